@@ -1,0 +1,137 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDoubleValidator>
+#include <QGuiApplication>
+#include <QIntValidator>
+#include <QMediaPlayer>
+#include <QMimeData>
+#include <QPixmap>
+#include <QUrl>
+
+#include "aboutform.h"
+#include "clipboardformat.h"
+#include "startupchoice.h"
+
+QString MainWindow::demoFileName()
+{
+    return QStringLiteral("tardivox-demo.wav");
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new MainWindowForm)
+{
+    // Relative paths (the demo, the message icon, the licence, the tools) resolve beside the program.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    ui->setupUi(this);
+    scrollContents = ui->scrollAreaWidgetContents;
+
+    ui->lblPleaseWait->hide();
+    ui->lblBGThreadWorking->hide();
+    ui->lblPleaseWait->setStyleSheet(QStringLiteral("font-weight: bold; color: red"));
+    ui->lblFilename->setStyleSheet(QStringLiteral("font: 12pt"));
+
+    for (QWidget *w : {static_cast<QWidget *>(ui->customPlotRight), static_cast<QWidget *>(ui->customPlotLeft),
+                       static_cast<QWidget *>(ui->horizontalSliderPlayback),
+                       static_cast<QWidget *>(ui->horizontalSliderPitch), static_cast<QWidget *>(ui->btnProcessorPV),
+                       static_cast<QWidget *>(ui->btnProcessorSOLA), static_cast<QWidget *>(ui->btnEnd),
+                       static_cast<QWidget *>(ui->btnPlay), static_cast<QWidget *>(ui->btnStop),
+                       static_cast<QWidget *>(ui->btnZoomIn), static_cast<QWidget *>(ui->btnZoomOut)})
+        w->installEventFilter(this);
+
+    ui->action_View_File_Info->setEnabled(false);
+
+    ui->txtVolume->setValidator(new QIntValidator(0, 100, this));
+    ui->txtPlaybackPct->setValidator(new QIntValidator(0, 999, this));
+    ui->txtPitchPct->setValidator(new QDoubleValidator(-999.0, 999.0, 1, this));
+
+    // The message box is a window of its own that never blocks the caller.
+    messageBox.setModal(false);
+    messageBox.setWindowModality(Qt::NonModal);
+
+    setModeButtonStyles();
+
+    processedWavPath.clear();
+    QString startupFile = demoFileName();
+    processId = QCoreApplication::applicationPid();
+    graphQuality = 1;
+
+    loadSettings();
+
+    const StartupChoice choice = chooseStartupFile(recentFiles, startupFile);
+    startupFile = choice.path;
+    if (choice.recentTooLarge) {
+        // Too large to open unasked; the user can still open it from the menu.
+        ui->actionRecent1->setEnabled(true);
+        ui->actionRecent1->setChecked(false);
+    }
+
+    refreshRecentMenu();
+
+    for (QAction *recent : {ui->actionRecent1, ui->actionRecent2, ui->actionRecent3, ui->actionRecent4,
+                            ui->actionRecent5}) {
+        connect(recent, &QAction::triggered, this, [this, recent] { openFile(recent->toolTip()); });
+    }
+
+    if (loadAudioFile(startupFile, true, false, false)) {
+        mainPlayer = new QMediaPlayer;
+        mainPlayer->setMedia(QUrl::fromLocalFile(processedWavPath));
+    }
+
+    connect(ui->actionOpen, &QAction::triggered, this, &MainWindow::openFromDialog);
+    connect(ui->action_Save, &QAction::triggered, this, &MainWindow::saveAs);
+    connect(ui->action_About, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(ui->action_View_File_Info, &QAction::triggered, this, &MainWindow::showFileInfo);
+    connect(ui->action_Reset_Current, &QAction::triggered, this, &MainWindow::resetControls);
+    connect(ui->action_Copy, &QAction::triggered, this, &MainWindow::copySelection);
+    connect(ui->action_Cut, &QAction::triggered, this, [this] {
+        copySelection();
+        editSelection(false, true);
+    });
+    connect(ui->action_Paste, &QAction::triggered, this, &MainWindow::pasteAtCursor);
+    connect(ui->action_Delete_Selection, &QAction::triggered, this, [this] { editSelection(false, false); });
+    connect(ui->action_Crop_to_Selection, &QAction::triggered, this, [this] { editSelection(true, false); });
+    connect(ui->action_Select_All, &QAction::triggered, this, &MainWindow::selectAll);
+    connect(ui->action_Undo, &QAction::triggered, this, &MainWindow::undoEdit);
+    connect(ui->action_Redo, &QAction::triggered, this, &MainWindow::redoEdit);
+
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *mime = clipboard->mimeData(QClipboard::Clipboard);
+    if (mime && !mime->data(clipboardMimeType()).isEmpty())
+        ui->action_Paste->setEnabled(true);
+    connect(clipboard, &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
+}
+
+MainWindow::~MainWindow()
+{
+    waitForRenderThreads();
+    delete mainPlayer;
+    delete snippetPlayer;
+    delete crossFadeClock;
+    delete ui;
+}
+
+void MainWindow::showMessage(const QString &title, const QString &text)
+{
+    messageBox.setIconPixmap(QPixmap(QStringLiteral("img/icon_64x64.png")));
+    messageBox.setText(text);
+    messageBox.setWindowTitle(title);
+    messageBox.show();
+}
+
+void MainWindow::showUnexpectedError()
+{
+    showMessage(QStringLiteral("Error"), QStringLiteral("Something went wrong. :("));
+}
+
+void MainWindow::showAbout()
+{
+    aboutForm = new AboutForm(this);
+    aboutForm->exec();
+}

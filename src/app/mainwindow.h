@@ -1,0 +1,179 @@
+#ifndef TARDIVOX_MAINWINDOW_H
+#define TARDIVOX_MAINWINDOW_H
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include "audiofiletype.h"
+
+class QCloseEvent;
+class QEvent;
+class QMediaPlayer;
+class QTimer;
+class QWheelEvent;
+class AboutForm;
+class FileInfoDialog;
+class ProcessThread;
+class WavChunk;
+class WavFile;
+
+namespace Ui {
+class MainWindowForm;
+}
+using MainWindowForm = Ui::MainWindowForm;
+
+// The one window of the program and the holder of all application state.
+// Its member functions are split by concern over mainwindow_*.cpp files.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    void showMessage(const QString &title, const QString &text);
+    void showUnexpectedError();
+
+    // File name of the recording opened when nothing more recent can be.
+    static QString demoFileName();
+
+private slots:
+    void on_btnPlay_clicked();
+    void on_btnStop_clicked();
+    void on_btnEnd_clicked();
+    void updateFromTimer();
+    void playerPositionChanged(qint64 position);
+    void on_horizontalSliderPlayback_valueChanged(int value);
+    void on_horizontalSliderPitch_valueChanged(int value);
+    void on_horizontalSliderVolume_valueChanged(int value);
+    void on_horizontalSliderVolume_sliderReleased();
+    void on_btnZoomIn_clicked();
+    void on_btnZoomOut_clicked();
+    void closeEvent(QCloseEvent *event) override;
+    void on_btnProcessorPV_clicked();
+    void on_btnProcessorSOLA_clicked();
+    void backgroundThreadFinished();
+    void updateFromCrossFadeTimer();
+    void updateFromWorkingTimer();
+    void on_txtVolume_editingFinished();
+    void on_txtPlaybackPct_editingFinished();
+    void on_txtPitchPct_editingFinished();
+    void clipboardChanged();
+
+private:
+    friend struct MainWindowTestAccess;
+
+    // Workspace (mainwindow_workspace.cpp)
+    QString tempFolder() const;
+    QString editStateFileName(int n) const;
+    QString workFileName(const QString &infix, int n) const;
+    void stopRenderThreadIfRunning();
+    void waitForRenderThreads();
+
+    // Opening and loading (mainwindow_loading.cpp)
+    bool loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom);
+    void openFile(const QString &path);
+    void openFromDialog();
+
+    // Settings and recent files (mainwindow_settings.cpp)
+    QString settingsFilePath() const;
+    void loadSettings();
+    void saveSettings();
+    void addRecentFile(const QString &path);
+    void refreshRecentMenu();
+
+    // Edits (mainwindow_edit.cpp, mainwindow_clipboard.cpp, mainwindow_history.cpp)
+    int axisSpan() const;
+    void prepareForEdit();
+    void editSelection(bool crop, bool cut);
+    void selectAll();
+    void copySelection();
+    void pasteAtCursor();
+    void pushHistory(const QString &label);
+    void undoEdit();
+    void redoEdit();
+    void collectInfoLines(const WavChunk &chunk);
+    void showFileInfo();
+    void showAbout();
+
+    // Processing and playback (mainwindow_processing.cpp, mainwindow_playback.cpp, mainwindow_saveas.cpp)
+    void processAudio(bool renderInBackground);
+    QMediaPlayer *activePlayer() const;
+    bool isPlaying() const;
+    double playerPositionForX(int x, bool snippetRelative) const;
+    void armPendingSeek(QMediaPlayer *player, int notifyInterval);
+    void seekToX(int x);
+    void beginTakeOver();
+    void saveAs();
+
+    // View (mainwindow_plots.cpp, mainwindow_selection.cpp, mainwindow_zoom.cpp, mainwindow_controls.cpp)
+    void plotRecording(const WavFile &file, const WavChunk &dataChunk, bool newSource, bool keepZoom,
+                       const QString &openedPath, int oldPlotWidth, int oldDurationMs);
+    bool plotEventFilter(QWidget *plot, QEvent *event);
+    void paintPlotOverlay(QWidget *plot);
+    void clearSelection();
+    void repaintPlots();
+    void zoomBy(int delta);
+    void setPlotWidth(int width);
+    void scrollPlotsByWheel(QWheelEvent *event);
+    void setModeButtonStyles();
+    void resetControls(bool checked);
+    void switchProcessingMethod(int method);
+    void focusPlot();
+
+    MainWindowForm *ui = nullptr;
+    QWidget *scrollContents = nullptr;
+    QTimer *playbackTimer = nullptr;
+    QTimer *crossFadeTimer = nullptr;
+    QTimer *workingTimer = nullptr;
+    QElapsedTimer *crossFadeClock = nullptr;
+    AboutForm *aboutForm = nullptr;
+    FileInfoDialog *fileInfoDialog = nullptr;
+    QMessageBox messageBox;
+    QMediaPlayer *mainPlayer = nullptr;
+    QMediaPlayer *snippetPlayer = nullptr;
+    QString currentWavPath;
+    QString processedWavPath;
+    double cursorX = 0.0;
+    double selectionStart = -1.0;
+    double selectionEnd = -1.0;
+    bool resettingControls = false;
+    bool controlsChanged = false;
+    int plotLeftMargin = 0;
+    int durationMs = 0;
+    bool plotMarginKnown = false;
+    bool selectionDragging = false;
+    int processingMethod = 1;
+    int historyIndex = 0;
+    QStringList historyLabels;
+    QStringList infoLines;
+    QStringList recentFiles;
+    int graphQuality = 1;
+    bool seekPending = false;
+    bool resumeAfterRender = false;
+    double pendingSeekX = 0.0;
+    bool snippetActive = false;
+    double snippetStart = 0.0;
+    double snippetLength = 0.0;
+    double timeScale = 1.0;
+    bool renderReady = false;
+    bool switchPending = false;
+    qint64 processId = 0;
+    ProcessThread *renderThread = nullptr;
+
+    // Playback tick state kept between calls.
+    bool lastTickSnippetActive = false;
+    // Renders that were replaced or killed but whose run has not been handled yet;
+    // the destructor waits for them, since destroying a running QThread aborts.
+    QList<ProcessThread *> retiredThreads;
+};
+
+#endif // TARDIVOX_MAINWINDOW_H

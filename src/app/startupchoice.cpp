@@ -1,0 +1,15 @@
+#include "startupchoice.h"
+
+#include <QFileInfo>
+
+StartupChoice chooseStartupFile(const QStringList &recentFiles, const QString &demoFile)
+{
+    if (recentFiles.isEmpty())
+        return {demoFile, false};
+    const QString &f = recentFiles.first();
+    const qint64 limit = f.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) ? startupLimitMp3
+                                                                                  : startupLimitOther;
+    if (QFileInfo(f).size() < limit)
+        return {f, false};
+    return {demoFile, true};
+}

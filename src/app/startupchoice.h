@@ -1,0 +1,19 @@
+#ifndef TARDIVOX_STARTUPCHOICE_H
+#define TARDIVOX_STARTUPCHOICE_H
+
+#include <QString>
+#include <QStringList>
+
+// Size limits for opening the most recent file automatically at start.
+constexpr qint64 startupLimitMp3 = 26214400;   // 25 MiB
+constexpr qint64 startupLimitOther = 104857600; // 100 MiB
+
+struct StartupChoice {
+    QString path;          // the file to load at start
+    bool recentTooLarge;   // the most recent file exists but was too large to open now
+};
+
+// The most recent file when it is strictly below its limit, else the demo.
+StartupChoice chooseStartupFile(const QStringList &recentFiles, const QString &demoFile);
+
+#endif // TARDIVOX_STARTUPCHOICE_H

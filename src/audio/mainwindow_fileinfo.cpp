@@ -1,0 +1,10 @@
+#include "mainwindow.h"
+
+void MainWindow::collectInfoLines(const WavChunk &chunk)
+{
+    Q_UNUSED(chunk)
+}
+
+void MainWindow::showFileInfo()
+{
+}
