@@ -1,6 +1,8 @@
 #include "aboutform.h"
 #include "ui_aboutform.h"
 
+#include "resourceinit.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
@@ -21,6 +23,7 @@ AboutForm::AboutForm(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::AboutForm)
 {
+    initTardivoxResources();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 

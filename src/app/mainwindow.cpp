@@ -15,6 +15,7 @@
 
 #include "aboutform.h"
 #include "clipboardformat.h"
+#include "resourceinit.h"
 #include "startupchoice.h"
 
 QString MainWindow::demoFileName()
@@ -26,6 +27,7 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new MainWindowForm)
 {
+    initTardivoxResources();
     // Relative paths (the demo, the message icon, the licence, the tools) resolve beside the program.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 

@@ -1,0 +1,42 @@
+# Shared by the scripts: install what is missing, then configure and build.
+# shellcheck shell=bash
+
+TARDIVOX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Everything the program, its tests and its scripts need, all from Debian 12.
+TARDIVOX_PACKAGES=(
+    cmake g++ make pkg-config
+    qtbase5-dev qtmultimedia5-dev libqt5multimedia5-plugins libqcustomplot-dev
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    ffmpeg rubberband-cli soundstretch
+    sox espeak-ng
+    xvfb xauth x11-apps x11-utils xdotool
+)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# apt-get only what is not installed yet.
+install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+    fi
+}
+
+# build_tree <dir> [cmake options...]
+build_tree() {
+    local dir=$1
+    shift
+    cmake -S "$TARDIVOX_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$dir" -j"$(nproc)"
+}

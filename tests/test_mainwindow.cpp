@@ -1,0 +1,337 @@
+// The main window as built: its widget tree and actions, the constructor's
+// own settings, the shared message box, and a start and close of the program.
+#include <QtTest>
+
+#include <QAction>
+#include <QDoubleValidator>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+struct MainWindowTestAccess {
+    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
+    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
+    static int processingMethod(MainWindow &w) { return w.processingMethod; }
+    static qint64 processId(MainWindow &w) { return w.processId; }
+    static double selectionStart(MainWindow &w) { return w.selectionStart; }
+    static double selectionEnd(MainWindow &w) { return w.selectionEnd; }
+    static double timeScale(MainWindow &w) { return w.timeScale; }
+    static int graphQuality(MainWindow &w) { return w.graphQuality; }
+};
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formWidgets_data();
+    void formWidgets();
+    void formActions_data();
+    void formActions();
+    void formMenus();
+    void windowSizeLimits();
+    void constructorSettings();
+    void twoMessagesShareOneBox();
+    void startAndClose();
+};
+
+void TestMainWindow::formWidgets_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QSize>("minSize");
+    QTest::addColumn<QSize>("maxSize");
+    QTest::addColumn<QRect>("geometry"); // empty where a layout places the widget
+
+    const QSize noMin(0, 0);
+    const QSize noMax(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QString pvTip = "<html><head/><body><p>Phase Vocoder method for audio processing. Slower than SOLA, "
+                          "but generally gives better sound quality.</p></body></html>";
+    const QString solaTip = "<html><head/><body>Synchronous Overlap Add method for audio processing.  Faster "
+                            "than PV, but may produce unwanted noise.</body></html>";
+    auto row = [](const char *name, const char *cls, const QString &text, const QString &tip, QSize mn, QSize mx,
+                  QRect geo = QRect()) {
+        QTest::newRow(name) << QString(name) << QString(cls) << text << tip << mn << mx << geo;
+    };
+    row("frame_shim", "QFrame", QString(), QString(), QSize(100, 0), QSize(100, 40));
+    row("lblTime", "QLabel", QString(), QString(), noMin, noMax, QRect(20, 10, 101, 21));
+    row("lblFilename", "QLabel", QString(), QString(), QSize(100, 0), noMax);
+    row("frame_3", "QFrame", QString(), QString(), QSize(100, 36), QSize(100, 36));
+    row("btnZoomOut", "QPushButton", QString(), "Zoom Out", noMin, noMax, QRect(60, 0, 32, 32));
+    row("btnZoomIn", "QPushButton", QString(), "Zoom In", noMin, noMax, QRect(20, 0, 32, 32));
+    row("scrollArea", "QScrollArea", QString(), QString(), QSize(0, 460), noMax);
+    row("scrollAreaWidgetContents", "QWidget", QString(), QString(), QSize(7000, 440), noMax);
+    row("customPlotLeft", "QCustomPlot", QString(), QString(), QSize(7000, 220), QSize(QWIDGETSIZE_MAX, 220),
+        QRect(0, 0, 7000, 220));
+    row("customPlotRight", "QCustomPlot", QString(), QString(), QSize(7000, 220), QSize(QWIDGETSIZE_MAX, 220),
+        QRect(0, 220, 7000, 220));
+    row("frame", "QFrame", QString(), QString(), QSize(0, 80), noMax);
+    row("horizontalSliderPlayback", "QSlider", QString(), "Slows down or speeds up the recording.", noMin, noMax,
+        QRect(699, 50, 211, 22));
+    row("lblSpeed", "QLabel", "Speed (%)", "Slows down or speeds up the recording.", noMin, noMax,
+        QRect(570, 50, 121, 20));
+    row("lblPitch", "QLabel", "Pitch (+/-)", "Adjusts the pitch by an offset (in semitones).", noMin, noMax,
+        QRect(600, 90, 91, 20));
+    row("horizontalSliderPitch", "QSlider", QString(), "Adjusts the pitch by an offset (in semitones).", noMin,
+        noMax, QRect(699, 90, 211, 22));
+    row("txtPlaybackPct", "QLineEdit", "100", "min: 25\nmax: 200", noMin, QSize(30, QWIDGETSIZE_MAX),
+        QRect(920, 50, 30, 20));
+    row("txtPitchPct", "QLineEdit", "0", "min: -12\nmax: 12", noMin, QSize(30, QWIDGETSIZE_MAX),
+        QRect(920, 90, 30, 20));
+    row("horizontalSliderVolume", "QSlider", QString(), "Adjusts the playback volume.", noMin, noMax,
+        QRect(699, 10, 211, 22));
+    row("txtVolume", "QLineEdit", "75", QString(), noMin, QSize(30, QWIDGETSIZE_MAX), QRect(920, 10, 30, 20));
+    row("lblVolume", "QLabel", "Volume", "Adjusts the playback volume.", noMin, noMax, QRect(640, 10, 51, 20));
+    row("lblPleaseWait", "QLabel", "Buffering.  Please wait...", QString(), noMin, noMax, QRect(416, 94, 171, 16));
+    row("frame_playbackControls", "QFrame", QString(), QString(), noMin, noMax, QRect(50, 18, 271, 61));
+    row("btnEnd", "QPushButton", QString(), "Skip to End", QSize(80, 0), QSize(80, 52), QRect(180, 10, 80, 52));
+    row("btnPlay", "QPushButton", QString(), "Play/Pause", QSize(80, 0), QSize(80, 52), QRect(100, 10, 80, 52));
+    row("btnStop", "QPushButton", QString(), "Skip to Start", QSize(80, 0), QSize(80, 52), QRect(20, 10, 80, 52));
+    row("frame_4", "QFrame", QString(), QString(), noMin, QSize(QWIDGETSIZE_MAX, 52), QRect(370, 35, 181, 46));
+    row("btnProcessorPV", "QPushButton", "PV", pvTip, QSize(60, 40), QSize(60, 40), QRect(52, 0, 60, 40));
+    row("btnProcessorSOLA", "QPushButton", "SOLA", solaTip, QSize(60, 40), QSize(60, 40), QRect(113, 0, 60, 40));
+    row("lblBGThreadWorking", "QLabel", QString(), "<html><head/><body><p>Processing in background</p></body></html>",
+        noMin, noMax, QRect(16, 94, 16, 16));
+}
+
+void TestMainWindow::formWidgets()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+    QFETCH(QSize, minSize);
+    QFETCH(QSize, maxSize);
+    QFETCH(QRect, geometry);
+
+    QMainWindow window;
+    MainWindowForm form;
+    form.setupUi(&window);
+
+    auto *w = window.findChild<QWidget *>(name);
+    QVERIFY2(w, qPrintable(name));
+    QCOMPARE(QString(w->metaObject()->className()), className);
+    QCOMPARE(w->toolTip(), toolTip);
+    QCOMPARE(w->minimumSize(), minSize);
+    QCOMPARE(w->maximumSize(), maxSize);
+    if (!geometry.isNull())
+        QCOMPARE(w->geometry(), geometry);
+    QVERIFY(w->isEnabled());
+    if (auto *label = qobject_cast<QLabel *>(w))
+        QCOMPARE(label->text(), text);
+    else if (auto *edit = qobject_cast<QLineEdit *>(w))
+        QCOMPARE(edit->text(), text);
+    else if (auto *button = qobject_cast<QPushButton *>(w))
+        QCOMPARE(button->text(), text);
+}
+
+void TestMainWindow::formActions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("checkable");
+    QTest::addColumn<bool>("checked");
+
+    auto row = [](const char *name, const char *text, const char *keys, bool en, bool vis, bool cka = false,
+                  bool ckd = false) {
+        QTest::newRow(name) << QString(name) << QString(text) << QString(keys) << en << vis << cka << ckd;
+    };
+    row("actionOpen", "&Open...", "", true, true);
+    row("action_About", "&About...", "", true, true);
+    row("action_View_File_Info", "&View File Info...", "", true, true);
+    row("action_Save", "&Save As...", "", false, true);
+    row("actionRecent1", "Recent1", "", false, false, true, true);
+    row("actionRecent2", "Recent2", "", false, false); // hidden actions report disabled
+    row("actionRecent3", "Recent3", "", false, false); // hidden actions report disabled
+    row("actionRecent4", "Recent4", "", false, false); // hidden actions report disabled
+    row("actionRecent5", "Recent5", "", false, false); // hidden actions report disabled
+    row("action_Reset_Current", "&Reset Controls", "Ctrl+R", false, true);
+    row("action_Delete_Selection", "&Delete Selection", "Backspace", false, true);
+    row("action_Crop_to_Selection", "C&rop to Selection", "Shift+Backspace", false, true);
+    row("action_Undo", "&Undo", "Ctrl+Z", false, true);
+    row("action_Redo", "&Redo", "Ctrl+Shift+Z", false, true);
+    row("action_Select_All", "Select &All", "Ctrl+A", true, true);
+    row("action_Copy", "&Copy", "Ctrl+C", false, true);
+    row("action_Cut", "C&ut", "Ctrl+X", false, true);
+    row("action_Paste", "&Paste", "Ctrl+V", false, true);
+}
+
+void TestMainWindow::formActions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, enabled);
+    QFETCH(bool, visible);
+    QFETCH(bool, checkable);
+    QFETCH(bool, checked);
+
+    QMainWindow window;
+    MainWindowForm form;
+    form.setupUi(&window);
+
+    auto *action = window.findChild<QAction *>(name);
+    QVERIFY2(action, qPrintable(name));
+    QCOMPARE(action->parent(), &window);
+    QCOMPARE(action->text(), text);
+    QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+    QCOMPARE(action->isEnabled(), enabled);
+    QCOMPARE(action->isVisible(), visible);
+    QCOMPARE(action->isCheckable(), checkable);
+    QCOMPARE(action->isChecked(), checked);
+    QVERIFY(action->toolTip().isEmpty() || action->toolTip() == QString(text).remove('&').remove("..."));
+    QVERIFY(action->icon().isNull());
+}
+
+void TestMainWindow::formMenus()
+{
+    QMainWindow window;
+    MainWindowForm form;
+    form.setupUi(&window);
+
+    auto entries = [](QMenu *menu) {
+        QStringList names;
+        for (QAction *a : menu->actions())
+            names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        return names;
+    };
+    QCOMPARE(window.menuBar()->actions().size(), 3);
+    QCOMPARE(form.menu_File->title(), QString("&File"));
+    QCOMPARE(form.menu_Edit->title(), QString("&Edit"));
+    QCOMPARE(form.menu_Help->title(), QString("&Help"));
+    QCOMPARE(window.menuBar()->actions().at(0), form.menu_File->menuAction());
+    QCOMPARE(window.menuBar()->actions().at(2), form.menu_Help->menuAction());
+    QVERIFY(form.menu_File->toolTipsVisible());
+    QCOMPARE(entries(form.menu_File),
+             QStringList({"actionOpen", "action_Save", "-", "action_Reset_Current", "action_View_File_Info", "-",
+                          "actionRecent1", "actionRecent2", "actionRecent3", "actionRecent4", "actionRecent5"}));
+    QCOMPARE(entries(form.menu_Edit),
+             QStringList({"action_Undo", "action_Redo", "-", "action_Select_All", "action_Copy", "action_Cut",
+                          "action_Paste", "action_Delete_Selection", "action_Crop_to_Selection"}));
+    QCOMPARE(entries(form.menu_Help), QStringList({"action_About"}));
+
+    // Slider ranges and start values.
+    QCOMPARE(form.horizontalSliderPlayback->minimum(), 0);
+    QCOMPARE(form.horizontalSliderPlayback->maximum(), 35);
+    QCOMPARE(form.horizontalSliderPlayback->pageStep(), 5);
+    QCOMPARE(form.horizontalSliderPlayback->value(), 15);
+    QCOMPARE(form.horizontalSliderPitch->minimum(), -24);
+    QCOMPARE(form.horizontalSliderPitch->maximum(), 24);
+    QCOMPARE(form.horizontalSliderPitch->pageStep(), 1);
+    QCOMPARE(form.horizontalSliderPitch->value(), 0);
+    QCOMPARE(form.horizontalSliderVolume->maximum(), 100);
+    QCOMPARE(form.horizontalSliderVolume->value(), 75);
+    QCOMPARE(form.horizontalSliderPlayback->tickPosition(), QSlider::TicksBelow);
+    QVERIFY(!form.btnProcessorPV->isDefault());
+    QCOMPARE(form.scrollArea->widget(), form.scrollAreaWidgetContents);
+    QCOMPARE(form.btnZoomIn->iconSize(), QSize(24, 24));
+    QCOMPARE(form.btnEnd->iconSize(), QSize(28, 24));
+    QVERIFY(!form.btnPlay->icon().isNull());
+}
+
+void TestMainWindow::windowSizeLimits()
+{
+    MainWindow window;
+    QCOMPARE(window.objectName(), QString("MainWindow"));
+    QCOMPARE(window.windowTitle(), QString("Tardivox"));
+    QCOMPARE(window.minimumSize(), QSize(986, 690));
+    QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, 690));
+    window.show();
+    window.resize(1400, 900);
+    QTRY_COMPARE(window.size(), QSize(1400, 690));
+    window.resize(500, 300);
+    QTRY_COMPARE(window.size(), QSize(986, 690));
+}
+
+void TestMainWindow::constructorSettings()
+{
+    MainWindow window;
+    MainWindowForm *ui = MainWindowTestAccess::ui(window);
+
+    QVERIFY(ui->lblPleaseWait->isHidden());
+    QVERIFY(ui->lblBGThreadWorking->isHidden());
+    QCOMPARE(ui->lblPleaseWait->styleSheet(), QString("font-weight: bold; color: red"));
+    QCOMPARE(ui->lblFilename->styleSheet(), QString("font: 12pt"));
+    QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    QCOMPARE(MainWindowTestAccess::processId(window), QCoreApplication::applicationPid());
+    QCOMPARE(MainWindowTestAccess::processingMethod(window), 1);
+    QCOMPARE(MainWindowTestAccess::selectionStart(window), -1.0);
+    QCOMPARE(MainWindowTestAccess::selectionEnd(window), -1.0);
+    QCOMPARE(MainWindowTestAccess::timeScale(window), 1.0);
+    QVERIFY(ui->btnProcessorPV->styleSheet().contains("color:white"));
+    QVERIFY(ui->btnProcessorSOLA->styleSheet().contains("color:Gray"));
+
+    auto *volume = qobject_cast<const QIntValidator *>(ui->txtVolume->validator());
+    QVERIFY(volume);
+    QCOMPARE(volume->bottom(), 0);
+    QCOMPARE(volume->top(), 100);
+    QCOMPARE(volume->parent(), &window);
+    auto *speed = qobject_cast<const QIntValidator *>(ui->txtPlaybackPct->validator());
+    QVERIFY(speed);
+    QCOMPARE(speed->top(), 999);
+    auto *pitch = qobject_cast<const QDoubleValidator *>(ui->txtPitchPct->validator());
+    QVERIFY(pitch);
+    QCOMPARE(pitch->bottom(), -999.0);
+    QCOMPARE(pitch->top(), 999.0);
+    QCOMPARE(pitch->decimals(), 1);
+}
+
+void TestMainWindow::twoMessagesShareOneBox()
+{
+    MainWindow window;
+    QMessageBox &box = MainWindowTestAccess::messageBox(window);
+    window.showMessage("First", "One");
+    QVERIFY(box.isVisible());
+    QVERIFY(!box.isModal());
+    QCOMPARE(box.windowModality(), Qt::NonModal);
+    window.showUnexpectedError();
+    QCOMPARE(box.windowTitle(), QString("Error"));
+    QCOMPARE(box.text(), QString("Something went wrong. :("));
+    QVERIFY(!box.iconPixmap().isNull()); // img/icon_64x64.png beside the program
+
+    int boxes = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox *>(w) && w->isVisible())
+            ++boxes;
+    QCOMPARE(boxes, 1);
+}
+
+void TestMainWindow::startAndClose()
+{
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+    }
+
+    // The real program starts and keeps running until it is stopped.
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    const QString path = QCoreApplication::applicationDirPath() + "/../tardivox";
+    QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    program.start(path, QStringList());
+    QVERIFY(program.waitForStarted());
+    QTest::qWait(1500);
+    QCOMPARE(program.state(), QProcess::Running);
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
