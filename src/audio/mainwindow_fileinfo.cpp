@@ -1,10 +1,18 @@
 #include "mainwindow.h"
 
+#include "fileinfodialog.h"
+#include "infolines.h"
+#include "wavfile.h"
+
 void MainWindow::collectInfoLines(const WavChunk &chunk)
 {
-    Q_UNUSED(chunk)
+    infoLines.append(infoLinesFromList(chunk.data()));
 }
 
 void MainWindow::showFileInfo()
 {
+    // One dialog at a time: the previous one is no longer shown.
+    delete fileInfoDialog;
+    fileInfoDialog = new FileInfoDialog(infoLines, this);
+    fileInfoDialog->exec();
 }

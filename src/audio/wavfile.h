@@ -1,0 +1,124 @@
+#ifndef TARDIVOX_WAVFILE_H
+#define TARDIVOX_WAVFILE_H
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// The four fields that decide whether audio of one file fits another.
+// byteRate and blockAlign take no part.
+struct WavFormat
+{
+    qint32 audioFormat = 0;
+    qint32 numChannels = 0;
+    qint32 sampleRate = 0;
+    qint32 bitsPerSample = 0;
+
+    static constexpr int imageSize = 16;
+
+    // 16 bytes: the four fields, each little-endian, in declaration order.
+    QByteArray toBytes() const;
+    // The fields from the first 16 bytes of image; all 0 when it is shorter.
+    static WavFormat fromBytes(const QByteArray &image);
+
+    bool operator==(const WavFormat &other) const;
+    bool operator!=(const WavFormat &other) const { return !(*this == other); }
+};
+
+// Bytes of one frame: whole bytes per sample times channels.
+int frameBytes(int bitsPerSample, int numChannels);
+
+// One chunk of a RIFF file after the fmt chunk, kept as opaque bytes.
+// The bytes never change once made; copies share them.
+class WavChunk
+{
+public:
+    WavChunk() = default;
+    // id is padded with NUL bytes or cut to 4 bytes. The chunk keeps the
+    // first size bytes of data (fewer when data is shorter).
+    WavChunk(const QByteArray &id, quint32 size, const QByteArray &data);
+    WavChunk(const QByteArray &id, const QByteArray &data);
+
+    QByteArray id() const { return m_id; }
+    quint32 size() const { return quint32(m_data.size()); }
+    const QByteArray &data() const { return m_data; }
+
+    // "data" ignoring case.
+    bool isDataChunk() const;
+    // "LIST" ignoring case: a list of tags, among others.
+    bool isListChunk() const;
+
+private:
+    QByteArray m_id = QByteArray(4, '\0');
+    QByteArray m_data;
+};
+
+// In-memory image of a WAV file: the fmt header fields and every other chunk
+// in file order. Several data chunks in a file are joined into one on reading,
+// so a record holds at most one data chunk.
+class WavFile
+{
+public:
+    WavFile() = default;
+    // fmtExtra: the fmt chunk's bytes beyond the first 16 (the extension of
+    // WAVE_FORMAT_EXTENSIBLE, for instance), written back as they are.
+    WavFile(quint32 riffSize, qint32 audioFormat, quint16 numChannels, qint32 sampleRate, qint32 byteRate,
+            quint16 blockAlign, quint16 bitsPerSample, const QList<WavChunk> &chunks,
+            const QByteArray &fmtExtra = QByteArray());
+
+    quint32 riffSize() const { return m_riffSize; }
+    qint32 audioFormat() const { return m_audioFormat; }
+    quint16 numChannels() const { return m_numChannels; }
+    qint32 sampleRate() const { return m_sampleRate; }
+    qint32 byteRate() const { return m_byteRate; }
+    quint16 blockAlign() const { return m_blockAlign; }
+    quint16 bitsPerSample() const { return m_bitsPerSample; }
+    QList<WavChunk> chunks() const { return m_chunks; }
+    QByteArray fmtExtra() const { return m_fmtExtra; }
+
+    WavFormat format() const;
+    int frameBytes() const;
+    // Duration in whole milliseconds of all data chunks.
+    int lengthMs() const;
+
+    // Index of the data chunk in chunks(), -1 when there is none.
+    int dataChunkIndex() const;
+    // The data chunk; an empty "data" chunk when there is none.
+    WavChunk dataChunk() const;
+
+    // True for IEEE float samples: format tag 3, or WAVE_FORMAT_EXTENSIBLE
+    // with the float subformat.
+    bool isFloat() const;
+
+    // Same header values (fmt extension included) with another chunk list.
+    WavFile withChunks(const QList<WavChunk> &chunks, quint32 riffSize) const;
+    // Same file with the data chunk's bytes replaced and riffSize changed by
+    // the difference in size. A file without a data chunk gets one at the end.
+    WavFile withData(const QByteArray &data) const;
+
+    // The RIFF size of this record as written: everything after the first 8 bytes.
+    quint64 writtenRiffSize() const;
+
+private:
+    quint32 m_riffSize = 0;
+    qint32 m_audioFormat = 0;
+    quint16 m_numChannels = 0;
+    qint32 m_sampleRate = 0;
+    qint32 m_byteRate = 0;
+    quint16 m_blockAlign = 0;
+    quint16 m_bitsPerSample = 0;
+    QList<WavChunk> m_chunks;
+    QByteArray m_fmtExtra;
+};
+
+// Reads a RIFF/WAVE file with a fmt chunk. False when the file cannot be
+// opened or read, is not RIFF/WAVE, has no usable fmt chunk, has a frame size
+// or sample rate of 0, or holds a chunk too large for memory.
+bool readWavFile(const QString &path, WavFile *file);
+
+// Writes file to path, replacing any file there only when every byte was
+// written. False on any failure.
+bool writeWavFile(const WavFile &file, const QString &path);
+
+#endif // TARDIVOX_WAVFILE_H

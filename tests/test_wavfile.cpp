@@ -1,0 +1,312 @@
+// The WAV container: byte-exact round trips, the repairs of damaged files,
+// refusal of files that are not WAV, Unicode paths and the writer's failures.
+#include <QtTest>
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "wavbytes.h"
+#include "wavfile.h"
+
+using namespace wavbytes;
+
+Q_DECLARE_METATYPE(QByteArrayList)
+
+class TestWavFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void roundTrip_data();
+    void roundTrip();
+    void repairs_data();
+    void repairs();
+    void refused_data();
+    void refused();
+    void unicodePath();
+    void writerFailures_data();
+    void writerFailures();
+    void formatAndHeader();
+    void isFloat_data();
+    void isFloat();
+    void editsKeepHeaderAndAdjustRiffSize();
+
+private:
+    QString path(const QString &name) const { return dir->filePath(name); }
+    QScopedPointer<QTemporaryDir> dir;
+};
+
+static QByteArrayList idsOf(const WavFile &file)
+{
+    QByteArrayList ids;
+    for (const WavChunk &c : file.chunks())
+        ids << c.id();
+    return ids;
+}
+
+static QByteArray ramp(int n)
+{
+    QByteArray b(n, '\0');
+    for (int i = 0; i < n; ++i)
+        b[i] = char(i * 7 + 3);
+    return b;
+}
+
+void TestWavFile::init()
+{
+    dir.reset(new QTemporaryDir);
+    QVERIFY(dir->isValid());
+}
+
+void TestWavFile::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArrayList>("ids");
+    QTest::addColumn<int>("lengthMs");
+
+    const QByteArray tags = infoList({{"INAM", QByteArray("Song\0", 5)}, {"IART", QByteArray("Me\0\0", 4)}});
+    QTest::newRow("LIST before data")
+        << riff(chunk("fmt ", fmtData(1, 2, 44100, 16)) + chunk("LIST", tags) + chunk("data", ramp(176400)))
+        << QByteArrayList{"LIST", "data"} << 1000;
+    QTest::newRow("DATA in capitals") << riff(chunk("fmt ", fmtData(1, 1, 8000, 8)) + chunk("DATA", ramp(4000)))
+                                      << QByteArrayList{"DATA"} << 500;
+    QTest::newRow("extensible 24-bit with fact")
+        << riff(chunk("fmt ", extensibleFmtData(2, 48000, 24, 1)) + chunk("fact", le32(4800))
+                + chunk("data", ramp(4800 * 6)))
+        << QByteArrayList{"fact", "data"} << 100;
+    QTest::newRow("odd chunks with their pads")
+        << riff(chunk("fmt ", fmtData(1, 1, 8000, 8)) + chunk("LIST", infoList({{"INAM", "abcde"}}))
+                + chunk("data", ramp(8001)) + chunk("id3 ", "xyz"))
+        << QByteArrayList{"LIST", "data", "id3 "} << 1000;
+    QTest::newRow("fmt of 18 bytes") << riff(chunk("fmt ", fmtData(1, 1, 44100, 16, le16(0))) + chunk("data", ramp(88201)))
+                                     << QByteArrayList{"data"} << 1000;
+    QTest::newRow("ends after the header") << riff(chunk("fmt ", fmtData(1, 2, 44100, 16))) << QByteArrayList{} << 0;
+    QTest::newRow("empty data") << simpleWav(2, 44100, 16, QByteArray()) << QByteArrayList{"data"} << 0;
+}
+
+void TestWavFile::roundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArrayList, ids);
+    QFETCH(int, lengthMs);
+
+    QVERIFY(writeBytes(path("in.wav"), bytes));
+    WavFile file;
+    QVERIFY(readWavFile(path("in.wav"), &file));
+    QCOMPARE(idsOf(file), ids);
+    QCOMPARE(file.lengthMs(), lengthMs);
+    QCOMPARE(file.riffSize(), quint32(bytes.size() - 8));
+    QVERIFY(writeWavFile(file, path("out.wav")));
+    QCOMPARE(readBytes(path("out.wav")), bytes);
+}
+
+// Files outside the standard layout are read as far as they go and written
+// back as valid RIFF files.
+void TestWavFile::repairs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected"); // the file as written back
+    QTest::addColumn<int>("lengthMs");
+
+    const QByteArray fmt = chunk("fmt ", fmtData(1, 1, 8000, 8));
+    const QByteArray a = ramp(3000);
+    const QByteArray b = ramp(5000).mid(7);
+    const QByteArray list = chunk("LIST", infoList({{"INAM", "x"}}));
+
+    QTest::newRow("two data chunks joined")
+        << riff(fmt + chunk("data", a) + list + chunk("data", b)) << riff(fmt + chunk("data", a + b) + list)
+        << (3000 + 4993) / 8;
+    QTest::newRow("4 GB declared on a small file")
+        << riff(fmt + chunkDeclared("data", 0xFFFFFFF0u, ramp(800)), 0xFFFFFFFFu) << simpleWav(1, 8000, 8, ramp(800))
+        << 100;
+    QTest::newRow("pad missing at the end")
+        << riff(fmt + chunk("data", ramp(801), false)) << simpleWav(1, 8000, 8, ramp(801)) << 100;
+    const QByteArray oddList = "INFO" + chunk("INAM", "x", false); // 13 bytes
+    QTest::newRow("pad missing before the next chunk")
+        << riff(fmt + chunk("LIST", oddList, false) + chunk("data", ramp(800)))
+        << riff(fmt + chunk("LIST", oddList) + chunk("data", ramp(800))) << 100;
+    QTest::newRow("trailing fragment") << simpleWav(1, 8000, 8, ramp(800)) + "abcdefg" << simpleWav(1, 8000, 8, ramp(800))
+                                       << 100;
+    QTest::newRow("chunk before fmt")
+        << riff(chunk("JUNK", QByteArray(28, '\0')) + fmt + chunk("data", ramp(800)))
+        << riff(fmt + chunk("JUNK", QByteArray(28, '\0')) + chunk("data", ramp(800))) << 100;
+    QTest::newRow("wrong RIFF size") << riff(fmt + chunk("data", ramp(800)), 0) << simpleWav(1, 8000, 8, ramp(800))
+                                     << 100;
+    QTest::newRow("fmt cut short with its tail") << riff(chunkDeclared("fmt ", 40, fmtData(1, 1, 8000, 8)))
+                                                 << riff(chunk("fmt ", fmtData(1, 1, 8000, 8))) << 0;
+}
+
+void TestWavFile::repairs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, lengthMs);
+
+    QVERIFY(writeBytes(path("in.wav"), bytes));
+    WavFile file;
+    QVERIFY(readWavFile(path("in.wav"), &file));
+    QCOMPARE(file.lengthMs(), lengthMs);
+    QCOMPARE(file.riffSize(), quint32(expected.size() - 8));
+    QVERIFY(writeWavFile(file, path("out.wav")));
+    QCOMPARE(readBytes(path("out.wav")), expected);
+}
+
+void TestWavFile::refused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QRandomGenerator random(42);
+    QByteArray noise(4096, '\0');
+    random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    noise[0] = 'X';
+
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("random bytes") << noise;
+    QTest::newRow("text file") << QByteArray("Dear diary,\nthis is not a recording.\n").repeated(20);
+    QTest::newRow("RIFF but not WAVE") << ("RIFF" + le32(100) + "AVI " + chunk("fmt ", fmtData(1, 1, 8000, 8)));
+    QTest::newRow("big-endian RIFX") << ("RIFX" + simpleWav(1, 8000, 16, ramp(100)).mid(4));
+    QTest::newRow("RIFF header only") << riff(QByteArray());
+    QTest::newRow("no fmt chunk") << riff(chunk("data", ramp(100)));
+    QTest::newRow("fmt of 14 bytes") << riff(chunk("fmt ", fmtData(1, 1, 8000, 8).left(14)) + chunk("data", "ab"));
+    QTest::newRow("4-bit samples") << simpleWav(1, 8000, 4, ramp(100));
+    QTest::newRow("no channels") << simpleWav(0, 8000, 16, ramp(100));
+    QTest::newRow("sample rate 0") << simpleWav(1, 0, 16, ramp(100));
+    QTest::newRow("negative sample rate") << simpleWav(1, 0x80000000u, 16, ramp(100));
+}
+
+void TestWavFile::refused()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeBytes(path("in.wav"), bytes));
+    WavFile file;
+    QVERIFY(!readWavFile(path("in.wav"), &file));
+    QVERIFY(!readWavFile(path("missing.wav"), &file));
+}
+
+// A name outside Latin-1 must reach that file and no other, also the one
+// whose name it would turn into as Latin-1 bytes.
+void TestWavFile::unicodePath()
+{
+    const QString name = QStringLiteral("Запись ✓ 日本語.wav");
+    const QString decoy = QString::fromLatin1(name.toLatin1());
+    QVERIFY(decoy != name);
+    const QByteArray wanted = simpleWav(1, 8000, 8, ramp(8000));
+    QVERIFY(writeBytes(path(decoy), simpleWav(2, 44100, 16, ramp(400))));
+    QVERIFY(writeBytes(path(name), wanted));
+
+    WavFile file;
+    QVERIFY(readWavFile(path(name), &file));
+    QCOMPARE(file.lengthMs(), 1000);
+    QCOMPARE(int(file.numChannels()), 1);
+
+    const QString copy = QStringLiteral("Kopie – ñandú 音.wav");
+    QVERIFY(writeWavFile(file, path(copy)));
+    QCOMPARE(readBytes(path(copy)), wanted);
+    QVERIFY(!QFile::exists(path(QString::fromLatin1(copy.toLatin1()))));
+}
+
+void TestWavFile::writerFailures_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("missing folder") << QStringLiteral("no/such/folder/out.wav");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+void TestWavFile::writerFailures()
+{
+    QFETCH(QString, target);
+    QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("folder")));
+    const WavFile file(0, 1, 1, 8000, 8000, 1, 8, {WavChunk("data", ramp(10))});
+    QVERIFY(!writeWavFile(file, path(target)));
+    QVERIFY(QFileInfo(path("folder")).isDir());
+}
+
+void TestWavFile::formatAndHeader()
+{
+    QVERIFY(writeBytes(path("in.wav"), riff(chunk("fmt ", fmtData(0xFFFE, 6, 48000, 24)) + chunk("data", ramp(18)))));
+    WavFile file;
+    QVERIFY(readWavFile(path("in.wav"), &file));
+    QCOMPARE(file.audioFormat(), -2); // the 16-bit tag, sign-extended
+    QCOMPARE(int(file.numChannels()), 6);
+    QCOMPARE(file.sampleRate(), 48000);
+    QCOMPARE(file.byteRate(), 48000 * 18);
+    QCOMPARE(int(file.blockAlign()), 18);
+    QCOMPARE(int(file.bitsPerSample()), 24);
+    QCOMPARE(file.frameBytes(), 18);
+
+    const WavFormat format = file.format();
+    const QByteArray image = format.toBytes();
+    QCOMPARE(image, le32(0xFFFFFFFEu) + le32(6) + le32(48000) + le32(24));
+    QCOMPARE(WavFormat::fromBytes(image), format);
+    QCOMPARE(WavFormat::fromBytes(image + "audio follows"), format);
+    QCOMPARE(WavFormat::fromBytes(image.left(15)), WavFormat());
+
+    // byteRate and blockAlign take no part in the match; the other four do.
+    const WavFile other(0, -2, 6, 48000, 1, 1, 24, {});
+    QVERIFY(other.format() == format);
+    QVERIFY(WavFile(0, -2, 6, 44100, 1, 1, 24, {}).format() != format);
+    QVERIFY(WavFile(0, 1, 6, 48000, 1, 1, 24, {}).format() != format);
+    QVERIFY(WavFile(0, -2, 5, 48000, 1, 1, 24, {}).format() != format);
+    QVERIFY(WavFile(0, -2, 6, 48000, 1, 1, 16, {}).format() != format);
+}
+
+void TestWavFile::isFloat_data()
+{
+    QTest::addColumn<QByteArray>("fmt");
+    QTest::addColumn<bool>("isFloat");
+    QTest::newRow("PCM") << fmtData(1, 2, 44100, 32) << false;
+    QTest::newRow("IEEE float") << fmtData(3, 2, 44100, 32) << true;
+    QTest::newRow("extensible PCM") << extensibleFmtData(2, 44100, 32, 1) << false;
+    QTest::newRow("extensible float") << extensibleFmtData(2, 44100, 32, 3) << true;
+    QTest::newRow("extensible without extension") << fmtData(0xFFFE, 2, 44100, 32) << false;
+}
+
+void TestWavFile::isFloat()
+{
+    QFETCH(QByteArray, fmt);
+    QFETCH(bool, isFloat);
+    QVERIFY(writeBytes(path("in.wav"), riff(chunk("fmt ", fmt) + chunk("data", ramp(16)))));
+    WavFile file;
+    QVERIFY(readWavFile(path("in.wav"), &file));
+    QCOMPARE(file.isFloat(), isFloat);
+}
+
+// Edits keep every header value, the fmt extension included, carry the other
+// chunks over and change riffSize by the bytes they add or remove.
+void TestWavFile::editsKeepHeaderAndAdjustRiffSize()
+{
+    const QByteArray list = chunk("LIST", infoList({{"INAM", "Song"}}));
+    const QByteArray bytes = riff(chunk("fmt ", extensibleFmtData(2, 44100, 16, 1)) + list + chunk("data", ramp(176400)));
+    QVERIFY(writeBytes(path("in.wav"), bytes));
+    WavFile file;
+    QVERIFY(readWavFile(path("in.wav"), &file));
+
+    // Delete bytes 21696 to 88199: 66504 bytes fewer.
+    const QByteArray data = file.dataChunk().data();
+    const WavFile deleted = file.withData(data.left(21696) + data.mid(88200));
+    QCOMPARE(deleted.riffSize(), file.riffSize() - 66504);
+    QCOMPARE(deleted.fmtExtra(), file.fmtExtra());
+    QCOMPARE(deleted.format(), file.format());
+    QCOMPARE(deleted.chunks().at(0).data().constData(), file.chunks().at(0).data().constData()); // shared
+    QVERIFY(writeWavFile(deleted, path("deleted.wav")));
+    QCOMPARE(readBytes(path("deleted.wav")),
+             riff(chunk("fmt ", extensibleFmtData(2, 44100, 16, 1)) + list
+                  + chunk("data", data.left(21696) + data.mid(88200))));
+
+    // A new chunk list keeps the header and takes the riffSize it is given.
+    const WavFile listOnly = file.withChunks({file.chunks().at(0)}, 1234);
+    QCOMPARE(listOnly.riffSize(), 1234u);
+    QCOMPARE(listOnly.fmtExtra(), file.fmtExtra());
+    QCOMPARE(listOnly.byteRate(), file.byteRate());
+    QCOMPARE(listOnly.dataChunkIndex(), -1);
+    QCOMPARE(listOnly.lengthMs(), 0);
+
+    // An odd data size gains a pad byte; the size field follows.
+    const WavFile odd = WavFile(0, 1, 1, 8000, 8000, 1, 8, {WavChunk("data", ramp(800))}).withData(ramp(801));
+    QVERIFY(writeWavFile(odd, path("odd.wav")));
+    QCOMPARE(readBytes(path("odd.wav")), simpleWav(1, 8000, 8, ramp(801)));
+}
+
+QTEST_GUILESS_MAIN(TestWavFile)
+#include "test_wavfile.moc"

@@ -1,0 +1,99 @@
+// Builds WAV file images byte by byte, so tests can make any layout,
+// standard or broken.
+#ifndef TARDIVOX_TESTS_WAVBYTES_H
+#define TARDIVOX_TESTS_WAVBYTES_H
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QtEndian>
+
+namespace wavbytes {
+
+inline QByteArray le16(quint16 v)
+{
+    QByteArray b(2, '\0');
+    qToLittleEndian<quint16>(v, reinterpret_cast<uchar *>(b.data()));
+    return b;
+}
+
+inline QByteArray le32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian<quint32>(v, reinterpret_cast<uchar *>(b.data()));
+    return b;
+}
+
+inline QByteArray le24(qint32 v)
+{
+    return le32(quint32(v)).left(3);
+}
+
+// The 16 bytes of a plain fmt chunk, followed by extra.
+inline QByteArray fmtData(quint16 tag, quint16 channels, quint32 rate, quint16 bits,
+                          const QByteArray &extra = QByteArray())
+{
+    const quint16 align = quint16(channels * (bits / 8));
+    return le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits) + extra;
+}
+
+// The 40-byte fmt of WAVE_FORMAT_EXTENSIBLE with subformat 1 (PCM) or 3 (float).
+inline QByteArray extensibleFmtData(quint16 channels, quint32 rate, quint16 bits, quint16 subFormat)
+{
+    const QByteArray guidTail = QByteArray::fromHex("000000001000800000aa00389b71");
+    const QByteArray extra = le16(22) + le16(bits) + le32(channels == 1 ? 4 : 3) + le16(subFormat) + guidTail;
+    return fmtData(0xFFFE, channels, rate, bits, extra);
+}
+
+// id, size and data; the pad byte after odd data unless pad is false.
+inline QByteArray chunk(const QByteArray &id, const QByteArray &data, bool pad = true)
+{
+    QByteArray out = id + le32(quint32(data.size())) + data;
+    if (pad && (data.size() & 1))
+        out.append('\0');
+    return out;
+}
+
+// A chunk whose size field says declared, whatever data holds.
+inline QByteArray chunkDeclared(const QByteArray &id, quint32 declared, const QByteArray &data)
+{
+    return id + le32(declared) + data;
+}
+
+// RIFF header around body (the chunks after "WAVE"); riffSize from the body
+// unless given.
+inline QByteArray riff(const QByteArray &body, qint64 riffSize = -1)
+{
+    return "RIFF" + le32(quint32(riffSize < 0 ? 4 + body.size() : riffSize)) + "WAVE" + body;
+}
+
+// A standard file: 16-byte fmt, then data.
+inline QByteArray simpleWav(quint16 channels, quint32 rate, quint16 bits, const QByteArray &data)
+{
+    return riff(chunk("fmt ", fmtData(1, channels, rate, bits)) + chunk("data", data));
+}
+
+// One LIST/INFO chunk's data from (id, value) pairs; value is taken as is.
+inline QByteArray infoList(const QList<QPair<QByteArray, QByteArray>> &tags)
+{
+    QByteArray out = "INFO";
+    for (const auto &tag : tags)
+        out += chunk(tag.first, tag.second);
+    return out;
+}
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace wavbytes
+
+#endif // TARDIVOX_TESTS_WAVBYTES_H
