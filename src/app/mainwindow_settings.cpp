@@ -2,18 +2,41 @@
 #include "ui_mainwindow.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include "settingsfile.h"
+
+QString MainWindow::settingsFilePath() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + QStringLiteral("/config.ini");
+}
 
 void MainWindow::loadSettings()
 {
+    SettingsValues values;
+    values.graphQuality = graphQuality;
+    if (!loadSettingsFile(settingsFilePath(), &values))
+        return;
+    graphQuality = values.graphQuality;
+    recentFiles = values.recentFiles;
 }
 
 void MainWindow::saveSettings()
 {
+    SettingsValues values;
+    values.graphQuality = graphQuality;
+    values.recentFiles = recentFiles;
+    // A folder or file that cannot be written is skipped without a word.
+    saveSettingsFile(settingsFilePath(), values);
 }
 
 void MainWindow::addRecentFile(const QString &path)
 {
-    Q_UNUSED(path)
+    recentFiles = withRecentFile(recentFiles, path);
+    refreshRecentMenu();
+    // The first entry is the open recording: shown, but not offered again.
+    ui->actionRecent1->setEnabled(false);
+    ui->actionRecent1->setChecked(true);
 }
 
 void MainWindow::refreshRecentMenu()

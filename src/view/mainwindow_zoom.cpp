@@ -1,7 +1,10 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <QScrollBar>
 #include <QWheelEvent>
+
+#include "timeaxis.h"
 
 void MainWindow::on_btnZoomIn_clicked()
 {
@@ -15,15 +18,68 @@ void MainWindow::on_btnZoomOut_clicked()
 
 void MainWindow::zoomBy(int delta)
 {
-    Q_UNUSED(delta)
+    const int viewWidth = ui->scrollArea->width();
+    const int current = scrollContents->width();
+    const int target = qMax(current + delta, viewWidth - 20);
+    if (target != current)
+        setPlotWidth(target);
+    ui->action_Reset_Current->setEnabled(true);
 }
 
 void MainWindow::setPlotWidth(int width)
 {
-    Q_UNUSED(width)
+    const int maxWidth = maxPlotWidth(ui->customPlotLeft->devicePixelRatio());
+    width = qMin(width, maxWidth);
+    ui->btnZoomIn->setEnabled(width < maxWidth);
+
+    const int minWidth = minPlotWidth(minimumWidth());
+    const bool raised = width < minWidth;
+    if (raised) {
+        width = minWidth;
+        ui->btnZoomOut->setEnabled(false);
+    }
+
+    const int oldWidth = scrollContents->minimumWidth();
+    scrollContents->setMinimumWidth(width);
+    ui->customPlotLeft->setMinimumWidth(width);
+    ui->customPlotRight->setMinimumWidth(width);
+
+    // Cursor and selection keep their place in the recording.
+    const int margin = plotLeftMargin;
+    cursorX = rescaleX(qMax(cursorX, double(margin)), margin, oldWidth, width);
+    if (selectionStart > 0.0)
+        selectionStart = rescaleX(selectionStart, margin, oldWidth, width);
+    if (selectionEnd > 0.0)
+        selectionEnd = rescaleX(selectionEnd, margin, oldWidth, width);
+
+    const int height = ui->customPlotLeft->height();
+    ui->customPlotLeft->resize(width, height);
+    ui->customPlotRight->resize(width, height);
+
+    if (!raised)
+        ui->btnZoomOut->setEnabled(width > ui->scrollArea->width() - 20);
+
+    // Bring the cursor to the middle of the view once it lies beyond the first half.
+    const int half = ui->scrollArea->width() / 2;
+    if (cursorX > half)
+        ui->scrollArea->horizontalScrollBar()->setValue(int(cursorX - half));
+
+    ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::scrollPlotsByWheel(QWheelEvent *event)
 {
-    Q_UNUSED(event)
+    // The delta of the wheel's main direction, 120 per notch on common mice.
+    const QPoint angle = event->angleDelta();
+    const int delta = qAbs(angle.x()) > qAbs(angle.y()) ? angle.x() : angle.y();
+
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomBy(10 * delta);
+        return;
+    }
+    // While playing, the view follows the playhead instead.
+    if (isPlaying())
+        return;
+    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+    bar->setValue(qMax(0, qMin(bar->value() - delta, bar->maximum())));
 }

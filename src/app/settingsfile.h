@@ -1,0 +1,45 @@
+#ifndef TARDIVOX_SETTINGSFILE_H
+#define TARDIVOX_SETTINGSFILE_H
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTextStream;
+
+// The recent list holds at most this many recordings.
+constexpr int maxRecentFiles = 5;
+
+// What config.ini remembers between runs.
+struct SettingsValues
+{
+    int graphQuality = 1;
+    QStringList recentFiles; // most recent first
+};
+
+using FileExistsCheck = std::function<bool(const QString &path)>;
+
+// Reads "key=value" lines to the end of the stream into values. A line is split at every
+// "="; one without "=" is ignored and a value is cut at its first "=". A key starting with
+// "Recent" adds its value when exists() says the file is there, in line order, until the
+// list is full; the key "GraphQuality" sets the quality (a value that is no number gives 0).
+void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues *values);
+
+// The file's text: "GraphQuality=<n>", then "Recent<k>=<path>" from 1, each line ending in "\n".
+QString settingsText(const SettingsValues &values);
+
+// Reads the file at path into values; leaves them alone when it cannot be opened.
+// Recent entries are kept only when a file exists at their path.
+bool loadSettingsFile(const QString &path, SettingsValues *values);
+
+// Writes the file at path, creating its folder with all parents. The text goes to a temporary
+// file beside it that replaces the old one only once every byte is written, so a full disk or
+// a crash never leaves a truncated file. False when nothing was written.
+bool saveSettingsFile(const QString &path, const SettingsValues &values);
+
+// The list after opening path: an entry equal to it (with case) moves to the front, a new one
+// is put first, and the oldest falls off beyond the limit.
+QStringList withRecentFile(const QStringList &recentFiles, const QString &path);
+
+#endif // TARDIVOX_SETTINGSFILE_H
