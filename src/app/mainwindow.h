@@ -77,6 +77,12 @@ private:
     QString workFileName(const QString &infix, int n) const;
     void stopRenderThreadIfRunning();
     void waitForRenderThreads();
+    // Makes a new background render the renderThread and starts it; its finished() reaches
+    // backgroundThreadFinished. A previous one is kept until its own finished() is handled.
+    void startRenderThread(int method, int tempo, double pitch, const QString &inputPath,
+                           const QString &outputPath);
+    // Releases a render after backgroundThreadFinished has handled its finished().
+    void releaseRenderThread(ProcessThread *thread);
 
     // Opening and loading (mainwindow_loading.cpp)
     bool loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom);

@@ -1,22 +1,19 @@
 #include "mainwindow.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QStandardPaths>
+#include <QDateTime>
+
+#include "processthread.h"
+#include "workspace.h"
 
 QString MainWindow::tempFolder() const
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/TRDVX");
-    QDir dir(path);
-    if (!dir.exists())
-        dir.mkpath(QStringLiteral("."));
-    return path;
+    return prepareWorkspaceFolder();
 }
 
 QString MainWindow::workFileName(const QString &infix, int n) const
 {
-    return tempFolder() + QLatin1Char('/') + QString::number(processId) + infix + QString::number(n)
-        + QStringLiteral(".wav");
+    return tempFolder() + QLatin1Char('/') + workFileBaseName(processId, infix, n);
 }
 
 QString MainWindow::editStateFileName(int n) const
@@ -24,17 +21,58 @@ QString MainWindow::editStateFileName(int n) const
     return workFileName(QStringLiteral("_"), n);
 }
 
+void MainWindow::startRenderThread(int method, int tempo, double pitch, const QString &inputPath,
+                                   const QString &outputPath)
+{
+    // A render whose finished() was handled is already released, so one still here has
+    // its finished() to come and must outlive it.
+    if (renderThread)
+        retiredThreads.append(renderThread);
+    ProcessThread *thread = new ProcessThread;
+    renderThread = thread;
+    // Connected before the start, so that even a run that ends at once is reported. Both
+    // are queued to this thread in this order: the release follows the handler.
+    connect(thread, &QThread::finished, this, &MainWindow::backgroundThreadFinished);
+    connect(thread, &QThread::finished, this, [this, thread] { releaseRenderThread(thread); });
+    thread->startJob(method, tempo, pitch, inputPath, outputPath);
+}
+
+void MainWindow::releaseRenderThread(ProcessThread *thread)
+{
+    if (thread == renderThread)
+        renderThread = nullptr;
+    else
+        retiredThreads.removeOne(thread);
+    thread->deleteLater();
+}
+
 void MainWindow::stopRenderThreadIfRunning()
 {
+    if (renderThread && renderThread->isRunning())
+        renderThread->kill();
 }
 
 void MainWindow::waitForRenderThreads()
 {
+    // Nothing will use a render any more; a QThread destroyed while running aborts the program.
+    QList<ProcessThread *> threads = retiredThreads;
+    if (renderThread)
+        threads.append(renderThread);
+    retiredThreads.clear();
+    renderThread = nullptr;
+    for (ProcessThread *thread : threads) {
+        disconnect(thread, nullptr, this, nullptr);
+        thread->kill();
+        thread->wait();
+        delete thread;
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     saveSettings();
     stopRenderThreadIfRunning();
+    const QDateTime now = QDateTime::currentDateTime();
+    cleanWorkspace(tempFolder(), processId, now);
     event->accept();
 }

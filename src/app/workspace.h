@@ -1,0 +1,48 @@
+#ifndef TARDIVOX_WORKSPACE_H
+#define TARDIVOX_WORKSPACE_H
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+#include <sys/types.h>
+
+// The folder name of the workspace inside the temp location.
+QString workspaceFolderName(); // "TRDVX"
+
+// Makes sure the workspace folder exists and is private to `owner`, and returns its path
+// (no trailing slash). The shared "TRDVX" is used when it is a real folder of the owner;
+// one that belongs to someone else or is a symbolic link is never entered: then the
+// per-user folder "TRDVX-<uid>" beside it is used. A new folder gets owner-only
+// permissions. The path is returned even when the folder could not be made; the writer
+// that then fails reports it.
+QString prepareWorkspaceFolder(const QString &tempLocation, uid_t owner);
+
+// The same for the current user in the platform's temp location.
+QString prepareWorkspaceFolder();
+
+// A work file name: process id, infix ("_", "_s_", "_ps_" or "_p_"), edit state, ".wav".
+QString workFileBaseName(qint64 processId, const QString &infix, int n);
+
+// Whether the close-time cleanup removes the entry `name`. This process's files go
+// whatever their age; entries starting with "." are never touched; any other file goes
+// once a local midnight lies between its creation and `now`.
+bool removedAtClose(const QString &name, qint64 processId, const QDateTime &created, const QDateTime &now);
+
+// Creation time of a file: the birth time where the file system records one, else the
+// modification time. A symbolic link is taken for itself, never for its target.
+QDateTime fileCreationTime(const QString &path);
+
+using CreationTimeSource = std::function<QDateTime(const QString &path)>;
+
+// Removes what removedAtClose() says from the flat folder. Subfolders are left in place,
+// symbolic links are removed as links, failures are ignored.
+void cleanWorkspace(const QString &folder, qint64 processId, const QDateTime &now,
+                    const CreationTimeSource &creationTime = fileCreationTime);
+
+// Removes a work file before it is written again. A symbolic link in its place is removed
+// as a link. True when nothing is left under that name.
+bool removeWorkFile(const QString &path);
+
+#endif // TARDIVOX_WORKSPACE_H

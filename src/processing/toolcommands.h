@@ -1,0 +1,33 @@
+#ifndef TARDIVOX_TOOLCOMMANDS_H
+#define TARDIVOX_TOOLCOMMANDS_H
+
+#include <QString>
+#include <QStringList>
+
+// Names of the external tools, looked up beside the program, then on PATH.
+QString converterProgram();          // "ffmpeg"
+QString pvProcessorProgram();        // "rubberband"
+QString solaProcessorProgram();      // "soundstretch"
+
+// A program name and its arguments, one element per argument (never a shell line).
+struct ToolCommand {
+    QString program;
+    QStringList arguments;
+};
+
+// Number text of every tool argument: at most 6 significant digits, trailing zeros dropped.
+QString toolNumber(double value);
+
+// A path as handed to a tool: absolute, so that a name starting with "-" is never an option.
+QString toolPath(const QString &path);
+
+// The converter command: "-ss" start only when start > 0, "-t" length only when length > 0,
+// then "-i" input and the output. The output format follows from the output's extension.
+ToolCommand converterCommand(const QString &inputPath, const QString &outputPath, double start, double length);
+
+// The time-stretch command. Method 1 is the phase vocoder (rubberband), any other method
+// SOLA (soundstretch). Options are left out when tempo is exactly 100 / pitch exactly 0.
+ToolCommand processorCommand(int method, double tempo, double pitch, const QString &inputPath,
+                             const QString &outputPath);
+
+#endif // TARDIVOX_TOOLCOMMANDS_H

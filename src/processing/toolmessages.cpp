@@ -1,0 +1,52 @@
+#include "tooldialogs.h"
+
+#include <QMessageBox>
+#include <QPixmap>
+
+#include "toolcommands.h"
+#include "toolrunner.h"
+
+namespace {
+
+// A window of its own that the caller does not wait for; it goes away when closed.
+void showToolBox(const QString &title, const QString &text)
+{
+    auto *box = new QMessageBox;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIconPixmap(QPixmap(QStringLiteral("img/icon_64x64.png")));
+    box->setWindowTitle(title);
+    box->setText(text);
+    box->setModal(false);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+} // namespace
+
+bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start, double length)
+{
+    const ToolCommand command = converterCommand(inputPath, outputPath, start, length);
+    const ToolResult result = runTool(command.program, command.arguments);
+    if (!result.ran)
+        return false;
+    if (result.exitCode == 0)
+        return true;
+    const bool denied = result.errorText.contains(QStringLiteral("Permission denied"), Qt::CaseSensitive);
+    showToolBox(QStringLiteral("FFmpeg Error"), denied ? QStringLiteral("Error converting file (permission denied)")
+                                                       : QStringLiteral("Error converting file."));
+    return false;
+}
+
+bool runProcessor(int method, double tempo, double pitch, const QString &inputPath, const QString &outputPath,
+                  int &exitCode)
+{
+    const ToolCommand command = processorCommand(method, tempo, pitch, inputPath, outputPath);
+    const ToolResult result = runTool(command.program, command.arguments);
+    if (!result.ran)
+        return false;
+    exitCode = result.exitCode;
+    if (exitCode != 0)
+        showToolBox(QStringLiteral("Error"),
+                    QStringLiteral("Error calling audio processor, error code=") + QString::number(exitCode));
+    return true;
+}

@@ -1,0 +1,268 @@
+// The background render: real renders, kills at every moment, and its report to the
+// thread that started it.
+#include <QtTest>
+
+#include <QPointer>
+#include <QTimer>
+
+#include "processthread.h"
+#include "toolfixtures.h"
+
+using fixtures::StandInTools;
+
+namespace {
+
+// Counts finished() as delivered to the thread the test runs on.
+class FinishedProbe : public QObject
+{
+public:
+    explicit FinishedProbe(ProcessThread *worker)
+    {
+        connect(worker, &QThread::finished, this, [this] {
+            ++count;
+            onOwnThread = QThread::currentThread() == thread();
+        });
+    }
+    int count = 0;
+    bool onOwnThread = false;
+};
+
+} // namespace
+
+class TestProcessThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void realRender_data();
+    void realRender();
+    void jobReachesTheTool_data();
+    void jobReachesTheTool();
+    void killDuringRun();
+    void killBeforeStart();
+    void killAfterEnd();
+    void startJobOnRunningThread();
+    void missingTool();
+    void failingTool();
+    void destroyedWhileRunning();
+    void tenMinutesWithBothToolsWhileTheLoopRuns();
+
+private:
+    QTemporaryDir dir;
+    QString input;
+};
+
+void TestProcessThread::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    input = dir.filePath("tone 3s.wav");
+    QVERIFY(fixtures::makeTone(input, 3, 22050));
+}
+
+void TestProcessThread::realRender_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<double>("pitch");
+    QTest::newRow("PV 50%") << 1 << 50 << 0.0;
+    QTest::newRow("PV 200%, pitch 1.5") << 1 << 200 << 1.5;
+    QTest::newRow("PV 100%, pitch -2") << 1 << 100 << -2.0;
+    QTest::newRow("SOLA 75%") << 2 << 75 << 0.0;
+    QTest::newRow("SOLA 150%, pitch 0.3") << 2 << 150 << 0.3;
+}
+
+void TestProcessThread::realRender()
+{
+    QFETCH(int, method);
+    QFETCH(int, tempo);
+    QFETCH(double, pitch);
+    const QString output = dir.filePath(QString("out %1 %2.wav").arg(QTest::currentDataTag()).arg(tempo));
+
+    ProcessThread thread;
+    FinishedProbe probe(&thread);
+    thread.startJob(method, tempo, pitch, input, output);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count, 1, 120000);
+    QVERIFY(probe.onOwnThread);
+    QVERIFY(thread.succeeded());
+    QVERIFY(!thread.wasKilled());
+    QCOMPARE(thread.outputPath(), output);
+    QVERIFY(qAbs(fixtures::durationOf(output) - 3.0 * 100 / tempo) < 0.1);
+}
+
+void TestProcessThread::jobReachesTheTool_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("options"); // around the two paths
+    QTest::newRow("PV pitch 1.5") << 1 << 100 << 1.5 << "rubberband" << QStringList{"-p 1.5"};
+    QTest::newRow("PV 75%, pitch 0.3") << 1 << 75 << 0.3 << "rubberband" << QStringList{"-t 1.33333", "-p 0.3"};
+    QTest::newRow("SOLA 80%, pitch 1.5") << 2 << 80 << 1.5 << "soundstretch"
+                                         << QStringList{"-tempo=-20", "-pitch=1.5"};
+}
+
+void TestProcessThread::jobReachesTheTool()
+{
+    QFETCH(int, method);
+    QFETCH(int, tempo);
+    QFETCH(double, pitch);
+    QFETCH(QString, tool);
+    QFETCH(QStringList, options);
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.addRecorder(tool, "args"));
+
+    ProcessThread thread;
+    FinishedProbe probe(&thread);
+    thread.startJob(method, tempo, pitch, "/w s/in.wav", "/w s/out.wav");
+    QTRY_COMPARE(probe.count, 1);
+    QVERIFY(thread.succeeded());
+    const QStringList expected = method == 1 ? options + QStringList{"/w s/in.wav", "/w s/out.wav"}
+                                             : QStringList{"/w s/in.wav", "/w s/out.wav"} + options;
+    QCOMPARE(tools.lines("args"), expected);
+}
+
+void TestProcessThread::killDuringRun()
+{
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.addSleeper("rubberband", "pid"));
+
+    ProcessThread thread;
+    FinishedProbe probe(&thread);
+    thread.startJob(1, 50, 0, input, dir.filePath("killed.wav"));
+    const qint64 pid = tools.waitForPid("pid");
+    QVERIFY(pid > 0);
+    QVERIFY(thread.isRunning());
+    thread.kill();
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count, 1, 10000);
+    QVERIFY(!thread.succeeded());
+    QVERIFY(thread.wasKilled());
+    // Ended and reaped: no zombie left behind.
+    QVERIFY(!fixtures::processExists(pid));
+}
+
+void TestProcessThread::killBeforeStart()
+{
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add("rubberband", "touch '" + QFile::encodeName(tools.filePath("started")) + "'"));
+
+    ProcessThread thread;
+    FinishedProbe probe(&thread);
+    thread.kill();
+    QVERIFY(thread.wasKilled());
+    QVERIFY(!thread.succeeded());
+    thread.startJob(1, 50, 0, input, dir.filePath("never.wav"));
+    QTRY_COMPARE(probe.count, 1);
+    QVERIFY(!thread.succeeded());
+    QVERIFY(thread.wasKilled());
+    // A render killed this early never starts its tool: its successor writes the same file.
+    QVERIFY(!QFile::exists(tools.filePath("started")));
+}
+
+void TestProcessThread::killAfterEnd()
+{
+    const QString output = dir.filePath("done.wav");
+    ProcessThread thread;
+    FinishedProbe probe(&thread);
+    thread.startJob(2, 50, 0, input, output);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count, 1, 60000);
+    QVERIFY(thread.succeeded());
+    thread.kill();
+    QVERIFY(!thread.succeeded());
+    QVERIFY(thread.wasKilled());
+    QCOMPARE(thread.outputPath(), output);
+    QVERIFY(QFile::exists(output));
+    QTest::qWait(50);
+    QCOMPARE(probe.count, 1);
+}
+
+void TestProcessThread::startJobOnRunningThread()
+{
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add("rubberband", "echo \"$@\" >> '" + QFile::encodeName(tools.filePath("runs")) + "'\n"
+                                    "echo $$ > '" + QFile::encodeName(tools.filePath("pid")) + "'\nexec sleep 60"));
+    QVERIFY(tools.add("soundstretch", "echo \"$@\" >> '" + QFile::encodeName(tools.filePath("runs")) + "'"));
+
+    ProcessThread thread;
+    FinishedProbe probe(&thread);
+    thread.startJob(1, 50, 0, "/a/first.wav", "/a/first out.wav");
+    QVERIFY(tools.waitForPid("pid") > 0);
+    thread.startJob(2, 80, 1, "/a/second.wav", "/a/second out.wav");
+    QCOMPARE(thread.outputPath(), QString("/a/first out.wav"));
+    thread.kill();
+    QTRY_COMPARE(probe.count, 1);
+    QTest::qWait(100);
+    QCOMPARE(probe.count, 1);
+    QCOMPARE(tools.lines("runs"), QStringList{"-t 2 /a/first.wav /a/first out.wav"});
+}
+
+void TestProcessThread::missingTool()
+{
+    StandInTools only(true);
+    QVERIFY(only.isValid());
+    ProcessThread thread;
+    FinishedProbe probe(&thread);
+    thread.startJob(1, 50, 0, input, dir.filePath("missing.wav"));
+    QTRY_COMPARE(probe.count, 1);
+    QVERIFY(!thread.succeeded());
+    QVERIFY(!thread.wasKilled());
+}
+
+void TestProcessThread::failingTool()
+{
+    ProcessThread thread;
+    FinishedProbe probe(&thread);
+    thread.startJob(2, 50, 0, dir.filePath("no such input.wav"), dir.filePath("failed.wav"));
+    QTRY_COMPARE(probe.count, 1);
+    QVERIFY(!thread.succeeded());
+    QVERIFY(!thread.wasKilled());
+}
+
+void TestProcessThread::destroyedWhileRunning()
+{
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.addSleeper("soundstretch", "pid"));
+    auto *thread = new ProcessThread;
+    thread->startJob(2, 50, 0, input, dir.filePath("destroyed.wav"));
+    const qint64 pid = tools.waitForPid("pid");
+    QVERIFY(pid > 0);
+    delete thread; // a running QThread destroyed would abort the program
+    QVERIFY(!fixtures::processExists(pid));
+}
+
+void TestProcessThread::tenMinutesWithBothToolsWhileTheLoopRuns()
+{
+    const QString longInput = dir.filePath("ten minutes.wav");
+    QVERIFY(fixtures::makeTone(longInput, 600, 8000, 1, "pcm_u8"));
+
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start(10);
+
+    ProcessThread pv;
+    ProcessThread sola;
+    FinishedProbe pvDone(&pv);
+    FinishedProbe solaDone(&sola);
+    pv.startJob(1, 75, 0, longInput, dir.filePath("ten pv.wav"));
+    sola.startJob(2, 75, 0, longInput, dir.filePath("ten sola.wav"));
+    QVERIFY(pv.isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(pvDone.count == 1 && solaDone.count == 1, 240000);
+    timer.stop();
+
+    QVERIFY(pv.succeeded());
+    QVERIFY(sola.succeeded());
+    // The event loop of this thread went on while the renders ran.
+    QVERIFY(ticks > 10);
+    QVERIFY(qAbs(fixtures::durationOf(dir.filePath("ten pv.wav")) - 800) < 0.5);
+    QVERIFY(qAbs(fixtures::durationOf(dir.filePath("ten sola.wav")) - 800) < 0.5);
+}
+
+QTEST_GUILESS_MAIN(TestProcessThread)
+#include "test_processthread.moc"

@@ -1,0 +1,118 @@
+// Command lines of the converter and the two time-stretch processors.
+#include <QtTest>
+
+#include "toolcommands.h"
+
+class TestToolCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numberText_data();
+    void numberText();
+    void converter_data();
+    void converter();
+    void processor_data();
+    void processor();
+    void relativePathsBecomeAbsolute();
+};
+
+void TestToolCommands::numberText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("12.5") << 12.5 << "12.5";
+    QTest::newRow("six digits") << 123.4567 << "123.457";
+    QTest::newRow("whole") << 30.0 << "30";
+    QTest::newRow("four thirds") << 100.0 / 75.0 << "1.33333";
+    QTest::newRow("negative") << -1.5 << "-1.5";
+    QTest::newRow("83.25") << 83.25 << "83.25";
+    QTest::newRow("small") << 0.00001 << "1e-05";
+    QTest::newRow("large") << 1234567.0 << "1.23457e+06";
+}
+
+void TestToolCommands::numberText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(toolNumber(value), text);
+}
+
+void TestToolCommands::converter_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<QStringList>("arguments");
+
+    const QString in = "/tmp/my music/in file.mp3";
+    const QString out = "/tmp/TRDVX/12_0.wav";
+    QTest::newRow("whole file") << 0.0 << 0.0 << QStringList{"-i", in, out};
+    QTest::newRow("negative start and length") << -1.0 << -2.0 << QStringList{"-i", in, out};
+    QTest::newRow("snippet to the end") << 83.25 << 0.0 << QStringList{"-ss", "83.25", "-i", in, out};
+    QTest::newRow("snippet from the start") << 0.0 << 30.0 << QStringList{"-t", "30", "-i", in, out};
+    QTest::newRow("snippet") << 9.0 << 123.4567 << QStringList{"-ss", "9", "-t", "123.457", "-i", in, out};
+}
+
+void TestToolCommands::converter()
+{
+    QFETCH(double, start);
+    QFETCH(double, length);
+    QFETCH(QStringList, arguments);
+    const ToolCommand command = converterCommand("/tmp/my music/in file.mp3", "/tmp/TRDVX/12_0.wav", start, length);
+    QCOMPARE(command.program, QString("ffmpeg"));
+    QCOMPARE(command.arguments, arguments);
+}
+
+void TestToolCommands::processor_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("tempo");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+
+    const QString in = "/tmp/TRDVX/12 s/12_s_0.wav";
+    const QString out = "/tmp/TRDVX/12 s/12_ps_0.wav";
+    QTest::newRow("PV 80%") << 1 << 80.0 << 0.0 << "rubberband" << QStringList{"-t 1.25", in, out};
+    QTest::newRow("PV 75%") << 1 << 75.0 << 0.0 << "rubberband" << QStringList{"-t 1.33333", in, out};
+    QTest::newRow("PV pitch only") << 1 << 100.0 << 0.5 << "rubberband" << QStringList{"-p 0.5", in, out};
+    QTest::newRow("PV pitch down") << 1 << 100.0 << -1.5 << "rubberband" << QStringList{"-p -1.5", in, out};
+    QTest::newRow("PV both, pitch 0.3") << 1 << 50.0 << 0.3 << "rubberband"
+                                        << QStringList{"-t 2", "-p 0.3", in, out};
+    QTest::newRow("PV neutral") << 1 << 100.0 << 0.0 << "rubberband" << QStringList{in, out};
+    QTest::newRow("SOLA 80%, +2") << 2 << 80.0 << 2.0 << "soundstretch"
+                                  << QStringList{in, out, "-tempo=-20", "-pitch=2"};
+    QTest::newRow("SOLA 25%") << 2 << 25.0 << 0.0 << "soundstretch" << QStringList{in, out, "-tempo=-75"};
+    QTest::newRow("SOLA 200%") << 2 << 200.0 << 0.0 << "soundstretch" << QStringList{in, out, "-tempo=100"};
+    QTest::newRow("SOLA pitch 0.3") << 2 << 100.0 << 0.3 << "soundstretch" << QStringList{in, out, "-pitch=0.3"};
+    QTest::newRow("other method is SOLA") << 0 << 150.0 << -12.0 << "soundstretch"
+                                          << QStringList{in, out, "-tempo=50", "-pitch=-12"};
+}
+
+void TestToolCommands::processor()
+{
+    QFETCH(int, method);
+    QFETCH(double, tempo);
+    QFETCH(double, pitch);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    const ToolCommand command =
+        processorCommand(method, tempo, pitch, "/tmp/TRDVX/12 s/12_s_0.wav", "/tmp/TRDVX/12 s/12_ps_0.wav");
+    QCOMPARE(command.program, program);
+    QCOMPARE(command.arguments, arguments);
+}
+
+// A file named like an option must still reach the tool as a file.
+void TestToolCommands::relativePathsBecomeAbsolute()
+{
+    const QString cwd = QDir::currentPath();
+    QCOMPARE(converterCommand("-y.wav", "out.mp3", 0, 0).arguments,
+             (QStringList{"-i", cwd + "/-y.wav", cwd + "/out.mp3"}));
+    QCOMPARE(processorCommand(1, 100, 1, "-in.wav", "-out.wav").arguments,
+             (QStringList{"-p 1", cwd + "/-in.wav", cwd + "/-out.wav"}));
+    QCOMPARE(processorCommand(2, 100, 1, "-in.wav", "-out.wav").arguments,
+             (QStringList{cwd + "/-in.wav", cwd + "/-out.wav", "-pitch=1"}));
+}
+
+QTEST_GUILESS_MAIN(TestToolCommands)
+#include "test_toolcommands.moc"

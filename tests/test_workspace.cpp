@@ -1,0 +1,281 @@
+// The workspace folder: its names, the cleanup at close, and a safe folder on a shared
+// temp location.
+#include <QtTest>
+
+#include <QHash>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "workspace.h"
+
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 07777;
+}
+
+bool isSymLink(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool touch(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+}
+
+QDateTime at(const QString &text)
+{
+    return QDateTime::fromString(text, "yyyy-MM-dd HH:mm");
+}
+
+} // namespace
+
+class TestWorkspace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void names();
+    void cleanupRule_data();
+    void cleanupRule();
+    void cleanupWalk();
+    void creationTimeOfALinkIsItsOwn();
+    void removeWorkFileNeverFollowsALink();
+    void newFolderIsPrivate();
+    void ownFolderIsClosedToOthers();
+    void takenName_data();
+    void takenName();
+    void bothNamesTaken();
+    void unwritableTempLocation();
+};
+
+void TestWorkspace::names()
+{
+    QCOMPARE(workspaceFolderName(), QString("TRDVX"));
+    QCOMPARE(workFileBaseName(5120, "_", 2), QString("5120_2.wav"));
+    QCOMPARE(workFileBaseName(5120, "_s_", 2), QString("5120_s_2.wav"));
+    QCOMPARE(workFileBaseName(5120, "_ps_", 2), QString("5120_ps_2.wav"));
+    QCOMPARE(workFileBaseName(5120, "_p_", 2), QString("5120_p_2.wav"));
+    QCOMPARE(workFileBaseName(812, "_ps_", 0), QString("812_ps_0.wav"));
+}
+
+void TestWorkspace::cleanupRule_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QDateTime>("created");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<bool>("removed");
+
+    const QDateTime noon = at("2026-03-10 12:00");
+    QTest::newRow("own, made now") << "12_0.wav" << noon << noon << true;
+    QTest::newRow("own snippet, time unknown") << "12_s_3.wav" << QDateTime() << noon << true;
+    QTest::newRow("own, any suffix") << "12_junk" << noon << noon << true;
+    QTest::newRow("prefix 12 is not 123, same day") << "123_0.wav" << at("2026-03-10 00:01") << noon << false;
+    QTest::newRow("prefix 12 is not 123, day before") << "123_0.wav" << at("2026-03-09 23:59") << noon << true;
+    QTest::newRow("23:59 against 00:01 next day") << "99_p_1.wav" << at("2026-03-09 23:59") << at("2026-03-10 00:01")
+                                                  << true;
+    QTest::newRow("00:01 against 23:59 same day") << "99_p_1.wav" << at("2026-03-10 00:01") << at("2026-03-10 23:59")
+                                                  << false;
+    QTest::newRow("a year old") << "7_0.wav" << at("2025-03-10 12:00") << noon << true;
+    QTest::newRow("from the future") << "7_0.wav" << at("2026-03-11 12:00") << noon << false;
+    QTest::newRow("dot file, old") << ".keep" << at("2020-01-01 00:00") << noon << false;
+    QTest::newRow("dot file with own prefix shape") << ".12_0.wav" << at("2020-01-01 00:00") << noon << false;
+    QTest::newRow("foreign, time unknown") << "7_0.wav" << QDateTime() << noon << false;
+    QTest::newRow("own prefix without underscore") << "12.wav" << noon << noon << false;
+}
+
+void TestWorkspace::cleanupRule()
+{
+    QFETCH(QString, name);
+    QFETCH(QDateTime, created);
+    QFETCH(QDateTime, now);
+    QFETCH(bool, removed);
+    QCOMPARE(removedAtClose(name, 12, created, now), removed);
+}
+
+void TestWorkspace::cleanupWalk()
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    QVERIFY(dir.isValid() && outside.isValid());
+    const QString w = dir.path();
+    const QString target = outside.filePath("target.wav");
+    QVERIFY(touch(target));
+
+    const QStringList own = {"12_0.wav", "12_s_0.wav", "12_ps_0.wav", "12_p_0.wav", "12_5.wav"};
+    const QStringList foreignToday = {"123_0.wav", "99_p_1.wav"};
+    const QStringList foreignOld = {"8_0.wav", "8_s_0.wav"};
+    for (const QString &name : own + foreignToday + foreignOld + QStringList{".keep"})
+        QVERIFY(touch(w + "/" + name));
+    QVERIFY(QDir(w).mkdir("old folder"));
+    QVERIFY(touch(w + "/old folder/inner.wav"));
+    QVERIFY(QDir(w).mkdir("12_folder"));
+    QVERIFY(QFile::link(target, w + "/12_link.wav"));
+    QVERIFY(QFile::link(target, w + "/77_old link.wav"));
+
+    const QDateTime now = at("2026-03-10 00:01");
+    QHash<QString, QDateTime> times;
+    for (const QString &name : foreignToday)
+        times.insert(name, at("2026-03-10 00:00"));
+    for (const QString &name : foreignOld + QStringList{".keep", "old folder", "77_old link.wav"})
+        times.insert(name, at("2026-03-09 23:59"));
+    QStringList asked;
+    cleanWorkspace(w, 12, now, [&](const QString &path) {
+        const QString name = QFileInfo(path).fileName();
+        asked << name;
+        return times.value(name, now);
+    });
+
+    QStringList left = QDir(w).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                         QDir::Name);
+    QCOMPARE(left, (QStringList{".keep", "123_0.wav", "12_folder", "99_p_1.wav", "old folder"}));
+    QVERIFY(QFile::exists(w + "/old folder/inner.wav"));
+    QVERIFY(QFile::exists(target)); // links go, never what they point to
+    QVERIFY(!asked.contains("old folder"));
+}
+
+void TestWorkspace::creationTimeOfALinkIsItsOwn()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("target.wav");
+    QVERIFY(touch(target));
+    const struct timeval old[2] = {{946684800, 0}, {946684800, 0}}; // 2000-01-01
+    QVERIFY(::utimes(QFile::encodeName(target).constData(), old) == 0);
+    const QString link = dir.filePath("link.wav");
+    QVERIFY(QFile::link(target, link));
+
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY(fileCreationTime(link).secsTo(now) < 3600);
+    QVERIFY(fileCreationTime(link).daysTo(now) < 2);
+    QVERIFY(!fileCreationTime(dir.filePath("missing.wav")).isValid());
+    // The target itself: its birth today where the file system keeps one, else its modification in 2000.
+    const QDateTime targetTime = fileCreationTime(target);
+    QVERIFY(targetTime.daysTo(now) < 2 || targetTime.date().year() == 2000);
+}
+
+void TestWorkspace::removeWorkFileNeverFollowsALink()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("precious.wav");
+    QVERIFY(touch(target));
+    const QString link = dir.filePath("12_0.wav");
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(removeWorkFile(link));
+    QVERIFY(!isSymLink(link));
+    QVERIFY(QFile::exists(target));
+    QVERIFY(removeWorkFile(dir.filePath("never there.wav")));
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    QVERIFY(!removeWorkFile(dir.filePath("sub")));
+}
+
+void TestWorkspace::newFolderIsPrivate()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString expected = temp.path() + "/TRDVX";
+    QCOMPARE(prepareWorkspaceFolder(temp.path(), ::geteuid()), expected);
+    QCOMPARE(modeOf(expected), mode_t(0700));
+    // Two instances of one user share it.
+    QCOMPARE(prepareWorkspaceFolder(temp.path(), ::geteuid()), expected);
+    // The platform's temp location is the default.
+    QCOMPARE(prepareWorkspaceFolder(), QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/TRDVX");
+}
+
+void TestWorkspace::ownFolderIsClosedToOthers()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString folder = temp.path() + "/TRDVX";
+    QVERIFY(QDir(temp.path()).mkdir("TRDVX"));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+    QVERIFY(touch(folder + "/5_0.wav"));
+    QCOMPARE(prepareWorkspaceFolder(temp.path(), ::geteuid()), folder);
+    QCOMPARE(modeOf(folder), mode_t(0700));
+    QVERIFY(QFile::exists(folder + "/5_0.wav"));
+}
+
+void TestWorkspace::takenName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a folder") << "link";
+    QTest::newRow("dangling link") << "dangling";
+    QTest::newRow("plain file") << "file";
+    QTest::newRow("folder of another user") << "foreign";
+}
+
+void TestWorkspace::takenName()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir temp;
+    QTemporaryDir elsewhere;
+    QVERIFY(temp.isValid() && elsewhere.isValid());
+    const QString shared = temp.path() + "/TRDVX";
+    QVERIFY(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755) == 0);
+
+    if (kind == "link") {
+        QVERIFY(QFile::link(elsewhere.path(), shared));
+    } else if (kind == "dangling") {
+        QVERIFY(QFile::link(elsewhere.filePath("nothing"), shared));
+    } else if (kind == "file") {
+        QVERIFY(touch(shared));
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("needs root to make a folder of another user");
+        QVERIFY(QDir(temp.path()).mkdir("TRDVX"));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0777) == 0);
+        QVERIFY(::chown(QFile::encodeName(shared).constData(), 65534, 65534) == 0);
+    }
+
+    const QString personal = shared + "-" + QString::number(::geteuid());
+    QCOMPARE(prepareWorkspaceFolder(temp.path(), ::geteuid()), personal);
+    QCOMPARE(modeOf(personal), mode_t(0700));
+    QVERIFY(!isSymLink(personal));
+    QCOMPARE(prepareWorkspaceFolder(temp.path(), ::geteuid()), personal);
+    // What the taken name points to is left as it was.
+    QCOMPARE(modeOf(elsewhere.path()), mode_t(0755));
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+    if (kind == "foreign")
+        QCOMPARE(modeOf(shared), mode_t(0777));
+}
+
+void TestWorkspace::bothNamesTaken()
+{
+    QTemporaryDir temp;
+    QTemporaryDir elsewhere;
+    QVERIFY(temp.isValid() && elsewhere.isValid());
+    const QString shared = temp.path() + "/TRDVX";
+    const QString personal = shared + "-" + QString::number(::geteuid());
+    QVERIFY(QFile::link(elsewhere.path(), shared));
+    QVERIFY(QFile::link(elsewhere.path(), personal));
+
+    const QString folder = prepareWorkspaceFolder(temp.path(), ::geteuid());
+    QVERIFY(folder != shared && folder != personal);
+    QVERIFY(folder.startsWith(personal + "-"));
+    QCOMPARE(modeOf(folder), mode_t(0700));
+    QVERIFY(!isSymLink(folder));
+    QCOMPARE(prepareWorkspaceFolder(temp.path(), ::geteuid()), folder);
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+}
+
+void TestWorkspace::unwritableTempLocation()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString missing = temp.filePath("no such folder");
+    QCOMPARE(prepareWorkspaceFolder(missing, ::geteuid()), missing + "/TRDVX");
+    QVERIFY(!QFile::exists(missing));
+}
+
+QTEST_GUILESS_MAIN(TestWorkspace)
+#include "test_workspace.moc"
