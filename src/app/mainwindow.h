@@ -129,7 +129,6 @@ private:
     void repaintPlots();
     void zoomBy(int delta);
     void setPlotWidth(int width);
-    void applyPlotWidth(int width);
     void scrollPlotsByWheel(QWheelEvent *event);
     void setModeButtonStyles();
     void resetControls(bool checked);

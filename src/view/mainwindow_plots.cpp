@@ -45,7 +45,7 @@ void MainWindow::plotRecording(const WavFile &file, const WavChunk &dataChunk, b
         fillPlot(ui->customPlotRight, points.keys, points.right, QStringLiteral("R"), x, y);
     }
 
-    applyPlotWidth(plotWidthFor(durationMs, keepZoom, oldPlotWidth, oldDurationMs, ui->scrollArea->width()));
+    setPlotWidth(plotWidthFor(durationMs, keepZoom, oldPlotWidth, oldDurationMs, ui->scrollArea->width()));
 
     if (newSource) {
         ui->lblFilename->setText(fileNameOf(openedPath));
@@ -55,19 +55,4 @@ void MainWindow::plotRecording(const WavFile &file, const WavChunk &dataChunk, b
     ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
     ui->customPlotLeft->replot();
     ui->customPlotRight->replot();
-}
-
-void MainWindow::applyPlotWidth(int width)
-{
-    // Stands in for setPlotWidth until zooming lands: the same limits, without
-    // moving the cursor or the view.
-    const int ratio = qMax(1, ui->customPlotLeft->devicePixelRatio());
-    width = qMin(width, 32767 / ratio);
-    width = qMax(width, minimumWidth() - 40);
-    scrollContents->setMinimumWidth(width);
-    ui->customPlotLeft->setMinimumWidth(width);
-    ui->customPlotRight->setMinimumWidth(width);
-    const int height = ui->customPlotLeft->height();
-    ui->customPlotLeft->resize(width, height);
-    ui->customPlotRight->resize(width, height);
 }

@@ -1,0 +1,2 @@
+tardivox_add_test(test_settingsfile SOURCES test_settingsfile.cpp)
+tardivox_add_test(test_timeaxis SOURCES test_timeaxis.cpp)

@@ -1,0 +1,221 @@
+// config.ini: reading its lines, the text written, the replace-by-rename save
+// and the rules of the recent list.
+#include <QtTest>
+
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "settingsfile.h"
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readLines_data();
+    void readLines();
+    void textFormat();
+    void roundTrip();
+    void missingFileKeepsDefaults();
+    void saveCreatesFolders();
+    void saveReplacesByRename();
+    void failedSaveKeepsOldFile();
+    void recentRules_data();
+    void recentRules();
+};
+
+// Files named "a" to "g" exist, anything else does not.
+static bool fakeExists(const QString &path)
+{
+    return path.size() == 1 && path.at(0) >= 'a' && path.at(0) <= 'g';
+}
+
+void TestSettingsFile::readLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<QStringList>("recent");
+
+    QTest::newRow("empty") << "" << 1 << QStringList();
+    QTest::newRow("only quality") << "GraphQuality=3\n" << 3 << QStringList();
+    QTest::newRow("quality not a number") << "GraphQuality=abc\n" << 0 << QStringList();
+    QTest::newRow("quality without =") << "GraphQuality\n" << 1 << QStringList();
+    QTest::newRow("quality empty value") << "GraphQuality=\n" << 0 << QStringList();
+    QTest::newRow("quality key differs in case") << "graphquality=3\n" << 1 << QStringList();
+    QTest::newRow("quality out of range kept") << "GraphQuality=7\n" << 7 << QStringList();
+    QTest::newRow("as written") << "GraphQuality=2\nRecent1=a\nRecent2=b\n" << 2 << QStringList{"a", "b"};
+    QTest::newRow("line order, not key number") << "Recent2=b\nRecent1=a\n" << 1 << QStringList{"b", "a"};
+    QTest::newRow("RecentX counts") << "RecentX=c\n" << 1 << QStringList{"c"};
+    QTest::newRow("recent key is case-sensitive") << "recent1=a\nRECENT2=b\n" << 1 << QStringList();
+    QTest::newRow("missing files dropped") << "Recent1=zz\nRecent2=a\nRecent3=\n" << 1 << QStringList{"a"};
+    // "Recent1=b=c" is cut at the second "=": "b" exists, "b=c" would not.
+    QTest::newRow("value cut at =") << "Recent1=b=c\nRecent2=zz=a\n" << 1 << QStringList{"b"};
+    QTest::newRow("other keys ignored") << "Volume=3\nGraphQuality=2\nfoo\n=\n" << 2 << QStringList();
+    QTest::newRow("last quality wins") << "GraphQuality=2\nGraphQuality=0\n" << 0 << QStringList();
+    QTest::newRow("no final line feed") << "GraphQuality=3\nRecent1=a" << 3 << QStringList{"a"};
+    QTest::newRow("CRLF lines") << "GraphQuality=3\r\nRecent1=a\r\n" << 3 << QStringList{"a"};
+    QTest::newRow("first five existing kept")
+        << "Recent1=a\nRecent2=zz\nRecent3=b\nRecent4=c\nRecent5=d\nRecent6=e\nRecent7=f\n" << 1
+        << QStringList{"a", "b", "c", "d", "e"};
+}
+
+void TestSettingsFile::readLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, quality);
+    QFETCH(QStringList, recent);
+
+    QTextStream in(&text, QIODevice::ReadOnly);
+    SettingsValues values;
+    readSettings(in, fakeExists, &values);
+    QCOMPARE(values.graphQuality, quality);
+    QCOMPARE(values.recentFiles, recent);
+}
+
+void TestSettingsFile::textFormat()
+{
+    SettingsValues values;
+    QCOMPARE(settingsText(values), QString("GraphQuality=1\n"));
+    values.graphQuality = 3;
+    values.recentFiles = QStringList{"/home/u/My Song.mp3", "/x/a=b.wav"};
+    QCOMPARE(settingsText(values), QString("GraphQuality=3\nRecent1=/home/u/My Song.mp3\nRecent2=/x/a=b.wav\n"));
+}
+
+void TestSettingsFile::roundTrip()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString one = dir.filePath("Ä song.wav");
+    const QString two = dir.filePath("two.MP3");
+    const QString gone = dir.filePath("gone.wav");
+    for (const QString &p : {one, two}) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    SettingsValues saved;
+    saved.graphQuality = 0;
+    saved.recentFiles = QStringList{two, gone, one};
+    const QString path = dir.filePath("config.ini");
+    QVERIFY(saveSettingsFile(path, saved));
+
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(f.readAll()), settingsText(saved));
+
+    SettingsValues read;
+    QVERIFY(loadSettingsFile(path, &read));
+    QCOMPARE(read.graphQuality, 0);
+    QCOMPARE(read.recentFiles, (QStringList{two, one})); // the vanished file is dropped
+}
+
+void TestSettingsFile::missingFileKeepsDefaults()
+{
+    QTemporaryDir dir;
+    SettingsValues values;
+    values.graphQuality = 1;
+    QVERIFY(!loadSettingsFile(dir.filePath("nothere/config.ini"), &values));
+    QCOMPARE(values.graphQuality, 1);
+    QVERIFY(values.recentFiles.isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.filePath("nothere"))); // reading creates no folder
+}
+
+void TestSettingsFile::saveCreatesFolders()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a/b/c/config.ini");
+    QVERIFY(saveSettingsFile(path, SettingsValues()));
+    QVERIFY(QFileInfo(path).isFile());
+
+    // A folder that cannot be made: nothing written, false.
+    QFile blocker(dir.filePath("file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(!saveSettingsFile(dir.filePath("file/config.ini"), SettingsValues()));
+}
+
+void TestSettingsFile::saveReplacesByRename()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    SettingsValues first;
+    first.recentFiles = QStringList{"/first"};
+    QVERIFY(saveSettingsFile(path, first));
+
+    // A second name for the old file sees it unchanged: the new text went to a new file
+    // that took the name, the old one was never truncated or rewritten.
+    const QString oldLink = dir.filePath("old-link");
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(oldLink).constData()) == 0);
+
+    SettingsValues second;
+    second.graphQuality = 2;
+    QVERIFY(saveSettingsFile(path, second));
+
+    QFile oldFile(oldLink);
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    QCOMPARE(oldFile.readAll(), QByteArray("GraphQuality=1\nRecent1=/first\n"));
+    QFile newFile(path);
+    QVERIFY(newFile.open(QIODevice::ReadOnly));
+    QCOMPARE(newFile.readAll(), QByteArray("GraphQuality=2\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"config.ini", "old-link"}));
+}
+
+void TestSettingsFile::failedSaveKeepsOldFile()
+{
+    // A full disk, made with a file size limit: the write fails part way.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    SettingsValues old;
+    old.recentFiles = QStringList{"/old"};
+    QVERIFY(saveSettingsFile(path, old));
+
+    SettingsValues big;
+    big.recentFiles = QStringList{QString(3000, 'x'), QString(3000, 'y')};
+
+    struct rlimit saved;
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 100;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const bool ok = saveSettingsFile(path, big);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!ok);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("GraphQuality=1\nRecent1=/old\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
+}
+
+void TestSettingsFile::recentRules_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("first file") << QStringList() << "/a" << QStringList{"/a"};
+    QTest::newRow("new goes first") << QStringList{"/a", "/b"} << "/c" << QStringList{"/c", "/a", "/b"};
+    QTest::newRow("third moves to front") << QStringList{"/a", "/b", "/c", "/d"} << "/c"
+                                          << QStringList{"/c", "/a", "/b", "/d"};
+    QTest::newRow("first stays first") << QStringList{"/a", "/b"} << "/a" << QStringList{"/a", "/b"};
+    QTest::newRow("sixth drops oldest") << QStringList{"/a", "/b", "/c", "/d", "/e"} << "/f"
+                                        << QStringList{"/f", "/a", "/b", "/c", "/d"};
+    QTest::newRow("case makes another entry") << QStringList{"/x/Song.wav", "/b"} << "/x/song.wav"
+                                              << QStringList{"/x/song.wav", "/x/Song.wav", "/b"};
+}
+
+void TestSettingsFile::recentRules()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, after);
+    QCOMPARE(withRecentFile(before, opened), after);
+}
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "test_settingsfile.moc"
