@@ -1,0 +1,33 @@
+#ifndef TARDIVOX_EDITHISTORY_H
+#define TARDIVOX_EDITHISTORY_H
+
+#include <QString>
+#include <QStringList>
+
+// The edit history is a list of labels, one per edit, and the number of the current
+// state: entry i names the edit from state i to state i + 1. Every state is a file of
+// the workspace; nothing here touches files.
+
+// "Crop", "Cut" or "Delete": the label of a selection edit.
+QString selectionEditLabel(bool crop, bool cut);
+// "Paste".
+QString pasteLabel();
+
+// The labels after a new edit made at state index: the redo tail dropped, label added.
+QStringList labelsAfterEdit(const QStringList &labels, int index, const QString &label);
+
+// The state an Undo or a Redo leads to, kept within 0 and the number of labels.
+int undoTarget(int index);
+int redoTarget(int index, int labelCount);
+
+// Texts and enabled states of the Undo and Redo actions at state index.
+struct HistoryActions
+{
+    QString undoText;
+    bool undoEnabled = false;
+    QString redoText;
+    bool redoEnabled = false;
+};
+HistoryActions historyActions(const QStringList &labels, int index);
+
+#endif // TARDIVOX_EDITHISTORY_H

@@ -1,0 +1,209 @@
+// Byte arithmetic of delete, crop, copy and paste, and the check of clipboard
+// payloads that any program may have written.
+#include <QtTest>
+
+#include <cmath>
+
+#include "edithistory.h"
+#include "wavbytes.h"
+#include "wavedit.h"
+#include "wavfile.h"
+
+using namespace wavbytes;
+
+class TestWavEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void alignedOffset_data();
+    void alignedOffset();
+    void selectionNeverReversed();
+    void deleteAndCropKeepOtherChunks();
+    void payloadParsing_data();
+    void payloadParsing();
+    void insertion_data();
+    void insertion();
+    void historyActionTexts();
+};
+
+// Bytes 0, 1, 2, ... wrapping at 251, so every offset is recognisable.
+static QByteArray pattern(int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char(i % 251);
+    return b;
+}
+
+static WavFile stereo16(const QByteArray &data, const QList<WavChunk> &before = {},
+                        const QList<WavChunk> &after = {})
+{
+    QList<WavChunk> chunks = before;
+    chunks.append(WavChunk("data", data));
+    chunks.append(after);
+    WavFile probe(0, 1, 2, 44100, 176400, 4, 16, chunks);
+    return probe.withChunks(chunks, quint32(probe.writtenRiffSize()));
+}
+
+void TestWavEdit::alignedOffset_data()
+{
+    QTest::addColumn<quint32>("size");
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<int>("frameBytes");
+    QTest::addColumn<quint32>("offset");
+
+    QTest::newRow("0.123 of 176400 stereo") << 176400u << axisFraction(163, 40, 1000) << 4 << 21696u;
+    QTest::newRow("0.5 of 176400 stereo") << 176400u << axisFraction(540, 40, 1000) << 4 << 88200u;
+    QTest::newRow("1.001 is the end") << 176400u << axisFraction(1041, 40, 1000) << 4 << 176400u;
+    QTest::newRow("left of time 0") << 176400u << axisFraction(10, 40, 1000) << 4 << 0u;
+    QTest::newRow("no axis span") << 176400u << axisFraction(500, 40, 0) << 4 << 0u;
+    QTest::newRow("NaN") << 176400u << std::nan("") << 4 << 0u;
+    QTest::newRow("end with a partial frame") << 88201u << 1.0 << 2 << 88200u;
+    QTest::newRow("24-bit stereo") << 60000u << 0.3333 << 6 << 19998u;
+    QTest::newRow("8-bit mono") << 8000u << 0.5 << 1 << 4000u;
+}
+
+void TestWavEdit::alignedOffset()
+{
+    QFETCH(quint32, size);
+    QFETCH(double, fraction);
+    QFETCH(int, frameBytes);
+    QFETCH(quint32, offset);
+    QCOMPARE(frameAlignedOffset(size, fraction, frameBytes), offset);
+}
+
+void TestWavEdit::selectionNeverReversed()
+{
+    const DataRange reversed = selectionRange(176400, 0.5, 0.123, 4);
+    QCOMPARE(reversed.start, 88200u);
+    QCOMPARE(reversed.length(), 0u);
+    // A range past the data is cut to it rather than read beyond it.
+    const WavFile file = stereo16(pattern(400));
+    QCOMPARE(deleteRange(file, {100, 9000}).dataChunk().data(), pattern(100));
+    QCOMPARE(clipboardPayload(file, {396, 9000}).size(), 16 + 4);
+}
+
+void TestWavEdit::deleteAndCropKeepOtherChunks()
+{
+    const WavChunk list("LIST", QByteArray("INFOIART") + le32(4) + "abc" + '\0');
+    const WavChunk tail("junk", QByteArray("xy"));
+    const QByteArray data = pattern(176400);
+    const WavFile file = stereo16(data, {list}, {tail});
+    const DataRange range = selectionRange(176400, 0.123, 0.5, 4);
+
+    const WavFile deleted = deleteRange(file, range);
+    QCOMPARE(deleted.chunks().size(), 3);
+    QCOMPARE(deleted.chunks().at(0).data(), list.data());
+    QCOMPARE(deleted.chunks().at(2).data(), tail.data());
+    QCOMPARE(deleted.dataChunk().data(), data.left(21696) + data.mid(88200));
+    QCOMPARE(deleted.riffSize(), file.riffSize() - 66504);
+
+    const WavFile cropped = cropToRange(file, range);
+    QCOMPARE(cropped.chunks().at(0).id(), QByteArray("LIST"));
+    QCOMPARE(cropped.dataChunk().data(), data.mid(21696, 66504));
+    QCOMPARE(cropped.riffSize(), file.riffSize() - 109896);
+    QCOMPARE(cropped.riffSize(), quint32(cropped.writtenRiffSize()));
+
+    // Start equal to end: delete changes nothing, crop leaves no audio.
+    const DataRange empty = selectionRange(176400, 0.5, 0.50001, 4);
+    QCOMPARE(empty.length(), 0u);
+    QCOMPARE(deleteRange(file, empty).dataChunk().data(), data);
+    QCOMPARE(cropToRange(file, empty).dataChunk().size(), 0u);
+}
+
+void TestWavEdit::payloadParsing_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<bool>("hasHeader");
+    QTest::addColumn<int>("audioBytes");
+
+    const QByteArray stereo = le32(1) + le32(2) + le32(44100) + le32(16);
+    const QByteArray mono8 = le32(1) + le32(1) + le32(8000) + le32(8);
+    QTest::newRow("0 bytes") << QByteArray() << false << 0;
+    QTest::newRow("7 bytes") << stereo.left(7) << false << 0;
+    QTest::newRow("header only") << stereo << true << 0;
+    QTest::newRow("19 bytes stereo: no whole frame") << stereo + "abc" << true << 0;
+    QTest::newRow("19 bytes 8-bit mono: 3 frames") << mono8 + "abc" << true << 3;
+    QTest::newRow("partial frame trimmed") << stereo + pattern(4003) << true << 4000;
+    QTest::newRow("no frame size") << le32(1) + le32(0) + le32(8000) + le32(16) + "abcd" << true << 4;
+    QTest::newRow("huge frame size") << le32(1) + le32(0x7fffffff) + le32(8000) + le32(0x7fffffff) + "abcd" << true
+                                     << 0;
+    QTest::newRow("negative frame size") << le32(1) + le32(quint32(-2)) + le32(8000) + le32(16) + "abcd" << true
+                                         << 4;
+}
+
+void TestWavEdit::payloadParsing()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(bool, hasHeader);
+    QFETCH(int, audioBytes);
+    const ClipboardAudio clip = parseClipboardPayload(payload);
+    QCOMPARE(clip.hasHeader, hasHeader);
+    QCOMPARE(clip.audio, payload.mid(16, audioBytes));
+}
+
+void TestWavEdit::insertion_data()
+{
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<int>("audioBytes");
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<int>("inserted");
+
+    QTest::newRow("middle") << 0.5 << 4000 << 88200 << 4000;
+    QTest::newRow("start") << 0.0 << 4000 << 0 << 4000;
+    QTest::newRow("before the start") << -0.3 << 8 << 0 << 8;
+    QTest::newRow("past the end") << 1.7 << 8 << 176400 << 8;
+    QTest::newRow("unaligned point") << 0.1234567 << 8 << 21776 << 8;
+    QTest::newRow("partial frame") << 0.5 << 4002 << 88200 << 4000;
+}
+
+void TestWavEdit::insertion()
+{
+    QFETCH(double, fraction);
+    QFETCH(int, audioBytes);
+    QFETCH(int, pos);
+    QFETCH(int, inserted);
+
+    const QByteArray data = pattern(176400);
+    const WavChunk list("LIST", QByteArray("INFO"));
+    const WavFile file = stereo16(data, {}, {list});
+    const QByteArray audio(audioBytes, '\x7f');
+
+    WavFile result;
+    QVERIFY(insertAudio(file, fraction, audio, &result));
+    QCOMPARE(result.dataChunk().data(), data.left(pos) + audio.left(inserted) + data.mid(pos));
+    QCOMPARE(result.riffSize(), file.riffSize() + quint32(inserted));
+    QCOMPARE(result.chunks().at(1).id(), QByteArray("LIST"));
+}
+
+void TestWavEdit::historyActionTexts()
+{
+    // Open, Delete, Crop, Undo, Undo, then Paste: the redo tail goes.
+    QStringList labels = labelsAfterEdit({}, 0, selectionEditLabel(false, false));
+    labels = labelsAfterEdit(labels, 1, selectionEditLabel(true, false));
+    QCOMPARE(labels, QStringList({"Delete", "Crop"}));
+
+    struct Row {
+        int index;
+        const char *undo;
+        bool undoOn;
+        const char *redo;
+        bool redoOn;
+    };
+    for (const Row &row : {Row{2, "Undo Crop", true, "Redo", false}, Row{1, "Undo Delete", true, "Redo Crop", true},
+                           Row{0, "Undo", false, "Redo Delete", true}}) {
+        const HistoryActions a = historyActions(labels, row.index);
+        QCOMPARE(a.undoText, QString(row.undo));
+        QCOMPARE(a.undoEnabled, row.undoOn);
+        QCOMPARE(a.redoText, QString(row.redo));
+        QCOMPARE(a.redoEnabled, row.redoOn);
+    }
+    QCOMPARE(undoTarget(0), 0);
+    QCOMPARE(redoTarget(2, 2), 2);
+    QCOMPARE(labelsAfterEdit(labels, 0, selectionEditLabel(false, true)), QStringList({"Cut"}));
+    QCOMPARE(historyActions({}, 0).redoText, QString("Redo"));
+}
+
+QTEST_GUILESS_MAIN(TestWavEdit)
+#include "test_wavedit.moc"
