@@ -55,6 +55,11 @@ void MainWindow::setPlotWidth(int width)
     const int height = ui->customPlotLeft->height();
     ui->customPlotLeft->resize(width, height);
     ui->customPlotRight->resize(width, height);
+    // The scroll area would shrink its content only at its next layout pass; shrinking it now
+    // lets a second step that comes before that (wheel notches in one batch) start from here.
+    const int contentWidth = qMax(width, ui->scrollArea->viewport()->width());
+    if (scrollContents->width() > contentWidth)
+        scrollContents->resize(contentWidth, scrollContents->height());
 
     if (!raised)
         ui->btnZoomOut->setEnabled(width > ui->scrollArea->width() - 20);

@@ -1,0 +1,129 @@
+// Shared by the GUI tests of opening and moving around: access to the window's
+// state, recordings written in code, and mouse and wheel events on the plots.
+#ifndef TARDIVOX_TESTS_NAVFIXTURES_H
+#define TARDIVOX_TESTS_NAVFIXTURES_H
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <qcustomplot.h>
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+#include "wavbytes.h"
+
+struct MainWindowTestAccess {
+    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
+    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
+    static double &cursorX(MainWindow &w) { return w.cursorX; }
+    static double &selectionStart(MainWindow &w) { return w.selectionStart; }
+    static double &selectionEnd(MainWindow &w) { return w.selectionEnd; }
+    static int &plotLeftMargin(MainWindow &w) { return w.plotLeftMargin; }
+    static bool &plotMarginKnown(MainWindow &w) { return w.plotMarginKnown; }
+    static bool &selectionDragging(MainWindow &w) { return w.selectionDragging; }
+    static int &durationMs(MainWindow &w) { return w.durationMs; }
+    static bool &controlsChanged(MainWindow &w) { return w.controlsChanged; }
+    static bool &resettingControls(MainWindow &w) { return w.resettingControls; }
+    static int &historyIndex(MainWindow &w) { return w.historyIndex; }
+    static QStringList &historyLabels(MainWindow &w) { return w.historyLabels; }
+    static QStringList &recentFiles(MainWindow &w) { return w.recentFiles; }
+    static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
+    static int &graphQuality(MainWindow &w) { return w.graphQuality; }
+    static double &timeScale(MainWindow &w) { return w.timeScale; }
+    static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
+    static QString &processedWavPath(MainWindow &w) { return w.processedWavPath; }
+    static QString editStateFileName(MainWindow &w, int n) { return w.editStateFileName(n); }
+    static QString settingsFilePath(MainWindow &w) { return w.settingsFilePath(); }
+    static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
+    static bool load(MainWindow &w, const QString &path, bool newSource, bool asProcessed, bool keepZoom)
+    {
+        return w.loadAudioFile(path, newSource, asProcessed, keepZoom);
+    }
+    static int plotWidth(MainWindow &w) { return w.ui->customPlotLeft->width(); }
+};
+using Access = MainWindowTestAccess;
+
+namespace nav {
+
+// A recording of 8 kHz 8-bit mono: a slow triangle, so the plots have a shape.
+inline QByteArray wav8k(int seconds)
+{
+    QByteArray data(seconds * 8000, Qt::Uninitialized);
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(128 + (i % 200 < 100 ? i % 100 : 100 - i % 100) - 50);
+    return wavbytes::simpleWav(1, 8000, 8, data);
+}
+
+inline bool writeWav8k(const QString &path, int seconds)
+{
+    return wavbytes::writeBytes(path, wav8k(seconds));
+}
+
+inline void mouse(QWidget *plot, QEvent::Type type, int x, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPoint pos(x, plot->height() / 2);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pos, plot->mapToGlobal(pos), button, buttons, modifiers);
+    QApplication::sendEvent(plot, &event);
+}
+
+inline void press(QWidget *plot, int x, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::mousePress(plot, Qt::LeftButton, modifiers, QPoint(x, plot->height() / 2));
+}
+
+inline void release(QWidget *plot, int x, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::mouseRelease(plot, Qt::LeftButton, modifiers, QPoint(x, plot->height() / 2));
+}
+
+// QTest moves the system cursor rather than sending a move to a widget, so moves are sent.
+inline void move(QWidget *plot, int x)
+{
+    mouse(plot, QEvent::MouseMove, x);
+}
+
+inline void drag(QWidget *plot, int from, int to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    press(plot, from, modifiers);
+    move(plot, (from + to) / 2);
+    move(plot, to);
+    release(plot, to, modifiers);
+}
+
+// One wheel turn; QTest has no helper for it.
+inline void wheel(QWidget *plot, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF pos(100, plot->height() / 2);
+    QWheelEvent event(pos, plot->mapToGlobal(pos.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot, &event);
+}
+
+inline QScrollBar *scrollBar(MainWindow &w)
+{
+    return Access::ui(w)->scrollArea->horizontalScrollBar();
+}
+
+// Shows the window at its smallest size and lets the first paint measure the margin.
+inline bool showWindow(MainWindow &w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    w.resize(w.minimumSize());
+    QCoreApplication::processEvents();
+    Access::ui(w)->customPlotLeft->repaint();
+    return Access::plotMarginKnown(w);
+}
+
+} // namespace nav
+
+#endif // TARDIVOX_TESTS_NAVFIXTURES_H
