@@ -1,1 +1,2 @@
 tardivox_add_test(test_wavedit SOURCES test_wavedit.cpp wavbytes.h)
+tardivox_add_test(test_editing GUI SOURCES test_editing.cpp wavbytes.h)

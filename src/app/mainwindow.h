@@ -6,19 +6,24 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include "audiofiletype.h"
 
 class QCloseEvent;
 class QEvent;
+class QFileDialog;
 class QMediaPlayer;
 class QTimer;
 class QWheelEvent;
 class AboutForm;
 class FileInfoDialog;
 class ProcessThread;
+struct PlaybackGeometry;
 class WavChunk;
 class WavFile;
 
@@ -98,14 +103,19 @@ private:
 
     // Edits (mainwindow_edit.cpp, mainwindow_clipboard.cpp, mainwindow_history.cpp)
     int axisSpan() const;
-    void prepareForEdit();
+    // Returns the playhead x remembered for after the edit.
+    int prepareForEdit();
     void editSelection(bool crop, bool cut);
     void selectAll();
     void copySelection();
     void pasteAtCursor();
+    // Writes file as the next edit state, loads it and records label. False, with the
+    // message shown and nothing recorded, when the file cannot be written or loaded.
+    bool commitEditState(const WavFile &file, const QString &label);
     void pushHistory(const QString &label);
     void undoEdit();
     void redoEdit();
+    void updateHistoryActions();
     void collectInfoLines(const WavChunk &chunk);
     void showFileInfo();
     void showAbout();
@@ -118,7 +128,13 @@ private:
     void armPendingSeek(QMediaPlayer *player, int notifyInterval);
     void seekToX(int x);
     void beginTakeOver();
+    // Stops the snippet player once the full render has taken over and is audible.
+    void stopSilentSnippetPlayer();
+    PlaybackGeometry playbackGeometry() const;
+    void setPlayerVolumes(int volume);
     void saveAs();
+    // Encodes or copies source to a temporary file beside target, then renames it over target.
+    bool writeSaveTarget(const QString &source, const QString &target);
 
     // View (mainwindow_plots.cpp, mainwindow_selection.cpp, mainwindow_zoom.cpp, mainwindow_controls.cpp)
     void plotRecording(const WavFile &file, const WavChunk &dataChunk, bool newSource, bool keepZoom,
@@ -175,11 +191,17 @@ private:
     qint64 processId = 0;
     ProcessThread *renderThread = nullptr;
 
+    // Runs the Save As dialog; tests answer it here instead of a modal loop.
+    std::function<int(QFileDialog *)> saveDialogRunner;
+
     // Playback tick state kept between calls.
     bool lastTickSnippetActive = false;
     // Renders that were replaced or killed but whose run has not been handled yet;
     // the destructor waits for them, since destroying a running QThread aborts.
     QList<ProcessThread *> retiredThreads;
+    // The working indicator turns its original icon, so that no turn blurs it further.
+    QPixmap workingIcon;
+    int workingAngle = 0;
 };
 
 #endif // TARDIVOX_MAINWINDOW_H

@@ -6,13 +6,72 @@
 #include <QMimeData>
 
 #include "clipboardformat.h"
+#include "edithistory.h"
+#include "wavedit.h"
+#include "wavfile.h"
+
+namespace {
+
+QByteArray clipboardPayloadData()
+{
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return mime ? mime->data(clipboardMimeType()) : QByteArray();
+}
+
+} // namespace
 
 void MainWindow::copySelection()
 {
+    if (selectionStart < 0.0 || selectionEnd < 0.0)
+        return;
+    const int span = axisSpan();
+    const double startFraction = axisFraction(selectionStart, plotLeftMargin, span);
+    const double endFraction = axisFraction(selectionEnd, plotLeftMargin, span);
+
+    WavFile file;
+    if (!readWavFile(currentWavPath, &file))
+        return;
+
+    const DataRange range = selectionRange(file.dataChunk().size(), startFraction, endFraction, file.frameBytes());
+    auto *mime = new QMimeData;
+    mime->setData(clipboardMimeType(), clipboardPayload(file, range));
+    QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
 }
 
 void MainWindow::pasteAtCursor()
 {
+    const double cursorFraction = axisFraction(cursorX, plotLeftMargin, axisSpan());
+
+    const QByteArray payload = clipboardPayloadData();
+    if (payload.isEmpty())
+        return;
+    // Any program can put data under this format. A header without a whole frame
+    // after it pastes nothing.
+    const ClipboardAudio clip = parseClipboardPayload(payload);
+    if (clip.hasHeader && clip.audio.isEmpty())
+        return;
+
+    const int playheadX = prepareForEdit();
+
+    WavFile file;
+    if (!readWavFile(currentWavPath, &file)) {
+        showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
+        return;
+    }
+    if (!clip.hasHeader || clip.format != file.format()) {
+        showMessage(QStringLiteral("Error"), QStringLiteral("Source and destination audio formats do not match."));
+        return;
+    }
+
+    WavFile pasted;
+    if (!insertAudio(file, cursorFraction, clip.audio, &pasted)) {
+        showMessage(QStringLiteral("Error"), QStringLiteral("Error writing temp (wav) file."));
+        return;
+    }
+    if (!commitEditState(pasted, pasteLabel()))
+        return;
+
+    cursorX = playheadX;
 }
 
 void MainWindow::clipboardChanged()

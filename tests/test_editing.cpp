@@ -1,0 +1,492 @@
+// Delete, crop, cut, copy, paste, undo and redo through the main window, checked
+// byte by byte on the state files they leave in the workspace.
+#include <QtTest>
+
+#include <QAction>
+#include <QClipboard>
+#include <QMimeData>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+#include "wavbytes.h"
+
+using namespace wavbytes;
+
+struct MainWindowTestAccess {
+    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
+    static void open(MainWindow &w, const QString &path) { w.openFile(path); }
+    static QString state(MainWindow &w, int n) { return w.editStateFileName(n); }
+    static QString current(MainWindow &w) { return w.currentWavPath; }
+    static int historyIndex(MainWindow &w) { return w.historyIndex; }
+    static QStringList labels(MainWindow &w) { return w.historyLabels; }
+    static double &cursorX(MainWindow &w) { return w.cursorX; }
+    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
+    // The worked example's geometry: a plot 1041 pixels wide with time 0 at x 40.
+    static void setGeometry(MainWindow &w)
+    {
+        w.setPlotWidth(1041);
+        w.plotLeftMargin = 40;
+        w.plotMarginKnown = true;
+    }
+    static void select(MainWindow &w, double start, double end, double cursor)
+    {
+        setGeometry(w);
+        w.selectionStart = start;
+        w.selectionEnd = end;
+        w.cursorX = cursor;
+    }
+    static void placeCursor(MainWindow &w, double cursor)
+    {
+        setGeometry(w);
+        w.cursorX = cursor;
+    }
+    static double selectionStart(MainWindow &w) { return w.selectionStart; }
+    static double selectionEnd(MainWindow &w) { return w.selectionEnd; }
+    static void selectAll(MainWindow &w) { w.selectAll(); }
+};
+using Access = MainWindowTestAccess;
+
+namespace {
+
+const QByteArray listData = QByteArray("INFOINAM") + le32(6) + QByteArray("Scale\0", 6);
+const QByteArray stereoFmt = chunk("fmt ", fmtData(1, 2, 44100, 16));
+
+// Bytes 0, 1, 2, ... wrapping at 251, so every offset is recognisable.
+QByteArray pattern(int size, int seed = 0)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i + seed) % 251);
+    return b;
+}
+
+// 16-bit stereo at 44100 Hz with a LIST chunk before the data and one after it.
+QByteArray stereoFile(const QByteArray &data)
+{
+    return riff(stereoFmt + chunk("LIST", listData) + chunk("data", data) + chunk("LIST", listData));
+}
+
+QByteArray payloadHeader(quint32 channels, quint32 rate, quint32 bits)
+{
+    return le32(1) + le32(channels) + le32(rate) + le32(bits);
+}
+
+QByteArray clipboardPayload()
+{
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return mime ? mime->data("trdvx") : QByteArray();
+}
+
+void putOnClipboard(const QByteArray &payload)
+{
+    auto *mime = new QMimeData;
+    mime->setData("trdvx", payload);
+    QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+}
+
+// Writes beyond `bytes` fail in this process, as on a full disk, while in scope.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+
+private:
+    rlimit saved {};
+};
+
+} // namespace
+
+class TestEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void selectionEdits_data();
+    void selectionEdits();
+    void selectAllCopiesEverything();
+    void copyAndCut();
+    void pasteInsertsAtThePlayhead();
+    void pasteOfForeignPayloads_data();
+    void pasteOfForeignPayloads();
+    void undoAndRedo();
+    void newEditDropsTheRedoTail();
+    void failedWriteKeepsTheRedoTail();
+    void unreadableStatesRecordNothing();
+    void secondRecordingStartsAFreshHistory();
+
+private:
+    void open(MainWindow &w, const QString &path);
+    void expectHistory(MainWindow &w, const QStringList &labels, int index, const QString &undo, bool undoOn,
+                       const QString &redo, bool redoOn);
+
+    QTemporaryDir dir;
+    QString second;
+    QByteArray data;
+    QString input;
+};
+
+void TestEditing::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    data = pattern(176400);
+    input = dir.filePath("scale.wav");
+    QVERIFY(writeBytes(input, stereoFile(data)));
+    second = dir.filePath("other.wav");
+    QVERIFY(writeBytes(second, simpleWav(2, 44100, 16, pattern(8000, 7))));
+}
+
+void TestEditing::init()
+{
+    QGuiApplication::clipboard()->clear();
+    // Every window of this process uses the same state file names.
+    QDir workspace(QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/TRDVX");
+    for (const QString &name : workspace.entryList(QDir::Files))
+        QVERIFY(workspace.remove(name));
+}
+
+void TestEditing::open(MainWindow &w, const QString &path)
+{
+    Access::open(w, path);
+    QCOMPARE(Access::current(w), Access::state(w, 0));
+    Access::messageBox(w).setText(QString());
+}
+
+void TestEditing::expectHistory(MainWindow &w, const QStringList &labels, int index, const QString &undo, bool undoOn,
+                                const QString &redo, bool redoOn)
+{
+    MainWindowForm *ui = Access::ui(w);
+    QCOMPARE(Access::labels(w), labels);
+    QCOMPARE(Access::historyIndex(w), index);
+    QCOMPARE(Access::current(w), Access::state(w, index));
+    QCOMPARE(ui->action_Undo->text(), undo);
+    QCOMPARE(ui->action_Undo->isEnabled(), undoOn);
+    QCOMPARE(ui->action_Redo->text(), redo);
+    QCOMPARE(ui->action_Redo->isEnabled(), redoOn);
+}
+
+void TestEditing::selectionEdits_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<bool>("crop");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<double>("cursorAfter");
+
+    const QByteArray d = pattern(176400);
+    // Fractions 0.123 and 0.5: start 21697 lowered to 21696, end 88200.
+    QTest::newRow("delete") << 163.0 << 540.0 << false << d.left(21696) + d.mid(88200) << 300.0;
+    QTest::newRow("crop") << 163.0 << 540.0 << true << d.mid(21696, 66504) << 0.0;
+    QTest::newRow("end fraction 1.001") << 163.0 << 1041.0 << false << d.left(21696) << 300.0;
+    // Narrower than one frame: a new state all the same.
+    QTest::newRow("zero width delete") << 540.0 << 540.00001 << false << d << 300.0;
+    QTest::newRow("zero width crop") << 540.0 << 540.00001 << true << QByteArray() << 0.0;
+}
+
+void TestEditing::selectionEdits()
+{
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(bool, crop);
+    QFETCH(QByteArray, expected);
+    QFETCH(double, cursorAfter);
+
+    MainWindow w;
+    open(w, input);
+    MainWindowForm *ui = Access::ui(w);
+    Access::select(w, start, end, 300.0);
+    (crop ? ui->action_Crop_to_Selection : ui->action_Delete_Selection)->trigger();
+
+    // The LIST chunks stay where they were; the RIFF size follows the data.
+    QCOMPARE(readBytes(Access::state(w, 1)), stereoFile(expected));
+    QCOMPARE(readBytes(input), stereoFile(data));
+    const QString label = crop ? "Crop" : "Delete";
+    expectHistory(w, {label}, 1, "Undo " + label, true, "Redo", false);
+    QCOMPARE(Access::cursorX(w), cursorAfter);
+    QCOMPARE(Access::selectionStart(w), -1.0);
+    for (QAction *a : {ui->action_Delete_Selection, ui->action_Crop_to_Selection, ui->action_Copy, ui->action_Cut})
+        QVERIFY(!a->isEnabled());
+    QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
+    QCOMPARE(ui->horizontalSliderPitch->value(), 0);
+    QVERIFY(Access::messageBox(w).text().isEmpty());
+
+    // The state files are numbered on.
+    Access::select(w, 163.0, 540.0, 300.0);
+    ui->action_Delete_Selection->trigger();
+    QVERIFY(QFileInfo::exists(Access::state(w, 2)));
+    QCOMPARE(Access::historyIndex(w), 2);
+}
+
+void TestEditing::selectAllCopiesEverything()
+{
+    MainWindow w;
+    open(w, input);
+    MainWindowForm *ui = Access::ui(w);
+    Access::setGeometry(w);
+    ui->action_Select_All->trigger();
+    QCOMPARE(Access::selectionStart(w), 40.0);
+    QCOMPARE(Access::selectionEnd(w), 1040.0);
+    QVERIFY(ui->action_Copy->isEnabled());
+    for (QAction *a : {ui->action_Delete_Selection, ui->action_Crop_to_Selection, ui->action_Cut})
+        QVERIFY(!a->isEnabled());
+    ui->action_Copy->trigger();
+    QCOMPARE(clipboardPayload(), payloadHeader(2, 44100, 16) + data);
+    // Copy is no edit.
+    QCOMPARE(Access::historyIndex(w), 0);
+    QVERIFY(!QFileInfo::exists(Access::state(w, 1)));
+}
+
+void TestEditing::copyAndCut()
+{
+    MainWindow w;
+    open(w, input);
+    MainWindowForm *ui = Access::ui(w);
+    QVERIFY(!ui->action_Paste->isEnabled());
+
+    Access::select(w, 163.0, 540.0, 163.0);
+    ui->action_Copy->trigger();
+    const QByteArray payload = clipboardPayload();
+    QCOMPARE(payload.size(), 16 + 66504);
+    QCOMPARE(payload, payloadHeader(2, 44100, 16) + data.mid(21696, 66504));
+    QTRY_VERIFY(ui->action_Paste->isEnabled());
+    QCOMPARE(Access::selectionStart(w), 163.0);
+
+    // Another program puts text there: nothing to paste.
+    QGuiApplication::clipboard()->setText("hello");
+    QTRY_VERIFY(!ui->action_Paste->isEnabled());
+
+    // Cut copies, then deletes, recorded as "Cut".
+    Access::select(w, 163.0, 540.0, 163.0);
+    ui->action_Cut->trigger();
+    QCOMPARE(clipboardPayload(), payload);
+    QCOMPARE(readBytes(Access::state(w, 1)), stereoFile(data.left(21696) + data.mid(88200)));
+    expectHistory(w, {"Cut"}, 1, "Undo Cut", true, "Redo", false);
+    QTRY_VERIFY(ui->action_Paste->isEnabled());
+}
+
+void TestEditing::pasteInsertsAtThePlayhead()
+{
+    MainWindow w;
+    open(w, input);
+    MainWindowForm *ui = Access::ui(w);
+    const QByteArray audio = pattern(4000, 100);
+    putOnClipboard(payloadHeader(2, 44100, 16) + audio);
+
+    // Fraction 0.5 of 176400 bytes: inserted at 88200.
+    Access::placeCursor(w, 540.0);
+    ui->action_Paste->trigger();
+    const QByteArray pasted = data.left(88200) + audio + data.mid(88200);
+    QCOMPARE(pasted.size(), 180400);
+    const QByteArray file = readBytes(Access::state(w, 1));
+    QCOMPARE(file, stereoFile(pasted));
+    QCOMPARE(le32(quint32(file.size() - 8)), file.mid(4, 4));
+    QCOMPARE(quint32(file.size()), quint32(stereoFile(data).size()) + 4000);
+    expectHistory(w, {"Paste"}, 1, "Undo Paste", true, "Redo", false);
+    QCOMPARE(Access::cursorX(w), 540.0);
+
+    // At the start of the axis it goes in front; the clipboard is not used up. A
+    // playhead beyond the end pastes at the end.
+    Access::placeCursor(w, 40.0);
+    ui->action_Paste->trigger();
+    QCOMPARE(readBytes(Access::state(w, 2)), stereoFile(audio + pasted));
+    Access::placeCursor(w, 5000.0);
+    ui->action_Paste->trigger();
+    QCOMPARE(readBytes(Access::state(w, 3)), stereoFile(audio + pasted + audio));
+}
+
+void TestEditing::pasteOfForeignPayloads_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("inserted");
+
+    const QString mismatch = "Source and destination audio formats do not match.";
+    const QByteArray stereo = payloadHeader(2, 44100, 16);
+    QTest::newRow("mono into stereo") << payloadHeader(1, 44100, 16) + pattern(400) << mismatch << QByteArray();
+    QTest::newRow("22050 Hz into 44100 Hz") << payloadHeader(2, 22050, 16) + pattern(400) << mismatch
+                                            << QByteArray();
+    QTest::newRow("0 bytes") << QByteArray() << QString() << QByteArray();
+    QTest::newRow("7 bytes") << stereo.left(7) << mismatch << QByteArray();
+    QTest::newRow("16 bytes: header only") << stereo << QString() << QByteArray();
+    QTest::newRow("19 bytes: no whole frame") << stereo + "abc" << QString() << QByteArray();
+    QTest::newRow("partial frame trimmed") << stereo + pattern(10) << QString() << pattern(8);
+}
+
+void TestEditing::pasteOfForeignPayloads()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, inserted);
+
+    MainWindow w;
+    open(w, input);
+    putOnClipboard(payload);
+    Access::placeCursor(w, 40.0);
+    Access::ui(w)->action_Paste->trigger();
+
+    QCOMPARE(Access::messageBox(w).text(), message);
+    if (inserted.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(Access::state(w, 1)));
+        expectHistory(w, {}, 0, "Undo", false, "Redo", false);
+    } else {
+        QCOMPARE(readBytes(Access::state(w, 1)), stereoFile(inserted + data));
+        QCOMPARE(Access::historyIndex(w), 1);
+    }
+}
+
+void TestEditing::undoAndRedo()
+{
+    MainWindow w;
+    open(w, input);
+    MainWindowForm *ui = Access::ui(w);
+    Access::select(w, 163.0, 540.0, 300.0);
+    ui->action_Delete_Selection->trigger();
+    const QByteArray state1 = readBytes(Access::state(w, 1));
+    Access::select(w, 163.0, 540.0, 300.0);
+    ui->action_Crop_to_Selection->trigger();
+    const QByteArray state2 = readBytes(Access::state(w, 2));
+    expectHistory(w, {"Delete", "Crop"}, 2, "Undo Crop", true, "Redo", false);
+    QVERIFY(QFileInfo::exists(Access::state(w, 0)));
+
+    // Undo loads the earlier states and keeps the playhead's pixel.
+    Access::placeCursor(w, 321.0);
+    ui->action_Undo->trigger();
+    expectHistory(w, {"Delete", "Crop"}, 1, "Undo Delete", true, "Redo Crop", true);
+    QCOMPARE(Access::cursorX(w), 321.0);
+    ui->action_Undo->trigger();
+    expectHistory(w, {"Delete", "Crop"}, 0, "Undo", false, "Redo Delete", true);
+    QCOMPARE(Access::cursorX(w), 321.0);
+
+    ui->action_Redo->trigger();
+    expectHistory(w, {"Delete", "Crop"}, 1, "Undo Delete", true, "Redo Crop", true);
+    ui->action_Redo->trigger();
+    expectHistory(w, {"Delete", "Crop"}, 2, "Undo Crop", true, "Redo", false);
+    QCOMPARE(Access::cursorX(w), 321.0);
+    // The states themselves were never rewritten.
+    QCOMPARE(readBytes(Access::state(w, 0)), stereoFile(data));
+    QCOMPARE(readBytes(Access::state(w, 1)), state1);
+    QCOMPARE(readBytes(Access::state(w, 2)), state2);
+}
+
+void TestEditing::newEditDropsTheRedoTail()
+{
+    MainWindow w;
+    open(w, input);
+    MainWindowForm *ui = Access::ui(w);
+    Access::select(w, 163.0, 540.0, 300.0);
+    ui->action_Delete_Selection->trigger();
+    const QByteArray state1 = readBytes(Access::state(w, 1));
+    Access::select(w, 163.0, 540.0, 300.0);
+    ui->action_Crop_to_Selection->trigger();
+    ui->action_Undo->trigger();
+
+    const QByteArray audio = pattern(40, 3);
+    putOnClipboard(payloadHeader(2, 44100, 16) + audio);
+    Access::placeCursor(w, 40.0);
+    ui->action_Paste->trigger();
+    expectHistory(w, {"Delete", "Paste"}, 2, "Undo Paste", true, "Redo", false);
+    QCOMPARE(readBytes(Access::state(w, 2)), stereoFile(audio + data.left(21696) + data.mid(88200)));
+    QCOMPARE(readBytes(Access::state(w, 1)), state1);
+}
+
+void TestEditing::failedWriteKeepsTheRedoTail()
+{
+    MainWindow w;
+    open(w, input);
+    MainWindowForm *ui = Access::ui(w);
+    Access::select(w, 163.0, 540.0, 300.0);
+    ui->action_Crop_to_Selection->trigger();
+    Access::select(w, 400.0, 700.0, 300.0);
+    ui->action_Delete_Selection->trigger();
+    const QByteArray tail = readBytes(Access::state(w, 2));
+    ui->action_Undo->trigger();
+    ui->action_Undo->trigger();
+
+    // Writing the new state 1 runs out of space: the file of state 1 (the redo tail)
+    // and the history stay as they were.
+    const QByteArray state1 = readBytes(Access::state(w, 1));
+    putOnClipboard(payloadHeader(2, 44100, 16) + pattern(40000));
+    {
+        FileSizeLimit limit(100000);
+        Access::placeCursor(w, 40.0);
+        ui->action_Paste->trigger();
+    }
+    QCOMPARE(Access::messageBox(w).text(), QString("Error writing temp (wav) file."));
+    QCOMPARE(readBytes(Access::state(w, 1)), state1);
+    expectHistory(w, {"Crop", "Delete"}, 0, "Undo", false, "Redo Crop", true);
+    QCOMPARE(QDir(QFileInfo(Access::state(w, 0)).path()).entryList(QDir::Files).size(), 3);
+
+    ui->action_Redo->trigger();
+    ui->action_Redo->trigger();
+    expectHistory(w, {"Crop", "Delete"}, 2, "Undo Delete", true, "Redo", false);
+    QCOMPARE(readBytes(Access::current(w)), tail);
+}
+
+void TestEditing::unreadableStatesRecordNothing()
+{
+    MainWindow w;
+    open(w, input);
+    MainWindowForm *ui = Access::ui(w);
+    Access::select(w, 163.0, 540.0, 300.0);
+    ui->action_Delete_Selection->trigger();
+
+    // Undo to a state whose file has gone: the history stays where it is.
+    QVERIFY(QFile::remove(Access::state(w, 0)));
+    ui->action_Undo->trigger();
+    QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
+    expectHistory(w, {"Delete"}, 1, "Undo Delete", true, "Redo", false);
+
+    // An edit of a current state that cannot be read writes and records nothing.
+    Access::messageBox(w).setText(QString());
+    QVERIFY(writeBytes(Access::state(w, 1), "not a wave file"));
+    Access::select(w, 163.0, 540.0, 300.0);
+    ui->action_Delete_Selection->trigger();
+    QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
+    QVERIFY(!QFileInfo::exists(Access::state(w, 2)));
+    QCOMPARE(Access::labels(w), QStringList({"Delete"}));
+
+    Access::messageBox(w).setText(QString());
+    putOnClipboard(payloadHeader(2, 44100, 16) + pattern(40));
+    ui->action_Paste->trigger();
+    QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
+    QVERIFY(!QFileInfo::exists(Access::state(w, 2)));
+    QCOMPARE(Access::historyIndex(w), 1);
+}
+
+void TestEditing::secondRecordingStartsAFreshHistory()
+{
+    MainWindow w;
+    open(w, input);
+    MainWindowForm *ui = Access::ui(w);
+    for (int i = 0; i < 3; ++i) {
+        Access::select(w, 163.0, 540.0, 300.0);
+        ui->action_Delete_Selection->trigger();
+    }
+    QCOMPARE(Access::historyIndex(w), 3);
+
+    open(w, second);
+    expectHistory(w, {}, 0, "Undo", false, "Redo", false);
+    QCOMPARE(readBytes(Access::state(w, 0)), readBytes(second));
+
+    Access::select(w, 163.0, 540.0, 300.0);
+    ui->action_Delete_Selection->trigger();
+    expectHistory(w, {"Delete"}, 1, "Undo Delete", true, "Redo", false);
+    ui->action_Undo->trigger();
+    expectHistory(w, {"Delete"}, 0, "Undo", false, "Redo Delete", true);
+    QCOMPARE(readBytes(Access::current(w)), readBytes(second));
+}
+
+QTEST_MAIN(TestEditing)
+#include "test_editing.moc"
