@@ -15,6 +15,7 @@
 
 #include "aboutform.h"
 #include "clipboardformat.h"
+#include "pitchvalidator.h"
 #include "resourceinit.h"
 #include "startupchoice.h"
 
@@ -51,7 +52,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     ui->txtVolume->setValidator(new QIntValidator(0, 100, this));
     ui->txtPlaybackPct->setValidator(new QIntValidator(0, 999, this));
-    ui->txtPitchPct->setValidator(new QDoubleValidator(-999.0, 999.0, 1, this));
+    ui->txtPitchPct->setValidator(new PitchValidator(this));
 
     // The message box is a window of its own that never blocks the caller.
     messageBox.setModal(false);

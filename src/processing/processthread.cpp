@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "processorinput.h"
 #include "toolcommands.h"
 #include "toolrunner.h"
 
@@ -67,8 +68,14 @@ void ProcessThread::startJob(int method, int tempo, double pitch, const QString 
 void ProcessThread::run()
 {
     runOk = false;
-    const ToolCommand command = processorCommand(jobMethod, double(jobTempo), jobPitch, jobInput, jobOutput);
     int exitCode = 0;
+    ProcessorInput input(jobMethod, jobInput, jobOutput);
+    if (input.needsCopy()) {
+        const ToolCommand copy = input.reserveCopy() ? input.copyCommand() : ToolCommand();
+        if (copy.program.isEmpty() || !runCommand(copy.program, copy.arguments, exitCode))
+            return;
+    }
+    const ToolCommand command = processorCommand(jobMethod, double(jobTempo), jobPitch, input.path(), jobOutput);
     runOk = runCommand(command.program, command.arguments, exitCode);
 }
 

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "processorinput.h"
 #include "toolcommands.h"
 #include "toolrunner.h"
 
@@ -40,7 +41,16 @@ bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start
 bool runProcessor(int method, double tempo, double pitch, const QString &inputPath, const QString &outputPath,
                   int &exitCode)
 {
-    const ToolCommand command = processorCommand(method, tempo, pitch, inputPath, outputPath);
+    ProcessorInput input(method, inputPath, outputPath);
+    if (input.needsCopy()) {
+        // A copy that cannot be made leaves the processor not run.
+        if (!input.reserveCopy())
+            return false;
+        const ToolCommand copy = input.copyCommand();
+        if (!runTool(copy.program, copy.arguments).succeeded())
+            return false;
+    }
+    const ToolCommand command = processorCommand(method, tempo, pitch, input.path(), outputPath);
     const ToolResult result = runTool(command.program, command.arguments);
     if (!result.ran)
         return false;

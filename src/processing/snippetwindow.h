@@ -1,0 +1,36 @@
+#ifndef TARDIVOX_SNIPPETWINDOW_H
+#define TARDIVOX_SNIPPETWINDOW_H
+
+// Where the quick preview of a long recording is cut, in seconds of the unprocessed recording.
+struct SnippetCut {
+    double start = 0.0;  // 0 when the snippet begins at the start of the recording
+    double length = 0.0; // 0 when the snippet runs to the end
+};
+
+// The plot geometry and the speed that decide the snippet.
+struct SnippetRequest {
+    int durationMs = 0;       // length of the unprocessed recording
+    int axisSpan = 0;         // pixels between time 0 and the end of the recording
+    int plotLeftMargin = 0;   // x of time 0
+    double cursorX = 0.0;
+    double selectionStart = -1.0; // -1: no selection
+    double selectionEnd = -1.0;
+    double ratio = 1.0;       // processed length / unprocessed length (100 / speed)
+};
+
+// About a minute of playback time around the selection (plus 4 seconds) or from the cursor,
+// beginning 2 seconds of playback time early; to the end when it would reach past the last
+// whole second of the recording.
+SnippetCut snippetCut(const SnippetRequest &request);
+
+// The processed snippet, in seconds of processed time from the start of the recording.
+struct ProcessedSnippet {
+    double start = 0.0;
+    double length = 0.0;
+};
+ProcessedSnippet processedSnippet(const SnippetCut &cut, int durationMs, double ratio);
+
+// The recording time in seconds that pixel x stands for; 0 while the plot has no span.
+double secondsAtX(double x, int durationMs, int axisSpan, int plotLeftMargin);
+
+#endif // TARDIVOX_SNIPPETWINDOW_H

@@ -1,0 +1,31 @@
+#ifndef TARDIVOX_CONTROLMAPPING_H
+#define TARDIVOX_CONTROLMAPPING_H
+
+#include <QString>
+
+// Speed: slider 0..35 in steps of 5 %, from 25 % to 200 %.
+constexpr int minSpeedPercent = 25;
+constexpr int maxSpeedPercent = 200;
+constexpr int neutralSpeedSlider = 15;
+
+// Pitch: slider -24..24 in half semitones, from -12 to +12 semitones.
+constexpr double maxPitchSemitones = 12.0;
+
+QString speedTextForSlider(int value);
+// Integer division toward zero: a percent between two positions belongs to the lower one.
+int speedSliderForPercent(int percent);
+int clampSpeedPercent(int percent);
+// The speed field's text as a base-10 integer; 0 when it is none.
+int speedPercentFromText(const QString &text);
+
+// At most 6 significant digits with a decimal point, as the field shows it: -12, -0.5, 1.5.
+QString pitchTextForSlider(int value);
+// Twice the semitones, truncated toward zero.
+int pitchSliderForSemitones(double semitones);
+double clampPitchSemitones(double semitones);
+// The pitch field's text as a number, with either a point or a comma as the decimal
+// separator whatever the locale ("1,5" is 1.5). False, with 0, when it is no number.
+bool pitchSemitonesFromText(const QString &text, double *semitones);
+double pitchSemitonesFromText(const QString &text);
+
+#endif // TARDIVOX_CONTROLMAPPING_H
