@@ -1,0 +1,371 @@
+// Opening recordings through the real window and the real ffmpeg: working
+// copies, what the window shows afterwards, the failures and their fallback.
+#include "navfixtures.h"
+#include "toolfixtures.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include "wavfile.h"
+
+using namespace nav;
+
+class TestOpening : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openTypes_data();
+    void openTypes();
+    void wavCopyLeavesUserFileAlone();
+    void failures_data();
+    void failures();
+    void fallbackIsDemoWithoutRecentFiles();
+    void fallbackFailingToo();
+    void unsupportedNameWithWavData();
+    void wavWithoutSamplesShowsEmptyPlots();
+    void pathWithoutSlash();
+    void asProcessedChangesNothingOnScreen();
+    void keepZoom();
+
+private:
+    struct Snapshot {
+        QByteArray bytes;
+        QDateTime modified;
+    };
+    static Snapshot snapshot(const QString &path)
+    {
+        return {wavbytes::readBytes(path), QFileInfo(path).lastModified()};
+    }
+    int graphPoints() const
+    {
+        return static_cast<QCustomPlot *>(Access::ui(*w)->customPlotLeft)->graph(0)->dataCount();
+    }
+    QString messageTitle() { return Access::messageBox(*w).windowTitle(); }
+    QString messageText() { return Access::messageBox(*w).text(); }
+
+    QTemporaryDir dir;
+    MainWindow *w = nullptr;
+    MainWindowForm *ui = nullptr;
+};
+
+void TestOpening::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(!fixtures::realTool("ffmpeg").isEmpty());
+    const QString tone = dir.filePath("tone.");
+    QVERIFY(fixtures::makeTone(tone + "wav", 2, 16000, 2));
+    QVERIFY(fixtures::makeTone(tone + "aiff", 2, 16000, 2, "pcm_s16be"));
+    QVERIFY(fixtures::makeTone(tone + "mp3", 2, 16000, 2, "libmp3lame"));
+    QVERIFY(fixtures::makeTone(tone + "mp4", 2, 16000, 2, "aac"));
+    QVERIFY(writeWav8k(dir.filePath("first.wav"), 3));
+}
+
+void TestOpening::init()
+{
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::DataLocation) + "/config.ini");
+    w = new MainWindow;
+    QVERIFY(showWindow(*w));
+    ui = Access::ui(*w);
+}
+
+void TestOpening::cleanup()
+{
+    delete w;
+    w = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox *>(top))
+            top->close();
+}
+
+void TestOpening::openTypes_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("WAV") << "wav";
+    QTest::newRow("AIFF") << "aiff";
+    QTest::newRow("MP3") << "mp3";
+    QTest::newRow("MP4") << "mp4";
+}
+
+void TestOpening::openTypes()
+{
+    QFETCH(QString, extension);
+    const QString path = dir.filePath("tone." + extension);
+    const Snapshot before = snapshot(path);
+
+    // State left by an earlier recording that opening must reset.
+    Access::historyIndex(*w) = 2;
+    Access::historyLabels(*w) = QStringList{"Delete", "Crop"};
+    ui->action_Undo->setEnabled(true);
+    ui->action_Undo->setText("Undo Crop");
+    ui->action_Redo->setText("Redo Paste");
+    ui->action_Reset_Current->setEnabled(true);
+    ui->horizontalSliderPlayback->setValue(20);
+    Access::timeScale(*w) = 0.5;
+    drag(ui->customPlotLeft, 300, 400);
+
+    Access::openFile(*w, path);
+
+    const QString working = Access::editStateFileName(*w, 0);
+    QCOMPARE(Access::currentWavPath(*w), working);
+    QVERIFY(Access::processedWavPath(*w).isEmpty());
+    WavFile file;
+    QVERIFY(readWavFile(working, &file));
+    QCOMPARE(file.numChannels(), quint16(2));
+    QVERIFY2(qAbs(Access::durationMs(*w) - 2000) < 120, qPrintable(QString::number(Access::durationMs(*w))));
+    QCOMPARE(Access::durationMs(*w), file.lengthMs());
+    QVERIFY(graphPoints() > 1000);
+
+    QCOMPARE(ui->lblFilename->text(), "tone." + extension);
+    QVERIFY(ui->lblFilename->isVisible());
+    QCOMPARE(Access::recentFiles(*w), QStringList{path});
+    QCOMPARE(ui->actionRecent1->toolTip(), path);
+    QCOMPARE(ui->actionRecent1->text(), "tone." + extension);
+    QVERIFY(ui->actionRecent1->isVisible());
+    QVERIFY(ui->actionRecent1->isChecked());
+    QVERIFY(!ui->actionRecent1->isEnabled());
+
+    QVERIFY(ui->action_Save->isEnabled());
+    QVERIFY(!ui->action_Reset_Current->isEnabled());
+    QCOMPARE(Access::historyIndex(*w), 0);
+    QVERIFY(Access::historyLabels(*w).isEmpty());
+    QVERIFY(!ui->action_Undo->isEnabled());
+    QVERIFY(!ui->action_Redo->isEnabled());
+    QCOMPARE(ui->action_Undo->text(), QString("Undo"));
+    QCOMPARE(ui->action_Redo->text(), QString("Redo"));
+    QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
+    QCOMPARE(ui->horizontalSliderPitch->value(), 0);
+    QCOMPARE(Access::timeScale(*w), 1.0);
+    QCOMPARE(Access::selectionStart(*w), -1.0);
+    QVERIFY(!ui->action_Copy->isEnabled());
+    QVERIFY(!ui->action_View_File_Info->isEnabled()); // no tags in these files
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    ui->customPlotLeft->repaint();
+    QCOMPARE(Access::cursorX(*w), double(Access::plotLeftMargin(*w)));
+    QCOMPARE(ui->lblTime->text(), QString("00:00"));
+
+    const Snapshot after = snapshot(path);
+    QCOMPARE(after.bytes, before.bytes);
+    QCOMPARE(after.modified, before.modified);
+}
+
+void TestOpening::wavCopyLeavesUserFileAlone()
+{
+    const QString path = dir.filePath("tone.wav");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const Snapshot before = snapshot(path);
+    Access::openFile(*w, path);
+    const QString working = Access::editStateFileName(*w, 0);
+    QCOMPARE(wavbytes::readBytes(working), before.bytes);
+    QVERIFY(QFileInfo(working).isWritable());
+
+    // Opened again, the old working copy is replaced, not appended to or kept.
+    Access::openFile(*w, dir.filePath("first.wav"));
+    QCOMPARE(wavbytes::readBytes(working), wavbytes::readBytes(dir.filePath("first.wav")));
+    Access::openFile(*w, path);
+    QCOMPARE(wavbytes::readBytes(working), before.bytes);
+
+    const Snapshot after = snapshot(path);
+    QCOMPARE(after.bytes, before.bytes);
+    QCOMPARE(after.modified, before.modified);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+void TestOpening::failures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("deleted WAV") << "gone.wav" << QByteArray() << "Error" << "Error copying file to temp directory.";
+    QTest::newRow("deleted MP3") << "gone.mp3" << QByteArray() << "FFmpeg Error" << "Error converting input file.";
+    QTest::newRow("MP3 that is no MP3") << "text.mp3" << QByteArray("just some words\n") << "FFmpeg Error"
+                                        << "Error converting input file.";
+    QTest::newRow("unsupported type, not WAV data") << "notes.ogg" << QByteArray("OggS and then some noise")
+                                                    << "Error" << "Error reading temp (wav) file.";
+    QTest::newRow("WAV name, not WAV data") << "fake.wav" << QByteArray(500, 'x') << "Error"
+                                            << "Error reading temp (wav) file.";
+    QTest::newRow("truncated RIFF header") << "short.wav" << QByteArray("RIFF\x10\0\0\0WA", 10) << "Error"
+                                           << "Error reading temp (wav) file.";
+}
+
+void TestOpening::failures()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    // A good recording first: it is the most recent file and so the fallback.
+    const QString good = dir.filePath("first.wav");
+    Access::openFile(*w, good);
+    QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
+    Access::historyIndex(*w) = 1;
+    Access::historyLabels(*w) = QStringList{"Delete"};
+    ui->action_Undo->setEnabled(true);
+    ui->horizontalSliderPitch->setValue(3);
+
+    const QString bad = dir.filePath(name);
+    QFile::remove(bad);
+    if (!content.isEmpty())
+        QVERIFY(wavbytes::writeBytes(bad, content));
+
+    Access::openFile(*w, bad);
+    QCOMPARE(messageTitle(), title);
+    QCOMPARE(messageText(), text);
+    QVERIFY(Access::messageBox(*w).isVisible());
+
+    // The fallback is shown again, freshly copied, with neutral controls; the recent list
+    // and the edit history stay.
+    QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
+    QCOMPARE(Access::currentWavPath(*w), Access::editStateFileName(*w, 0));
+    QCOMPARE(wavbytes::readBytes(Access::currentWavPath(*w)), wavbytes::readBytes(good));
+    QCOMPARE(Access::durationMs(*w), 3000);
+    QCOMPARE(Access::recentFiles(*w), QStringList{good});
+    QCOMPARE(Access::historyIndex(*w), 1);
+    QCOMPARE(Access::historyLabels(*w), QStringList{"Delete"});
+    QCOMPARE(ui->horizontalSliderPitch->value(), 0);
+    QVERIFY(ui->action_Save->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    if (!content.isEmpty())
+        QCOMPARE(wavbytes::readBytes(bad), content); // never written
+}
+
+void TestOpening::fallbackIsDemoWithoutRecentFiles()
+{
+    QVERIFY(Access::recentFiles(*w).isEmpty());
+    QVERIFY(ui->action_View_File_Info->isEnabled()); // the demo carries tags
+    const int demoMs = Access::durationMs(*w);
+    Access::openFile(*w, dir.filePath("missing.wav"));
+    QCOMPARE(messageText(), QString("Error copying file to temp directory."));
+    QCOMPARE(ui->lblFilename->text(), MainWindow::demoFileName());
+    QCOMPARE(Access::durationMs(*w), demoMs);
+    QVERIFY(ui->action_View_File_Info->isEnabled());
+    QVERIFY(Access::recentFiles(*w).isEmpty());
+    QVERIFY(!ui->actionRecent1->isVisible());
+}
+
+void TestOpening::fallbackFailingToo()
+{
+    // The most recent file disappears while the program runs.
+    const QString vanishing = dir.filePath("vanishing.wav");
+    QVERIFY(writeWav8k(vanishing, 1));
+    Access::openFile(*w, vanishing);
+    QVERIFY(QFile::remove(vanishing));
+
+    Access::openFile(*w, dir.filePath("notes.txt"));
+    // The second failure replaces the first in the one box.
+    QCOMPARE(messageTitle(), QString("Error"));
+    QCOMPARE(messageText(), QString("Error copying file to temp directory."));
+    QCOMPARE(ui->lblFilename->text(), QString("vanishing.wav"));
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestOpening::unsupportedNameWithWavData()
+{
+    const QString path = dir.filePath("song.ogg");
+    QVERIFY(QFile::copy(dir.filePath("first.wav"), path));
+    const Snapshot before = snapshot(path);
+    Access::openFile(*w, path);
+    QCOMPARE(ui->lblFilename->text(), QString("song.ogg"));
+    QCOMPARE(Access::durationMs(*w), 3000);
+    // Worked on as a copy like any other opened file, so edit state 0 exists for undo.
+    QCOMPARE(Access::currentWavPath(*w), Access::editStateFileName(*w, 0));
+    QCOMPARE(wavbytes::readBytes(Access::currentWavPath(*w)), before.bytes);
+    QCOMPARE(snapshot(path).modified, before.modified);
+}
+
+void TestOpening::wavWithoutSamplesShowsEmptyPlots()
+{
+    QVERIFY(graphPoints() > 0); // the demo
+    const QString path = dir.filePath("nodata.wav");
+    QVERIFY(wavbytes::writeBytes(path, wavbytes::riff(wavbytes::chunk("fmt ", wavbytes::fmtData(1, 2, 8000, 16)))));
+    Access::openFile(*w, path);
+    QCOMPARE(ui->lblFilename->text(), QString("nodata.wav"));
+    QCOMPARE(Access::durationMs(*w), 0);
+    QCOMPARE(graphPoints(), 0);
+    QCOMPARE(ui->customPlotLeft->width(), 946);
+    ui->customPlotLeft->repaint();
+    QCOMPARE(ui->lblTime->text(), QString("00:00"));
+}
+
+void TestOpening::pathWithoutSlash()
+{
+    // The current folder is the program's folder.
+    const QString name = "tardivox-noslash-test.wav";
+    QFile::remove(name);
+    QVERIFY(QFile::copy(dir.filePath("first.wav"), name));
+    Access::openFile(*w, name);
+    QFile::remove(name);
+    QCOMPARE(ui->lblFilename->text(), name);
+    QCOMPARE(Access::recentFiles(*w), QStringList{name});
+    QCOMPARE(ui->actionRecent1->text(), name);
+}
+
+void TestOpening::asProcessedChangesNothingOnScreen()
+{
+    Access::openFile(*w, dir.filePath("tone.wav"));
+    ui->action_Save->setEnabled(false);
+    drag(ui->customPlotLeft, 300, 400);
+    ui->horizontalSliderPlayback->setValue(10);
+    const int points = graphPoints();
+    const int duration = Access::durationMs(*w);
+    const int width = ui->customPlotLeft->width();
+    const QString current = Access::currentWavPath(*w);
+
+    const QString processed = dir.filePath("first.wav");
+    const Snapshot before = snapshot(processed);
+    QVERIFY(Access::load(*w, processed, false, true, false));
+    QCOMPARE(Access::processedWavPath(*w), processed);
+    QCOMPARE(Access::currentWavPath(*w), current);
+    QVERIFY(ui->action_Save->isEnabled());
+    QCOMPARE(graphPoints(), points);
+    QCOMPARE(Access::durationMs(*w), duration);
+    QCOMPARE(ui->customPlotLeft->width(), width);
+    QCOMPARE(ui->horizontalSliderPlayback->value(), 10);
+    QCOMPARE(Access::selectionStart(*w), 300.0);
+    QCOMPARE(Access::selectionEnd(*w), 400.0);
+    QCOMPARE(ui->lblFilename->text(), QString("tone.wav"));
+    QCOMPARE(snapshot(processed).bytes, before.bytes);
+
+    // At neutral speed and pitch the current WAV only becomes the current recording again.
+    QVERIFY(Access::load(*w, current, false, false, false));
+    QCOMPARE(Access::currentWavPath(*w), current);
+    QCOMPARE(graphPoints(), points);
+}
+
+void TestOpening::keepZoom()
+{
+    const QString path = dir.filePath("two-minutes.wav");
+    QVERIFY(writeWav8k(path, 120));
+    Access::openFile(*w, path);
+    QCOMPARE(ui->customPlotLeft->width(), 2400);
+    QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
+    QCOMPARE(ui->customPlotLeft->width(), 3600);
+
+    // An edit's reload keeps the pixels per second; tags are not collected again.
+    QVERIFY(ui->action_View_File_Info->isEnabled() == false);
+    const QString state0 = Access::editStateFileName(*w, 0);
+    QVERIFY(Access::load(*w, state0, false, false, true));
+    QCOMPARE(ui->customPlotLeft->width(), 3600);
+    QCOMPARE(Access::currentWavPath(*w), state0);
+    QCOMPARE(ui->lblFilename->text(), QString("two-minutes.wav"));
+
+    // Without a previous duration there is nothing to keep: the default zoom.
+    Access::durationMs(*w) = 0;
+    QVERIFY(Access::load(*w, state0, false, false, true));
+    QCOMPARE(ui->customPlotLeft->width(), 2400);
+    QCOMPARE(Access::durationMs(*w), 120000);
+}
+
+QTEST_MAIN(TestOpening)
+#include "test_opening.moc"
