@@ -3,17 +3,44 @@
 
 #include <QScrollBar>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 #include "audiofiletype.h"
 #include "plotdata.h"
 #include "wavfile.h"
 
 namespace {
 
-void fillPlot(QCustomPlot *plot, const QVector<double> &keys, const QVector<double> &values, const QString &label,
-              const AxisRange &x, const AxisRange &y)
+// count zeroed points for a graph. A long recording needs hundreds of
+// megabytes of them; with the huge-page hint their first touch costs a few
+// hundred page faults instead of tens of thousands.
+QVector<QCPGraphData> zeroedPoints(int count)
+{
+    QVector<QCPGraphData> points;
+    points.reserve(count);
+#ifdef Q_OS_LINUX
+    const quintptr bytes = quintptr(count) * sizeof(QCPGraphData);
+    if (bytes >= quintptr(16) << 20) {
+        const quintptr page = 4096;
+        const quintptr begin = (quintptr(points.data()) + page - 1) & ~(page - 1);
+        const quintptr end = (quintptr(points.data()) + bytes) & ~(page - 1);
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#endif
+    // Copies of one value: resize() would call the library's constructor once per point.
+    points.insert(points.end(), count, QCPGraphData(0.0, 0.0));
+    return points;
+}
+
+void fillPlot(QCustomPlot *plot, const QVector<QCPGraphData> &points, const QString &label, const AxisRange &x,
+              const AxisRange &y)
 {
     plot->addGraph();
-    plot->graph(0)->setData(keys, values);
+    // The keys rise with the frame index, so the container takes the points
+    // as they are, shared and not sorted again.
+    plot->graph(0)->data()->set(points, true);
     plot->yAxis->setLabel(label);
     QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
     ticker->setTimeFormat(QStringLiteral("%m:%s"));
@@ -32,17 +59,38 @@ void MainWindow::plotRecording(const WavFile &file, const WavChunk &dataChunk, b
     double valueMin = 0.0;
     double valueMax = 0.0;
     {
-        const PlotPoints points =
-            computePlotPoints(file, dataChunk.data(), decimationStep(graphQuality), &valueMin, &valueMax);
-        const AxisRange x = keyRange(points, file.sampleRate());
+        // The old graphs go first, so that two recordings' points are never held at once.
+        ui->customPlotLeft->clearGraphs();
+        ui->customPlotRight->clearGraphs();
+
+        const PlotLayout layout = plotLayout(file, dataChunk.size(), decimationStep(graphQuality));
+        // The graphs' own data, filled in place: no copies of a long recording.
+        const int count = int(layout.pointCount);
+        QVector<QCPGraphData> left = zeroedPoints(count);
+        QVector<QCPGraphData> right;
+        if (!layout.mono)
+            right = zeroedPoints(count);
+        QCPGraphData *l = left.data();
+        QCPGraphData *r = layout.mono ? nullptr : right.data();
+        forEachPlotPoint(layout, dataChunk.data(), &valueMin, &valueMax,
+                         [l, r](qint64 k, double key, double leftValue, double rightValue) {
+                             l[k].key = key;
+                             l[k].value = leftValue;
+                             if (r) {
+                                 r[k].key = key;
+                                 r[k].value = rightValue;
+                             }
+                         });
+        if (layout.mono)
+            right = left;
+        const AxisRange x =
+            keyRange(left.isEmpty() ? 0.0 : left.last().key, left.size(), layout.frameCount, file.sampleRate());
         const AxisRange y = valueRange(valueMin, valueMax);
 
         ui->scrollArea->horizontalScrollBar()->setSliderPosition(0);
 
-        ui->customPlotLeft->clearGraphs();
-        ui->customPlotRight->clearGraphs();
-        fillPlot(ui->customPlotLeft, points.keys, points.left, QStringLiteral("L"), x, y);
-        fillPlot(ui->customPlotRight, points.keys, points.right, QStringLiteral("R"), x, y);
+        fillPlot(ui->customPlotLeft, left, QStringLiteral("L"), x, y);
+        fillPlot(ui->customPlotRight, right, QStringLiteral("R"), x, y);
     }
 
     setPlotWidth(plotWidthFor(durationMs, keepZoom, oldPlotWidth, oldDurationMs, ui->scrollArea->width()));
