@@ -1,0 +1,247 @@
+// config.ini as the window reads it at start and writes it at close, the
+// start-up file it chooses, and the five recent entries of the File menu.
+#include "navfixtures.h"
+#include "toolfixtures.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTemporaryDir>
+
+using namespace nav;
+
+class TestRecentFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startWithoutSettings();
+    void startReadsSettings();
+    void moreThanFiveAtStart();
+    void tooLargeFirstEntry_data();
+    void tooLargeFirstEntry();
+    void closeWritesAndRestartKeeps();
+    void listRules();
+    void unwritableFolderIsSkipped();
+
+private:
+    QString configPath() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + "/config.ini";
+    }
+    void writeConfig(const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(configPath()).path());
+        QVERIFY(wavbytes::writeBytes(configPath(), text));
+    }
+    QByteArray file(const QString &name) const { return QFile::encodeName(dir.filePath(name)); }
+    QStringList menuTexts(MainWindow &w) const
+    {
+        MainWindowForm *ui = Access::ui(w);
+        QStringList texts;
+        for (QAction *a : {ui->actionRecent1, ui->actionRecent2, ui->actionRecent3, ui->actionRecent4,
+                           ui->actionRecent5})
+            if (a->isVisible())
+                texts << a->text();
+        return texts;
+    }
+
+    QTemporaryDir dir;
+};
+
+void TestRecentFiles::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    for (const char *name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav", "f.wav", "g.wav", "Song.wav", "song.wav"})
+        QVERIFY(writeWav8k(dir.filePath(name), 1));
+    // config.ini sits in the data folder named after the program.
+    QVERIFY(configPath().endsWith("/test_recentfiles/config.ini"));
+}
+
+void TestRecentFiles::init()
+{
+    QFile::remove(configPath());
+}
+
+void TestRecentFiles::cleanup()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox *>(top))
+            top->close();
+}
+
+void TestRecentFiles::startWithoutSettings()
+{
+    MainWindow w;
+    QCOMPARE(Access::graphQuality(w), 1);
+    QVERIFY(Access::recentFiles(w).isEmpty());
+    QVERIFY(menuTexts(w).isEmpty());
+    QCOMPARE(Access::ui(w)->lblFilename->text(), MainWindow::demoFileName());
+    QVERIFY(!QFileInfo::exists(configPath())); // reading creates nothing
+}
+
+void TestRecentFiles::startReadsSettings()
+{
+    writeConfig("GraphQuality=3\nRecent1=" + file("b.wav") + "\nRecent2=" + file("gone.wav") + "\nVolume=9\nRecentX="
+                + file("a.wav") + "\nRecent3\n");
+    MainWindow w;
+    MainWindowForm *ui = Access::ui(w);
+    QCOMPARE(Access::graphQuality(w), 3);
+    QCOMPARE(Access::recentFiles(w), (QStringList{dir.filePath("b.wav"), dir.filePath("a.wav")}));
+    // The most recent file is open and its entry checked and disabled.
+    QCOMPARE(ui->lblFilename->text(), QString("b.wav"));
+    QCOMPARE(Access::durationMs(w), 1000);
+    QCOMPARE(menuTexts(w), (QStringList{"b.wav", "a.wav"}));
+    QCOMPARE(ui->actionRecent1->toolTip(), dir.filePath("b.wav"));
+    QVERIFY(ui->actionRecent1->isChecked());
+    QVERIFY(!ui->actionRecent1->isEnabled());
+    QCOMPARE(ui->actionRecent2->toolTip(), dir.filePath("a.wav"));
+    QVERIFY(ui->actionRecent2->isEnabled());
+
+    // Choosing the second entry opens it and moves it to the front.
+    ui->actionRecent2->trigger();
+    QCOMPARE(ui->lblFilename->text(), QString("a.wav"));
+    QCOMPARE(menuTexts(w), (QStringList{"a.wav", "b.wav"}));
+    QVERIFY(!ui->actionRecent1->isEnabled());
+}
+
+void TestRecentFiles::moreThanFiveAtStart()
+{
+    QByteArray text = "GraphQuality=1\n";
+    int n = 1;
+    for (const char *name : {"a.wav", "gone.wav", "b.wav", "c.wav", "d.wav", "e.wav", "f.wav", "g.wav"})
+        text += "Recent" + QByteArray::number(n++) + "=" + file(name) + "\n";
+    writeConfig(text);
+    {
+        MainWindow w;
+        QCOMPARE(menuTexts(w), (QStringList{"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"}));
+        QCOMPARE(Access::recentFiles(w).size(), 5);
+        QVERIFY(w.close());
+    }
+    QFile f(configPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().count("Recent"), 5);
+}
+
+void TestRecentFiles::tooLargeFirstEntry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("openedAtStart");
+    QTest::newRow("MP3 at the limit") << "big.MP3" << qint64(26214400) << false;
+    QTest::newRow("MP3 a byte below") << "big.mp3" << qint64(26214399) << true;
+}
+
+void TestRecentFiles::tooLargeFirstEntry()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, size);
+    QFETCH(bool, openedAtStart);
+
+    // A real MP3 padded with zero bytes to the size: ffmpeg still decodes its frames.
+    const QString big = dir.filePath(name);
+    QFile::remove(big);
+    QVERIFY(fixtures::makeTone(dir.filePath("tone.mp3"), 1, 16000, 1, "libmp3lame"));
+    QVERIFY(QFile::rename(dir.filePath("tone.mp3"), big));
+    {
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(size));
+    }
+    writeConfig("GraphQuality=1\nRecent1=" + QFile::encodeName(big) + "\nRecent2=" + file("a.wav") + "\n");
+
+    MainWindow w;
+    MainWindowForm *ui = Access::ui(w);
+    QCOMPARE(menuTexts(w), (QStringList{name, "a.wav"}));
+    if (openedAtStart) {
+        QCOMPARE(ui->lblFilename->text(), name);
+        QVERIFY(!ui->actionRecent1->isEnabled());
+        QVERIFY(ui->actionRecent1->isChecked());
+        return;
+    }
+    // The demo instead, and the large file offered in the menu.
+    QCOMPARE(ui->lblFilename->text(), MainWindow::demoFileName());
+    QVERIFY(ui->actionRecent1->isEnabled());
+    QVERIFY(!ui->actionRecent1->isChecked());
+
+    ui->actionRecent1->trigger();
+    QCOMPARE(ui->lblFilename->text(), name);
+    QVERIFY2(qAbs(Access::durationMs(w) - 1000) < 120, qPrintable(QString::number(Access::durationMs(w))));
+    QVERIFY(!ui->actionRecent1->isEnabled());
+    QVERIFY(ui->actionRecent1->isChecked());
+    QCOMPARE(menuTexts(w), (QStringList{name, "a.wav"}));
+}
+
+void TestRecentFiles::closeWritesAndRestartKeeps()
+{
+    writeConfig("GraphQuality=abc\n");
+    {
+        MainWindow w;
+        QCOMPARE(Access::graphQuality(w), 0);
+        for (const char *name : {"a.wav", "b.wav", "c.wav"})
+            Access::openFile(w, dir.filePath(name));
+        w.show();
+        QVERIFY(w.close());
+    }
+    QFile f(configPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), "GraphQuality=0\nRecent1=" + file("c.wav") + "\nRecent2=" + file("b.wav") + "\nRecent3="
+                              + file("a.wav") + "\n");
+    f.close();
+
+    MainWindow again;
+    QCOMPARE(Access::graphQuality(again), 0);
+    QCOMPARE(menuTexts(again), (QStringList{"c.wav", "b.wav", "a.wav"}));
+    QCOMPARE(Access::ui(again)->lblFilename->text(), QString("c.wav"));
+}
+
+void TestRecentFiles::listRules()
+{
+    MainWindow w;
+    MainWindowForm *ui = Access::ui(w);
+    for (const char *name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"})
+        Access::openFile(w, dir.filePath(name));
+    QCOMPARE(menuTexts(w), (QStringList{"e.wav", "d.wav", "c.wav", "b.wav", "a.wav"}));
+
+    // The third entry moves to the front; the list keeps its length.
+    ui->actionRecent3->trigger();
+    QCOMPARE(menuTexts(w), (QStringList{"c.wav", "e.wav", "d.wav", "b.wav", "a.wav"}));
+    QCOMPARE(ui->actionRecent1->toolTip(), dir.filePath("c.wav"));
+
+    // A sixth recording drops the oldest.
+    Access::openFile(w, dir.filePath("f.wav"));
+    QCOMPARE(menuTexts(w), (QStringList{"f.wav", "c.wav", "e.wav", "d.wav", "b.wav"}));
+
+    // Names that differ only in case are two entries.
+    Access::openFile(w, dir.filePath("Song.wav"));
+    Access::openFile(w, dir.filePath("song.wav"));
+    QCOMPARE(menuTexts(w), (QStringList{"song.wav", "Song.wav", "f.wav", "c.wav", "e.wav"}));
+
+    // A failed open leaves the list alone.
+    Access::openFile(w, dir.filePath("gone.wav"));
+    QCOMPARE(menuTexts(w), (QStringList{"song.wav", "Song.wav", "f.wav", "c.wav", "e.wav"}));
+    QVERIFY(!ui->actionRecent1->isEnabled());
+}
+
+void TestRecentFiles::unwritableFolderIsSkipped()
+{
+    // The data folder's place is taken by a file: nothing is written, nothing is said.
+    const QString folder = QFileInfo(configPath()).path();
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(wavbytes::writeBytes(folder, "not a folder"));
+    {
+        MainWindow w;
+        Access::openFile(w, dir.filePath("a.wav"));
+        w.show();
+        QVERIFY(w.close());
+        QVERIFY(!Access::messageBox(w).isVisible());
+    }
+    QCOMPARE(wavbytes::readBytes(folder), QByteArray("not a folder"));
+    QVERIFY(QFile::remove(folder));
+}
+
+QTEST_MAIN(TestRecentFiles)
+#include "test_recentfiles.moc"
