@@ -192,6 +192,8 @@ void TestOpening::failures_data()
                                         << "Error converting input file.";
     QTest::newRow("unsupported type, not WAV data") << "notes.ogg" << QByteArray("OggS and then some noise")
                                                     << "Error" << "Error reading temp (wav) file.";
+    QTest::newRow("deleted, unsupported type") << "gone.ogg" << QByteArray() << "Error"
+                                               << "Error reading temp (wav) file.";
     QTest::newRow("WAV name, not WAV data") << "fake.wav" << QByteArray(500, 'x') << "Error"
                                             << "Error reading temp (wav) file.";
     QTest::newRow("truncated RIFF header") << "short.wav" << QByteArray("RIFF\x10\0\0\0WA", 10) << "Error"

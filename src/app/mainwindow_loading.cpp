@@ -57,7 +57,10 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
             removeWorkFile(target);
             if (copy) {
                 if (!QFile::copy(path, target)) {
-                    showMessage(QStringLiteral("Error"), QStringLiteral("Error copying file to temp directory."));
+                    // A file of no known type is only ever reported as unreadable.
+                    showMessage(QStringLiteral("Error"), type == AudioFileType::Wav
+                                                             ? QStringLiteral("Error copying file to temp directory.")
+                                                             : QStringLiteral("Error reading temp (wav) file."));
                     return false;
                 }
             } else if (!runFfmpeg(path, target, 0, 0)) {
