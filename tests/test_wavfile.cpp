@@ -69,8 +69,8 @@ void TestWavFile::roundTrip_data()
     QTest::newRow("LIST before data")
         << riff(chunk("fmt ", fmtData(1, 2, 44100, 16)) + chunk("LIST", tags) + chunk("data", ramp(176400)))
         << QByteArrayList{"LIST", "data"} << 1000;
-    QTest::newRow("DATA in capitals") << riff(chunk("fmt ", fmtData(1, 1, 8000, 8)) + chunk("DATA", ramp(4000)))
-                                      << QByteArrayList{"DATA"} << 500;
+    QTest::newRow("DATA in capitals") << riff(chunk("fmt ", fmtData(1, 1, 8000, 8)) + chunk("DATA", ramp(8000)))
+                                      << QByteArrayList{"DATA"} << 1000;
     QTest::newRow("extensible 24-bit with fact")
         << riff(chunk("fmt ", extensibleFmtData(2, 48000, 24, 1)) + chunk("fact", le32(4800))
                 + chunk("data", ramp(4800 * 6)))
