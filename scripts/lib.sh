@@ -11,6 +11,7 @@ TARDIVOX_PACKAGES=(
     ffmpeg rubberband-cli soundstretch
     sox espeak-ng
     xvfb xauth x11-apps x11-utils xdotool
+    clang libclang-rt-14-dev passwd
 )
 
 as_root() {
