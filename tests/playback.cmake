@@ -1,3 +1,7 @@
 tardivox_add_test(test_snippetwindow SOURCES test_snippetwindow.cpp)
 tardivox_add_test(test_controlmapping SOURCES test_controlmapping.cpp)
 tardivox_add_test(test_processorinput SOURCES test_processorinput.cpp tonecheck.h toolfixtures.h wavbytes.h)
+tardivox_add_test(test_playback GUI SOURCES test_playback.cpp playbackfixtures.h toolfixtures.h wavbytes.h)
+tardivox_add_test(test_processing GUI SOURCES test_processing.cpp playbackfixtures.h toolfixtures.h wavbytes.h)
+tardivox_add_test(test_pitchtempo GUI SOURCES test_pitchtempo.cpp playbackfixtures.h tonecheck.h toolfixtures.h)
+tardivox_add_test(test_controls GUI SOURCES test_controls.cpp playbackfixtures.h toolfixtures.h wavbytes.h)

@@ -196,6 +196,7 @@ private:
 
     // Playback tick state kept between calls.
     bool lastTickSnippetActive = false;
+    int playheadHoldTicks = 0;
     // Renders that were replaced or killed but whose run has not been handled yet;
     // the destructor waits for them, since destroying a running QThread aborts.
     QList<ProcessThread *> retiredThreads;

@@ -48,7 +48,9 @@ void MainWindow::releaseRenderThread(ProcessThread *thread)
 
 void MainWindow::stopRenderThreadIfRunning()
 {
-    if (renderThread && renderThread->isRunning())
+    // Also a render that has just ended but whose finished() is still queued: its result
+    // belongs to the recording being replaced and must not become the processed file.
+    if (renderThread)
         renderThread->kill();
 }
 

@@ -2,6 +2,9 @@
 #include "ui_mainwindow.h"
 
 #include <QDebug>
+#include <QMediaPlayer>
+
+#include "controlmapping.h"
 
 namespace {
 const char *const selectedModeStyle =
@@ -29,49 +32,113 @@ void MainWindow::focusPlot()
 
 void MainWindow::on_horizontalSliderPlayback_valueChanged(int value)
 {
-    Q_UNUSED(value)
+    // Only the text follows the drag; processing waits for the release.
+    const QString text = speedTextForSlider(value);
+    if (text != ui->txtPlaybackPct->text()) {
+        ui->txtPlaybackPct->setText(text);
+        controlsChanged = true;
+    }
 }
 
 void MainWindow::on_horizontalSliderPitch_valueChanged(int value)
 {
-    Q_UNUSED(value)
+    const QString text = pitchTextForSlider(value);
+    if (text != ui->txtPitchPct->text()) {
+        ui->txtPitchPct->setText(text);
+        controlsChanged = true;
+    }
 }
 
 void MainWindow::on_horizontalSliderVolume_valueChanged(int value)
 {
-    Q_UNUSED(value)
+    // The players hear of it at the release.
+    ui->txtVolume->setText(QString::number(value));
+}
+
+void MainWindow::setPlayerVolumes(int volume)
+{
+    if (mainPlayer)
+        mainPlayer->setVolume(volume);
+    if (snippetPlayer)
+        snippetPlayer->setVolume(volume);
 }
 
 void MainWindow::on_horizontalSliderVolume_sliderReleased()
 {
+    setPlayerVolumes(ui->horizontalSliderVolume->value());
+    focusPlot();
 }
 
 void MainWindow::on_txtVolume_editingFinished()
 {
+    bool ok = false;
+    const int volume = ui->txtVolume->text().toInt(&ok, 10);
+    if (ok && volume >= 0 && volume <= 100) {
+        ui->horizontalSliderVolume->setValue(volume);
+        setPlayerVolumes(volume);
+    }
+    focusPlot();
 }
 
 void MainWindow::on_txtPlaybackPct_editingFinished()
 {
+    const int typed = speedPercentFromText(ui->txtPlaybackPct->text());
+    const int percent = clampSpeedPercent(typed);
+    if (percent != typed)
+        ui->txtPlaybackPct->setText(QString::number(percent));
+    // A speed between two slider positions stays as typed and is used at the next processing.
+    const int position = speedSliderForPercent(percent);
+    if (position != ui->horizontalSliderPlayback->value()) {
+        ui->horizontalSliderPlayback->setValue(position);
+        processAudio(true);
+    }
+    focusPlot();
 }
 
 void MainWindow::on_txtPitchPct_editingFinished()
 {
+    const double typed = pitchSemitonesFromText(ui->txtPitchPct->text());
+    const double semitones = clampPitchSemitones(typed);
+    if (semitones != typed)
+        ui->txtPitchPct->setText(QString::number(semitones, 'g', 6));
+    const int position = pitchSliderForSemitones(semitones);
+    if (position != ui->horizontalSliderPitch->value()) {
+        ui->horizontalSliderPitch->setValue(position);
+        processAudio(true);
+    }
+    focusPlot();
 }
 
 void MainWindow::on_btnProcessorPV_clicked()
 {
+    switchProcessingMethod(1);
 }
 
 void MainWindow::on_btnProcessorSOLA_clicked()
 {
+    switchProcessingMethod(2);
 }
 
 void MainWindow::switchProcessingMethod(int method)
 {
-    Q_UNUSED(method)
+    if (processingMethod == method)
+        return;
+    processingMethod = method;
+    setModeButtonStyles();
+    // Neutral settings sound the same with either processor.
+    if (speedPercentFromText(ui->txtPlaybackPct->text()) != 100
+        || pitchSemitonesFromText(ui->txtPitchPct->text()) != 0.0)
+        processAudio(true);
+    focusPlot();
 }
 
 void MainWindow::resetControls(bool checked)
 {
     Q_UNUSED(checked)
+    ui->horizontalSliderPlayback->setValue(neutralSpeedSlider);
+    ui->horizontalSliderPitch->setValue(0);
+    // The default zoom: 20 pixels per second.
+    setPlotWidth(int(durationMs / 50.0));
+    processAudio(true);
+    focusPlot();
 }

@@ -1,0 +1,188 @@
+// Shared by the GUI tests of playback, processing and the controls: access to the
+// window's state, recordings written in code, and tools that log their command lines.
+#ifndef TARDIVOX_TESTS_PLAYBACKFIXTURES_H
+#define TARDIVOX_TESTS_PLAYBACKFIXTURES_H
+
+#include <QtTest>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMediaPlayer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
+
+#include <qcustomplot.h>
+
+#include "mainwindow.h"
+#include "processthread.h"
+#include "toolfixtures.h"
+#include "ui_mainwindow.h"
+#include "wavbytes.h"
+
+struct MainWindowTestAccess {
+    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
+    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
+    static double &cursorX(MainWindow &w) { return w.cursorX; }
+    static double &selectionStart(MainWindow &w) { return w.selectionStart; }
+    static double &selectionEnd(MainWindow &w) { return w.selectionEnd; }
+    static int plotLeftMargin(MainWindow &w) { return w.plotLeftMargin; }
+    static bool plotMarginKnown(MainWindow &w) { return w.plotMarginKnown; }
+    static int axisSpan(MainWindow &w) { return w.axisSpan(); }
+    static int durationMs(MainWindow &w) { return w.durationMs; }
+    static bool &controlsChanged(MainWindow &w) { return w.controlsChanged; }
+    static int &processingMethod(MainWindow &w) { return w.processingMethod; }
+    static double timeScale(MainWindow &w) { return w.timeScale; }
+    static double snippetStart(MainWindow &w) { return w.snippetStart; }
+    static double snippetLength(MainWindow &w) { return w.snippetLength; }
+    static bool snippetActive(MainWindow &w) { return w.snippetActive; }
+    static bool renderReady(MainWindow &w) { return w.renderReady; }
+    static bool switchPending(MainWindow &w) { return w.switchPending; }
+    static bool seekPending(MainWindow &w) { return w.seekPending; }
+    static bool resumeAfterRender(MainWindow &w) { return w.resumeAfterRender; }
+    static QString currentWavPath(MainWindow &w) { return w.currentWavPath; }
+    static QString processedWavPath(MainWindow &w) { return w.processedWavPath; }
+    static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workFileName(infix, n); }
+    static QMediaPlayer *mainPlayer(MainWindow &w) { return w.mainPlayer; }
+    static QMediaPlayer *snippetPlayer(MainWindow &w) { return w.snippetPlayer; }
+    static QMediaPlayer *activePlayer(MainWindow &w) { return w.activePlayer(); }
+    static QTimer *playbackTimer(MainWindow &w) { return w.playbackTimer; }
+    static QTimer *workingTimer(MainWindow &w) { return w.workingTimer; }
+    static QTimer *crossFadeTimer(MainWindow &w) { return w.crossFadeTimer; }
+    static ProcessThread *renderThread(MainWindow &w) { return w.renderThread; }
+    static bool isPlaying(MainWindow &w) { return w.isPlaying(); }
+    static double playerPositionForX(MainWindow &w, int x, bool snippetRelative)
+    {
+        return w.playerPositionForX(x, snippetRelative);
+    }
+    static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
+    static void processAudio(MainWindow &w, bool renderInBackground) { w.processAudio(renderInBackground); }
+    static void seekToX(MainWindow &w, int x) { w.seekToX(x); }
+    static void setModeButtonStyles(MainWindow &w) { w.setModeButtonStyles(); }
+    static void setPlotWidth(MainWindow &w, int width) { w.setPlotWidth(width); }
+    static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
+    static void stop(MainWindow &w) { w.on_btnStop_clicked(); }
+    static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
+};
+using Access = MainWindowTestAccess;
+
+namespace pb {
+
+// A recording of 8 kHz 8-bit mono (8000 bytes a second): a slow triangle.
+inline QByteArray wav8k(double seconds)
+{
+    QByteArray data(int(seconds * 8000), Qt::Uninitialized);
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(128 + (i % 200 < 100 ? i % 100 : 100 - i % 100) - 50);
+    return wavbytes::simpleWav(1, 8000, 8, data);
+}
+
+inline bool writeWav8k(const QString &path, double seconds)
+{
+    return wavbytes::writeBytes(path, wav8k(seconds));
+}
+
+// Opens path in a shown window and waits until the plot margin has been measured.
+inline bool openShown(MainWindow &w, const QString &path)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    Access::openFile(w, path);
+    QCoreApplication::processEvents();
+    Access::ui(w)->customPlotLeft->repaint();
+    return Access::plotMarginKnown(w) && Access::currentWavPath(w).endsWith("_0.wav");
+}
+
+// Pixel of time `seconds` of the unprocessed recording.
+inline double xAt(MainWindow &w, double seconds)
+{
+    return Access::plotLeftMargin(w) + seconds * 1000.0 / Access::durationMs(w) * Access::axisSpan(w);
+}
+
+// Seconds of the unprocessed recording at the playhead.
+inline double playheadSeconds(MainWindow &w)
+{
+    return (Access::cursorX(w) - Access::plotLeftMargin(w)) / Access::axisSpan(w) * Access::durationMs(w) / 1000.0;
+}
+
+// Stand-ins for the three tools that append their command line to a shared log, one
+// line each (program, then the arguments, separated by tabs), then run the real tool.
+// A tool can be replaced by a script body of its own instead. Scripts run with no PATH
+// but this folder: other programs are named by ToolLog::real.
+class ToolLog
+{
+public:
+    ToolLog()
+    {
+        for (const char *name : {"ffmpeg", "rubberband", "soundstretch"})
+            wrap(QString::fromLatin1(name));
+    }
+
+    bool isValid() const { return tools.isValid(); }
+
+    // Logs, then runs `body` (a shell fragment; "$@" are the arguments) instead of the tool.
+    bool replace(const QString &name, const QByteArray &body) { return tools.add(name, logLine(name) + body); }
+    void wrap(const QString &name)
+    {
+        tools.add(name, logLine(name) + "exec '" + QFile::encodeName(fixtures::realTool(name)) + "' \"$@\"");
+    }
+    // The real tool, without logging, for the case that the body wants it.
+    static QByteArray real(const QString &name) { return "'" + QFile::encodeName(fixtures::realTool(name)) + "'"; }
+
+    QList<QStringList> calls() const
+    {
+        QList<QStringList> out;
+        for (const QString &line : tools.lines("calls.log")) {
+            if (!line.isEmpty())
+                out.append(line.split(QLatin1Char('\t')));
+        }
+        return out;
+    }
+    QList<QStringList> callsOf(const QString &program) const
+    {
+        QList<QStringList> out;
+        for (const QStringList &call : calls()) {
+            if (call.first() == program)
+                out.append(call.mid(1));
+        }
+        return out;
+    }
+    void clear() { QFile::remove(tools.filePath("calls.log")); }
+    void remove(const QString &name) { QFile::remove(tools.filePath(name)); }
+    QString filePath(const QString &name) const { return tools.filePath(name); }
+    qint64 waitForPid(const QString &name) const { return tools.waitForPid(name); }
+
+private:
+    QByteArray logLine(const QString &name) const
+    {
+        // Built first and written with one call: a render and a foreground run may log at once.
+        return "line='" + name.toLatin1() + "'\nfor a in \"$@\"; do line=\"$line\t$a\"; done\nprintf '%s\\n' \"$line\" >> '"
+            + QFile::encodeName(tools.filePath("calls.log")) + "'\n";
+    }
+
+    // Only the stand-ins are on PATH, so a tool that is removed is missing.
+    fixtures::StandInTools tools{true};
+};
+
+// Waits for a background render of the window to end and its finished() to be handled.
+inline bool waitForRender(MainWindow &w, int ms = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (Access::renderThread(w)) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+} // namespace pb
+
+#endif // TARDIVOX_TESTS_PLAYBACKFIXTURES_H

@@ -1,0 +1,292 @@
+// The speed, pitch and volume controls and the processor buttons on the real window:
+// what the fields show, when processing starts and with what, and Reset Controls.
+#include "playbackfixtures.h"
+
+using namespace pb;
+
+namespace {
+const QString selectedStyle =
+    "QPushButton {border:1px solid gray; color:white; background-color: rgba(16 , 80, 145, 160); font-weight:bold; }";
+const QString otherStyle = "QPushButton {border:1px solid gray; color:Gray; font-weight:normal; }";
+
+void type(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    field->del();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+} // namespace
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void speedSliderProcessesOnceAtRelease();
+    void typedSpeed_data();
+    void typedSpeed();
+    void typedPitch_data();
+    void typedPitch();
+    void betweenPositionsStaysAsTyped();
+    void processorButtons();
+    void invalidMethodChangesNoStyle();
+    void volume();
+    void resetControls();
+
+private:
+    QTemporaryDir dir;
+    QString shortRecording;
+    QString longRecording;
+};
+
+void TestControls::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    shortRecording = dir.filePath("short.wav");
+    longRecording = dir.filePath("long.wav");
+    QVERIFY(writeWav8k(shortRecording, 6));
+    QVERIFY(writeWav8k(longRecording, 91));
+}
+
+void TestControls::speedSliderProcessesOnceAtRelease()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, shortRecording));
+    MainWindowForm *ui = Access::ui(w);
+    QSlider *slider = ui->horizontalSliderPlayback;
+
+    // A drag from 15 to 5: the field follows, nothing is processed yet.
+    QStringList shown;
+    for (int v = 14; v >= 5; --v) {
+        slider->setValue(v);
+        shown << ui->txtPlaybackPct->text();
+    }
+    QCOMPARE(shown, QStringList({"95", "90", "85", "80", "75", "70", "65", "60", "55", "50"}));
+    QVERIFY(Access::controlsChanged(w));
+    QCOMPARE(tools.calls(), QList<QStringList>());
+
+    QTest::mouseRelease(slider, Qt::LeftButton);
+    QCOMPARE(tools.callsOf("rubberband").size(), 1);
+    QCOMPARE(tools.callsOf("rubberband")[0][0], QString("-t 2"));
+    QVERIFY(!Access::controlsChanged(w));
+    QVERIFY(ui->customPlotLeft->hasFocus());
+
+    // Another release with nothing changed, or one on the pitch slider, processes nothing.
+    QTest::mouseRelease(slider, Qt::LeftButton);
+    QTest::mouseRelease(ui->horizontalSliderPitch, Qt::LeftButton);
+    QCOMPARE(tools.callsOf("rubberband").size(), 1);
+
+    // A change by keyboard waits for the next release on either slider.
+    ui->horizontalSliderPitch->setValue(1);
+    QCOMPARE(ui->txtPitchPct->text(), QString("0.5"));
+    QCOMPARE(tools.callsOf("rubberband").size(), 1);
+    QTest::mouseRelease(slider, Qt::LeftButton);
+    QCOMPARE(tools.callsOf("rubberband").size(), 2);
+    QCOMPARE(tools.callsOf("rubberband")[1].mid(0, 2), QStringList({"-t 2", "-p 0.5"}));
+}
+
+void TestControls::typedSpeed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("slider");
+    QTest::addColumn<QString>("option"); // of the processor run; empty: none
+    QTest::newRow("57") << "57" << "55" << 6 << "-t 1.81818";
+    QTest::newRow("below 25") << "10" << "25" << 0 << "-t 4";
+    QTest::newRow("above 200") << "250" << "200" << 35 << "-t 0.5";
+    QTest::newRow("102 at 100") << "102" << "102" << 15 << QString();
+    QTest::newRow("100") << "100" << "100" << 15 << QString();
+}
+
+void TestControls::typedSpeed()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, slider);
+    QFETCH(QString, option);
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, shortRecording));
+    MainWindowForm *ui = Access::ui(w);
+    type(ui->txtPlaybackPct, typed);
+    QCOMPARE(ui->txtPlaybackPct->text(), shown);
+    QCOMPARE(ui->horizontalSliderPlayback->value(), slider);
+    const QList<QStringList> runs = tools.callsOf("rubberband");
+    QCOMPARE(runs.size(), option.isEmpty() ? 0 : 1);
+    if (!option.isEmpty())
+        QCOMPARE(runs[0][0], option);
+    QVERIFY(ui->customPlotLeft->hasFocus());
+}
+
+void TestControls::typedPitch_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("commaLocale");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("slider");
+    QTest::addColumn<QString>("option");
+    QTest::newRow("1.7") << "1.7" << false << "1.5" << 3 << "-p 1.5";
+    QTest::newRow("-0.2 at 0") << "-0.2" << false << "-0.2" << 0 << QString();
+    QTest::newRow("30") << "30" << false << "12" << 24 << "-p 12";
+    QTest::newRow("-30") << "-30" << false << "-12" << -24 << "-p -12";
+    QTest::newRow("1,5") << "1,5" << false << "1.5" << 3 << "-p 1.5";
+    QTest::newRow("1,5 in a comma locale") << "1,5" << true << "1.5" << 3 << "-p 1.5";
+    QTest::newRow("1.5 in a comma locale") << "1.5" << true << "1.5" << 3 << "-p 1.5";
+    QTest::newRow("-0,5 in a comma locale") << "-0,5" << true << "-0.5" << -1 << "-p -0.5";
+}
+
+void TestControls::typedPitch()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, commaLocale);
+    QFETCH(QString, shown);
+    QFETCH(int, slider);
+    QFETCH(QString, option);
+    const QLocale before;
+    if (commaLocale)
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, shortRecording));
+    MainWindowForm *ui = Access::ui(w);
+    type(ui->txtPitchPct, typed);
+    QLocale::setDefault(before);
+    QCOMPARE(ui->txtPitchPct->text(), shown);
+    QCOMPARE(ui->horizontalSliderPitch->value(), slider);
+    const QList<QStringList> runs = tools.callsOf("rubberband");
+    QCOMPARE(runs.size(), option.isEmpty() ? 0 : 1);
+    if (!option.isEmpty())
+        QCOMPARE(runs[0][0], option);
+}
+
+void TestControls::betweenPositionsStaysAsTyped()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, shortRecording));
+    MainWindowForm *ui = Access::ui(w);
+    type(ui->txtPlaybackPct, "102");
+    type(ui->txtPitchPct, "-0.2");
+    QCOMPARE(tools.calls(), QList<QStringList>());
+    // The next processing, here by a switch of processor, uses the values as typed.
+    ui->btnProcessorSOLA->click();
+    const QList<QStringList> runs = tools.callsOf("soundstretch");
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs[0].mid(2), QStringList({"-tempo=2", "-pitch=-0.2"}));
+    QCOMPARE(ui->txtPlaybackPct->text(), QString("102"));
+    QCOMPARE(Access::timeScale(w), 1.02);
+}
+
+void TestControls::processorButtons()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, shortRecording));
+    MainWindowForm *ui = Access::ui(w);
+    QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle);
+    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), otherStyle);
+
+    // At neutral values only the styles change.
+    ui->btnProcessorSOLA->click();
+    QCOMPARE(Access::processingMethod(w), 2);
+    QCOMPARE(ui->btnProcessorPV->styleSheet(), otherStyle);
+    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), selectedStyle);
+    QCOMPARE(tools.calls(), QList<QStringList>());
+    QVERIFY(ui->customPlotLeft->hasFocus());
+
+    // Clicking the selected one does nothing at all, not even take the focus.
+    ui->txtVolume->setFocus();
+    ui->btnProcessorSOLA->click();
+    QVERIFY(ui->txtVolume->hasFocus());
+
+    // At pitch 0.5 a switch processes again with the other processor.
+    type(ui->txtPitchPct, "0.5");
+    QCOMPARE(tools.callsOf("soundstretch").size(), 1);
+    ui->btnProcessorPV->click();
+    QCOMPARE(Access::processingMethod(w), 1);
+    QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle);
+    const QList<QStringList> runs = tools.callsOf("rubberband");
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs[0][0], QString("-p 0.5"));
+    QVERIFY(ui->customPlotLeft->hasFocus());
+}
+
+void TestControls::invalidMethodChangesNoStyle()
+{
+    MainWindow w;
+    MainWindowForm *ui = Access::ui(w);
+    Access::processingMethod(w) = 3;
+    QTest::ignoreMessage(QtDebugMsg, "Invalid processing method in MainWindow::setModeButtonStyles()");
+    Access::setModeButtonStyles(w);
+    QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle);
+    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), otherStyle);
+}
+
+void TestControls::volume()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, longRecording));
+    MainWindowForm *ui = Access::ui(w);
+    ui->horizontalSliderPitch->setValue(2);
+    Access::processAudio(w, true);
+    QMediaPlayer *main = Access::mainPlayer(w);
+    QMediaPlayer *snippet = Access::snippetPlayer(w);
+    QVERIFY(main && snippet);
+    main->setVolume(75);
+
+    // Moving the slider shows the number; the sound changes at the release.
+    ui->horizontalSliderVolume->setValue(40);
+    QCOMPARE(ui->txtVolume->text(), QString("40"));
+    QCOMPARE(main->volume(), 75);
+    QCOMPARE(snippet->volume(), 75);
+    emit ui->horizontalSliderVolume->sliderReleased();
+    QCOMPARE(main->volume(), 40);
+    QCOMPARE(snippet->volume(), 40);
+    QVERIFY(ui->customPlotLeft->hasFocus());
+
+    type(ui->txtVolume, "30");
+    QCOMPARE(ui->horizontalSliderVolume->value(), 30);
+    QCOMPARE(main->volume(), 30);
+    QCOMPARE(snippet->volume(), 30);
+    QVERIFY(ui->customPlotLeft->hasFocus());
+
+    // Out of range (the validator keeps it from the keyboard) is ignored.
+    ui->txtVolume->setText("150");
+    emit ui->txtVolume->editingFinished();
+    QCOMPARE(ui->horizontalSliderVolume->value(), 30);
+    QCOMPARE(main->volume(), 30);
+}
+
+void TestControls::resetControls()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, longRecording));
+    MainWindowForm *ui = Access::ui(w);
+    ui->btnZoomIn->click();
+    QCOMPARE(Access::ui(w)->customPlotLeft->width(), 1820 + 1200);
+    type(ui->txtPlaybackPct, "200");
+    type(ui->txtPitchPct, "-3");
+    QVERIFY(ui->action_Reset_Current->isEnabled());
+    tools.clear();
+
+    ui->action_Reset_Current->trigger();
+    QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
+    QCOMPARE(ui->horizontalSliderPitch->value(), 0);
+    QCOMPARE(ui->txtPlaybackPct->text(), QString("100"));
+    QCOMPARE(ui->txtPitchPct->text(), QString("0"));
+    // 20 pixels per second again.
+    QCOMPARE(ui->customPlotLeft->width(), 1820);
+    QVERIFY(!ui->action_Reset_Current->isEnabled());
+    QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
+    QCOMPARE(Access::timeScale(w), 1.0);
+    QCOMPARE(tools.calls(), QList<QStringList>());
+    QVERIFY(ui->customPlotLeft->hasFocus());
+}
+
+QTEST_MAIN(TestControls)
+#include "test_controls.moc"

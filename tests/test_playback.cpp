@@ -1,0 +1,237 @@
+// The transport on the real window with real GStreamer playback: Play at the cursor and
+// at the end, pause and resume, Skip to Start and End, the selection loop, and the view
+// that follows the playhead.
+#include "playbackfixtures.h"
+
+using namespace pb;
+
+class TestPlayback : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void playsFromTheCursor();
+    void playAtTheEndStartsFromTheBeginning();
+    void pauseAndResume();
+    void skipToStart();
+    void skipToEnd();
+    void selectionLoop_data();
+    void selectionLoop();
+    void wheelDoesNotScrollWhilePlaying();
+    void playsTheProcessedFileAtItsTimeScale();
+
+private:
+    QTemporaryDir dir;
+    QString recording;
+};
+
+void TestPlayback::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    recording = dir.filePath("six seconds.wav");
+    QVERIFY(writeWav8k(recording, 6));
+}
+
+void TestPlayback::playsFromTheCursor()
+{
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    MainWindowForm *ui = Access::ui(w);
+    Access::cursorX(w) = xAt(w, 3.0);
+
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QMediaPlayer *player = Access::mainPlayer(w);
+    QVERIFY(player);
+    QCOMPARE(player->volume(), ui->horizontalSliderVolume->value());
+    // Moved to the cursor at its first report, and the playhead goes on from there.
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 3000, 3000);
+    QTest::qWait(300);
+    QVERIFY2(playheadSeconds(w) > 3.0 && playheadSeconds(w) < 4.5, qPrintable(QString::number(playheadSeconds(w))));
+    QVERIFY(Access::playbackTimer(w) && Access::playbackTimer(w)->isActive());
+    QCOMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/pause.png").pixmap(16).toImage());
+    // It plays out, and the next tick shows the play icon again.
+    QTRY_VERIFY_WITH_TIMEOUT(!Access::isPlaying(w), 6000);
+    QTest::qWait(50);
+    QCOMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
+}
+
+void TestPlayback::playAtTheEndStartsFromTheBeginning()
+{
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    // Within 100 ms of the end.
+    Access::cursorX(w) = Access::ui(w)->customPlotLeft->width() - 1;
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    QTest::qWait(300);
+    QVERIFY(Access::mainPlayer(w)->position() < 2000);
+    QVERIFY2(playheadSeconds(w) < 2.0, qPrintable(QString::number(playheadSeconds(w))));
+}
+
+void TestPlayback::pauseAndResume()
+{
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    Access::cursorX(w) = xAt(w, 1.0);
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && Access::mainPlayer(w)->position() > 1200, 5000);
+
+    // Space is Play/Pause too.
+    QTest::keyClick(Access::ui(w)->customPlotLeft, Qt::Key_Space);
+    QMediaPlayer *player = Access::mainPlayer(w);
+    QCOMPARE(player->state(), QMediaPlayer::PausedState);
+    QTest::qWait(100);
+    const qint64 pausedAt = player->position();
+    const double cursor = Access::cursorX(w);
+    QTest::qWait(400);
+    QCOMPARE(player->position(), pausedAt);
+    QCOMPARE(Access::cursorX(w), cursor);
+    QCOMPARE(Access::ui(w)->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
+
+    Access::play(w);
+    QCOMPARE(player->state(), QMediaPlayer::PlayingState);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() > pausedAt + 200, 3000);
+    // Resumed where it paused, not from the cursor of the first Play.
+    QVERIFY(player->position() < pausedAt + 1500);
+}
+
+void TestPlayback::skipToStart()
+{
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    MainWindowForm *ui = Access::ui(w);
+    Access::setPlotWidth(w, 3000);
+    Access::cursorX(w) = xAt(w, 4.0);
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY(ui->scrollArea->horizontalScrollBar()->value() > 0);
+    Access::selectionStart(w) = xAt(w, 4.0);
+    Access::selectionEnd(w) = xAt(w, 5.0);
+
+    Access::stop(w);
+    QCOMPARE(Access::mainPlayer(w)->state(), QMediaPlayer::PausedState);
+    QVERIFY(!Access::playbackTimer(w));
+    QCOMPARE(Access::cursorX(w), double(Access::plotLeftMargin(w)));
+    QCOMPARE(Access::selectionStart(w), -1.0);
+    QCOMPARE(Access::selectionEnd(w), -1.0);
+    QVERIFY(!ui->action_Delete_Selection->isEnabled());
+    QCOMPARE(ui->scrollArea->horizontalScrollBar()->value(), 0);
+    QTRY_VERIFY(Access::mainPlayer(w)->position() < 500);
+
+    // Play goes on from the start.
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 3000);
+    QTest::qWait(200);
+    QVERIFY2(playheadSeconds(w) < 1.5, qPrintable(QString::number(playheadSeconds(w))));
+}
+
+void TestPlayback::skipToEnd()
+{
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    MainWindowForm *ui = Access::ui(w);
+    Access::setPlotWidth(w, 3000);
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+
+    Access::end(w);
+    QCOMPARE(Access::mainPlayer(w)->state(), QMediaPlayer::StoppedState);
+    QCOMPARE(Access::cursorX(w), double(ui->customPlotLeft->width() - 1));
+    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(Access::playbackTimer(w));
+    QTest::qWait(50);
+    QCOMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
+    QCOMPARE(Access::cursorX(w), double(ui->customPlotLeft->width() - 1));
+}
+
+void TestPlayback::selectionLoop_data()
+{
+    QTest::addColumn<bool>("toRightEdge");
+    QTest::newRow("inside") << false;
+    QTest::newRow("to the right edge") << true;
+}
+
+void TestPlayback::selectionLoop()
+{
+    QFETCH(bool, toRightEdge);
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    const double start = toRightEdge ? 4.8 : 1.0;
+    Access::selectionStart(w) = xAt(w, start);
+    Access::selectionEnd(w) = toRightEdge ? Access::ui(w)->customPlotLeft->width() - 1 : xAt(w, 2.0);
+    Access::cursorX(w) = Access::selectionStart(w);
+
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    // Over three loops the playhead stays within the selection (a tick late at most)
+    // and keeps coming back to its start; playback never runs out.
+    double highest = 0.0;
+    int returns = 0;
+    double last = playheadSeconds(w);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3500) {
+        QTest::qWait(5);
+        const double now = playheadSeconds(w);
+        highest = qMax(highest, now);
+        if (now < last - 0.5)
+            ++returns;
+        last = now;
+        QVERIFY(Access::isPlaying(w));
+    }
+    const double end = toRightEdge ? 6.0 : 2.0;
+    QVERIFY2(highest < end + 0.05, qPrintable(QString::number(highest)));
+    QVERIFY2(highest > end - 0.3, qPrintable(QString::number(highest)));
+    QVERIFY2(returns >= 2, qPrintable(QString::number(returns)));
+    QVERIFY(Access::selectionStart(w) > -1.0);
+}
+
+void TestPlayback::wheelDoesNotScrollWhilePlaying()
+{
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    MainWindowForm *ui = Access::ui(w);
+    Access::setPlotWidth(w, 6000);
+    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+
+    // Near the start the view stays at 0 while it follows; the wheel leaves it there.
+    const QPoint pos(100, 50);
+    QWheelEvent towardsUser(pos, ui->customPlotLeft->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton,
+                            Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ui->customPlotLeft, &towardsUser);
+    QCOMPARE(bar->value(), 0);
+
+    Access::play(w); // pause
+    QTRY_VERIFY(!Access::isPlaying(w));
+    QApplication::sendEvent(ui->customPlotLeft, &towardsUser);
+    QCOMPARE(bar->value(), 120);
+}
+
+void TestPlayback::playsTheProcessedFileAtItsTimeScale()
+{
+    // At 50 % the six seconds last twelve; the middle of the plot is six seconds in.
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    Access::ui(w)->horizontalSliderPlayback->setValue(5);
+    Access::processAudio(w, true);
+    QCOMPARE(Access::timeScale(w), 0.5);
+    QVERIFY(qAbs(Access::playerPositionForX(w, int(xAt(w, 3.0)), false) - 6000.0) < 20.0);
+
+    Access::cursorX(w) = xAt(w, 3.0);
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY(Access::mainPlayer(w)->position() >= 6000);
+    QTest::qWait(1000);
+    // A second of playback is half a second of the recording.
+    QVERIFY2(playheadSeconds(w) > 3.3 && playheadSeconds(w) < 3.9, qPrintable(QString::number(playheadSeconds(w))));
+}
+
+QTEST_MAIN(TestPlayback)
+#include "test_playback.moc"

@@ -1,0 +1,584 @@
+// The processing controller on the real window with the real tools: what runs for neutral,
+// short and long recordings, the snippet and the background render, the take-over while
+// playing, killed and failed renders, and every failure message.
+#include "playbackfixtures.h"
+
+#include <QPointer>
+
+using namespace pb;
+
+class TestProcessing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void neutralRunsNoTool();
+    void wholeOrSnippet_data();
+    void wholeOrSnippet();
+    void fiveMinutesAtHalfSpeed();
+    void speedBelowTheRange();
+    void processingWhilePlayingResumesAtTheCursor();
+    void processingWhilePausedMovesToTheCursor();
+    void takeOverDuringPlayback();
+    void snippetNearItsEndIsCutAgain();
+    void snippetRunsOutBeforeTheRender_data();
+    void snippetRunsOutBeforeTheRender();
+    void killedRenderShowsNothing();
+    void failedSnippetStillStartsTheRender();
+    void failures_data();
+    void failures();
+    void renderOfAReplacedRecordingIsDropped();
+
+private:
+    QString recording(double seconds);
+    static QString boxText(MainWindow &w);
+    static QWidget *toolBox(const QString &title, MainWindow &w);
+
+    QTemporaryDir dir;
+};
+
+void TestProcessing::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+void TestProcessing::cleanup()
+{
+    // The tools' own message boxes are windows without a parent.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox *>(top))
+            top->close();
+    }
+}
+
+QString TestProcessing::recording(double seconds)
+{
+    const QString path = dir.filePath(QStringLiteral("rec %1.wav").arg(seconds));
+    if (!QFile::exists(path))
+        writeWav8k(path, seconds);
+    return path;
+}
+
+QString TestProcessing::boxText(MainWindow &w)
+{
+    QMessageBox &box = Access::messageBox(w);
+    return box.isVisible() ? box.windowTitle() + ": " + box.text() : QString();
+}
+
+QWidget *TestProcessing::toolBox(const QString &title, MainWindow &w)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox *>(top) && top != &Access::messageBox(w) && top->isVisible()
+            && top->windowTitle() == title)
+            return top;
+    }
+    return nullptr;
+}
+
+void TestProcessing::neutralRunsNoTool()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, recording(91)));
+    MainWindowForm *ui = Access::ui(w);
+    ui->action_Reset_Current->setEnabled(true);
+    // 100 % and a pitch within 0.001 of 0.
+    ui->txtPitchPct->setText("0.0005");
+    Access::processAudio(w, true);
+    QCOMPARE(tools.calls(), QList<QStringList>());
+    QCOMPARE(Access::timeScale(w), 1.0);
+    QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
+    QVERIFY(!ui->action_Reset_Current->isEnabled());
+    QVERIFY(!Access::renderThread(w));
+    QVERIFY(w.isEnabled());
+    QVERIFY(!ui->lblPleaseWait->isVisible());
+    QVERIFY(!Access::controlsChanged(w));
+}
+
+void TestProcessing::wholeOrSnippet_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<int>("speedSlider");
+    QTest::addColumn<bool>("snippet");
+    QTest::newRow("90 s at pitch +1: whole") << 90.0 << 15 << false;
+    QTest::newRow("91 s at pitch +1: snippet") << 91.0 << 15 << true;
+    QTest::newRow("60 s at 50 %: snippet") << 60.0 << 5 << true;
+    QTest::newRow("120 s at 200 %: whole") << 120.0 << 35 << false;
+}
+
+void TestProcessing::wholeOrSnippet()
+{
+    QFETCH(double, seconds);
+    QFETCH(int, speedSlider);
+    QFETCH(bool, snippet);
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, recording(seconds)));
+    MainWindowForm *ui = Access::ui(w);
+    ui->horizontalSliderPlayback->setValue(speedSlider);
+    ui->horizontalSliderPitch->setValue(speedSlider == 15 ? 2 : 0);
+    QVERIFY(Access::controlsChanged(w));
+    Access::processAudio(w, true);
+    QVERIFY(!Access::controlsChanged(w));
+    QVERIFY(ui->action_Reset_Current->isEnabled());
+    QCOMPARE(Access::timeScale(w), (25 + 5 * speedSlider) / 100.0);
+
+    const QString current = Access::currentWavPath(w);
+    const QString render = Access::workFileName(w, "_p_", 0);
+    if (!snippet) {
+        // One processor run in the foreground, from the current WAV to the render file.
+        QCOMPARE(tools.callsOf("ffmpeg"), QList<QStringList>());
+        const QList<QStringList> runs = tools.callsOf("rubberband");
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].mid(runs[0].size() - 2), QStringList({current, render}));
+        QVERIFY(!Access::renderThread(w));
+        QVERIFY(!Access::snippetActive(w));
+        QCOMPARE(Access::processedWavPath(w), render);
+        QVERIFY(qAbs(fixtures::durationOf(render) - seconds * 100.0 / (25 + 5 * speedSlider)) < 0.2);
+        QVERIFY(!ui->lblBGThreadWorking->isVisible());
+        return;
+    }
+
+    // Cut, processed in the foreground, and rendered whole in the background.
+    const QString cut = Access::workFileName(w, "_s_", 0);
+    const QString processed = Access::workFileName(w, "_ps_", 0);
+    const QList<QStringList> cuts = tools.callsOf("ffmpeg");
+    QCOMPARE(cuts.size(), 1);
+    QCOMPARE(cuts[0].mid(cuts[0].size() - 3), QStringList({"-i", current, cut}));
+    QVERIFY(Access::snippetActive(w));
+    QCOMPARE(Access::processedWavPath(w), processed);
+    QVERIFY(Access::snippetPlayer(w));
+    QCOMPARE(Access::snippetPlayer(w)->volume(), ui->horizontalSliderVolume->value());
+    QVERIFY(Access::renderThread(w));
+    QVERIFY(ui->lblBGThreadWorking->isVisible());
+    QVERIFY(Access::workingTimer(w) && Access::workingTimer(w)->isActive());
+    QVERIFY(Access::workingTimer(w)->interval() == 50);
+
+    QVERIFY(waitForRender(w));
+    const QList<QStringList> runs = tools.callsOf("rubberband");
+    QCOMPARE(runs.size(), 2);
+    QCOMPARE(runs[0].mid(runs[0].size() - 2), QStringList({cut, processed}));
+    QCOMPARE(runs[1].mid(runs[1].size() - 2), QStringList({current, render}));
+    // The same options for the snippet and the whole.
+    QCOMPARE(runs[0].mid(0, runs[0].size() - 2), runs[1].mid(0, runs[1].size() - 2));
+    // Nothing plays, so the render becomes the file to play at once.
+    QVERIFY(Access::renderReady(w));
+    QVERIFY(!Access::snippetActive(w));
+    QCOMPARE(Access::processedWavPath(w), render);
+    QVERIFY(!ui->lblBGThreadWorking->isVisible());
+    QVERIFY(!Access::workingTimer(w)->isActive());
+    QCOMPARE(boxText(w), QString());
+}
+
+void TestProcessing::fiveMinutesAtHalfSpeed()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, recording(300)));
+    Access::ui(w)->horizontalSliderPlayback->setValue(5);
+    Access::cursorX(w) = xAt(w, 10.0);
+    Access::processAudio(w, true);
+
+    const QList<QStringList> cuts = tools.callsOf("ffmpeg");
+    QCOMPARE(cuts.size(), 1);
+    QCOMPARE(cuts[0].mid(0, 5), QStringList({"-ss", "9", "-t", "30", "-i"}));
+    QCOMPARE(Access::snippetStart(w), 18.0);
+    QCOMPARE(Access::snippetLength(w), 60.0);
+    QVERIFY(qAbs(fixtures::durationOf(Access::processedWavPath(w)) - 60.0) < 0.2);
+    QCOMPARE(Access::timeScale(w), 0.5);
+    // The render is left to the window, which ends it when it goes.
+    QVERIFY(Access::renderThread(w));
+}
+
+void TestProcessing::speedBelowTheRange()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, recording(6)));
+    MainWindowForm *ui = Access::ui(w);
+    ui->txtPlaybackPct->setText("");
+    Access::processAudio(w, true);
+    QCOMPARE(ui->horizontalSliderPlayback->value(), 0);
+    QCOMPARE(ui->txtPlaybackPct->text(), QString("25"));
+    const QList<QStringList> runs = tools.callsOf("rubberband");
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs[0][0], QString("-t 4"));
+    QCOMPARE(Access::timeScale(w), 0.25);
+}
+
+void TestProcessing::processingWhilePlayingResumesAtTheCursor()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, recording(6)));
+    Access::cursorX(w) = xAt(w, 1.0);
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTest::qWait(500);
+
+    Access::ui(w)->horizontalSliderPlayback->setValue(5);
+    const double at = playheadSeconds(w);
+    Access::processAudio(w, true);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    // The new file, twice as long, plays on from the same moment of the recording.
+    QCOMPARE(Access::processedWavPath(w), Access::workFileName(w, "_p_", 0));
+    QTRY_VERIFY(Access::mainPlayer(w)->position() >= 2 * at * 1000 - 50);
+    QVERIFY2(Access::mainPlayer(w)->position() < 2 * at * 1000 + 600,
+             qPrintable(QString::number(Access::mainPlayer(w)->position())));
+    QVERIFY(Access::playbackTimer(w)->isActive());
+}
+
+void TestProcessing::processingWhilePausedMovesToTheCursor()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, recording(6)));
+    Access::cursorX(w) = xAt(w, 2.0);
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    Access::play(w);
+    QVERIFY(!Access::isPlaying(w));
+    const double at = playheadSeconds(w);
+
+    Access::ui(w)->horizontalSliderPlayback->setValue(5);
+    Access::processAudio(w, true);
+    QTest::qWait(300);
+    QVERIFY(!Access::isPlaying(w));
+    // Play starts the new file at the cursor.
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY(Access::mainPlayer(w)->position() >= 2 * at * 1000 - 50);
+    QVERIFY(Access::mainPlayer(w)->position() < 2 * at * 1000 + 600);
+}
+
+void TestProcessing::takeOverDuringPlayback()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, recording(91)));
+    MainWindowForm *ui = Access::ui(w);
+    ui->horizontalSliderPitch->setValue(2);
+    // The snippet runs from 83 s to the end: eight seconds.
+    Access::cursorX(w) = xAt(w, 85.0);
+    Access::processAudio(w, true);
+    QVERIFY(Access::snippetActive(w));
+    QCOMPARE(Access::snippetStart(w), 83.0);
+    QCOMPARE(Access::snippetLength(w), 8.0);
+    QCOMPARE(tools.callsOf("ffmpeg").first().mid(0, 3), QStringList({"-ss", "83", "-i"}));
+
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QCOMPARE(Access::activePlayer(w), Access::snippetPlayer(w));
+    // The render ends while the snippet plays; the switch waits for the snippet's end.
+    QTRY_VERIFY_WITH_TIMEOUT(Access::switchPending(w), 20000);
+    QVERIFY(Access::snippetActive(w));
+    const QString render = Access::workFileName(w, "_p_", 0);
+    QCOMPARE(Access::processedWavPath(w), render);
+
+    // Watch every moment of the take-over.
+    double last = Access::cursorX(w);
+    bool mutedWhileSnippetPlayed = false;
+    qint64 mainAt = -1;
+    qint64 snippetAt = -1;
+    bool back = false;
+    QString trace;
+    QElapsedTimer clock;
+    clock.start();
+    while ((Access::snippetActive(w) || Access::crossFadeTimer(w)->isActive()) && clock.elapsed() < 15000) {
+        QTest::qWait(2);
+        if (Access::cursorX(w) < last) {
+            back = true;
+            trace += QString(" %1->%2").arg(last).arg(Access::cursorX(w));
+        }
+        last = Access::cursorX(w);
+        if (!Access::snippetActive(w) && mainAt < 0 && Access::snippetPlayer(w)->state() == QMediaPlayer::PlayingState) {
+            mainAt = Access::mainPlayer(w)->position();
+            snippetAt = qint64(Access::snippetStart(w) * 1000) + Access::snippetPlayer(w)->position();
+        }
+        QMediaPlayer *main = Access::mainPlayer(w);
+        if (main && main->state() == QMediaPlayer::PlayingState && main->volume() == 0
+            && Access::snippetPlayer(w)->volume() > 0)
+            mutedWhileSnippetPlayed = true;
+    }
+    QVERIFY(!Access::snippetActive(w));
+    QVERIFY(mutedWhileSnippetPlayed);
+    QVERIFY2(!back, qPrintable(trace));
+    QCOMPARE(Access::mainPlayer(w)->volume(), ui->horizontalSliderVolume->value());
+    QCOMPARE(Access::snippetPlayer(w)->volume(), 0);
+    QVERIFY(Access::isPlaying(w));
+    QVERIFY(!Access::switchPending(w));
+    QVERIFY(!Access::renderReady(w));
+    // The silent snippet is stopped.
+    QTRY_COMPARE(Access::snippetPlayer(w)->state(), QMediaPlayer::StoppedState);
+
+    // The full render went on where the snippet was, not a moment earlier or later.
+    QVERIFY2(qAbs(mainAt - snippetAt) < 60, qPrintable(QString("%1 %2").arg(mainAt).arg(snippetAt)));
+    QTest::qWait(300);
+    const double seconds = Access::mainPlayer(w)->position() / 1000.0;
+    QVERIFY2(seconds > 88.0 && seconds < 91.0, qPrintable(QString::number(seconds)));
+    QVERIFY2(qAbs(playheadSeconds(w) - seconds) < 0.3, qPrintable(QString::number(playheadSeconds(w))));
+    for (int i = 0; i < 30; ++i) {
+        QTest::qWait(10);
+        QVERIFY(Access::cursorX(w) >= last);
+        last = Access::cursorX(w);
+    }
+}
+
+// A rubberband whose whole-recording render waits until the test lets it go.
+static bool holdRenders(ToolLog &tools)
+{
+    return tools.replace("rubberband", "case \"$*\" in *_p_*) while [ ! -e '" + QFile::encodeName(tools.filePath("go"))
+                                           + "' ]; do " + ToolLog::real("sleep") + " 0.05; done;; esac\nexec "
+                                           + ToolLog::real("rubberband") + " \"$@\"");
+}
+
+static bool releaseRenders(ToolLog &tools)
+{
+    QFile go(tools.filePath("go"));
+    return go.open(QIODevice::WriteOnly);
+}
+
+void TestProcessing::snippetNearItsEndIsCutAgain()
+{
+    ToolLog tools;
+    QVERIFY(holdRenders(tools));
+    MainWindow w;
+    QVERIFY(openShown(w, recording(300)));
+    Access::ui(w)->horizontalSliderPitch->setValue(2);
+    Access::cursorX(w) = xAt(w, 10.0);
+    Access::processAudio(w, true);
+    QCOMPARE(Access::snippetStart(w), 8.0);
+    QCOMPARE(Access::snippetLength(w), 60.0);
+
+    // Within 2 s of the snippet's end, with the render not ready and the recording more
+    // than twice the snippet: a new snippet is cut at the playhead and plays on.
+    Access::cursorX(w) = xAt(w, 65.5);
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(tools.callsOf("ffmpeg").size() == 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QVERIFY(Access::snippetActive(w));
+    const QStringList recut = tools.callsOf("ffmpeg").last();
+    QCOMPARE(recut[0], QString("-ss"));
+    QVERIFY2(recut[1].toDouble() > 63.5 && recut[1].toDouble() < 65.0, qPrintable(recut[1]));
+    QCOMPARE(Access::snippetStart(w), recut[1].toDouble());
+    QTest::qWait(300);
+    QVERIFY2(playheadSeconds(w) > 65.5 && playheadSeconds(w) < 67.5, qPrintable(QString::number(playheadSeconds(w))));
+    // The running render was left alone: two snippets and one render.
+    QCOMPARE(tools.callsOf("rubberband").size(), 3);
+    QCOMPARE(Access::renderThread(w)->isRunning(), true);
+}
+
+void TestProcessing::snippetRunsOutBeforeTheRender_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<double>("cursorAt");
+    QTest::addColumn<double>("playFrom");
+    // Not more than twice the snippet: the snippet plays out and the render follows.
+    QTest::newRow("100 s, snippet 8..68 s") << 100.0 << 10.0 << 66.5;
+    // A snippet that reaches the end is never cut again.
+    QTest::newRow("91 s, snippet 86 s to the end") << 91.0 << 88.0 << 88.5;
+}
+
+void TestProcessing::snippetRunsOutBeforeTheRender()
+{
+    QFETCH(double, seconds);
+    QFETCH(double, cursorAt);
+    QFETCH(double, playFrom);
+    ToolLog tools;
+    QVERIFY(holdRenders(tools));
+    MainWindow w;
+    QVERIFY(openShown(w, recording(seconds)));
+    Access::ui(w)->horizontalSliderPitch->setValue(2);
+    Access::cursorX(w) = xAt(w, cursorAt);
+    Access::processAudio(w, true);
+    const double snippetEnd = Access::snippetStart(w) + Access::snippetLength(w);
+
+    Access::cursorX(w) = xAt(w, playFrom);
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::resumeAfterRender(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Access::isPlaying(w), 5000);
+    QCOMPARE(tools.callsOf("ffmpeg").size(), 1);
+    QVERIFY(Access::snippetActive(w));
+    QVERIFY2(qAbs(playheadSeconds(w) - snippetEnd) < 0.3, qPrintable(QString::number(playheadSeconds(w))));
+
+    // The render arrives and plays on from there.
+    QVERIFY(releaseRenders(tools));
+    QVERIFY(waitForRender(w));
+    QVERIFY(!Access::snippetActive(w));
+    QVERIFY(!Access::resumeAfterRender(w));
+    QCOMPARE(Access::processedWavPath(w), Access::workFileName(w, "_p_", 0));
+    if (snippetEnd < seconds - 1) {
+        QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+        QTRY_VERIFY(Access::mainPlayer(w)->position() > snippetEnd * 1000);
+        QVERIFY(Access::mainPlayer(w)->position() < snippetEnd * 1000 + 1000);
+        QCOMPARE(Access::mainPlayer(w)->volume(), Access::ui(w)->horizontalSliderVolume->value());
+    }
+}
+
+void TestProcessing::killedRenderShowsNothing()
+{
+    ToolLog tools;
+    // The whole-recording renders never end by themselves.
+    QVERIFY(tools.replace("rubberband", "case \"$*\" in *_p_*) echo $$ >> '" + QFile::encodeName(tools.filePath("pids"))
+                                            + "'; exec " + ToolLog::real("sleep") + " 60;; esac\nexec "
+                                            + ToolLog::real("rubberband") + " \"$@\""));
+    MainWindow w;
+    QVERIFY(openShown(w, recording(91)));
+    MainWindowForm *ui = Access::ui(w);
+    ui->horizontalSliderPitch->setValue(2);
+    Access::processAudio(w, true);
+    QPointer<ProcessThread> first = Access::renderThread(w);
+    QVERIFY(first);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tools.filePath("pids")), 10000);
+
+    // The indicator turns while it runs.
+    const QImage before = ui->lblBGThreadWorking->pixmap(Qt::ReturnByValue).toImage();
+    QTest::qWait(120);
+    QVERIFY(ui->lblBGThreadWorking->pixmap(Qt::ReturnByValue).toImage() != before);
+
+    ui->horizontalSliderPitch->setValue(4);
+    Access::processAudio(w, true);
+    QPointer<ProcessThread> second = Access::renderThread(w);
+    QVERIFY(second && second != first);
+    // The killed render's end is handled, and says nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 10000);
+    QCOMPARE(boxText(w), QString());
+    QVERIFY(ui->lblBGThreadWorking->isVisible());
+    QVERIFY(Access::workingTimer(w)->isActive());
+    QVERIFY(second->isRunning());
+
+    // Neutral values end the last render too; then the indicator goes.
+    ui->horizontalSliderPitch->setValue(0);
+    Access::processAudio(w, true);
+    QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), 10000);
+    QCOMPARE(boxText(w), QString());
+    QVERIFY(!ui->lblBGThreadWorking->isVisible());
+    QVERIFY(!Access::workingTimer(w)->isActive());
+    QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
+}
+
+void TestProcessing::failedSnippetStillStartsTheRender()
+{
+    ToolLog tools;
+    QVERIFY(tools.replace("ffmpeg", "case \"$*\" in *_s_*) echo 'cut failed' >&2; exit 1;; esac\nexec "
+                                        + ToolLog::real("ffmpeg") + " \"$@\""));
+    MainWindow w;
+    QVERIFY(openShown(w, recording(91)));
+    Access::ui(w)->horizontalSliderPitch->setValue(2);
+    QTest::ignoreMessage(QtDebugMsg, "cut failed\n");
+    Access::processAudio(w, true);
+    QCOMPARE(boxText(w), QString("Error: Error calling audio processor."));
+    QVERIFY(toolBox("FFmpeg Error", w));
+    QVERIFY(!Access::snippetActive(w));
+    QVERIFY(Access::renderThread(w));
+    QVERIFY(w.isEnabled());
+
+    QVERIFY(waitForRender(w));
+    QVERIFY(Access::renderReady(w));
+    QCOMPARE(Access::processedWavPath(w), Access::workFileName(w, "_p_", 0));
+    // And it plays.
+    Access::cursorX(w) = xAt(w, 30.0);
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY(Access::mainPlayer(w)->position() >= 30000);
+}
+
+void TestProcessing::failures_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QByteArray>("rubberband"); // script body; empty: the tool is missing
+    QTest::addColumn<QString>("message");       // once processing is done
+    QTest::addColumn<QString>("renderMessage"); // once the render has ended
+    QTest::addColumn<bool>("toolBoxShown");
+    QTest::addColumn<bool>("snippet");
+
+    const QByteArray fails = "echo 'no good' >&2\nexit 1";
+    const QString notRun = "Error: Error calling audio processor.";
+    const QString wrong = "Error: Something went wrong. :(";
+    QTest::newRow("short, processor missing") << 6.0 << QByteArray() << notRun << notRun << false << false;
+    QTest::newRow("short, processor fails") << 6.0 << fails << wrong << wrong << true << false;
+    // The render fails the same way, and says so after the snippet's message.
+    QTest::newRow("long, processor missing") << 91.0 << QByteArray() << notRun << wrong << false << false;
+    QTest::newRow("long, processor fails") << 91.0 << fails << wrong << wrong << true << false;
+    QTest::newRow("long, only the render fails")
+        << 91.0 << "case \"$*\" in *_p_*) exit 3;; esac\nexec " + ToolLog::real("rubberband") + " \"$@\"" << QString()
+        << wrong << false << true;
+}
+
+void TestProcessing::failures()
+{
+    QFETCH(double, seconds);
+    QFETCH(QByteArray, rubberband);
+    QFETCH(QString, message);
+    QFETCH(QString, renderMessage);
+    QFETCH(bool, toolBoxShown);
+    QFETCH(bool, snippet);
+
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, recording(seconds)));
+    MainWindowForm *ui = Access::ui(w);
+    const QString before = Access::processedWavPath(w);
+    if (rubberband.isEmpty())
+        tools.remove("rubberband");
+    else
+        QVERIFY(tools.replace("rubberband", rubberband));
+    if (toolBoxShown)
+        QTest::ignoreMessage(QtDebugMsg, "no good\n");
+
+    ui->horizontalSliderPitch->setValue(2);
+    Access::processAudio(w, true);
+    QVERIFY(w.isEnabled());
+    QVERIFY(!ui->lblPleaseWait->isVisible());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(boxText(w), message);
+    QList<QMessageBox *> boxes;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(top);
+        if (box && box != &Access::messageBox(w) && box->isVisible())
+            boxes.append(box);
+    }
+    QCOMPARE(boxes.size(), toolBoxShown ? 1 : 0);
+    if (toolBoxShown) {
+        QCOMPARE(boxes[0]->windowTitle(), QString("Error"));
+        QCOMPARE(boxes[0]->text(), QString("Error calling audio processor, error code=1"));
+    }
+    QCOMPARE(Access::snippetActive(w), snippet);
+    if (toolBoxShown && seconds > 90)
+        QTest::ignoreMessage(QtDebugMsg, "no good\n");
+
+    QVERIFY(waitForRender(w));
+    QCOMPARE(boxText(w), renderMessage);
+    QCOMPARE(Access::snippetActive(w), snippet);
+    QVERIFY(!Access::renderReady(w));
+    if (snippet)
+        QCOMPARE(Access::processedWavPath(w), Access::workFileName(w, "_ps_", 0));
+    else
+        QCOMPARE(Access::processedWavPath(w), before);
+    QVERIFY(!ui->lblBGThreadWorking->isVisible());
+}
+
+void TestProcessing::renderOfAReplacedRecordingIsDropped()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, recording(91)));
+    Access::ui(w)->horizontalSliderPitch->setValue(2);
+    Access::processAudio(w, true);
+    ProcessThread *render = Access::renderThread(w);
+    QVERIFY(render);
+    // Ended, but its finished() not yet handled when another recording is opened.
+    QVERIFY(render->wait(30000));
+    Access::openFile(w, recording(6));
+    QVERIFY(waitForRender(w));
+    QVERIFY(!Access::renderReady(w));
+    QVERIFY(Access::processedWavPath(w).isEmpty());
+    QCOMPARE(boxText(w), QString());
+    Access::play(w);
+    QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
+}
+
+QTEST_MAIN(TestProcessing)
+#include "test_processing.moc"
