@@ -321,6 +321,7 @@ void TestEditing::pasteOfForeignPayloads_data()
     QTest::newRow("7 bytes") << stereo.left(7) << mismatch << QByteArray();
     QTest::newRow("16 bytes: header only") << stereo << QString() << QByteArray();
     QTest::newRow("19 bytes: no whole frame") << stereo + "abc" << QString() << QByteArray();
+    QTest::newRow("mono header only") << payloadHeader(1, 44100, 16) << mismatch << QByteArray();
     QTest::newRow("partial frame trimmed") << stereo + pattern(10) << QString() << pattern(8);
 }
 

@@ -45,20 +45,24 @@ void MainWindow::pasteAtCursor()
     const QByteArray payload = clipboardPayloadData();
     if (payload.isEmpty())
         return;
-    // Any program can put data under this format. A header without a whole frame
-    // after it pastes nothing.
+    // Any program can put data under this format: it is checked before anything changes.
     const ClipboardAudio clip = parseClipboardPayload(payload);
-    if (clip.hasHeader && clip.audio.isEmpty())
+
+    // Edits leave the current state file as it is, so it is read once, before them.
+    WavFile file;
+    const bool readable = readWavFile(currentWavPath, &file);
+    const bool fits = readable && clip.hasHeader && clip.format == file.format();
+    // Audio of the right format but not one whole frame of it: nothing to paste.
+    if (fits && clip.audio.isEmpty())
         return;
 
     const int playheadX = prepareForEdit();
 
-    WavFile file;
-    if (!readWavFile(currentWavPath, &file)) {
+    if (!readable) {
         showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
         return;
     }
-    if (!clip.hasHeader || clip.format != file.format()) {
+    if (!fits) {
         showMessage(QStringLiteral("Error"), QStringLiteral("Source and destination audio formats do not match."));
         return;
     }
