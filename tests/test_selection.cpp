@@ -112,6 +112,8 @@ void TestSelection::clickOrDrag()
     } else {
         QCOMPARE(Access::selectionStart(*w), -1.0);
         QCOMPARE(Access::selectionEnd(*w), -1.0);
+        // A click puts the cursor where the button went up.
+        QCOMPARE(Access::cursorX(*w), double(from + distance));
     }
 }
 
@@ -188,6 +190,13 @@ void TestSelection::plainClickRemovesSelection()
     QCOMPARE(Access::selectionStart(*w), -1.0);
     QCOMPARE(Access::selectionEnd(*w), -1.0);
     QVERIFY(!actionsOn());
+    QCOMPARE(Access::cursorX(*w), 300.0);
+
+    // A click in the margin puts the cursor at time 0.
+    press(left, 3);
+    release(left, 3);
+    QCOMPARE(Access::cursorX(*w), double(margin));
+    QCOMPARE(Access::ui(*w)->lblTime->text(), QString("00:00"));
 }
 
 void TestSelection::shiftClick_data()
@@ -228,8 +237,7 @@ void TestSelection::shiftClick()
     QCOMPARE(Access::selectionStart(*w), start < 0 ? -1.0 : double(margin + start));
     QCOMPARE(Access::selectionEnd(*w), end < 0 ? -1.0 : double(margin + end));
     QCOMPARE(actionsOn(), start >= 0);
-    if (start >= 0)
-        QCOMPARE(Access::cursorX(*w), double(margin + start));
+    QCOMPARE(Access::cursorX(*w), start >= 0 ? double(margin + start) : double(x));
 }
 
 void TestSelection::arrows()
