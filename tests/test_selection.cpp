@@ -20,6 +20,7 @@ private slots:
     void clickOrDrag_data();
     void clickOrDrag();
     void rightToLeftDragMatches();
+    void quickSecondPressDrags();
     void dragFromMarginAndPastEnd();
     void dragPastViewScrolls();
     void plainClickRemovesSelection();
@@ -129,6 +130,18 @@ void TestSelection::rightToLeftDragMatches()
     QCOMPARE(Access::selectionStart(*w), start);
     QCOMPARE(Access::selectionEnd(*w), end);
     QCOMPARE(Access::cursorX(*w), start);
+    QVERIFY(actionsOn());
+}
+
+void TestSelection::quickSecondPressDrags()
+{
+    // Click, then press again at once and drag: the second press comes as a double click.
+    drag(left, 300, 300);
+    mouse(left, QEvent::MouseButtonDblClick, 300);
+    move(left, 420);
+    release(left, 420);
+    QCOMPARE(Access::selectionStart(*w), 300.0);
+    QCOMPARE(Access::selectionEnd(*w), 420.0);
     QVERIFY(actionsOn());
 }
 

@@ -48,7 +48,9 @@ bool MainWindow::plotEventFilter(QWidget *plot, QEvent *event)
         paintPlotOverlay(plot);
         return true;
 
-    case QEvent::MouseButtonPress: {
+    // A quick second press arrives as a double click; it starts a drag like any press.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->modifiers() & Qt::ShiftModifier) {
             // With a selection already there, the release moves one of its ends.
