@@ -25,6 +25,8 @@ private slots:
     void snippetNearItsEndIsCutAgain();
     void snippetRunsOutBeforeTheRender_data();
     void snippetRunsOutBeforeTheRender();
+    void seekOutsideTheSnippet_data();
+    void seekOutsideTheSnippet();
     void killedRenderShowsNothing();
     void failedSnippetStillStartsTheRender();
     void failures_data();
@@ -415,6 +417,67 @@ void TestProcessing::snippetRunsOutBeforeTheRender()
         QVERIFY(Access::mainPlayer(w)->position() < snippetEnd * 1000 + 1000);
         QCOMPARE(Access::mainPlayer(w)->volume(), Access::ui(w)->horizontalSliderVolume->value());
     }
+}
+
+void TestProcessing::seekOutsideTheSnippet_data()
+{
+    QTest::addColumn<bool>("skipToStart");
+    QTest::newRow("click at 10 s") << false;
+    QTest::newRow("Skip to Start") << true;
+}
+
+void TestProcessing::seekOutsideTheSnippet()
+{
+    QFETCH(bool, skipToStart);
+    ToolLog tools;
+    QVERIFY(holdRenders(tools));
+    MainWindow w;
+    QVERIFY(openShown(w, recording(91)));
+    Access::ui(w)->horizontalSliderPitch->setValue(2);
+    // A snippet from 38 s to the end: the recording is not more than twice as long.
+    Access::cursorX(w) = xAt(w, 40.0);
+    Access::processAudio(w, true);
+    QCOMPARE(Access::snippetStart(w), 38.0);
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+
+    // Outside the snippet with the render not ready: nothing changes.
+    Access::seekToX(w, int(xAt(w, 10.0)));
+    QVERIFY(Access::snippetActive(w));
+    QVERIFY(Access::isPlaying(w));
+    QCOMPARE(tools.callsOf("ffmpeg").size(), 1);
+    QTest::qWait(50);
+    QVERIFY2(playheadSeconds(w) > 39.5, qPrintable(QString::number(playheadSeconds(w))));
+
+    QVERIFY(releaseRenders(tools));
+    QVERIFY(waitForRender(w));
+    QVERIFY(Access::switchPending(w));
+    const QString render = Access::workFileName(w, "_p_", 0);
+    QCOMPARE(Access::processedWavPath(w), render);
+
+    if (skipToStart) {
+        // Nothing plays; the render is the active file and the cursor at time 0.
+        Access::stop(w);
+        QVERIFY(!Access::snippetActive(w));
+        QVERIFY(!Access::isPlaying(w));
+        QCOMPARE(Access::snippetPlayer(w)->state(), QMediaPlayer::StoppedState);
+        QCOMPARE(Access::mainPlayer(w)->media().request().url(), QUrl::fromLocalFile(render));
+        QCOMPARE(Access::cursorX(w), double(Access::plotLeftMargin(w)));
+        Access::play(w);
+        QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+        QTest::qWait(200);
+        QVERIFY(playheadSeconds(w) < 1.5);
+        return;
+    }
+    // Outside the snippet with the render ready: the render plays on from there.
+    Access::seekToX(w, int(xAt(w, 10.0)));
+    QVERIFY(!Access::snippetActive(w));
+    QCOMPARE(Access::snippetPlayer(w)->state(), QMediaPlayer::StoppedState);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY(Access::mainPlayer(w)->position() >= 9900);
+    QVERIFY(Access::mainPlayer(w)->position() < 11000);
+    QTest::qWait(100);
+    QVERIFY(playheadSeconds(w) > 9.9 && playheadSeconds(w) < 11.0);
 }
 
 void TestProcessing::killedRenderShowsNothing()

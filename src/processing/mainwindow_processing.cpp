@@ -70,6 +70,10 @@ void MainWindow::processAudio(bool renderInBackground)
             processedWavPath = currentWavPath;
             ui->action_Reset_Current->setEnabled(false);
         }
+    } else if (!renderInBackground && renderReady) {
+        // The render left running finished while the window was being disabled above: it
+        // is played instead of a new snippet.
+        timeScale = 1.0 / ratio;
     } else if (durationMs * ratio > wholeInForegroundMs) {
         SnippetRequest request;
         request.durationMs = durationMs;
