@@ -1,5 +1,6 @@
 #include "workspace.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
@@ -92,7 +93,15 @@ QString prepareWorkspaceFolder(const QString &tempLocation, uid_t owner)
 
 QString prepareWorkspaceFolder()
 {
-    return prepareWorkspaceFolder(QStandardPaths::writableLocation(QStandardPaths::TempLocation), ::geteuid());
+    // Qt gives an empty temp location when the folder named by TMPDIR does not exist. The
+    // workspace must then fail to be made there, with the writers' messages, and never
+    // land in the root folder.
+    QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    if (temp.isEmpty()) {
+        temp = QFile::decodeName(qgetenv("TMPDIR"));
+        temp = QDir::cleanPath(temp.isEmpty() ? QStringLiteral("/tmp") : temp);
+    }
+    return prepareWorkspaceFolder(temp, ::geteuid());
 }
 
 QString workFileBaseName(qint64 processId, const QString &infix, int n)
