@@ -1,0 +1,397 @@
+// Failing tools, a workspace that cannot be made, and renders killed by the user's next
+// step, all in the real window: a clear message where one is due, none for a killed
+// render, and afterwards a window that works, no child process and no thread left over.
+#include "robustfixtures.h"
+
+#include <QPointer>
+
+#include "controlmapping.h"
+
+using namespace robust;
+using fixtures::StandInTools;
+
+class TestFailures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void missingTool_data();
+    void missingTool();
+    void toolFails_data();
+    void toolFails();
+    void workspaceCannotBeMade();
+    void speedMovedWhileRendersRun();
+    void openWhileARenderRuns();
+
+private:
+    // Opens a recording, runs the processing steps and the saves that use each tool.
+    void exercise(MainWindow &w, const QString &missing);
+    // The window still edits, undoes and plays.
+    void stillWorks(MainWindow &w);
+
+    QTemporaryDir dir;
+    QString shortWav;
+    QString longWav;
+    QString otherWav;
+    QString mp3;
+    int baseThreads = 0;
+};
+
+void TestFailures::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    shortWav = dir.filePath("short take.wav");
+    longWav = dir.filePath("long take.wav");
+    otherWav = dir.filePath("other.wav");
+    mp3 = dir.filePath("song.mp3");
+    QVERIFY(writeWav16(shortWav, 6));
+    QVERIFY(writeWav16(longWav, 91));
+    QVERIFY(writeWav16(otherWav, 3, 7));
+    QVERIFY(fixtures::makeTone(mp3, 4, 8000, 1, "libmp3lame"));
+
+    // The media back end keeps threads of its own once it has played.
+    {
+        MainWindow w;
+        QVERIFY(openShown(w, shortWav));
+        Access::ui(w)->btnPlay->click();
+        QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+        Access::ui(w)->btnStop->click();
+        w.close();
+    }
+    QTest::qWait(200);
+    baseThreads = threadCount();
+}
+
+void TestFailures::cleanup()
+{
+    closeToolBoxes();
+    QTRY_VERIFY2_WITH_TIMEOUT(childProcesses().isEmpty(), "a child process is left running", 10000);
+}
+
+void TestFailures::stillWorks(MainWindow &w)
+{
+    QVERIFY(usable(w));
+    hideBox(w);
+    const int index = Access::historyIndex(w);
+    select(w, 0.25, 0.5);
+    Access::ui(w)->action_Delete_Selection->trigger();
+    QCOMPARE(Access::historyIndex(w), index + 1);
+    Access::ui(w)->action_Undo->trigger();
+    QCOMPARE(Access::historyIndex(w), index);
+    Access::ui(w)->btnPlay->click();
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    Access::ui(w)->btnStop->click();
+    QCOMPARE(boxText(w), QString());
+}
+
+void TestFailures::missingTool_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("no ffmpeg") << "ffmpeg";
+    QTest::newRow("no rubberband") << "rubberband";
+    QTest::newRow("no soundstretch") << "soundstretch";
+}
+
+void TestFailures::exercise(MainWindow &w, const QString &missing)
+{
+    MainWindowForm *ui = Access::ui(w);
+    const QString notRun = "Error: Error calling audio processor.";
+
+    // An MP3 needs the converter; without it the last recording comes back.
+    hideBox(w);
+    Access::openFile(w, mp3);
+    if (missing == "ffmpeg") {
+        QCOMPARE(boxText(w), QString("FFmpeg Error: Error converting input file."));
+        QCOMPARE(Access::durationMs(w), 6000);
+    } else {
+        QCOMPARE(boxText(w), QString());
+        QVERIFY(qAbs(Access::durationMs(w) - 4000) < 100);
+        Access::openFile(w, shortWav);
+    }
+    QVERIFY(usable(w));
+    QCOMPARE(toolBoxes(&w), QStringList());
+
+    // A short recording is processed whole, by PV and then by SOLA.
+    hideBox(w);
+    moveSlider(ui->horizontalSliderPitch, 2);
+    QVERIFY(usable(w));
+    QCOMPARE(boxText(w), missing == "rubberband" ? notRun : QString());
+    QCOMPARE(Access::processedWavPath(w).endsWith("_p_0.wav"), missing != "rubberband");
+    hideBox(w);
+    ui->btnProcessorSOLA->click();
+    QVERIFY(usable(w));
+    QCOMPARE(boxText(w), missing == "soundstretch" ? notRun : QString());
+    ui->btnProcessorPV->click();
+    hideBox(w);
+
+    // A long one: the snippet is cut by the converter, the render goes on regardless.
+    Access::openFile(w, longWav);
+    QCOMPARE(boxText(w), QString());
+    moveSlider(ui->horizontalSliderPitch, 2);
+    QVERIFY(usable(w));
+    QCOMPARE(boxText(w), missing == "soundstretch" ? QString() : notRun);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr, 60000);
+    if (missing == "rubberband") {
+        QCOMPARE(boxText(w), QString("Error: Something went wrong. :("));
+    } else {
+        QCOMPARE(boxText(w), missing == "ffmpeg" ? notRun : QString());
+        QVERIFY(Access::renderReady(w));
+        QVERIFY(Access::processedWavPath(w).endsWith("_p_0.wav"));
+    }
+    QVERIFY(!ui->lblBGThreadWorking->isVisible());
+    QCOMPARE(toolBoxes(&w), QStringList());
+
+    // WAV is copied; MP3 needs the converter.
+    hideBox(w);
+    Access::openFile(w, shortWav);
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    saveAs(w, wavFilter, dir.filePath("saved-" + missing));
+    QCOMPARE(boxText(w), QString());
+    QVERIFY(QFile::exists(dir.filePath("saved-" + missing + ".wav")));
+    saveAs(w, mp3Filter, dir.filePath("saved-" + missing));
+    QCOMPARE(QFile::exists(dir.filePath("saved-" + missing + ".mp3")), missing != "ffmpeg");
+    QCOMPARE(boxText(w), missing == "ffmpeg" ? QString("Error: Error creating file.") : QString());
+    // No half-written file is left beside the target.
+    QStringList added = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : filesBefore)
+        added.removeOne(name);
+    QStringList saved = {"saved-" + missing + ".wav"};
+    if (missing != "ffmpeg")
+        saved << "saved-" + missing + ".mp3";
+    saved.sort();
+    QCOMPARE(added, saved);
+    QCOMPARE(toolBoxes(&w), QStringList());
+}
+
+void TestFailures::missingTool()
+{
+    QFETCH(QString, missing);
+    PathWithout path({missing});
+    QVERIFY(path.isValid());
+    QVERIFY(QStandardPaths::findExecutable(missing).isEmpty());
+
+    MainWindow w;
+    QVERIFY(openShown(w, shortWav));
+    exercise(w, missing);
+    stillWorks(w);
+    w.close();
+}
+
+void TestFailures::toolFails_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("toolBox");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray invalid = "echo 'Invalid data found when processing input' >&2\nexit 1";
+    const QByteArray denied = "echo 'out.wav: Permission denied' >&2\nexit 1";
+    QTest::newRow("ffmpeg fails to convert")
+        << "ffmpeg" << invalid << "open mp3" << QStringList{"FFmpeg Error: Error converting file."}
+        << "FFmpeg Error: Error converting input file.";
+    QTest::newRow("ffmpeg may not write")
+        << "ffmpeg" << denied << "open mp3" << QStringList{"FFmpeg Error: Error converting file (permission denied)"}
+        << "FFmpeg Error: Error converting input file.";
+    QTest::newRow("ffmpeg fails to encode")
+        << "ffmpeg" << invalid << "save mp3" << QStringList{"FFmpeg Error: Error converting file."}
+        << "Error: Error creating file.";
+    QTest::newRow("ffmpeg fails to cut the snippet")
+        << "ffmpeg" << invalid << "long pitch" << QStringList{"FFmpeg Error: Error converting file."}
+        << "Error: Error calling audio processor.";
+    QTest::newRow("rubberband fails")
+        << "rubberband" << QByteArray("exit 1") << "pitch" << QStringList{"Error: Error calling audio processor, error code=1"}
+        << "Error: Something went wrong. :(";
+    QTest::newRow("rubberband crashes")
+        << "rubberband" << QByteArray("kill -SEGV $$") << "pitch"
+        << QStringList{"Error: Error calling audio processor, error code=11"} << "Error: Something went wrong. :(";
+    QTest::newRow("soundstretch fails")
+        << "soundstretch" << QByteArray("exit 7") << "sola pitch"
+        << QStringList{"Error: Error calling audio processor, error code=7"} << "Error: Something went wrong. :(";
+}
+
+void TestFailures::toolFails()
+{
+    QFETCH(QString, tool);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, step);
+    QFETCH(QStringList, toolBox);
+    QFETCH(QString, message);
+
+    MainWindow w;
+    QVERIFY(openShown(w, step == "long pitch" ? longWav : shortWav));
+    MainWindowForm *ui = Access::ui(w);
+    const QString before = Access::currentWavPath(w);
+    const QString beforeProcessed = Access::processedWavPath(w);
+
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add(tool, body));
+    if (step.startsWith("sola")) {
+        tools.add("rubberband", "exit 9");
+        Access::processingMethod(w) = 2;
+    }
+
+    if (step == "open mp3") {
+        Access::openFile(w, mp3);
+        QCOMPARE(Access::currentWavPath(w), before);
+    } else if (step == "save mp3") {
+        const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        saveAs(w, mp3Filter, dir.filePath("failed save"));
+        // Neither the target nor a half-written file beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    } else {
+        moveSlider(ui->horizontalSliderPitch, 2);
+        QCOMPARE(Access::processedWavPath(w), beforeProcessed);
+    }
+    QVERIFY(usable(w));
+    QCOMPARE(boxText(w), message);
+    QCOMPARE(toolBoxes(&w), toolBox);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr, 60000);
+    closeToolBoxes();
+    ui->horizontalSliderPitch->setValue(0);
+    Access::processingMethod(w) = 1;
+    stillWorks(w);
+    w.close();
+}
+
+void TestFailures::workspaceCannotBeMade()
+{
+    // Even root cannot make a folder below a regular file.
+    const QString blocker = dir.filePath("not a folder");
+    QVERIFY(wavbytes::writeBytes(blocker, "x"));
+    struct TmpDir {
+        QByteArray saved = qgetenv("TMPDIR");
+        ~TmpDir() { qputenv("TMPDIR", saved); }
+    } tmpDir;
+    qputenv("TMPDIR", QFile::encodeName(blocker + "/tmp"));
+
+    {
+        // The start-up recording cannot be copied either.
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(boxText(w), QString("Error: Error copying file to temp directory."));
+        QVERIFY(usable(w));
+        // Nowhere else either: not in the root folder, not in the fallback location.
+        QVERIFY(Access::tempFolder(w).startsWith(blocker + "/tmp/"));
+        QVERIFY(!QFileInfo::exists(Access::tempFolder(w)));
+
+        hideBox(w);
+        Access::openFile(w, shortWav);
+        QCOMPARE(boxText(w), QString("Error: Error copying file to temp directory."));
+        hideBox(w);
+        Access::openFile(w, mp3);
+        QCOMPARE(boxText(w), QString("Error: Error copying file to temp directory."));
+        QVERIFY(toolBoxes(&w).size() <= 1);
+        closeToolBoxes();
+
+        // Nothing is loaded; the controls and the edits find nothing to work on.
+        hideBox(w);
+        moveSlider(Access::ui(w)->horizontalSliderPitch, 2);
+        closeToolBoxes();
+        QVERIFY(usable(w));
+        Access::ui(w)->action_Select_All->trigger();
+        Access::ui(w)->action_Delete_Selection->trigger();
+        QCOMPARE(Access::historyIndex(w), 0);
+        QVERIFY(usable(w));
+        w.close();
+    }
+    QVERIFY(QFileInfo(blocker).isFile());
+    closeToolBoxes();
+
+    // Once the temp location is back, so is everything else.
+    qputenv("TMPDIR", tmpDir.saved);
+    MainWindow w;
+    QVERIFY(openShown(w, shortWav));
+    stillWorks(w);
+    w.close();
+}
+
+void TestFailures::speedMovedWhileRendersRun()
+{
+    // Snippets are copied at once; every full render hangs until it is killed.
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add("rubberband", "for a; do in=$out; out=$a; done\n"
+                                    "case \"$out\" in *_p_*) echo $$ >> '" + QFile::encodeName(tools.filePath("pids"))
+                                        + "'; exec sleep 60;; esac\nexec cp \"$in\" \"$out\""));
+
+    QList<QPointer<ProcessThread>> renders;
+    {
+        MainWindow w;
+        QVERIFY(openShown(w, longWav));
+        QSlider *speed = Access::ui(w)->horizontalSliderPlayback;
+        for (int i = 0; i < 20; ++i) {
+            moveSlider(speed, i % 2 ? speedSliderForPercent(50) : speedSliderForPercent(75));
+            QVERIFY(usable(w));
+            QVERIFY(Access::renderThread(w));
+            renders << Access::renderThread(w);
+            QCOMPARE(boxText(w), QString());
+        }
+        // Each move killed the render before it, some before their tool had even started;
+        // only the last one runs on.
+        QTRY_VERIFY_WITH_TIMEOUT(childProcesses().size() == 1
+                                     && tools.lines("pids").contains(QString::number(childProcesses().firstKey())),
+                                 30000);
+        const qint64 last = childProcesses().firstKey();
+        const QStringList pids = tools.lines("pids");
+        QVERIFY(pids.size() <= 20);
+        for (const QString &pid : pids) {
+            if (pid.toLongLong() != last)
+                QVERIFY(!fixtures::processExists(pid.toLongLong()));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(Access::retiredThreads(w).isEmpty(), 10000);
+        for (int i = 0; i < 19; ++i)
+            QTRY_VERIFY(renders.at(i).isNull());
+        QVERIFY(renders.last() && renders.last()->isRunning());
+        QVERIFY(Access::ui(w)->lblBGThreadWorking->isVisible());
+        QCOMPARE(boxText(w), QString());
+        QCOMPARE(toolBoxes(&w), QStringList());
+
+        // Closing does not wait for the last render, but stops it.
+        QVERIFY(w.close());
+        QTRY_VERIFY_WITH_TIMEOUT(!fixtures::processExists(last), 10000);
+        QCOMPARE(boxText(w), QString());
+    }
+    QVERIFY(renders.last().isNull());
+    QVERIFY(childProcesses().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= baseThreads, 10000);
+}
+
+void TestFailures::openWhileARenderRuns()
+{
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add("rubberband", "for a; do in=$out; out=$a; done\n"
+                                    "case \"$out\" in *_p_*) echo $$ > '" + QFile::encodeName(tools.filePath("pid"))
+                                        + "'; exec sleep 60;; esac\nexec cp \"$in\" \"$out\""));
+
+    {
+        MainWindow w;
+        QVERIFY(openShown(w, longWav));
+        moveSlider(Access::ui(w)->horizontalSliderPitch, 3);
+        QPointer<ProcessThread> render = Access::renderThread(w);
+        QVERIFY(render);
+        const qint64 child = tools.waitForPid("pid");
+        QVERIFY(child > 0);
+
+        Access::openFile(w, otherWav);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixtures::processExists(child), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(render.isNull(), 10000);
+        QCOMPARE(Access::renderThread(w), nullptr);
+        QCOMPARE(boxText(w), QString());
+        QVERIFY(!Access::ui(w)->lblBGThreadWorking->isVisible());
+        QCOMPARE(Access::durationMs(w), 3000);
+        QVERIFY(Access::processedWavPath(w).isEmpty());
+        QVERIFY(childProcesses().isEmpty());
+        stillWorks(w);
+        w.close();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= baseThreads, 10000);
+}
+
+QTEST_MAIN(TestFailures)
+#include "test_failures.moc"
