@@ -320,9 +320,13 @@ void TestFailures::speedMovedWhileRendersRun()
                                         + "'; exec sleep 60;; esac\nexec cp \"$in\" \"$out\""));
 
     QList<QPointer<ProcessThread>> renders;
+    QString workspace;
+    QString own;
     {
         MainWindow w;
         QVERIFY(openShown(w, longWav));
+        workspace = Access::tempFolder(w);
+        own = QString::number(Access::processId(w)) + "_";
         QSlider *speed = Access::ui(w)->horizontalSliderPlayback;
         for (int i = 0; i < 20; ++i) {
             moveSlider(speed, i % 2 ? speedSliderForPercent(50) : speedSliderForPercent(75));
@@ -358,6 +362,8 @@ void TestFailures::speedMovedWhileRendersRun()
     }
     QVERIFY(renders.last().isNull());
     QVERIFY(childProcesses().isEmpty());
+    // Not even a killed render's output is left behind.
+    QCOMPARE(QDir(workspace).entryList({own + "*"}, QDir::AllEntries | QDir::Hidden), QStringList());
     QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= baseThreads, 10000);
 }
 
