@@ -229,8 +229,9 @@ QString wavRoundTrip(const QByteArray &input)
     FUZZ_CHECK(second.lengthMs() == first.lengthMs());
     FUZZ_CHECK(writeWavFile(second, twice));
     FUZZ_CHECK(readAll(twice) == written);
-    FUZZ_CHECK(wavSampleCoding(once)
-               == (isIntegerPcm(first) ? WavSampleCoding::IntegerPcm : WavSampleCoding::Other));
+    // SOLA reads a file as it is only when the probe says integer PCM; a header it cannot
+    // place (an extensible fmt without its extension) may count as unknown.
+    FUZZ_CHECK((wavSampleCoding(once) == WavSampleCoding::IntegerPcm) == isIntegerPcm(first));
 
     FUZZ_PASS(plotPoints(first, 1));
     FUZZ_PASS(plotPoints(first, decimationStep(1)));
