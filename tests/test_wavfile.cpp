@@ -27,6 +27,7 @@ private slots:
     void unicodePath();
     void writerFailures_data();
     void writerFailures();
+    void writerReplacesWholeFile();
     void formatAndHeader();
     void isFloat_data();
     void isFloat();
@@ -220,6 +221,20 @@ void TestWavFile::writerFailures()
     const WavFile file(0, 1, 1, 8000, 8000, 1, 8, {WavChunk("data", ramp(10))});
     QVERIFY(!writeWavFile(file, path(target)));
     QVERIFY(QFileInfo(path("folder")).isDir());
+    QVERIFY(!QFile::exists(path(target) + ".part"));
+}
+
+void TestWavFile::writerReplacesWholeFile()
+{
+    const WavFile longer(0, 1, 1, 8000, 8000, 1, 8, {WavChunk("data", ramp(5000))});
+    const WavFile shorter(0, 1, 1, 8000, 8000, 1, 8, {WavChunk("data", ramp(7))});
+    QVERIFY(writeWavFile(longer, path("state.wav")));
+    QVERIFY(writeWavFile(shorter, path("state.wav")));
+    WavFile back;
+    QVERIFY(readWavFile(path("state.wav"), &back));
+    QCOMPARE(back.dataChunk().data(), ramp(7));
+    QCOMPARE(QFileInfo(path("state.wav")).size(), qint64(44 + 8));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"state.wav"});
 }
 
 void TestWavFile::formatAndHeader()

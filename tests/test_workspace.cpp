@@ -50,6 +50,8 @@ private slots:
     void cleanupWalk();
     void creationTimeOfALinkIsItsOwn();
     void removeWorkFileNeverFollowsALink();
+    void copyToWorkFile_data();
+    void copyToWorkFile();
     void newFolderIsPrivate();
     void ownFolderIsClosedToOthers();
     void takenName_data();
@@ -177,6 +179,53 @@ void TestWorkspace::removeWorkFileNeverFollowsALink()
     QVERIFY(removeWorkFile(dir.filePath("never there.wav")));
     QVERIFY(QDir(dir.path()).mkdir("sub"));
     QVERIFY(!removeWorkFile(dir.filePath("sub")));
+}
+
+void TestWorkspace::copyToWorkFile_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("targetThere");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("file") << "in.wav" << false << true;
+    QTest::newRow("empty file") << "empty.wav" << false << true;
+    QTest::newRow("target there") << "in.wav" << true << false;
+    QTest::newRow("missing source") << "missing.wav" << false << false;
+    QTest::newRow("folder") << "sub" << false << false;
+}
+
+void TestWorkspace::copyToWorkFile()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, targetThere);
+    QFETCH(bool, copied);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Larger than one round of the buffer, and not a whole number of them.
+    QByteArray bytes(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 31 + (i >> 12));
+    QFile in(dir.filePath("in.wav"));
+    QVERIFY(in.open(QIODevice::WriteOnly) && in.write(bytes) == bytes.size());
+    in.close();
+    QVERIFY(touch(dir.filePath("empty.wav")) && QFile::resize(dir.filePath("empty.wav"), 0));
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QString target = dir.filePath("12_0.wav");
+    if (targetThere)
+        QVERIFY(touch(target));
+
+    QCOMPARE(::copyToWorkFile(dir.filePath(source), target), copied);
+    QFile out(target);
+    if (copied) {
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), source == "in.wav" ? bytes : QByteArray());
+        QCOMPARE(modeOf(target), mode_t(0600));
+    } else if (targetThere) {
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), QByteArray("x"));
+    } else {
+        QVERIFY(!out.exists());
+    }
+    QCOMPARE(QFileInfo(dir.filePath("in.wav")).size(), qint64(bytes.size()));
 }
 
 void TestWorkspace::newFolderIsPrivate()

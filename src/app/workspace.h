@@ -45,4 +45,11 @@ void cleanWorkspace(const QString &folder, qint64 processId, const QDateTime &no
 // as a link. True when nothing is left under that name.
 bool removeWorkFile(const QString &path);
 
+// Copies source into the new work file target, which must not exist yet, the way cp does:
+// in the kernel where it can, else through a buffer. Unlike QFile::copy it does not wait
+// for the copy to reach the disk, which for a long recording takes longer than the copy
+// itself; a work file is gone when the program closes anyway. False, with no target left,
+// on any failure.
+bool copyToWorkFile(const QString &source, const QString &target);
+
 #endif // TARDIVOX_WORKSPACE_H

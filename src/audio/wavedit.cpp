@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "largebuffer.h"
+
 namespace {
 
 // The largest byte array Qt 5 can hold, with room for its header.
@@ -56,14 +58,16 @@ WavFile deleteRange(const WavFile &file, DataRange range)
 {
     const QByteArray data = dataOf(file);
     range = clampRange(range, quint32(data.size()));
-    return file.withData(data.left(int(range.start)) + data.mid(int(range.end)));
+    // One copy of what remains: left() and mid() would each copy their part first.
+    return file.withData(joinedBytes(data.constData(), range.start, data.constData() + range.end,
+                                     data.size() - qint64(range.end)));
 }
 
 WavFile cropToRange(const WavFile &file, DataRange range)
 {
     const QByteArray data = dataOf(file);
     range = clampRange(range, quint32(data.size()));
-    return file.withData(data.mid(int(range.start), int(range.length())));
+    return file.withData(joinedBytes(data.constData() + range.start, range.length(), nullptr, 0));
 }
 
 QByteArray clipboardPayload(const WavFile &file, DataRange range)
@@ -99,11 +103,7 @@ bool insertAudio(const WavFile &file, double fraction, const QByteArray &audio, 
     if (newSize > maxDataBytes || qint64(file.riffSize()) + inserted > qint64(0xFFFFFFFFu))
         return false;
     const quint32 pos = frameAlignedOffset(quint32(data.size()), fraction, frame);
-    QByteArray joined;
-    joined.reserve(int(newSize));
-    joined.append(data.constData(), int(pos));
-    joined.append(audio.constData(), inserted);
-    joined.append(data.constData() + pos, data.size() - int(pos));
-    *result = file.withData(joined);
+    *result = file.withData(joinedBytes(data.constData(), pos, audio.constData(), inserted, data.constData() + pos,
+                                        data.size() - qint64(pos)));
     return true;
 }

@@ -1,10 +1,13 @@
 #include "wavfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
+#include <cstdio>
+#include <cstring>
 #include <limits>
+
+#include "largebuffer.h"
 
 namespace {
 
@@ -246,7 +249,7 @@ bool readWavFile(const QString &path, WavFile *file)
         const qint64 take = qMin<qint64>(declared, fileSize - pos - 8);
         if (take > maxChunkBytes)
             return false;
-        QByteArray data(int(take), Qt::Uninitialized);
+        QByteArray data = largeByteArray(take);
         if (take > 0 && in.read(data.data(), take) != take)
             return false;
         pos += 8 + take;
@@ -290,11 +293,15 @@ bool readWavFile(const QString &path, WavFile *file)
         return false;
 
     if (!extraData.isEmpty()) {
-        QByteArray joined;
-        joined.reserve(int(dataTotal));
-        joined.append(chunks.at(dataIndex).data());
-        for (const QByteArray &piece : qAsConst(extraData))
-            joined.append(piece);
+        QByteArray joined = largeByteArray(dataTotal);
+        char *out = joined.data();
+        const QByteArray first = chunks.at(dataIndex).data();
+        std::memcpy(out, first.constData(), size_t(first.size()));
+        out += first.size();
+        for (const QByteArray &piece : qAsConst(extraData)) {
+            std::memcpy(out, piece.constData(), size_t(piece.size()));
+            out += piece.size();
+        }
         chunks[dataIndex] = WavChunk(chunks.at(dataIndex).id(), joined);
     }
 
@@ -325,9 +332,18 @@ bool writeWavFile(const WavFile &file, const QString &path)
     if (riffSize > 0xFFFFFFFFu)
         return false;
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    // Written beside the target and renamed over it once whole, like QSaveFile, but not
+    // forced to disk: the program writes only its work files with this, which go when it
+    // closes, and waiting for the disk would cost more than the edit itself.
+    const QString partPath = path + QStringLiteral(".part");
+    QFile out(partPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
+    auto abandon = [&out] {
+        out.close();
+        out.remove();
+        return false;
+    };
 
     const QByteArray fmtExtra = file.fmtExtra();
     QByteArray header;
@@ -350,14 +366,23 @@ bool writeWavFile(const WavFile &file, const QString &path)
     auto put = [&out](const QByteArray &bytes) { return out.write(bytes) == bytes.size(); };
 
     if (!put(header))
-        return false;
+        return abandon();
     for (const WavChunk &chunk : file.chunks()) {
         QByteArray chunkHeader = chunk.id();
         appendLe32(chunkHeader, chunk.size());
         if (!put(chunkHeader) || !put(chunk.data()))
-            return false;
+            return abandon();
         if ((chunk.size() & 1) && !put(QByteArray(1, '\0')))
-            return false;
+            return abandon();
     }
-    return out.commit();
+    if (!out.flush())
+        return abandon();
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return abandon();
+    if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(path).constData()) != 0) {
+        out.remove();
+        return false;
+    }
+    return true;
 }

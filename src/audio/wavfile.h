@@ -118,7 +118,8 @@ private:
 bool readWavFile(const QString &path, WavFile *file);
 
 // Writes file to path, replacing any file there only when every byte was
-// written. False on any failure.
+// written (through path + ".part", renamed over it). The file is not forced to
+// disk: it is meant for work files. False on any failure.
 bool writeWavFile(const WavFile &file, const QString &path);
 
 #endif // TARDIVOX_WAVFILE_H
