@@ -90,7 +90,10 @@ private:
     void releaseRenderThread(ProcessThread *thread);
 
     // Opening and loading (mainwindow_loading.cpp)
-    bool loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom);
+    // written: the record an edit has just written to path, drawn instead of reading the file
+    // back; the load takes its samples and lets go of them once they are drawn.
+    bool loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom,
+                       WavFile *written = nullptr);
     void openFile(const QString &path);
     void openFromDialog();
 
@@ -111,7 +114,7 @@ private:
     void pasteAtCursor();
     // Writes file as the next edit state, loads it and records label. False, with the
     // message shown and nothing recorded, when the file cannot be written or loaded.
-    bool commitEditState(const WavFile &file, const QString &label);
+    bool commitEditState(WavFile file, const QString &label);
     void pushHistory(const QString &label);
     void undoEdit();
     void redoEdit();
@@ -139,6 +142,10 @@ private:
     // View (mainwindow_plots.cpp, mainwindow_selection.cpp, mainwindow_zoom.cpp, mainwindow_controls.cpp)
     void plotRecording(const WavFile &file, const WavChunk &dataChunk, bool newSource, bool keepZoom,
                        const QString &openedPath, int oldPlotWidth, int oldDurationMs);
+    // plotRecording in two steps: the graphs get their points, then the plots are sized and
+    // drawn. The load lets go of the samples in between.
+    void fillPlots(const WavFile &file, const WavChunk &dataChunk);
+    void finishPlots(bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth, int oldDurationMs);
     bool plotEventFilter(QWidget *plot, QEvent *event);
     void paintPlotOverlay(QWidget *plot);
     void clearSelection();

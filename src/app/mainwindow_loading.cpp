@@ -3,11 +3,12 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMediaPlayer>
+
+#include <utility>
 
 #include "audiofiletype.h"
 #include "tooldialogs.h"
@@ -25,7 +26,8 @@ bool sameFile(const QString &a, const QString &b)
 
 } // namespace
 
-bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom)
+bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom,
+                               WavFile *written)
 {
     plotMarginKnown = false;
 
@@ -56,7 +58,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         } else {
             removeWorkFile(target);
             if (copy) {
-                if (!QFile::copy(path, target)) {
+                if (!copyToWorkFile(path, target)) {
                     // A file of no known type is only ever reported as unreadable.
                     showMessage(QStringLiteral("Error"), type == AudioFileType::Wav
                                                              ? QStringLiteral("Error copying file to temp directory.")
@@ -73,25 +75,30 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
 
     if (newSource || keepZoom) {
         WavFile file;
-        if (!readWavFile(workingPath, &file)) {
+        if (written && !convert && !copy) {
+            // The bytes an edit has just written there: reading them back gives the same record.
+            file = std::move(*written);
+            *written = WavFile();
+        } else if (!readWavFile(workingPath, &file)) {
             showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
             return false;
         }
 
         infoLines.clear();
         durationMs = file.lengthMs();
-        bool plotted = false;
-        for (const WavChunk &chunk : file.chunks()) {
-            if (chunk.isDataChunk()) {
-                plotRecording(file, chunk, newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
-                plotted = true;
-            } else if (newSource && chunk.isListChunk()) {
-                collectInfoLines(chunk);
+        if (newSource) {
+            for (const WavChunk &chunk : file.chunks()) {
+                if (chunk.isListChunk())
+                    collectInfoLines(chunk);
             }
         }
-        // A file without samples shows empty plots rather than the previous recording.
-        if (!plotted)
-            plotRecording(file, file.dataChunk(), newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
+        // The reader joins all data chunks into one. A file without samples shows empty
+        // plots rather than the previous recording.
+        fillPlots(file, file.dataChunk());
+        // The graphs hold their points now. The samples go before the plots are sized and
+        // drawn, so that they are never held together with the plots' paint buffers.
+        file = WavFile();
+        finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
 
         resettingControls = true;
         ui->action_View_File_Info->setEnabled(!infoLines.isEmpty());

@@ -3,6 +3,8 @@
 
 #include <QMediaPlayer>
 
+#include <utility>
+
 #include "edithistory.h"
 #include "wavedit.h"
 #include "wavfile.h"
@@ -45,22 +47,26 @@ void MainWindow::editSelection(bool crop, bool cut)
     const double startFraction = axisFraction(startX, plotLeftMargin, span);
     const double endFraction = axisFraction(endX, plotLeftMargin, span);
 
-    WavFile file;
-    if (!readWavFile(currentWavPath, &file)) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
-        return;
+    WavFile edited;
+    {
+        WavFile file;
+        if (!readWavFile(currentWavPath, &file)) {
+            showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
+            return;
+        }
+        const DataRange range =
+            selectionRange(file.dataChunk().size(), startFraction, endFraction, file.frameBytes());
+        edited = crop ? cropToRange(file, range) : deleteRange(file, range);
     }
-
-    const DataRange range = selectionRange(file.dataChunk().size(), startFraction, endFraction, file.frameBytes());
-    const WavFile edited = crop ? cropToRange(file, range) : deleteRange(file, range);
-    if (!commitEditState(edited, selectionEditLabel(crop, cut)))
+    // The old samples are gone before the new ones are written and drawn.
+    if (!commitEditState(std::move(edited), selectionEditLabel(crop, cut)))
         return;
 
     // After a crop the playhead is at time 0; after a delete it keeps its pixel.
     cursorX = crop ? 0.0 : double(playheadX);
 }
 
-bool MainWindow::commitEditState(const WavFile &file, const QString &label)
+bool MainWindow::commitEditState(WavFile file, const QString &label)
 {
     // Written under a temporary name and renamed into place when complete: a failure
     // leaves a redo-tail file of the same number as it was.
@@ -69,7 +75,7 @@ bool MainWindow::commitEditState(const WavFile &file, const QString &label)
         showMessage(QStringLiteral("Error"), QStringLiteral("Error writing temp (wav) file."));
         return false;
     }
-    if (!loadAudioFile(path, false, false, true)) {
+    if (!loadAudioFile(path, false, false, true, &file)) {
         // The redo tail's file of that number has been replaced, so that tail is gone.
         historyLabels = historyLabels.mid(0, historyIndex);
         updateHistoryActions();

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMediaPlayer>
@@ -14,6 +15,18 @@ namespace {
 
 const char *const playIcon = ":/img/play-button.png";
 const char *const pauseIcon = ":/img/pause.png";
+
+// Sets the icon only when the button shows another one: made anew at every 10 ms tick, the
+// icon would be decoded from its 512-pixel PNG again and the button repainted each time.
+void showButtonIcon(QAbstractButton *button, const char *resource)
+{
+    static const char *const shownProperty = "tardivoxIconResource";
+    const QByteArray name(resource);
+    if (button->property(shownProperty).toByteArray() == name)
+        return;
+    button->setIcon(QIcon(QLatin1String(resource)));
+    button->setProperty(shownProperty, name);
+}
 
 bool playerIsPlaying(const QMediaPlayer *player)
 {
@@ -167,7 +180,7 @@ void MainWindow::on_btnStop_clicked()
     clearSelection();
     seekToX(0);
     ui->scrollArea->horizontalScrollBar()->setValue(0);
-    ui->btnPlay->setIcon(QIcon(QLatin1String(playIcon)));
+    showButtonIcon(ui->btnPlay, playIcon);
     repaintPlots();
 }
 
@@ -194,7 +207,7 @@ void MainWindow::updateFromTimer()
         return;
 
     if (!isPlaying()) {
-        ui->btnPlay->setIcon(QIcon(QLatin1String(playIcon)));
+        showButtonIcon(ui->btnPlay, playIcon);
         lastTickSnippetActive = snippetActive;
         return;
     }
@@ -269,7 +282,7 @@ void MainWindow::updateFromTimer()
     repaintPlots();
     ui->scrollArea->setUpdatesEnabled(true);
 
-    ui->btnPlay->setIcon(QIcon(QLatin1String(pauseIcon)));
+    showButtonIcon(ui->btnPlay, pauseIcon);
     lastTickSnippetActive = snippetActive;
 }
 
