@@ -1,0 +1,639 @@
+// What Tardivox itself costs beside the tools that do the real work.
+//
+// Drives the real MainWindow under the offscreen platform and times each operation
+// against the bare tools doing the same work, measured in the same run right beside
+// it. Every timing is the median of --runs runs (5 by default, at least 3), each started
+// with the page cache written back (sync). Memory figures are measured in a
+// child process of their own (this program started again with --child-rss), so that
+// the peaks of other figures do not mix in.
+//
+//   tardivox_bench --inputs DIR [--runs N] [--only name,name...]
+//
+// The recordings are generated with ffmpeg into DIR on the first run and kept there.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <unistd.h>
+
+#include "mainwindow.h"
+#include "processthread.h"
+#include "snippetwindow.h"
+#include "toolcommands.h"
+#include "ui_mainwindow.h"
+#include "wavfile.h"
+
+struct MainWindowTestAccess {
+    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
+    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
+    static double &cursorX(MainWindow &w) { return w.cursorX; }
+    static double &selectionStart(MainWindow &w) { return w.selectionStart; }
+    static double &selectionEnd(MainWindow &w) { return w.selectionEnd; }
+    static int plotLeftMargin(MainWindow &w) { return w.plotLeftMargin; }
+    static bool plotMarginKnown(MainWindow &w) { return w.plotMarginKnown; }
+    static int axisSpan(MainWindow &w) { return w.axisSpan(); }
+    static int durationMs(MainWindow &w) { return w.durationMs; }
+    static int &processingMethod(MainWindow &w) { return w.processingMethod; }
+    static bool snippetActive(MainWindow &w) { return w.snippetActive; }
+    static bool seekPending(MainWindow &w) { return w.seekPending; }
+    static QString currentWavPath(MainWindow &w) { return w.currentWavPath; }
+    static QMediaPlayer *snippetPlayer(MainWindow &w) { return w.snippetPlayer; }
+    static QMediaPlayer *activePlayer(MainWindow &w) { return w.activePlayer(); }
+    static QTimer *playbackTimer(MainWindow &w) { return w.playbackTimer; }
+    static ProcessThread *renderThread(MainWindow &w) { return w.renderThread; }
+    static bool isPlaying(MainWindow &w) { return w.isPlaying(); }
+    static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
+    static void seekToX(MainWindow &w, int x) { w.seekToX(x); }
+    static void setPlotWidth(MainWindow &w, int width) { w.setPlotWidth(width); }
+    static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
+    static void tick(MainWindow &w) { w.updateFromTimer(); }
+    static void plotRecording(MainWindow &w, const WavFile &file, const QString &path)
+    {
+        // What the load sets before it walks the chunks.
+        w.durationMs = file.lengthMs();
+        w.plotRecording(file, file.dataChunk(), true, false, path, 0, 0);
+    }
+};
+using Access = MainWindowTestAccess;
+
+namespace {
+
+int runs = 5;
+
+[[noreturn]] void fail(const QString &what)
+{
+    std::fprintf(stderr, "tardivox_bench: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// Every timed run starts with the page cache clean: write-back of an earlier run's files
+// would otherwise take the CPU and the disk from whichever run comes next.
+double secondsOf(const std::function<void()> &work)
+{
+    ::sync();
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+// Runs a program to its end as the program runs its tools: output to the null device,
+// standard error collected. Fails the benchmark when it does not succeed.
+void run(const QString &program, const QStringList &arguments)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        fail(program + " not found");
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(path, arguments);
+    if (!process.waitForStarted(-1))
+        fail(program + " did not start");
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        fail(program + " " + arguments.join(' ') + " failed:\n" + QString::fromLocal8Bit(process.readAllStandardError()));
+}
+
+void run(const ToolCommand &command)
+{
+    run(command.program, command.arguments);
+}
+
+// Lets the event loop run, with short sleeps, until done() or the timeout.
+void waitUntil(const std::function<bool()> &done, int timeoutMs, const char *what)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            fail(QStringLiteral("timed out waiting for %1").arg(QLatin1String(what)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::usleep(200);
+    }
+}
+
+void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::usleep(1000);
+    }
+}
+
+bool reportsPlaying(const QMediaPlayer *player)
+{
+    return player && player->state() == QMediaPlayer::PlayingState && player->position() > 0;
+}
+
+QString mb(double bytes)
+{
+    return QString::number(bytes / 1e6, 'f', 1) + QStringLiteral(" MB");
+}
+
+void printTimed(const char *name, double ours, double baseline, double target)
+{
+    std::printf("%s: ours %.3f s, baseline %.3f s, ratio %.2f (target %.2f)\n", name, ours, baseline,
+                ours / baseline, target);
+    std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// Inputs
+// ---------------------------------------------------------------------------
+
+struct Inputs {
+    QString wav60;
+    QString mp360;
+    QString wav10;
+    QString wav100;
+};
+
+// Writes path with ffmpeg unless it is there already; a run cut short leaves only its
+// ".part" file, which is written again next time.
+void generate(const QString &path, const QString &format, const QStringList &arguments)
+{
+    if (QFileInfo::exists(path))
+        return;
+    std::fprintf(stderr, "generating %s\n", qPrintable(path));
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    run(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                                              QStringLiteral("-y")}
+                                      + arguments + QStringList{QStringLiteral("-f"), format, part});
+    if (!QFile::rename(part, path))
+        fail("cannot rename " + part);
+}
+
+Inputs makeInputs(const QString &dir)
+{
+    if (!QDir().mkpath(dir))
+        fail("cannot make " + dir);
+    Inputs in;
+    in.wav60 = dir + QStringLiteral("/rec60min.wav");
+    in.mp360 = dir + QStringLiteral("/rec60min.mp3");
+    in.wav10 = dir + QStringLiteral("/rec10min.wav");
+    in.wav100 = dir + QStringLiteral("/rec100mib.wav");
+    // A tone on the left, pink noise on the right: 60 minutes, stereo, 44.1 kHz, 16 bits.
+    generate(in.wav60, QStringLiteral("wav"),
+             {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+              QStringLiteral("sine=f=220:r=44100:d=3600"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+              QStringLiteral("-i"), QStringLiteral("anoisesrc=d=3600:c=pink:r=44100:a=0.3:s=7"),
+              QStringLiteral("-filter_complex"), QStringLiteral("[0][1]amerge=inputs=2"), QStringLiteral("-c:a"),
+              QStringLiteral("pcm_s16le")});
+    generate(in.mp360, QStringLiteral("mp3"),
+             {QStringLiteral("-i"), in.wav60, QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
+              QStringLiteral("-b:a"), QStringLiteral("192k")});
+    generate(in.wav10, QStringLiteral("wav"),
+             {QStringLiteral("-i"), in.wav60, QStringLiteral("-t"), QStringLiteral("600"), QStringLiteral("-c:a"),
+              QStringLiteral("pcm_s16le")});
+    // 26214400 frames of 4 bytes: a data chunk of exactly 100 MiB.
+    generate(in.wav100, QStringLiteral("wav"),
+             {QStringLiteral("-i"), in.wav60, QStringLiteral("-af"), QStringLiteral("atrim=end_sample=26214400"),
+              QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")});
+    return in;
+}
+
+// ---------------------------------------------------------------------------
+// The window
+// ---------------------------------------------------------------------------
+
+void failOnMessage(MainWindow &w, const char *during)
+{
+    QMessageBox &box = Access::messageBox(w);
+    if (box.isVisible())
+        fail(QStringLiteral("%1: the program said \"%2\"").arg(QLatin1String(during), box.text()));
+}
+
+// Lets the window paint what is pending, and the plots measure their margin.
+void drawNow()
+{
+    QCoreApplication::processEvents();
+}
+
+void openShown(MainWindow &w, const QString &path)
+{
+    Access::openFile(w, path);
+    drawNow();
+    Access::ui(w)->customPlotLeft->repaint();
+    failOnMessage(w, "opening");
+    if (!Access::plotMarginKnown(w))
+        fail("the plots were not painted");
+}
+
+int xAtFraction(MainWindow &w, double fraction)
+{
+    return int(Access::plotLeftMargin(w) + fraction * Access::axisSpan(w));
+}
+
+// Playback from the middle of the recording, in the unprocessed file.
+void playFromMiddle(MainWindow &w)
+{
+    if (!Access::isPlaying(w)) {
+        Access::seekToX(w, xAtFraction(w, 0.5));
+        Access::play(w);
+    }
+    waitUntil([&] { return reportsPlaying(Access::activePlayer(w)) && !Access::seekPending(w); }, 20000,
+              "playback");
+}
+
+void pause(MainWindow &w)
+{
+    if (Access::isPlaying(w))
+        Access::play(w);
+    waitUntil([&] { return !Access::isPlaying(w); }, 5000, "pause");
+}
+
+// The speed slider let go at a position, as the mouse does it.
+void releaseSpeedSlider(MainWindow &w, int value)
+{
+    QSlider *slider = Access::ui(w)->horizontalSliderPlayback;
+    slider->setValue(value);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &release);
+}
+
+// ---------------------------------------------------------------------------
+// Figures
+// ---------------------------------------------------------------------------
+
+void readWav(const Inputs &in)
+{
+    run(QStringLiteral("cat"), {in.wav60}); // the file in the page cache, as for every figure
+    std::vector<double> ours, base;
+    for (int i = 0; i < runs; ++i) {
+        {
+            WavFile file;
+            ours.push_back(secondsOf([&] {
+                if (!readWavFile(in.wav60, &file))
+                    fail("readWavFile failed");
+            }));
+        }
+        base.push_back(secondsOf([&] { run(QStringLiteral("cat"), {in.wav60}); }));
+    }
+    printTimed("read_wav_600mb", median(ours), median(base), 1.5);
+}
+
+void plotFill(MainWindow &w, const Inputs &in)
+{
+    std::vector<double> ours;
+    {
+        WavFile file;
+        if (!readWavFile(in.wav60, &file))
+            fail("readWavFile failed");
+        for (int i = 0; i < runs; ++i) {
+            ours.push_back(secondsOf([&] { Access::plotRecording(w, file, in.wav60); }));
+            drawNow();
+        }
+    }
+    std::printf("plot_fill_60min: ours %.3f s (target 1.0 s)\n", median(ours));
+    std::fflush(stdout);
+}
+
+void openMp3(MainWindow &w, const Inputs &in, const QString &scratch)
+{
+    const QString out = scratch + QStringLiteral("/converted.wav");
+    std::vector<double> ours, base;
+    for (int i = 0; i < runs; ++i) {
+        ours.push_back(secondsOf([&] {
+            Access::openFile(w, in.mp360);
+            drawNow();
+        }));
+        failOnMessage(w, "opening the MP3");
+        QFile::remove(out);
+        base.push_back(secondsOf([&] { run(converterCommand(in.mp360, out, 0, 0)); }));
+        QFile::remove(out);
+    }
+    printTimed("open_mp3_60min", median(ours), median(base), 1.1);
+}
+
+// cp of a file plus one read of the copy.
+double copyAndRead(const QString &path, const QString &scratch)
+{
+    const QString copy = scratch + QStringLiteral("/copy.wav");
+    QFile::remove(copy);
+    const double s = secondsOf([&] {
+        run(QStringLiteral("cp"), {path, copy});
+        run(QStringLiteral("cat"), {copy});
+    });
+    QFile::remove(copy);
+    return s;
+}
+
+void openWav(MainWindow &w, const Inputs &in, const QString &scratch)
+{
+    std::vector<double> ours, base;
+    for (int i = 0; i < runs; ++i) {
+        ours.push_back(secondsOf([&] {
+            Access::openFile(w, in.wav60);
+            drawNow();
+        }));
+        failOnMessage(w, "opening the WAV");
+        base.push_back(copyAndRead(in.wav60, scratch));
+    }
+    printTimed("open_wav_60min", median(ours), median(base), 1.5);
+}
+
+// Speed slider let go at 75 % while the recording open in w plays from its middle, until
+// the snippet player plays; and, with bare, the bare tools and player doing the same work.
+struct SpeedChange {
+    double ours = 0.0;
+    double baseline = 0.0;
+};
+
+SpeedChange speedChangeOnce(MainWindow &w, int method, const QString &scratch, QMediaPlayer *bare)
+{
+    constexpr int speed = 75;
+    constexpr int sliderAt75 = 10;
+    Access::processingMethod(w) = method;
+    playFromMiddle(w);
+
+    // The snippet the program cuts now, for the bare tools to cut too.
+    SnippetRequest request;
+    request.durationMs = Access::durationMs(w);
+    request.axisSpan = Access::axisSpan(w);
+    request.plotLeftMargin = Access::plotLeftMargin(w);
+    request.cursorX = Access::cursorX(w);
+    request.ratio = 100.0 / speed;
+    const SnippetCut window = snippetCut(request);
+
+    SpeedChange result;
+    result.ours = secondsOf([&] {
+        releaseSpeedSlider(w, sliderAt75);
+        waitUntil(
+            [&] {
+                return Access::snippetActive(w) && reportsPlaying(Access::snippetPlayer(w)) && !Access::seekPending(w);
+            },
+            60000, "the snippet to play");
+    });
+    failOnMessage(w, "changing the speed");
+
+    // Back to 100 %: the render is killed, and nothing plays while the bare tools run.
+    releaseSpeedSlider(w, 15);
+    waitUntil([&] { return Access::renderThread(w) == nullptr; }, 20000, "the render to end");
+    pause(w);
+    if (!bare)
+        return result;
+
+    const QString cut = scratch + QStringLiteral("/cut.wav");
+    const QString processed = scratch + QStringLiteral("/processed.wav");
+    QFile::remove(cut);
+    QFile::remove(processed);
+    const QString input = Access::currentWavPath(w);
+    result.baseline = secondsOf([&] {
+        run(converterCommand(input, cut, window.start, window.length));
+        run(processorCommand(method, speed, 0.0, cut, processed));
+        bare->setMedia(QUrl::fromLocalFile(processed));
+        bare->play();
+        waitUntil([&] { return reportsPlaying(bare); }, 20000, "the bare player");
+    });
+    bare->stop();
+    bare->setMedia(QMediaContent());
+    return result;
+}
+
+// PV on the 60-minute recording, each run followed by one on the 10-minute recording when
+// the growth is wanted; or SOLA on the 60-minute recording.
+void speedChange(MainWindow &w, const Inputs &in, int method, bool growth, const QString &scratch)
+{
+    QMediaPlayer bare;
+    std::vector<double> ours, base, ours10;
+    for (int i = 0; i < runs; ++i) {
+        openShown(w, in.wav60);
+        const SpeedChange r = speedChangeOnce(w, method, scratch, &bare);
+        ours.push_back(r.ours);
+        base.push_back(r.baseline);
+        if (growth) {
+            openShown(w, in.wav10);
+            ours10.push_back(speedChangeOnce(w, method, scratch, nullptr).ours);
+        }
+    }
+    printTimed(method == 1 ? "speed_change_pv_60min" : "speed_change_sola_60min", median(ours), median(base), 1.1);
+    if (growth) {
+        std::printf("snippet_latency_growth: 60 min %.3f s, 10 min %.3f s, ratio %.2f (target 1.10)\n", median(ours),
+                    median(ours10), median(ours) / median(ours10));
+        std::fflush(stdout);
+    }
+}
+
+void deleteMiddle(MainWindow &w, const Inputs &in, const QString &scratch)
+{
+    openShown(w, in.wav100);
+    MainWindowForm *ui = Access::ui(w);
+    std::vector<double> ours, base;
+    for (int i = 0; i < runs; ++i) {
+        Access::selectionStart(w) = xAtFraction(w, 0.4);
+        Access::selectionEnd(w) = xAtFraction(w, 0.6);
+        ui->action_Delete_Selection->setEnabled(true);
+        ours.push_back(secondsOf([&] {
+            ui->action_Delete_Selection->trigger();
+            drawNow();
+        }));
+        failOnMessage(w, "deleting");
+        // Back to the whole file for the next run.
+        ui->action_Undo->trigger();
+        drawNow();
+        failOnMessage(w, "undoing");
+        base.push_back(copyAndRead(in.wav100, scratch));
+    }
+    printTimed("delete_100mib", median(ours), median(base), 1.5);
+}
+
+void playbackTick(MainWindow &w, const Inputs &in)
+{
+    openShown(w, in.wav60);
+    Access::setPlotWidth(w, 30000);
+    drawNow();
+    Access::ui(w)->customPlotLeft->repaint();
+    playFromMiddle(w);
+    // The ticks are driven from here, one every 10 ms, each timed with the painting it causes.
+    Access::playbackTimer(w)->stop();
+    std::vector<double> costs;
+    for (int i = 0; i < 300; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        Access::tick(w);
+        QCoreApplication::processEvents();
+        const qint64 ns = clock.nsecsElapsed();
+        costs.push_back(ns / 1e6);
+        if (ns < 10000000)
+            QThread::usleep(static_cast<unsigned long>((10000000 - ns) / 1000));
+    }
+    pause(w);
+    std::printf("playback_tick: ours %.3f ms (target 2 ms)\n", median(costs));
+    std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// Memory, in a child process each
+// ---------------------------------------------------------------------------
+
+qint64 statusBytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// The child: opens the file in a shown window and reports its peak resident memory
+// during the open, and its resident memory once the open has finished.
+int childRss(const QString &path)
+{
+    MainWindow w;
+    w.show();
+    settle(300);
+    // The peak from here on: what the open itself needs, not the start-up's transients.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+    clearRefs.close();
+    openShown(w, path);
+    const qint64 peak = statusBytes("VmHWM");
+    settle(1000);
+    const qint64 idle = statusBytes("VmRSS");
+    std::printf("rss %lld %lld\n", static_cast<long long>(peak), static_cast<long long>(idle));
+    w.close(); // removes this process's work files
+    return 0;
+}
+
+void memory(const Inputs &in)
+{
+    std::vector<double> peaks, idles;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-rss"), in.wav60});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            fail("the memory child failed");
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != 3 || fields.first() != "rss")
+            fail("the memory child gave no figures");
+        peaks.push_back(fields.at(1).toDouble());
+        idles.push_back(fields.at(2).toDouble());
+    }
+    const double size = QFileInfo(in.wav60).size();
+    const double peak = median(peaks);
+    const double idle = median(idles);
+    std::printf("peak_rss_60min: ours %s, baseline %s, ratio %.2f (target 1.50)\n", qPrintable(mb(peak)),
+                qPrintable(mb(size)), peak / size);
+    std::printf("idle_rss_60min: ours %s, baseline %s, ratio %.2f (target 0.50)\n", qPrintable(mb(idle)),
+                qPrintable(mb(size)), idle / size);
+    std::fflush(stdout);
+}
+
+QString argumentAfter(const QStringList &args, const QString &name)
+{
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false;qt.qpa.*=false");
+
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    const QString childPath = argumentAfter(args, QStringLiteral("--child-rss"));
+    if (!childPath.isEmpty()) {
+        QApplication app(argc, argv);
+        return childRss(childPath);
+    }
+
+    const QString inputDir = argumentAfter(args, QStringLiteral("--inputs"));
+    if (inputDir.isEmpty()) {
+        std::fprintf(stderr, "usage: tardivox_bench --inputs DIR [--runs N] [--only name,...]\n");
+        return 2;
+    }
+    if (!argumentAfter(args, QStringLiteral("--runs")).isEmpty())
+        runs = std::max(3, argumentAfter(args, QStringLiteral("--runs")).toInt());
+    const QStringList only = argumentAfter(args, QStringLiteral("--only")).split(',', Qt::SkipEmptyParts);
+    auto wanted = [&](const char *name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
+
+    // A settings and temp folder of this run, so that it never meets the user's.
+    const QString root = QDir(inputDir).absolutePath();
+    const QString work = root + QStringLiteral("/run-") + QString::number(QCoreApplication::applicationPid());
+    const QString scratch = work + QStringLiteral("/scratch");
+    for (const QString &dir : {work + QStringLiteral("/data"), work + QStringLiteral("/tmp"),
+                               work + QStringLiteral("/runtime"), scratch})
+        QDir().mkpath(dir);
+    QFile::setPermissions(work + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                               | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(work + QStringLiteral("/runtime")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(work + QStringLiteral("/data")));
+    qputenv("TMPDIR", QFile::encodeName(work + QStringLiteral("/tmp")));
+
+    QApplication app(argc, argv);
+    const Inputs in = makeInputs(root);
+
+    if (wanted("read_wav_600mb"))
+        readWav(in);
+    if (wanted("peak_rss_60min") || wanted("idle_rss_60min"))
+        memory(in);
+
+    {
+        MainWindow w;
+        w.show();
+        settle(300);
+
+        if (wanted("plot_fill_60min"))
+            plotFill(w, in);
+        if (wanted("open_mp3_60min"))
+            openMp3(w, in, scratch);
+        if (wanted("open_wav_60min"))
+            openWav(w, in, scratch);
+        if (wanted("speed_change_pv_60min") || wanted("snippet_latency_growth"))
+            speedChange(w, in, 1, wanted("snippet_latency_growth"), scratch);
+        if (wanted("speed_change_sola_60min"))
+            speedChange(w, in, 2, false, scratch);
+        if (wanted("delete_100mib"))
+            deleteMiddle(w, in, scratch);
+        if (wanted("playback_tick"))
+            playbackTick(w, in);
+        w.close();
+    }
+
+    QDir(work).removeRecursively();
+    return 0;
+}
