@@ -44,37 +44,7 @@
 #include "ui_mainwindow.h"
 #include "wavfile.h"
 
-struct MainWindowTestAccess {
-    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
-    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    static double &cursorX(MainWindow &w) { return w.cursorX; }
-    static double &selectionStart(MainWindow &w) { return w.selectionStart; }
-    static double &selectionEnd(MainWindow &w) { return w.selectionEnd; }
-    static int plotLeftMargin(MainWindow &w) { return w.plotLeftMargin; }
-    static bool plotMarginKnown(MainWindow &w) { return w.plotMarginKnown; }
-    static int axisSpan(MainWindow &w) { return w.axisSpan(); }
-    static int durationMs(MainWindow &w) { return w.durationMs; }
-    static int &processingMethod(MainWindow &w) { return w.processingMethod; }
-    static bool snippetActive(MainWindow &w) { return w.snippetActive; }
-    static bool seekPending(MainWindow &w) { return w.seekPending; }
-    static QString currentWavPath(MainWindow &w) { return w.currentWavPath; }
-    static QMediaPlayer *snippetPlayer(MainWindow &w) { return w.snippetPlayer; }
-    static QMediaPlayer *activePlayer(MainWindow &w) { return w.activePlayer(); }
-    static QTimer *playbackTimer(MainWindow &w) { return w.playbackTimer; }
-    static ProcessThread *renderThread(MainWindow &w) { return w.renderThread; }
-    static bool isPlaying(MainWindow &w) { return w.isPlaying(); }
-    static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
-    static void seekToX(MainWindow &w, int x) { w.seekToX(x); }
-    static void setPlotWidth(MainWindow &w, int width) { w.setPlotWidth(width); }
-    static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
-    static void tick(MainWindow &w) { w.updateFromTimer(); }
-    static void plotRecording(MainWindow &w, const WavFile &file, const QString &path)
-    {
-        // What the load sets before it walks the chunks.
-        w.durationMs = file.lengthMs();
-        w.plotRecording(file, file.dataChunk(), true, false, path, 0, 0);
-    }
-};
+#include "../tests/windowaccess.h"
 using Access = MainWindowTestAccess;
 
 namespace {

@@ -18,35 +18,7 @@
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
 
-struct MainWindowTestAccess {
-    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
-    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    static double &cursorX(MainWindow &w) { return w.cursorX; }
-    static double &selectionStart(MainWindow &w) { return w.selectionStart; }
-    static double &selectionEnd(MainWindow &w) { return w.selectionEnd; }
-    static int &plotLeftMargin(MainWindow &w) { return w.plotLeftMargin; }
-    static bool &plotMarginKnown(MainWindow &w) { return w.plotMarginKnown; }
-    static bool &selectionDragging(MainWindow &w) { return w.selectionDragging; }
-    static int &durationMs(MainWindow &w) { return w.durationMs; }
-    static bool &controlsChanged(MainWindow &w) { return w.controlsChanged; }
-    static bool &resettingControls(MainWindow &w) { return w.resettingControls; }
-    static int &historyIndex(MainWindow &w) { return w.historyIndex; }
-    static QStringList &historyLabels(MainWindow &w) { return w.historyLabels; }
-    static QStringList &recentFiles(MainWindow &w) { return w.recentFiles; }
-    static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
-    static int &graphQuality(MainWindow &w) { return w.graphQuality; }
-    static double &timeScale(MainWindow &w) { return w.timeScale; }
-    static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
-    static QString &processedWavPath(MainWindow &w) { return w.processedWavPath; }
-    static QString editStateFileName(MainWindow &w, int n) { return w.editStateFileName(n); }
-    static QString settingsFilePath(MainWindow &w) { return w.settingsFilePath(); }
-    static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
-    static bool load(MainWindow &w, const QString &path, bool newSource, bool asProcessed, bool keepZoom)
-    {
-        return w.loadAudioFile(path, newSource, asProcessed, keepZoom);
-    }
-    static int plotWidth(MainWindow &w) { return w.ui->customPlotLeft->width(); }
-};
+#include "windowaccess.h"
 using Access = MainWindowTestAccess;
 
 namespace nav {

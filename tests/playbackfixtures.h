@@ -25,50 +25,7 @@
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
 
-struct MainWindowTestAccess {
-    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
-    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    static double &cursorX(MainWindow &w) { return w.cursorX; }
-    static double &selectionStart(MainWindow &w) { return w.selectionStart; }
-    static double &selectionEnd(MainWindow &w) { return w.selectionEnd; }
-    static int plotLeftMargin(MainWindow &w) { return w.plotLeftMargin; }
-    static bool plotMarginKnown(MainWindow &w) { return w.plotMarginKnown; }
-    static int axisSpan(MainWindow &w) { return w.axisSpan(); }
-    static int durationMs(MainWindow &w) { return w.durationMs; }
-    static bool &controlsChanged(MainWindow &w) { return w.controlsChanged; }
-    static int &processingMethod(MainWindow &w) { return w.processingMethod; }
-    static double timeScale(MainWindow &w) { return w.timeScale; }
-    static double snippetStart(MainWindow &w) { return w.snippetStart; }
-    static double snippetLength(MainWindow &w) { return w.snippetLength; }
-    static bool snippetActive(MainWindow &w) { return w.snippetActive; }
-    static bool renderReady(MainWindow &w) { return w.renderReady; }
-    static bool switchPending(MainWindow &w) { return w.switchPending; }
-    static bool seekPending(MainWindow &w) { return w.seekPending; }
-    static bool resumeAfterRender(MainWindow &w) { return w.resumeAfterRender; }
-    static QString currentWavPath(MainWindow &w) { return w.currentWavPath; }
-    static QString processedWavPath(MainWindow &w) { return w.processedWavPath; }
-    static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workFileName(infix, n); }
-    static QMediaPlayer *mainPlayer(MainWindow &w) { return w.mainPlayer; }
-    static QMediaPlayer *snippetPlayer(MainWindow &w) { return w.snippetPlayer; }
-    static QMediaPlayer *activePlayer(MainWindow &w) { return w.activePlayer(); }
-    static QTimer *playbackTimer(MainWindow &w) { return w.playbackTimer; }
-    static QTimer *workingTimer(MainWindow &w) { return w.workingTimer; }
-    static QTimer *crossFadeTimer(MainWindow &w) { return w.crossFadeTimer; }
-    static ProcessThread *renderThread(MainWindow &w) { return w.renderThread; }
-    static bool isPlaying(MainWindow &w) { return w.isPlaying(); }
-    static double playerPositionForX(MainWindow &w, int x, bool snippetRelative)
-    {
-        return w.playerPositionForX(x, snippetRelative);
-    }
-    static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
-    static void processAudio(MainWindow &w, bool renderInBackground) { w.processAudio(renderInBackground); }
-    static void seekToX(MainWindow &w, int x) { w.seekToX(x); }
-    static void setModeButtonStyles(MainWindow &w) { w.setModeButtonStyles(); }
-    static void setPlotWidth(MainWindow &w, int width) { w.setPlotWidth(width); }
-    static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
-    static void stop(MainWindow &w) { w.on_btnStop_clicked(); }
-    static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
-};
+#include "windowaccess.h"
 using Access = MainWindowTestAccess;
 
 namespace pb {

@@ -23,36 +23,7 @@
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
 
-struct MainWindowTestAccess {
-    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
-    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    static double &cursorX(MainWindow &w) { return w.cursorX; }
-    static double &selectionStart(MainWindow &w) { return w.selectionStart; }
-    static double &selectionEnd(MainWindow &w) { return w.selectionEnd; }
-    static int plotLeftMargin(MainWindow &w) { return w.plotLeftMargin; }
-    static bool plotMarginKnown(MainWindow &w) { return w.plotMarginKnown; }
-    static int axisSpan(MainWindow &w) { return w.axisSpan(); }
-    static int durationMs(MainWindow &w) { return w.durationMs; }
-    static int &processingMethod(MainWindow &w) { return w.processingMethod; }
-    static int historyIndex(MainWindow &w) { return w.historyIndex; }
-    static QStringList historyLabels(MainWindow &w) { return w.historyLabels; }
-    static bool snippetActive(MainWindow &w) { return w.snippetActive; }
-    static bool renderReady(MainWindow &w) { return w.renderReady; }
-    static qint64 processId(MainWindow &w) { return w.processId; }
-    static QString currentWavPath(MainWindow &w) { return w.currentWavPath; }
-    static QString processedWavPath(MainWindow &w) { return w.processedWavPath; }
-    static QString tempFolder(MainWindow &w) { return w.tempFolder(); }
-    static QString editStateFileName(MainWindow &w, int n) { return w.editStateFileName(n); }
-    static ProcessThread *renderThread(MainWindow &w) { return w.renderThread; }
-    static QList<ProcessThread *> retiredThreads(MainWindow &w) { return w.retiredThreads; }
-    static bool isPlaying(MainWindow &w) { return w.isPlaying(); }
-    static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
-    static void paste(MainWindow &w) { w.pasteAtCursor(); }
-    static void setSaveDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)
-    {
-        w.saveDialogRunner = std::move(runner);
-    }
-};
+#include "windowaccess.h"
 using Access = MainWindowTestAccess;
 
 namespace robust {

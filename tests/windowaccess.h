@@ -1,0 +1,88 @@
+// Reach into the main window's state from tests and benchmarks; the window
+// befriends this struct.
+#ifndef TARDIVOX_TESTS_WINDOWACCESS_H
+#define TARDIVOX_TESTS_WINDOWACCESS_H
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+#include "wavfile.h"
+
+struct MainWindowTestAccess {
+    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
+    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
+    static double &cursorX(MainWindow &w) { return w.cursorX; }
+    static double &selectionStart(MainWindow &w) { return w.selectionStart; }
+    static double &selectionEnd(MainWindow &w) { return w.selectionEnd; }
+    static int &plotLeftMargin(MainWindow &w) { return w.plotLeftMargin; }
+    static bool &plotMarginKnown(MainWindow &w) { return w.plotMarginKnown; }
+    static bool &selectionDragging(MainWindow &w) { return w.selectionDragging; }
+    static int &durationMs(MainWindow &w) { return w.durationMs; }
+    static bool &controlsChanged(MainWindow &w) { return w.controlsChanged; }
+    static bool &resettingControls(MainWindow &w) { return w.resettingControls; }
+    static int &historyIndex(MainWindow &w) { return w.historyIndex; }
+    static QStringList &historyLabels(MainWindow &w) { return w.historyLabels; }
+    static QStringList &recentFiles(MainWindow &w) { return w.recentFiles; }
+    static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
+    static int &graphQuality(MainWindow &w) { return w.graphQuality; }
+    static double &timeScale(MainWindow &w) { return w.timeScale; }
+    static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
+    static QString &processedWavPath(MainWindow &w) { return w.processedWavPath; }
+    static QString editStateFileName(MainWindow &w, int n) { return w.editStateFileName(n); }
+    static QString settingsFilePath(MainWindow &w) { return w.settingsFilePath(); }
+    static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
+    static bool load(MainWindow &w, const QString &path, bool newSource, bool asProcessed, bool keepZoom)
+    {
+        return w.loadAudioFile(path, newSource, asProcessed, keepZoom);
+    }
+    static int plotWidth(MainWindow &w) { return w.ui->customPlotLeft->width(); }
+    static int axisSpan(MainWindow &w) { return w.axisSpan(); }
+    static int &processingMethod(MainWindow &w) { return w.processingMethod; }
+    static double snippetStart(MainWindow &w) { return w.snippetStart; }
+    static double snippetLength(MainWindow &w) { return w.snippetLength; }
+    static bool snippetActive(MainWindow &w) { return w.snippetActive; }
+    static bool renderReady(MainWindow &w) { return w.renderReady; }
+    static bool switchPending(MainWindow &w) { return w.switchPending; }
+    static bool seekPending(MainWindow &w) { return w.seekPending; }
+    static bool resumeAfterRender(MainWindow &w) { return w.resumeAfterRender; }
+    static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workFileName(infix, n); }
+    static QMediaPlayer *mainPlayer(MainWindow &w) { return w.mainPlayer; }
+    static QMediaPlayer *snippetPlayer(MainWindow &w) { return w.snippetPlayer; }
+    static QMediaPlayer *activePlayer(MainWindow &w) { return w.activePlayer(); }
+    static QTimer *playbackTimer(MainWindow &w) { return w.playbackTimer; }
+    static QTimer *workingTimer(MainWindow &w) { return w.workingTimer; }
+    static QTimer *crossFadeTimer(MainWindow &w) { return w.crossFadeTimer; }
+    static ProcessThread *renderThread(MainWindow &w) { return w.renderThread; }
+    static bool isPlaying(MainWindow &w) { return w.isPlaying(); }
+    static double playerPositionForX(MainWindow &w, int x, bool snippetRelative)
+    {
+        return w.playerPositionForX(x, snippetRelative);
+    }
+    static void processAudio(MainWindow &w, bool renderInBackground) { w.processAudio(renderInBackground); }
+    static void seekToX(MainWindow &w, int x) { w.seekToX(x); }
+    static void setModeButtonStyles(MainWindow &w) { w.setModeButtonStyles(); }
+    static void setPlotWidth(MainWindow &w, int width) { w.setPlotWidth(width); }
+    static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
+    static void stop(MainWindow &w) { w.on_btnStop_clicked(); }
+    static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
+    static qint64 processId(MainWindow &w) { return w.processId; }
+    static QString tempFolder(MainWindow &w) { return w.tempFolder(); }
+    static QList<ProcessThread *> retiredThreads(MainWindow &w) { return w.retiredThreads; }
+    static void paste(MainWindow &w) { w.pasteAtCursor(); }
+    static void setSaveDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)
+    {
+        w.saveDialogRunner = std::move(runner);
+    }
+    static void tick(MainWindow &w) { w.updateFromTimer(); }
+    static void plotRecording(MainWindow &w, const WavFile &file, const QString &path)
+    {
+        // What the load sets before it walks the chunks.
+        w.durationMs = file.lengthMs();
+        w.plotRecording(file, file.dataChunk(), true, false, path, 0, 0);
+    }
+};
+
+#endif // TARDIVOX_TESTS_WINDOWACCESS_H
