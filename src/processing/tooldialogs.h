@@ -6,8 +6,10 @@
 // Converts, cuts or encodes with ffmpeg on the calling (GUI) thread. "-ss" start and "-t"
 // length are passed only when above 0. True when the converter ended with exit code 0.
 // A converter that ran and failed shows an "FFmpeg Error" box of its own; one that could
-// not be run shows nothing: the caller says what failed.
-bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start, double length);
+// not be run shows nothing: the caller says what failed. On failure, reason (when given)
+// gets the cause in a few words for the caller's message, for example "No space left on device".
+bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start, double length,
+               QString *reason = nullptr);
 
 // Runs the time-stretch processor (method 1 rubberband, else soundstretch) on the calling
 // thread. True when it ran to its end, whatever its exit code, which is then written to

@@ -22,16 +22,33 @@ void showToolBox(const QString &title, const QString &text)
     box->show();
 }
 
+// The last non-empty line a tool wrote to standard error: where ffmpeg says what went wrong.
+QString lastErrorLine(const QString &errorText)
+{
+    const QStringList lines = errorText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        const QString line = lines.at(i).trimmed();
+        if (!line.isEmpty())
+            return line;
+    }
+    return QStringLiteral("the converter failed");
+}
+
 } // namespace
 
-bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start, double length)
+bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start, double length, QString *reason)
 {
     const ToolCommand command = converterCommand(inputPath, outputPath, start, length);
     const ToolResult result = runTool(command.program, command.arguments);
-    if (!result.ran)
+    if (!result.ran) {
+        if (reason)
+            *reason = QStringLiteral("%1 could not be run").arg(command.program);
         return false;
+    }
     if (result.exitCode == 0)
         return true;
+    if (reason)
+        *reason = lastErrorLine(result.errorText);
     const bool denied = result.errorText.contains(QStringLiteral("Permission denied"), Qt::CaseSensitive);
     showToolBox(QStringLiteral("FFmpeg Error"), denied ? QStringLiteral("Error converting file (permission denied)")
                                                        : QStringLiteral("Error converting file."));
