@@ -1,6 +1,6 @@
 tardivox_add_test(test_wavedit SOURCES test_wavedit.cpp wavbytes.h)
 tardivox_add_test(test_editing GUI SOURCES test_editing.cpp wavbytes.h)
-tardivox_add_test(test_saveas GUI SOURCES test_saveas.cpp toolfixtures.h wavbytes.h)
+tardivox_add_test(test_saveas GUI SOURCES test_saveas.cpp toolfixtures.h wavbytes.h windowaccess.h)
 
 # Two running instances exchange audio through a real X server's clipboard.
 add_executable(clipboard_peer clipboard_peer.cpp)

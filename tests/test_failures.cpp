@@ -152,7 +152,10 @@ void TestFailures::exercise(MainWindow &w, const QString &missing)
     QVERIFY(QFile::exists(dir.filePath("saved-" + missing + ".wav")));
     saveAs(w, mp3Filter, dir.filePath("saved-" + missing));
     QCOMPARE(QFile::exists(dir.filePath("saved-" + missing + ".mp3")), missing != "ffmpeg");
-    QCOMPARE(boxText(w), missing == "ffmpeg" ? QString("Error: Error creating file.") : QString());
+    if (missing == "ffmpeg")
+        QVERIFY(boxText(w).startsWith("Error: Error creating file.\n" + dir.filePath("saved-ffmpeg.mp3") + "\n"));
+    else
+        QCOMPARE(boxText(w), QString());
     // No half-written file is left beside the target.
     QStringList added = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     for (const QString &name : filesBefore)
@@ -197,7 +200,7 @@ void TestFailures::toolFails_data()
         << "FFmpeg Error: Error converting input file.";
     QTest::newRow("ffmpeg fails to encode")
         << "ffmpeg" << invalid << "save mp3" << QStringList{"FFmpeg Error: Error converting file."}
-        << "Error: Error creating file.";
+        << "Error: Error creating file.\n" + dir.filePath("failed save.mp3") + "\nInvalid data found when processing input";
     QTest::newRow("ffmpeg fails to cut the snippet")
         << "ffmpeg" << invalid << "long pitch" << QStringList{"FFmpeg Error: Error converting file."}
         << "Error: Error calling audio processor.";

@@ -3,46 +3,62 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 #include "mainwindow.h"
 #include "savetarget.h"
 #include "toolfixtures.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
+#include "windowaccess.h"
 
 using namespace wavbytes;
-
-struct MainWindowTestAccess {
-    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
-    static void open(MainWindow &w, const QString &path) { w.openFile(path); }
-    static QString current(MainWindow &w) { return w.currentWavPath; }
-    static QString &processed(MainWindow &w) { return w.processedWavPath; }
-    static bool &snippetActive(MainWindow &w) { return w.snippetActive; }
-    static bool &renderReady(MainWindow &w) { return w.renderReady; }
-    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    static void setDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)
-    {
-        w.saveDialogRunner = std::move(runner);
-    }
-};
 using Access = MainWindowTestAccess;
 
 namespace {
 
-// A runner that picks filter and name as a user would and presses Save.
-std::function<int(QFileDialog *)> choose(const QString &filter, const QString &name)
+// A runner that chooses the filter, goes to `folder` when given, types `typed` into the
+// name field key by key as a user would, and presses Save.
+std::function<int(QFileDialog *)> typeAndSave(const QString &filter, const QString &typed,
+                                              const QString &folder = QString())
 {
     return [=](QFileDialog *dialog) {
+        dialog->show();
+        if (!folder.isEmpty())
+            dialog->setDirectory(folder);
         dialog->selectNameFilter(filter);
-        dialog->selectFile(name);
-        // As the Save button does; the dialog's accept() is not public.
-        QMetaObject::invokeMethod(dialog, "accept");
+        auto *edit = dialog->findChild<QLineEdit *>("fileNameEdit");
+        auto *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
+        QPushButton *save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (!edit || !save) {
+            qWarning("the dialog has no name field or Save button");
+            return -1;
+        }
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        if (edit->text() != typed || !save->isEnabled()) {
+            qWarning("typed %s, the field says %s, Save %s", qPrintable(typed), qPrintable(edit->text()),
+                     save->isEnabled() ? "enabled" : "disabled");
+            return -1;
+        }
+        save->click();
         return dialog->result();
     };
+}
+
+std::function<int(QFileDialog *)> choose(const QString &filter, const QString &name)
+{
+    return typeAndSave(filter, name);
 }
 
 // Answers the next modal message box with `button`, noting its text.
@@ -66,6 +82,37 @@ QString formatOf(const QString &path)
                                                       : QString();
 }
 
+// Every file below folder, hidden ones included, by its path relative to folder.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+int modeOf(const QString &path)
+{
+    struct stat s;
+    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? int(s.st_mode & 07777) : -1;
+}
+
+// The process's umask for the object's lifetime.
+class Umask
+{
+public:
+    explicit Umask(int bits)
+        : saved(::umask(mode_t(bits)))
+    {
+    }
+    ~Umask() { ::umask(saved); }
+
+private:
+    mode_t saved;
+};
+
 } // namespace
 
 class TestSaveAs : public QObject
@@ -77,15 +124,22 @@ private slots:
     void init();
     void names_data();
     void names();
+    void typedPaths_data();
+    void typedPaths();
     void dialog();
     void writesTheChosenFormat_data();
     void writesTheChosenFormat();
+    void typedNameIsTheTarget_data();
+    void typedNameIsTheTarget();
+    void savedFileMode_data();
+    void savedFileMode();
     void savesTheProcessedFile();
     void refusedWhileOnlyThePreviewExists();
     void askedAboutTheFinalName();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
-    void nothingWritableLeavesNothing();
+    void failureSaysWhy_data();
+    void failureSaysWhy();
 
 private:
     void openInput(MainWindow &w);
@@ -106,14 +160,14 @@ void TestSaveAs::initTestCase()
 void TestSaveAs::init()
 {
     QDir folder(out.path());
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
-        QVERIFY(folder.remove(name));
+    QVERIFY(folder.removeRecursively());
+    QVERIFY(folder.mkpath("."));
 }
 
 void TestSaveAs::openInput(MainWindow &w)
 {
-    Access::open(w, input);
-    QCOMPARE(Access::current(w).isEmpty(), false);
+    Access::openFile(w, input);
+    QCOMPARE(Access::currentWavPath(w).isEmpty(), false);
     Access::messageBox(w).setText(QString());
 }
 
@@ -126,8 +180,10 @@ void TestSaveAs::names_data()
     QTest::newRow("wav appended") << "/m/take1" << 1 << "/m/take1.wav";
     QTest::newRow("MP3 kept") << "/m/take1.MP3" << 0 << "/m/take1.MP3";
     QTest::newRow("aiff appended") << "/m/take1" << 2 << "/m/take1.aiff";
-    QTest::newRow("other extension kept, ours added") << "/m/take1.wav" << 0 << "/m/take1.wav.mp3";
+    QTest::newRow("a typed .wav decides over the MP3 filter") << "/m/take1.wav" << 0 << "/m/take1.wav";
+    QTest::newRow("a typed .Aiff decides over the WAV filter") << "/m/take1.Aiff" << 1 << "/m/take1.Aiff";
     QTest::newRow(".aif is not .aiff") << "/m/a.aif" << 2 << "/m/a.aif.aiff";
+    QTest::newRow("a long name") << "/m/" + QString(250, 'n') << 1 << "/m/" + QString(250, 'n') + ".wav";
 }
 
 void TestSaveAs::names()
@@ -137,15 +193,40 @@ void TestSaveAs::names()
     QFETCH(QString, target);
     QCOMPARE(saveTargetName(chosen, saveNameFilters().at(filter)), target);
 
-    // The temporary file is hidden beside the target and ends in its extension.
+    // The temporary file is hidden beside the target, short whatever the target's
+    // length, and ends in its extension.
     const QString temporary = saveTempTemplate(target);
     QVERIFY(temporary.startsWith("/m/."));
     QVERIFY(temporary.endsWith(target.mid(target.lastIndexOf('.'))));
     QVERIFY(temporary.contains("XXXXXX"));
+    QVERIFY(QFileInfo(temporary).fileName().size() <= 20);
 
     QCOMPARE(saveSuggestion({}, "/here"), QString("/here"));
     QCOMPARE(saveSuggestion({"C:/music/song.mp3", "x.wav"}, "/here"), QString("C:/music/song(TRDVX)"));
     QCOMPARE(saveSuggestion({"/no/dot"}, "/here"), QString("(TRDVX)"));
+}
+
+void TestSaveAs::typedPaths_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("a name") << "take" << "/shown/take";
+    QTest::newRow("double quotes are part of the name") << "take\"2" << "/shown/take\"2";
+    QTest::newRow("quoted like a list") << "\"a\" \"b\"" << "/shown/\"a\" \"b\"";
+    QTest::newRow("folders") << "sub/take" << "/shown/sub/take";
+    QTest::newRow("absolute") << "/elsewhere/take" << "/elsewhere/take";
+    QTest::newRow("home") << "~/take" << "/home/u/take";
+    QTest::newRow("a tilde inside a name") << "~take" << "/shown/~take";
+    QTest::newRow("blanks kept") << " take " << "/shown/ take ";
+    QTest::newRow("up a folder") << "../take" << "/take";
+}
+
+void TestSaveAs::typedPaths()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, path);
+    QCOMPARE(typedSavePath("/shown", typed, "/home/u"), path);
 }
 
 void TestSaveAs::dialog()
@@ -158,7 +239,7 @@ void TestSaveAs::dialog()
     QFileDialog::FileMode mode = QFileDialog::Directory;
     bool nonNative = false;
     QWidget *parent = nullptr;
-    Access::setDialogRunner(w, [&](QFileDialog *d) {
+    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
         shown = d;
         title = d->windowTitle();
         filters = d->nameFilters();
@@ -198,6 +279,8 @@ void TestSaveAs::writesTheChosenFormat_data()
     QTest::newRow("wav") << 1 << "take1" << "take1.wav" << "wav";
     QTest::newRow("MP3 keeps its name") << 0 << "take1.MP3" << "take1.MP3" << "mp3";
     QTest::newRow("aiff") << 2 << "take1" << "take1.aiff" << "aiff";
+    QTest::newRow("a typed .wav with the MP3 filter") << 0 << "take.wav" << "take.wav" << "wav";
+    QTest::newRow("a typed .aiff with the WAV filter") << 1 << "take.AIFF" << "take.AIFF" << "aiff";
 }
 
 void TestSaveAs::writesTheChosenFormat()
@@ -209,7 +292,7 @@ void TestSaveAs::writesTheChosenFormat()
 
     MainWindow w;
     openInput(w);
-    Access::setDialogRunner(w, choose(saveNameFilters().at(filter), out.filePath(typed)));
+    Access::setSaveDialogRunner(w, typeAndSave(saveNameFilters().at(filter), typed, out.path()));
     Access::ui(w)->action_Save->trigger();
 
     QVERIFY(Access::messageBox(w).text().isEmpty());
@@ -217,8 +300,85 @@ void TestSaveAs::writesTheChosenFormat()
     QCOMPARE(formatOf(out.filePath(written)), format);
     // Neutral speed and pitch: the current WAV as it is.
     if (format == "wav")
-        QCOMPARE(readBytes(out.filePath(written)), readBytes(Access::current(w)));
-    QCOMPARE(readBytes(input), readBytes(Access::current(w)));
+        QCOMPARE(readBytes(out.filePath(written)), readBytes(Access::currentWavPath(w)));
+    QCOMPARE(readBytes(input), readBytes(Access::currentWavPath(w)));
+}
+
+void TestSaveAs::typedNameIsTheTarget_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("inOut");
+    QTest::addColumn<QString>("written");
+
+    // The dialog shows `out` (inOut) or the folder of the opened file.
+    QTest::newRow("a double quote") << "take\"2" << true << "take\"2.wav";
+    QTest::newRow("quoted like a list") << "\"a\" \"b\"" << true << "\"a\" \"b\".wav";
+    QTest::newRow("250 bytes with its extension") << QString(246, 'a') << true << QString(246, 'a') + ".wav";
+    QTest::newRow("a path with a folder") << "sub/take" << true << "sub/take.wav";
+    QTest::newRow("an absolute path elsewhere") << "" << false << "abs.wav";
+}
+
+void TestSaveAs::typedNameIsTheTarget()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, inOut);
+    QFETCH(QString, written);
+    if (typed.isEmpty())
+        typed = out.filePath("abs");
+    QVERIFY(QDir(out.path()).mkpath("sub"));
+    const QStringList beside = filesBelow(dir.path());
+
+    MainWindow w;
+    openInput(w);
+    Access::setSaveDialogRunner(w, typeAndSave("Wave files (*.wav)", typed, inOut ? out.path() : QString()));
+    Access::ui(w)->action_Save->trigger();
+
+    QCOMPARE(Access::messageBox(w).text(), QString());
+    QCOMPARE(filesBelow(out.path()), QStringList({written}));
+    QCOMPARE(readBytes(out.filePath(written)), readBytes(Access::currentWavPath(w)));
+    QCOMPARE(filesBelow(dir.path()), beside);
+}
+
+void TestSaveAs::savedFileMode_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("existing");
+    QTest::addColumn<int>("mode");
+
+    // A WAV at neutral speed is a copy of the private state file.
+    QTest::newRow("wav, umask 022") << "take.wav" << 022 << -1 << 0644;
+    QTest::newRow("wav, umask 002") << "take.wav" << 002 << -1 << 0664;
+    QTest::newRow("mp3, umask 027") << "take.mp3" << 027 << -1 << 0640;
+    QTest::newRow("a replaced file keeps its mode") << "take.wav" << 022 << 0604 << 0604;
+}
+
+void TestSaveAs::savedFileMode()
+{
+    QFETCH(QString, name);
+    QFETCH(int, umask);
+    QFETCH(int, existing);
+    QFETCH(int, mode);
+
+    MainWindow w;
+    openInput(w);
+    const QString target = out.filePath(name);
+    QString asked;
+    if (existing >= 0) {
+        QVERIFY(writeBytes(target, "old"));
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(existing)) == 0);
+        answerNextBox(QMessageBox::Yes, &asked);
+    }
+    {
+        Umask bits(umask);
+        Access::setSaveDialogRunner(w, typeAndSave(name.endsWith(".mp3") ? "MP3 files (*.mp3)" : "Wave files (*.wav)",
+                                                   name, out.path()));
+        Access::ui(w)->action_Save->trigger();
+    }
+    QCOMPARE(Access::messageBox(w).text(), QString());
+    QCOMPARE(outFiles(), QStringList({name}));
+    QVERIFY(readBytes(target) != "old");
+    QCOMPARE(QString::number(modeOf(target), 8), QString::number(mode, 8));
 }
 
 void TestSaveAs::savesTheProcessedFile()
@@ -227,8 +387,8 @@ void TestSaveAs::savesTheProcessedFile()
     openInput(w);
     const QString processed = dir.filePath("processed.wav");
     QVERIFY(writeBytes(processed, simpleWav(2, 8000, 16, QByteArray(400, '\x11'))));
-    Access::processed(w) = processed;
-    Access::setDialogRunner(w, choose("Wave files (*.wav)", out.filePath("slow")));
+    Access::processedWavPath(w) = processed;
+    Access::setSaveDialogRunner(w, choose("Wave files (*.wav)", out.filePath("slow")));
     Access::ui(w)->action_Save->trigger();
     QCOMPARE(readBytes(out.filePath("slow.wav")), readBytes(processed));
 }
@@ -240,7 +400,7 @@ void TestSaveAs::refusedWhileOnlyThePreviewExists()
     Access::snippetActive(w) = true;
     Access::renderReady(w) = false;
     bool ran = false;
-    Access::setDialogRunner(w, [&](QFileDialog *) {
+    Access::setSaveDialogRunner(w, [&](QFileDialog *) {
         ran = true;
         return int(QDialog::Rejected);
     });
@@ -269,7 +429,7 @@ void TestSaveAs::askedAboutTheFinalName()
     // keeps the dialog open and the file as it was.
     QString asked;
     int result = -1;
-    Access::setDialogRunner(w, [&](QFileDialog *d) {
+    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
         answerNextBox(QMessageBox::No, &asked);
         result = choose("Wave files (*.wav)", out.filePath("take1"))(d);
         return result;
@@ -279,12 +439,12 @@ void TestSaveAs::askedAboutTheFinalName()
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(readBytes(out.filePath("take1.wav")), old);
 
-    Access::setDialogRunner(w, [&](QFileDialog *d) {
+    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
         answerNextBox(QMessageBox::Yes, &asked);
         return choose("Wave files (*.wav)", out.filePath("take1"))(d);
     });
     Access::ui(w)->action_Save->trigger();
-    QCOMPARE(readBytes(out.filePath("take1.wav")), readBytes(Access::current(w)));
+    QCOMPARE(readBytes(out.filePath("take1.wav")), readBytes(Access::currentWavPath(w)));
     QCOMPARE(outFiles(), QStringList({"take1.wav"}));
 }
 
@@ -305,16 +465,17 @@ void TestSaveAs::failedSaveKeepsTheOldFile()
     fixtures::StandInTools tools;
     QVERIFY(tools.isValid());
     // Writes part of its output, then fails.
-    QVERIFY(tools.add("ffmpeg", "printf 'half' > \"$3\"\nexit 1"));
+    QVERIFY(tools.add("ffmpeg", "printf 'half' > \"$3\"\necho 'Disk quota exceeded' >&2\nexit 1"));
 
     MainWindow w;
     openInput(w);
+    const QString gone = dir.filePath("gone.wav");
     if (!brokenConverter)
-        Access::processed(w) = dir.filePath("gone.wav");
+        Access::processedWavPath(w) = gone;
     const QByteArray old = "the user's own take";
     QVERIFY(writeBytes(out.filePath(name), old));
     QString asked;
-    Access::setDialogRunner(w, [&](QFileDialog *d) {
+    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
         answerNextBox(QMessageBox::Yes, &asked);
         return choose(brokenConverter ? "MP3 files (*.mp3)" : "Wave files (*.wav)", out.filePath(name))(d);
     });
@@ -322,26 +483,48 @@ void TestSaveAs::failedSaveKeepsTheOldFile()
 
     QVERIFY(asked.startsWith(name + " already exists."));
     QCOMPARE(Access::messageBox(w).windowTitle(), QString("Error"));
-    QCOMPARE(Access::messageBox(w).text(), QString("Error creating file."));
+    // The first line as ever, then the file and why.
+    const QStringList lines = Access::messageBox(w).text().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QString("Error creating file."));
+    QCOMPARE(lines.at(1), out.filePath(name));
+    if (brokenConverter)
+        QVERIFY2(lines.at(2).contains("Disk quota exceeded"), qPrintable(lines.at(2)));
+    else
+        QCOMPARE(lines.at(2), gone + ": " + qt_error_string(ENOENT));
     QCOMPARE(readBytes(out.filePath(name)), old);
     QCOMPARE(outFiles(), QStringList({name}));
 }
 
-void TestSaveAs::nothingWritableLeavesNothing()
+void TestSaveAs::failureSaysWhy_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("missing folder") << "missing/take" << "missing/take.wav" << ENOENT;
+    // Nothing can be made in a folder that is really a file, not even as root.
+    QTest::newRow("the folder is a file") << "file/take" << "file/take.wav" << ENOTDIR;
+    // 252 bytes typed are a legal name; with ".wav" they are one byte too many.
+    QTest::newRow("name too long") << QString(252, 'b') << QString(252, 'b') + ".wav" << ENAMETOOLONG;
+}
+
+void TestSaveAs::failureSaysWhy()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, target);
+    QFETCH(int, error);
+
     MainWindow w;
     openInput(w);
-    // A folder that is really a file: nothing can be made in it, not even as root.
     QVERIFY(writeBytes(out.filePath("file"), "x"));
-    Access::setDialogRunner(w, [&](QFileDialog *d) {
-        d->selectNameFilter("Wave files (*.wav)");
-        // The dialog would not accept such a name; this is what reaches the save.
-        d->selectFile(out.filePath("file/take1"));
-        return int(QDialog::Accepted);
-    });
+    Access::setSaveDialogRunner(w, typeAndSave("Wave files (*.wav)", typed, out.path()));
     Access::ui(w)->action_Save->trigger();
-    QCOMPARE(Access::messageBox(w).text(), QString("Error creating file."));
-    QCOMPARE(outFiles(), QStringList({"file"}));
+    QCOMPARE(Access::messageBox(w).windowTitle(), QString("Error"));
+    QCOMPARE(Access::messageBox(w).text(),
+             "Error creating file.\n" + out.filePath(target) + "\n" + qt_error_string(error));
+    // Nothing left behind, no temporary file either.
+    QCOMPARE(filesBelow(out.path()), QStringList({"file"}));
 }
 
 QTEST_MAIN(TestSaveAs)

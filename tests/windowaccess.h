@@ -43,8 +43,8 @@ struct MainWindowTestAccess {
     static int &processingMethod(MainWindow &w) { return w.processingMethod; }
     static double snippetStart(MainWindow &w) { return w.snippetStart; }
     static double snippetLength(MainWindow &w) { return w.snippetLength; }
-    static bool snippetActive(MainWindow &w) { return w.snippetActive; }
-    static bool renderReady(MainWindow &w) { return w.renderReady; }
+    static bool &snippetActive(MainWindow &w) { return w.snippetActive; }
+    static bool &renderReady(MainWindow &w) { return w.renderReady; }
     static bool switchPending(MainWindow &w) { return w.switchPending; }
     static bool seekPending(MainWindow &w) { return w.seekPending; }
     static bool resumeAfterRender(MainWindow &w) { return w.resumeAfterRender; }

@@ -136,8 +136,9 @@ private:
     PlaybackGeometry playbackGeometry() const;
     void setPlayerVolumes(int volume);
     void saveAs();
-    // Encodes or copies source to a temporary file beside target, then renames it over target.
-    bool writeSaveTarget(const QString &source, const QString &target);
+    // Encodes or copies source to a temporary file beside target, then renames it over
+    // target. False, with the reason, when the target could not be written; it is then as it was.
+    bool writeSaveTarget(const QString &source, const QString &target, QString *reason);
 
     // View (mainwindow_plots.cpp, mainwindow_selection.cpp, mainwindow_zoom.cpp, mainwindow_controls.cpp)
     void plotRecording(const WavFile &file, const WavChunk &dataChunk, bool newSource, bool keepZoom,
