@@ -40,6 +40,8 @@ private slots:
     void formMenus();
     void windowSizeLimits();
     void constructorSettings();
+    void pleaseWaitShowsItsWholeText_data();
+    void pleaseWaitShowsItsWholeText();
     void twoMessagesShareOneBox();
     void startAndClose();
 };
@@ -93,7 +95,7 @@ void TestMainWindow::formWidgets_data()
         QRect(699, 10, 211, 22));
     row("txtVolume", "QLineEdit", "75", QString(), noMin, QSize(30, QWIDGETSIZE_MAX), QRect(920, 10, 30, 20));
     row("lblVolume", "QLabel", "Volume", "Adjusts the playback volume.", noMin, noMax, QRect(640, 10, 51, 20));
-    row("lblPleaseWait", "QLabel", "Buffering.  Please wait...", QString(), noMin, noMax, QRect(416, 94, 171, 16));
+    row("lblPleaseWait", "QLabel", "Buffering.  Please wait...", QString(), noMin, noMax, QRect(336, 6, 294, 24));
     row("frame_playbackControls", "QFrame", QString(), QString(), noMin, noMax, QRect(50, 18, 271, 61));
     row("btnEnd", "QPushButton", QString(), "Skip to End", QSize(80, 0), QSize(80, 52), QRect(180, 10, 80, 52));
     row("btnPlay", "QPushButton", QString(), "Play/Pause", QSize(80, 0), QSize(80, 52), QRect(100, 10, 80, 52));
@@ -288,6 +290,50 @@ void TestMainWindow::constructorSettings()
     QCOMPARE(pitch->bottom(), -999.0);
     QCOMPARE(pitch->top(), 999.0);
     QCOMPARE(pitch->decimals(), 1);
+}
+
+void TestMainWindow::pleaseWaitShowsItsWholeText_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("roomy");
+    QTest::newRow("the default font") << 0 << true;
+    QTest::newRow("a larger font") << 14 << true;
+    // Wider than the room the form gives it: the label grows.
+    QTest::newRow("a very large font") << 20 << false;
+}
+
+void TestMainWindow::pleaseWaitShowsItsWholeText()
+{
+    QFETCH(int, pointSize);
+    QFETCH(bool, roomy);
+    const QFont font = QApplication::font();
+    struct RestoreFont {
+        QFont font;
+        ~RestoreFont() { QApplication::setFont(font); }
+    } restore{font};
+    if (pointSize > 0) {
+        QFont large = font;
+        large.setPointSize(pointSize);
+        QApplication::setFont(large);
+    }
+    MainWindow window;
+    MainWindowForm *ui = MainWindowTestAccess::ui(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QLabel *label = ui->lblPleaseWait;
+    label->show();
+    QVERIFY(label->font().bold());
+    const QSize needed = label->sizeHint();
+    QVERIFY2(label->width() >= needed.width() && label->height() >= needed.height(),
+             qPrintable(QString("%1x%2 for %3x%4").arg(label->width()).arg(label->height()).arg(needed.width()).arg(needed.height())));
+    QVERIFY(QRect(QPoint(0, 0), ui->frame->size()).contains(label->geometry()));
+    if (!roomy)
+        return;
+    // Clear of its neighbours.
+    for (QWidget *other : {static_cast<QWidget *>(ui->lblVolume), static_cast<QWidget *>(ui->frame_playbackControls),
+                           static_cast<QWidget *>(ui->frame_4), static_cast<QWidget *>(ui->lblSpeed)})
+        QVERIFY2(!label->geometry().intersects(other->geometry()), qPrintable(other->objectName()));
 }
 
 void TestMainWindow::twoMessagesShareOneBox()

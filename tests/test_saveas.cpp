@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "mainwindow.h"
+#include "processthread.h"
 #include "savetarget.h"
 #include "toolfixtures.h"
 #include "ui_mainwindow.h"
@@ -135,6 +136,7 @@ private slots:
     void savedFileMode();
     void savesTheProcessedFile();
     void refusedWhileOnlyThePreviewExists();
+    void pleaseWaitOnlyWhileTheRenderRuns();
     void askedAboutTheFinalName();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
@@ -408,14 +410,69 @@ void TestSaveAs::refusedWhileOnlyThePreviewExists()
     QVERIFY(!ran);
     QCOMPARE(Access::messageBox(w).windowTitle(), QString("Please wait"));
     QCOMPARE(Access::messageBox(w).text(), QString("Processing still in progress. Please wait a moment."));
-    QVERIFY(Access::ui(w)->lblPleaseWait->isVisibleTo(&w));
     QVERIFY(!Access::ui(w)->action_Save->isEnabled());
+    // No render is running: nothing is being prepared, so no "Buffering" either.
+    QVERIFY(!Access::ui(w)->lblPleaseWait->isVisibleTo(&w));
 
     // Once the full render is there, saving goes ahead.
     Access::renderReady(w) = true;
     Access::ui(w)->action_Save->setEnabled(true);
     Access::ui(w)->action_Save->trigger();
     QVERIFY(ran);
+}
+
+void TestSaveAs::pleaseWaitOnlyWhileTheRenderRuns()
+{
+    const QString longInput = dir.filePath("long.wav");
+    QVERIFY(fixtures::makeTone(longInput, 100.0));
+    fixtures::StandInTools tools;
+    QVERIFY(tools.isValid());
+    const QByteArray go = QFile::encodeName(tools.filePath("go"));
+    // The preview is a copy of its input; the full render waits for "go", then fails.
+    QVERIFY(tools.add("rubberband", "eval out=\\${$#}; eval in=\\${$(($# - 1))}\n"
+                                    "case \"$out\" in *_p_*) while [ ! -e '" + go + "' ]; do sleep 0.02; done; exit 1;; esac\n"
+                                    "cp \"$in\" \"$out\""));
+
+    MainWindow w;
+    Access::openFile(w, longInput);
+    MainWindowForm *ui = Access::ui(w);
+    QLabel *label = ui->lblPleaseWait;
+    bool ran = false;
+    Access::setSaveDialogRunner(w, [&](QFileDialog *) {
+        ran = true;
+        return int(QDialog::Rejected);
+    });
+    auto refusedSave = [&] {
+        Access::messageBox(w).setText(QString());
+        ui->action_Save->setEnabled(true);
+        ui->action_Save->trigger();
+        return !ran && Access::messageBox(w).windowTitle() == "Please wait";
+    };
+
+    ui->txtPitchPct->setText("1");
+    Access::processAudio(w, true);
+    QVERIFY(Access::snippetActive(w));
+    QVERIFY(Access::renderThread(w) && Access::renderThread(w)->isRunning());
+    QVERIFY(!label->isVisibleTo(&w));
+    QVERIFY(refusedSave());
+    QVERIFY(label->isVisibleTo(&w));
+
+    // The render fails: nothing is being prepared any more.
+    QVERIFY(writeBytes(tools.filePath("go"), ""));
+    QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr || !Access::renderThread(w)->isRunning(), 30000);
+    QTRY_COMPARE(Access::messageBox(w).text(), QString("Something went wrong. :("));
+    QVERIFY(!label->isVisibleTo(&w));
+    QVERIFY(refusedSave());
+    QVERIFY(!label->isVisibleTo(&w));
+
+    // Another file opened while the render runs.
+    QVERIFY(QFile::remove(tools.filePath("go")));
+    Access::processAudio(w, true);
+    QVERIFY(Access::renderThread(w) && Access::renderThread(w)->isRunning());
+    QVERIFY(refusedSave());
+    QVERIFY(label->isVisibleTo(&w));
+    Access::openFile(w, input);
+    QVERIFY(!label->isVisibleTo(&w));
 }
 
 void TestSaveAs::askedAboutTheFinalName()

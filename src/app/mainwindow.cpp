@@ -8,6 +8,7 @@
 #include <QDoubleValidator>
 #include <QGuiApplication>
 #include <QIntValidator>
+#include <QLabel>
 #include <QMediaPlayer>
 #include <QMimeData>
 #include <QPixmap>
@@ -38,6 +39,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->lblPleaseWait->hide();
     ui->lblBGThreadWorking->hide();
     ui->lblPleaseWait->setStyleSheet(QStringLiteral("font-weight: bold; color: red"));
+    fitPleaseWaitLabel();
     ui->lblFilename->setStyleSheet(QStringLiteral("font: 12pt"));
 
     for (QWidget *w : {static_cast<QWidget *>(ui->customPlotRight), static_cast<QWidget *>(ui->customPlotLeft),
@@ -118,6 +120,19 @@ MainWindow::~MainWindow()
     delete snippetPlayer;
     delete crossFadeClock;
     delete ui;
+}
+
+void MainWindow::fitPleaseWaitLabel()
+{
+    // Large fonts need more room for the bold text; the label grows to the left, away
+    // from the volume controls at its right.
+    QLabel *label = ui->lblPleaseWait;
+    label->ensurePolished();
+    const QRect room = label->geometry();
+    const QSize needed = label->sizeHint();
+    const int width = qMax(room.width(), needed.width());
+    const int height = qMax(room.height(), needed.height());
+    label->setGeometry(room.right() + 1 - width, room.y() - (height - room.height()) / 2, width, height);
 }
 
 void MainWindow::showMessage(const QString &title, const QString &text)

@@ -158,6 +158,7 @@ private:
     void resetControls(bool checked);
     void switchProcessingMethod(int method);
     void focusPlot();
+    void fitPleaseWaitLabel();
 
     MainWindowForm *ui = nullptr;
     QWidget *scrollContents = nullptr;

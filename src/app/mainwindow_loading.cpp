@@ -152,6 +152,7 @@ void MainWindow::openFile(const QString &path)
     snippetActive = false;
     controlsChanged = false;
     processedWavPath.clear();
+    ui->lblPleaseWait->hide();
 
     if (mainPlayer) {
         mainPlayer->stop();

@@ -195,6 +195,7 @@ void MainWindow::backgroundThreadFinished()
     if (renderThread && renderThread->isRunning())
         return;
     ui->lblBGThreadWorking->hide();
+    ui->lblPleaseWait->hide();
     if (workingTimer)
         workingTimer->stop();
 }

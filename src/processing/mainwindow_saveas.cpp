@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "processthread.h"
 #include "savetarget.h"
 #include "tooldialogs.h"
 
@@ -89,7 +90,8 @@ void MainWindow::saveAs()
     // Only the preview is there yet; what the user hears in full is still being rendered.
     if (snippetActive && !renderReady) {
         showMessage(QStringLiteral("Please wait"), QStringLiteral("Processing still in progress. Please wait a moment."));
-        ui->lblPleaseWait->setVisible(true);
+        // The label says the full render is on its way; it goes when the render ends.
+        ui->lblPleaseWait->setVisible(renderThread && renderThread->isRunning());
         ui->action_Save->setEnabled(false);
         return;
     }
