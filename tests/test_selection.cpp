@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 
@@ -34,6 +35,10 @@ private slots:
     void marginChangeKeepsDistance();
     void spaceNeverPressesAButton();
     void sliderReleaseFocusesPlot();
+    void transportButtonsFocusPlot_data();
+    void transportButtonsFocusPlot();
+    void deleteAndBackspaceDelete_data();
+    void deleteAndBackspaceDelete();
 
 private:
     MainWindow *w = nullptr;
@@ -411,6 +416,62 @@ void TestSelection::sliderReleaseFocusesPlot()
     Access::resettingControls(*w) = false;
     QTest::mouseRelease(ui->horizontalSliderPlayback, Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(QApplication::focusWidget(), left);
+}
+
+void TestSelection::transportButtonsFocusPlot_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("play and pause") << "btnPlay" << 2;
+    QTest::newRow("to the start") << "btnStop" << 1;
+    QTest::newRow("to the end") << "btnEnd" << 1;
+}
+
+void TestSelection::transportButtonsFocusPlot()
+{
+    QFETCH(QString, button);
+    QFETCH(int, clicks);
+    auto *pressed = w->findChild<QPushButton *>(button);
+    QVERIFY(pressed);
+    for (int i = 0; i < clicks; ++i)
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), left);
+
+    // The arrows move the cursor, not the focus or the view.
+    Access::cursorX(*w) = margin + 100;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(Access::cursorX(*w), double(margin + 102));
+    QCOMPARE(QApplication::focusWidget(), left);
+}
+
+void TestSelection::deleteAndBackspaceDelete_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+    QTest::newRow("Delete") << int(Qt::Key_Delete);
+}
+
+void TestSelection::deleteAndBackspaceDelete()
+{
+    QFETCH(int, key);
+    drag(left, margin + 100, margin + 300);
+    QVERIFY(actionsOn());
+    QTest::keyClick(left, Qt::Key(key));
+    QCOMPARE(Access::historyIndex(*w), 1);
+    QCOMPARE(Access::historyLabels(*w), QStringList({"Delete"}));
+    QCOMPARE(Access::selectionStart(*w), -1.0);
+
+    // The keys still reach a text field: they edit it, not the recording.
+    drag(left, margin + 100, margin + 300);
+    QLineEdit *volume = Access::ui(*w)->txtVolume;
+    volume->setFocus();
+    volume->setCursorPosition(0);
+    QTest::keyClick(volume, Qt::Key(key));
+    QTest::keyClick(volume, Qt::Key_End);
+    QTest::keyClick(volume, Qt::Key(key));
+    QCOMPARE(volume->text().size(), 1);
+    QCOMPARE(Access::historyIndex(*w), 1);
 }
 
 QTEST_MAIN(TestSelection)

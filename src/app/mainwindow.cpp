@@ -12,6 +12,7 @@
 #include <QMediaPlayer>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPushButton>
 #include <QUrl>
 
 #include "aboutform.h"
@@ -101,10 +102,16 @@ MainWindow::MainWindow(QWidget *parent)
     });
     connect(ui->action_Paste, &QAction::triggered, this, &MainWindow::pasteAtCursor);
     connect(ui->action_Delete_Selection, &QAction::triggered, this, [this] { editSelection(false, false); });
+    // Delete deletes as well as Backspace; the form holds only one key.
+    ui->action_Delete_Selection->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Delete)});
     connect(ui->action_Crop_to_Selection, &QAction::triggered, this, [this] { editSelection(true, false); });
     connect(ui->action_Select_All, &QAction::triggered, this, &MainWindow::selectAll);
     connect(ui->action_Undo, &QAction::triggered, this, &MainWindow::undoEdit);
     connect(ui->action_Redo, &QAction::triggered, this, &MainWindow::redoEdit);
+
+    // The transport buttons leave the arrow keys with the plot, as the sliders do.
+    for (QPushButton *button : {ui->btnPlay, ui->btnStop, ui->btnEnd})
+        connect(button, &QPushButton::clicked, this, &MainWindow::focusPlot);
 
     QClipboard *clipboard = QGuiApplication::clipboard();
     const QMimeData *mime = clipboard->mimeData(QClipboard::Clipboard);
