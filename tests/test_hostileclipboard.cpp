@@ -18,6 +18,7 @@ class TestHostileClipboard : public QObject
 
 private slots:
     void randomPayloads();
+    void largePayloadFetchedOnlyOnPaste();
 };
 
 static QByteArray formatImage(qint32 tag, qint32 channels, qint32 rate, qint32 bits)
@@ -107,7 +108,8 @@ void TestHostileClipboard::randomPayloads()
                          && QGuiApplication::clipboard()->mimeData()->data("trdvx") == payload
                          && QGuiApplication::clipboard()->mimeData()->hasText() == textOnly,
                      qPrintable(what));
-        QTRY_VERIFY2(paste->isEnabled() == !payload.isEmpty(), qPrintable(what));
+        // Enabled by the format alone; an empty payload then pastes nothing.
+        QTRY_VERIFY2(paste->isEnabled() == !textOnly, qPrintable(what));
 
         const QString before = Access::currentWavPath(w);
         const QByteArray beforeBytes = wavbytes::readBytes(before);
@@ -152,6 +154,65 @@ void TestHostileClipboard::randomPayloads()
     // Every state the history holds reads back.
     for (int n = 0; n <= Access::historyIndex(w); ++n)
         QVERIFY(wavbytes::readBytes(Access::editStateFileName(w, n)).startsWith("RIFF"));
+
+    filler.closeWriteChannel();
+    QVERIFY(filler.waitForFinished(30000));
+    QCOMPARE(filler.exitCode(), 0);
+    w.close();
+}
+
+// The next line the filler says that starts with prefix, without the prefix; empty when
+// none comes within 10 s.
+static QByteArray nextAnswer(QProcess &filler, const QByteArray &prefix)
+{
+    QByteArray said;
+    for (;;) {
+        int end;
+        while ((end = said.indexOf('\n')) >= 0) {
+            const QByteArray line = said.left(end).trimmed();
+            said.remove(0, end + 1);
+            if (line.startsWith(prefix))
+                return line.mid(prefix.size());
+        }
+        if (!filler.waitForReadyRead(10000))
+            return QByteArray();
+        said += filler.readAllStandardOutput();
+    }
+}
+
+void TestHostileClipboard::largePayloadFetchedOnlyOnPaste()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString recording = dir.filePath("voice.wav");
+    QVERIFY(writeWav16(recording, 1.0));
+
+    QProcess filler;
+    filler.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    filler.start(QCoreApplication::applicationDirPath() + "/clipboard_filler", QStringList());
+    QVERIFY(filler.waitForStarted());
+
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    QAction *paste = Access::ui(w)->action_Paste;
+    QVERIFY(!paste->isEnabled());
+
+    // 4 MB of audio in our own format, offered by another program.
+    const int audioBytes = 4000000;
+    filler.write("big " + formatImage(1, 1, 8000, 16).toHex() + " " + QByteArray::number(audioBytes) + "\n");
+    QCOMPARE(nextAnswer(filler, "set "), QByteArray("1"));
+    QTRY_VERIFY(paste->isEnabled());
+    // Paste was enabled from the list of formats alone.
+    filler.write("count\n");
+    QCOMPARE(nextAnswer(filler, "requests "), QByteArray("0"));
+
+    const int before = wavbytes::readBytes(Access::currentWavPath(w)).size();
+    paste->trigger();
+    QCOMPARE(Access::historyIndex(w), 1);
+    QCOMPARE(boxText(w), QString());
+    QCOMPARE(wavbytes::readBytes(Access::currentWavPath(w)).size(), before + audioBytes);
+    filler.write("count\n");
+    QVERIFY(nextAnswer(filler, "requests ").toInt() > 0);
 
     filler.closeWriteChannel();
     QVERIFY(filler.waitForFinished(30000));

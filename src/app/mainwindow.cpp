@@ -10,13 +10,11 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QMediaPlayer>
-#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QUrl>
 
 #include "aboutform.h"
-#include "clipboardformat.h"
 #include "pitchvalidator.h"
 #include "resourceinit.h"
 #include "startupchoice.h"
@@ -113,11 +111,8 @@ MainWindow::MainWindow(QWidget *parent)
     for (QPushButton *button : {ui->btnPlay, ui->btnStop, ui->btnEnd})
         connect(button, &QPushButton::clicked, this, &MainWindow::focusPlot);
 
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    const QMimeData *mime = clipboard->mimeData(QClipboard::Clipboard);
-    if (mime && !mime->data(clipboardMimeType()).isEmpty())
-        ui->action_Paste->setEnabled(true);
-    connect(clipboard, &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
+    clipboardChanged();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
 }
 
 MainWindow::~MainWindow()

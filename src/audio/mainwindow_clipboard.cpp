@@ -80,6 +80,8 @@ void MainWindow::pasteAtCursor()
 
 void MainWindow::clipboardChanged()
 {
+    // The list of formats is enough: the audio may be large, and another program serves
+    // it only when it is asked for, which is when the user pastes.
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    ui->action_Paste->setEnabled(mime && mime->data(clipboardMimeType()).size() > 0);
+    ui->action_Paste->setEnabled(mime && mime->hasFormat(clipboardMimeType()));
 }
