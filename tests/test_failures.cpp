@@ -312,12 +312,13 @@ void TestFailures::workspaceCannotBeMade()
 
 void TestFailures::speedMovedWhileRendersRun()
 {
-    // Snippets are copied at once; every full render hangs until it is killed.
+    // Snippets are processed for real; every full render hangs until it is killed.
     StandInTools tools;
     QVERIFY(tools.isValid());
-    QVERIFY(tools.add("rubberband", "for a; do in=$out; out=$a; done\n"
+    QVERIFY(tools.add("rubberband", "for a; do out=$a; done\n"
                                     "case \"$out\" in *_p_*) echo $$ >> '" + QFile::encodeName(tools.filePath("pids"))
-                                        + "'; exec sleep 60;; esac\nexec cp \"$in\" \"$out\""));
+                                        + "'; exec sleep 60;; esac\nexec '"
+                                        + QFile::encodeName(fixtures::realTool("rubberband")) + "' \"$@\""));
 
     QList<QPointer<ProcessThread>> renders;
     QString workspace;
