@@ -43,7 +43,8 @@ void TestWrittenAudio::initTestCase()
     // Without the Xing frame: a cut on a frame boundary shows only in the duration.
     made["mp3-noxing"] = dir.filePath("noxing.mp3");
     QProcess p;
-    p.start(fixtures::realTool("ffmpeg"), {"-v", "error", "-y", "-i", made["wav"], "-write_xing", "0", made["mp3-noxing"]});
+    p.start(fixtures::realTool("ffmpeg"),
+            {"-v", "error", "-y", "-i", made["wav"], "-write_xing", "0", made["mp3-noxing"]});
     QVERIFY(p.waitForFinished(-1) && p.exitCode() == 0);
 }
 

@@ -43,6 +43,8 @@ public:
 
 void MainWindow::saveAs()
 {
+    if (!saveSourceMatchesControls())
+        return;
     // Only the preview is there yet; what the user hears in full is still being rendered.
     if (snippetActive && !renderReady) {
         showMessage(QStringLiteral("Please wait"), QStringLiteral("Processing still in progress. Please wait a moment."));

@@ -33,9 +33,10 @@ QString problemOf(const QString &errorText, const QString &output, ExpectedDurat
 
 QString writeFailureIn(const QString &errorText)
 {
-    static const QStringList systemReasons = {
-        QStringLiteral("No space left on device"), QStringLiteral("Disk quota exceeded"),
-        QStringLiteral("File too large"), QStringLiteral("Input/output error"), QStringLiteral("Read-only file system")};
+    static const QStringList systemReasons = {QStringLiteral("No space left on device"),
+                                              QStringLiteral("Disk quota exceeded"), QStringLiteral("File too large"),
+                                              QStringLiteral("Input/output error"),
+                                              QStringLiteral("Read-only file system")};
     for (const QString &reason : systemReasons) {
         if (errorText.contains(reason))
             return reason;
