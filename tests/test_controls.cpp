@@ -34,6 +34,8 @@ private slots:
     void invalidMethodChangesNoStyle();
     void volume();
     void resetControls();
+    void typedValuesDoNotOutliveAReset_data();
+    void typedValuesDoNotOutliveAReset();
 
 private:
     QTemporaryDir dir;
@@ -286,6 +288,53 @@ void TestControls::resetControls()
     QCOMPARE(Access::timeScale(w), 1.0);
     QCOMPARE(tools.calls(), QList<QStringList>());
     QVERIFY(ui->customPlotLeft->hasFocus());
+}
+
+void TestControls::typedValuesDoNotOutliveAReset_data()
+{
+    QTest::addColumn<QString>("field"); // "speed" or "pitch"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reset"); // "Reset Controls", "open" or "edit"
+    for (const QString &reset : {"Reset Controls", "open", "edit"}) {
+        QTest::addRow("pitch 0.3, %s", qPrintable(reset)) << "pitch" << "0.3" << reset;
+        QTest::addRow("speed 102, %s", qPrintable(reset)) << "speed" << "102" << reset;
+    }
+}
+
+void TestControls::typedValuesDoNotOutliveAReset()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, reset);
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, shortRecording));
+    MainWindowForm *ui = Access::ui(w);
+    // Between two slider positions: the slider stays where it is.
+    type(field == "speed" ? ui->txtPlaybackPct : ui->txtPitchPct, typed);
+    ui->btnProcessorSOLA->click();
+    QCOMPARE(tools.callsOf("soundstretch").size(), 1);
+    tools.clear();
+
+    if (reset == "Reset Controls") {
+        ui->action_Reset_Current->trigger();
+    } else if (reset == "open") {
+        Access::openFile(w, longRecording);
+    } else {
+        Access::selectionStart(w) = xAt(w, 1.0);
+        Access::selectionEnd(w) = xAt(w, 2.0);
+        ui->action_Delete_Selection->trigger();
+    }
+    QCOMPARE(ui->txtPlaybackPct->text(), QString("100"));
+    QCOMPARE(ui->txtPitchPct->text(), QString("0"));
+    QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
+    QCOMPARE(ui->horizontalSliderPitch->value(), 0);
+    QCOMPARE(tools.calls(), QList<QStringList>());
+    // What is heard is the recording itself, and stays so at the next processing.
+    ui->btnProcessorPV->click();
+    QCOMPARE(tools.calls(), QList<QStringList>());
+    QVERIFY(Access::processedWavPath(w).isEmpty() || Access::processedWavPath(w) == Access::currentWavPath(w));
+    QVERIFY(Access::heardSettings(w).isNeutral());
 }
 
 QTEST_MAIN(TestControls)

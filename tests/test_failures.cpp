@@ -24,6 +24,12 @@ private slots:
     void workspaceCannotBeMade();
     void speedMovedWhileRendersRun();
     void openWhileARenderRuns();
+    void failedRunKeepsWhatIsHeard_data();
+    void failedRunKeepsWhatIsHeard();
+    void renderThatIsNotWholeIsRefused();
+    void conversionThatIsNotWholeIsRefused();
+    void recordingWithoutFramesIsNeverProcessed();
+    void closeDuringAForegroundRun();
 
 private:
     // Opens a recording, runs the processing steps and the saves that use each tool.
@@ -118,7 +124,7 @@ void TestFailures::exercise(MainWindow &w, const QString &missing)
     moveSlider(ui->horizontalSliderPitch, 2);
     QVERIFY(usable(w));
     QCOMPARE(boxText(w), missing == "rubberband" ? notRun : QString());
-    QCOMPARE(Access::processedWavPath(w).endsWith("_p_0.wav"), missing != "rubberband");
+    QCOMPARE(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0), missing != "rubberband");
     hideBox(w);
     ui->btnProcessorSOLA->click();
     QVERIFY(usable(w));
@@ -138,7 +144,7 @@ void TestFailures::exercise(MainWindow &w, const QString &missing)
     } else {
         QCOMPARE(boxText(w), missing == "ffmpeg" ? notRun : QString());
         QVERIFY(Access::renderReady(w));
-        QVERIFY(Access::processedWavPath(w).endsWith("_p_0.wav"));
+        QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
     }
     QVERIFY(!ui->lblBGThreadWorking->isVisible());
     QCOMPARE(toolBoxes(&w), QStringList());
@@ -203,7 +209,7 @@ void TestFailures::toolFails_data()
         << "Error: Error creating file.\n" + dir.filePath("failed save.mp3") + "\nInvalid data found when processing input";
     QTest::newRow("ffmpeg fails to cut the snippet")
         << "ffmpeg" << invalid << "long pitch" << QStringList{"FFmpeg Error: Error converting file."}
-        << "Error: Error calling audio processor.";
+        << "Error: Error calling audio processor.\n";
     QTest::newRow("rubberband fails")
         << "rubberband" << QByteArray("exit 1") << "pitch" << QStringList{"Error: Error calling audio processor, error code=1"}
         << "Error: Something went wrong. :(";
@@ -250,7 +256,11 @@ void TestFailures::toolFails()
         QCOMPARE(Access::processedWavPath(w), beforeProcessed);
     }
     QVERIFY(usable(w));
-    QCOMPARE(boxText(w), message);
+    if (message.endsWith("\n"))
+        QVERIFY2(boxText(w).startsWith(message) && boxText(w).endsWith(": Invalid data found when processing input."),
+                 qPrintable(boxText(w)));
+    else
+        QCOMPARE(boxText(w), message);
     QCOMPARE(toolBoxes(&w), toolBox);
     QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr, 60000);
     closeToolBoxes();
@@ -315,12 +325,13 @@ void TestFailures::workspaceCannotBeMade()
 
 void TestFailures::speedMovedWhileRendersRun()
 {
-    // Snippets are copied at once; every full render hangs until it is killed.
+    // Snippets are processed for real; every full render hangs until it is killed.
     StandInTools tools;
     QVERIFY(tools.isValid());
-    QVERIFY(tools.add("rubberband", "for a; do in=$out; out=$a; done\n"
+    QVERIFY(tools.add("rubberband", "for a; do out=$a; done\n"
                                     "case \"$out\" in *_p_*) echo $$ >> '" + QFile::encodeName(tools.filePath("pids"))
-                                        + "'; exec sleep 60;; esac\nexec cp \"$in\" \"$out\""));
+                                        + "'; exec sleep 60;; esac\nexec '"
+                                        + QFile::encodeName(fixtures::realTool("rubberband")) + "' \"$@\""));
 
     QList<QPointer<ProcessThread>> renders;
     QString workspace;
@@ -400,6 +411,188 @@ void TestFailures::openWhileARenderRuns()
         w.close();
     }
     QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= baseThreads, 10000);
+}
+
+void TestFailures::failedRunKeepsWhatIsHeard_data()
+{
+    QTest::addColumn<QByteArray>("body"); // $out is the output, $real the real rubberband
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("toolBox");
+
+    const QString wrong = "Error: Something went wrong. :(";
+    const QString detail = "Error: Error calling audio processor.\n%1: ";
+    const QByteArray real = "\"$real\" \"$@\" || exit $?\n";
+    QTest::newRow("ends with 1 after writing part")
+        << real + "truncate -s 30000 \"$out\"\nexit 1" << wrong
+        << QStringList{"Error: Error calling audio processor, error code=1"};
+    QTest::newRow("crashes after writing part")
+        << real + "truncate -s 30000 \"$out\"\nkill -SEGV $$" << wrong
+        << QStringList{"Error: Error calling audio processor, error code=11"};
+    QTest::newRow("full temp folder, code 0") << real + "truncate -s 30000 \"$out\"\nexit 0"
+                                              << detail + "the written file is cut short." << QStringList();
+    QTest::newRow("garbage, code 0") << real + "head -c 300000 /dev/urandom > \"$out\"\nexit 0"
+                                     << detail + "the written file is not audio." << QStringList();
+    QTest::newRow("nothing, code 0") << real + "rm \"$out\"\nexit 0" << detail + "the written file is missing."
+                                     << QStringList();
+    QTest::newRow("never ends") << QByteArray("exec sleep 60")
+                                << detail + "rubberband did not finish within 0.5 s and was stopped."
+                                << QStringList();
+}
+
+void TestFailures::failedRunKeepsWhatIsHeard()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    QFETCH(QStringList, toolBox);
+
+    MainWindow w;
+    QVERIFY(openShown(w, shortWav));
+    MainWindowForm *ui = Access::ui(w);
+    moveSlider(ui->horizontalSliderPlayback, speedSliderForPercent(50));
+    QCOMPARE(boxText(w), QString());
+    const QString heard = Access::processedWavPath(w);
+    QVERIFY(qAbs(fixtures::durationOf(heard) - 12.0) < 0.1);
+    const QByteArray heardBytes = wavbytes::readBytes(heard);
+
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add("rubberband", "for a; do out=$a; done\nreal='"
+                                        + QFile::encodeName(fixtures::realTool("rubberband")) + "'\n" + body));
+    if (QByteArray(QTest::currentDataTag()) == "never ends")
+        Access::setToolTimeLimit(500);
+    moveSlider(ui->horizontalSliderPlayback, speedSliderForPercent(75));
+    Access::setToolTimeLimit(-1);
+    QVERIFY(usable(w));
+    const QString failed = Access::workFileName(w, "_p_", 0).chopped(4);
+    QCOMPARE(boxText(w), message.contains("%1") ? message.arg(failed + "-2.wav") : message);
+    QCOMPARE(toolBoxes(&w), toolBox);
+
+    // Still the 50 % file, whole, and the controls say so.
+    QCOMPARE(Access::processedWavPath(w), heard);
+    QCOMPARE(wavbytes::readBytes(heard), heardBytes);
+    QCOMPARE(Access::timeScale(w), 0.5);
+    QCOMPARE(ui->horizontalSliderPlayback->value(), speedSliderForPercent(50));
+    QCOMPARE(ui->txtPlaybackPct->text(), QString("50"));
+    // What Save As writes is what is heard.
+    hideBox(w);
+    saveAs(w, wavFilter, dir.filePath("after failure"));
+    QCOMPARE(boxText(w), QString());
+    QCOMPARE(wavbytes::readBytes(dir.filePath("after failure.wav")), heardBytes);
+    QFile::remove(dir.filePath("after failure.wav"));
+    // The failed run's leftovers go; the file heard stays.
+    QTRY_VERIFY(!QFile::exists(failed + "-2.wav"));
+    closeToolBoxes();
+    stillWorks(w);
+    w.close();
+}
+
+void TestFailures::renderThatIsNotWholeIsRefused()
+{
+    // The snippets are processed for real; the full render stops short on a full temp
+    // folder and still ends with code 0.
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add("rubberband", "for a; do out=$a; done\n'" + QFile::encodeName(fixtures::realTool("rubberband"))
+                                        + "' \"$@\" || exit $?\ncase \"$out\" in *_p_*) truncate -s 500000 \"$out\";; "
+                                          "esac\nexit 0"));
+    MainWindow w;
+    QVERIFY(openShown(w, longWav));
+    moveSlider(Access::ui(w)->horizontalSliderPitch, 2);
+    QVERIFY(Access::snippetActive(w));
+    const QString render = Access::workFileName(w, "_p_", 0).chopped(4) + "-2.wav";
+    QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr, 60000);
+    QCOMPARE(boxText(w), "Error: Error calling audio processor.\n" + render + ": the written file is cut short.");
+    QVERIFY(Access::snippetActive(w));
+    QVERIFY(!Access::renderReady(w));
+    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_ps_", 0));
+
+    // The snippet is not the whole recording: nothing is saved.
+    hideBox(w);
+    saveAs(w, wavFilter, dir.filePath("short render"));
+    QVERIFY(!QFile::exists(dir.filePath("short render.wav")));
+    QCOMPARE(boxText(w), QString("Please wait: Processing still in progress. Please wait a moment."));
+    w.close();
+}
+
+void TestFailures::conversionThatIsNotWholeIsRefused()
+{
+    // ffmpeg 5.1 on a full disk: the trailer is not written, and the exit code is 0.
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add("ffmpeg", "for a; do out=$a; done\n'" + QFile::encodeName(fixtures::realTool("ffmpeg"))
+                                    + "' \"$@\" || exit $?\ntruncate -s 20000 \"$out\"\n"
+                                      "echo \"Error writing trailer of $out: No space left on device\" >&2\nexit 0"));
+    MainWindow w;
+    QVERIFY(openShown(w, shortWav));
+    const QString before = Access::currentWavPath(w);
+    Access::openFile(w, mp3);
+    QCOMPARE(boxText(w).section(':', 0, 0), QString("FFmpeg Error"));
+    QCOMPARE(Access::durationMs(w), 6000);
+    QCOMPARE(toolBoxes(&w), QStringList());
+    QVERIFY(usable(w));
+    w.close();
+}
+
+void TestFailures::recordingWithoutFramesIsNeverProcessed()
+{
+    // The real rubberband would never end on it; this one notes that it was called.
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.addRecorder("rubberband", "called"));
+    QVERIFY(tools.addRecorder("soundstretch", "called"));
+    const QString empty = dir.filePath("no frames.wav");
+    QVERIFY(wavbytes::writeBytes(empty, wavbytes::simpleWav(1, 8000, 16, QByteArray())));
+
+    MainWindow w;
+    QVERIFY(openShown(w, empty));
+    MainWindowForm *ui = Access::ui(w);
+    moveSlider(ui->horizontalSliderPlayback, speedSliderForPercent(50));
+    moveSlider(ui->horizontalSliderPitch, 3);
+    ui->btnProcessorSOLA->click();
+    QVERIFY(usable(w));
+    QCOMPARE(boxText(w), QString());
+    QVERIFY(!QFile::exists(tools.filePath("called")));
+    QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
+    QVERIFY(!Access::renderThread(w));
+    // Nothing processed sounds the same at any setting: Save As writes the recording.
+    saveAs(w, wavFilter, dir.filePath("empty saved"));
+    QCOMPARE(boxText(w), QString());
+    QCOMPARE(wavbytes::readBytes(dir.filePath("empty saved.wav")), wavbytes::readBytes(empty));
+    w.close();
+}
+
+void TestFailures::closeDuringAForegroundRun()
+{
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.addSleeper("rubberband", "pid"));
+    QPointer<MainWindow> w = new MainWindow;
+    QVERIFY(openShown(*w, shortWav));
+    qint64 pid = 0;
+    bool closed = true;
+    // The close request comes while the tool runs; the window answers it at once.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, w, [&] {
+        if (!QFile::exists(tools.filePath("pid")))
+            return;
+        poll.stop();
+        pid = tools.waitForPid("pid");
+        QVERIFY(!w->isEnabled());
+        closed = w->close();
+    });
+    poll.start(5);
+    QElapsedTimer clock;
+    clock.start();
+    moveSlider(Access::ui(*w)->horizontalSliderPitch, 2);
+    QVERIFY(clock.elapsed() < 30000);
+    QVERIFY(pid > 0);
+    QVERIFY(!closed);
+    QVERIFY(!fixtures::processExists(pid));
+    QTRY_VERIFY(!w->isVisible());
+    QCOMPARE(boxText(*w), QString());
+    QVERIFY(childProcesses().isEmpty());
+    QVERIFY(!Access::renderThread(*w));
+    delete w;
 }
 
 QTEST_MAIN(TestFailures)

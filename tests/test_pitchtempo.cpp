@@ -73,7 +73,7 @@ void TestPitchTempo::processedFile()
     Access::processAudio(w, true);
 
     const QString played = Access::processedWavPath(w);
-    QCOMPARE(played, Access::workFileName(w, "_p_", 0));
+    QVERIFY(Access::isRunFile(w, played, "_p_", 0));
     const tone::Measure heard = tone::measure(played);
     QVERIFY(heard.ok);
     QVERIFY2(qAbs(heard.frequency / frequency - 1.0) < 0.01, qPrintable(QString::number(heard.frequency)));

@@ -128,16 +128,16 @@ void TestProcessing::wholeOrSnippet()
     QCOMPARE(Access::timeScale(w), (25 + 5 * speedSlider) / 100.0);
 
     const QString current = Access::currentWavPath(w);
-    const QString render = Access::workFileName(w, "_p_", 0);
     if (!snippet) {
-        // One processor run in the foreground, from the current WAV to the render file.
+        // One processor run in the foreground, from the current WAV to a render file of its own.
+        const QString render = Access::processedWavPath(w);
+        QVERIFY(Access::isRunFile(w, render, "_p_", 0));
         QCOMPARE(tools.callsOf("ffmpeg"), QList<QStringList>());
         const QList<QStringList> runs = tools.callsOf("rubberband");
         QCOMPARE(runs.size(), 1);
         QCOMPARE(runs[0].mid(runs[0].size() - 2), QStringList({current, render}));
         QVERIFY(!Access::renderThread(w));
         QVERIFY(!Access::snippetActive(w));
-        QCOMPARE(Access::processedWavPath(w), render);
         QVERIFY(qAbs(fixtures::durationOf(render) - seconds * 100.0 / (25 + 5 * speedSlider)) < 0.2);
         QVERIFY(!ui->lblBGThreadWorking->isVisible());
         return;
@@ -145,12 +145,12 @@ void TestProcessing::wholeOrSnippet()
 
     // Cut, processed in the foreground, and rendered whole in the background.
     const QString cut = Access::workFileName(w, "_s_", 0);
-    const QString processed = Access::workFileName(w, "_ps_", 0);
+    const QString processed = Access::processedWavPath(w);
+    QVERIFY(Access::isRunFile(w, processed, "_ps_", 0));
     const QList<QStringList> cuts = tools.callsOf("ffmpeg");
     QCOMPARE(cuts.size(), 1);
     QCOMPARE(cuts[0].mid(cuts[0].size() - 3), QStringList({"-i", current, cut}));
     QVERIFY(Access::snippetActive(w));
-    QCOMPARE(Access::processedWavPath(w), processed);
     QVERIFY(Access::snippetPlayer(w));
     QCOMPARE(Access::snippetPlayer(w)->volume(), ui->horizontalSliderVolume->value());
     QVERIFY(Access::renderThread(w));
@@ -159,16 +159,18 @@ void TestProcessing::wholeOrSnippet()
     QVERIFY(Access::workingTimer(w)->interval() == 50);
 
     QVERIFY(waitForRender(w));
+    const QString render = Access::processedWavPath(w);
+    QVERIFY(Access::isRunFile(w, render, "_p_", 0));
     const QList<QStringList> runs = tools.callsOf("rubberband");
     QCOMPARE(runs.size(), 2);
     QCOMPARE(runs[0].mid(runs[0].size() - 2), QStringList({cut, processed}));
     QCOMPARE(runs[1].mid(runs[1].size() - 2), QStringList({current, render}));
     // The same options for the snippet and the whole.
     QCOMPARE(runs[0].mid(0, runs[0].size() - 2), runs[1].mid(0, runs[1].size() - 2));
-    // Nothing plays, so the render becomes the file to play at once.
+    // Nothing plays, so the render becomes the file to play at once, and the snippet goes.
     QVERIFY(Access::renderReady(w));
     QVERIFY(!Access::snippetActive(w));
-    QCOMPARE(Access::processedWavPath(w), render);
+    QVERIFY(!QFile::exists(processed));
     QVERIFY(!ui->lblBGThreadWorking->isVisible());
     QVERIFY(!Access::workingTimer(w)->isActive());
     QCOMPARE(boxText(w), QString());
@@ -225,7 +227,7 @@ void TestProcessing::processingWhilePlayingResumesAtTheCursor()
     Access::processAudio(w, true);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     // The new file, twice as long, plays on from the same moment of the recording.
-    QCOMPARE(Access::processedWavPath(w), Access::workFileName(w, "_p_", 0));
+    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
     QTRY_VERIFY(Access::mainPlayer(w)->position() >= 2 * at * 1000 - 50);
     QVERIFY2(Access::mainPlayer(w)->position() < 2 * at * 1000 + 600,
              qPrintable(QString::number(Access::mainPlayer(w)->position())));
@@ -276,8 +278,8 @@ void TestProcessing::takeOverDuringPlayback()
     // The render ends while the snippet plays; the switch waits for the snippet's end.
     QTRY_VERIFY_WITH_TIMEOUT(Access::switchPending(w), 20000);
     QVERIFY(Access::snippetActive(w));
-    const QString render = Access::workFileName(w, "_p_", 0);
-    QCOMPARE(Access::processedWavPath(w), render);
+    const QString render = Access::processedWavPath(w);
+    QVERIFY(Access::isRunFile(w, render, "_p_", 0));
 
     // Watch every moment of the take-over.
     double last = Access::cursorX(w);
@@ -410,7 +412,7 @@ void TestProcessing::snippetRunsOutBeforeTheRender()
     QVERIFY(waitForRender(w));
     QVERIFY(!Access::snippetActive(w));
     QVERIFY(!Access::resumeAfterRender(w));
-    QCOMPARE(Access::processedWavPath(w), Access::workFileName(w, "_p_", 0));
+    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
     if (snippetEnd < seconds - 1) {
         QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
         QTRY_VERIFY(Access::mainPlayer(w)->position() > snippetEnd * 1000);
@@ -452,8 +454,8 @@ void TestProcessing::seekOutsideTheSnippet()
     QVERIFY(releaseRenders(tools));
     QVERIFY(waitForRender(w));
     QVERIFY(Access::switchPending(w));
-    const QString render = Access::workFileName(w, "_p_", 0);
-    QCOMPARE(Access::processedWavPath(w), render);
+    const QString render = Access::processedWavPath(w);
+    QVERIFY(Access::isRunFile(w, render, "_p_", 0));
 
     if (skipToStart) {
         // Nothing plays; the render is the active file and the cursor at time 0.
@@ -532,15 +534,19 @@ void TestProcessing::failedSnippetStillStartsTheRender()
     Access::ui(w)->horizontalSliderPitch->setValue(2);
     QTest::ignoreMessage(QtDebugMsg, "cut failed\n");
     Access::processAudio(w, true);
-    QCOMPARE(boxText(w), QString("Error: Error calling audio processor."));
+    QCOMPARE(boxText(w),
+             "Error: Error calling audio processor.\n" + Access::workFileName(w, "_s_", 0) + ": cut failed.");
     QVERIFY(toolBox("FFmpeg Error", w));
     QVERIFY(!Access::snippetActive(w));
     QVERIFY(Access::renderThread(w));
     QVERIFY(w.isEnabled());
+    // The controls keep the settings whose render is coming.
+    QCOMPARE(Access::ui(w)->horizontalSliderPitch->value(), 2);
 
     QVERIFY(waitForRender(w));
     QVERIFY(Access::renderReady(w));
-    QCOMPARE(Access::processedWavPath(w), Access::workFileName(w, "_p_", 0));
+    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
+    QCOMPARE(Access::heardSettings(w).pitch, 1.0);
     // And it plays.
     Access::cursorX(w) = xAt(w, 30.0);
     Access::play(w);
@@ -617,10 +623,13 @@ void TestProcessing::failures()
     QCOMPARE(Access::snippetActive(w), snippet);
     QVERIFY(!Access::renderReady(w));
     if (snippet)
-        QCOMPARE(Access::processedWavPath(w), Access::workFileName(w, "_ps_", 0));
+        QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_ps_", 0));
     else
         QCOMPARE(Access::processedWavPath(w), before);
     QVERIFY(!ui->lblBGThreadWorking->isVisible());
+    // The controls show what is heard: the snippet, or the recording as it was.
+    QCOMPARE(ui->horizontalSliderPitch->value(), snippet ? 2 : 0);
+    QCOMPARE(ui->txtPitchPct->text(), QString(snippet ? "1" : "0"));
 }
 
 void TestProcessing::renderOfAReplacedRecordingIsDropped()

@@ -7,6 +7,8 @@
 
 #include "processthread.h"
 #include "toolfixtures.h"
+#include "wavbytes.h"
+#include "writtenaudio.h"
 
 using fixtures::StandInTools;
 
@@ -45,6 +47,10 @@ private slots:
     void startJobOnRunningThread();
     void missingTool();
     void failingTool();
+    void unusableOutput_data();
+    void unusableOutput();
+    void recordingWithoutFramesIsNotProcessed();
+    void toolThatNeverEndsIsStopped();
     void destroyedWhileRunning();
     void tenMinutesWithBothToolsWhileTheLoopRuns();
 
@@ -118,7 +124,9 @@ void TestProcessThread::jobReachesTheTool()
     FinishedProbe probe(&thread);
     thread.startJob(method, tempo, pitch, "/w s/in.wav", "/w s/out.wav");
     QTRY_COMPARE(probe.count, 1);
-    QVERIFY(thread.succeeded());
+    // The recorder writes no audio, so its render cannot be used.
+    QVERIFY(!thread.succeeded());
+    QCOMPARE(thread.failureReason(), missingFileProblem());
     const QStringList expected = method == 1 ? options + QStringList{"/w s/in.wav", "/w s/out.wav"}
                                              : QStringList{"/w s/in.wav", "/w s/out.wav"} + options;
     QCOMPARE(tools.lines("args"), expected);
@@ -221,6 +229,76 @@ void TestProcessThread::failingTool()
     QTRY_COMPARE(probe.count, 1);
     QVERIFY(!thread.succeeded());
     QVERIFY(!thread.wasKilled());
+}
+
+void TestProcessThread::unusableOutput_data()
+{
+    QTest::addColumn<QByteArray>("body"); // after the real tool has run; $out is its output
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("cut off on a full disk, code 0") << QByteArray("truncate -s 20000 \"$out\"") << cutShortProblem();
+    // A whole file, only too short: its duration tells.
+    QTest::newRow("whole but short, code 0")
+        << "'" + QFile::encodeName(fixtures::realTool("ffmpeg")) + "' -v error -i \"$out\" -t 1 \"$out.x.wav\" && mv "
+           "\"$out.x.wav\" \"$out\""
+        << cutShortProblem();
+    QTest::newRow("garbage, code 0") << QByteArray("head -c 300000 /dev/urandom > \"$out\"") << notAudioProblem();
+    QTest::newRow("nothing, code 0") << QByteArray("rm \"$out\"") << missingFileProblem();
+    QTest::newRow("disk full reported") << QByteArray("echo 'write: No space left on device' >&2")
+                                        << QString("No space left on device");
+}
+
+void TestProcessThread::unusableOutput()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, reason);
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add("rubberband", "for a; do out=$a; done\n'" + QFile::encodeName(fixtures::realTool("rubberband"))
+                                        + "' \"$@\" || exit $?\n" + body + "\nexit 0"));
+    ProcessThread thread;
+    FinishedProbe probe(&thread);
+    const QString output = dir.filePath(QString("unusable %1.wav").arg(QTest::currentDataTag()));
+    thread.startJob(1, 50, 0, input, output);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count, 1, 60000);
+    QVERIFY(!thread.succeeded());
+    QVERIFY(!thread.wasKilled());
+    QCOMPARE(thread.failureReason(), reason);
+}
+
+void TestProcessThread::recordingWithoutFramesIsNotProcessed()
+{
+    // The real rubberband never ends on it.
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add("rubberband", "touch '" + QFile::encodeName(tools.filePath("started")) + "'\nexec sleep 60"));
+    const QString empty = dir.filePath("no frames.wav");
+    QVERIFY(wavbytes::writeBytes(empty, wavbytes::simpleWav(1, 8000, 16, QByteArray())));
+    ProcessThread thread;
+    FinishedProbe probe(&thread);
+    thread.startJob(1, 50, 0, empty, dir.filePath("no frames out.wav"));
+    QTRY_COMPARE(probe.count, 1);
+    QVERIFY(!thread.succeeded());
+    QCOMPARE(thread.failureReason(), QString("the recording holds no audio"));
+    QVERIFY(!QFile::exists(tools.filePath("started")));
+}
+
+void TestProcessThread::toolThatNeverEndsIsStopped()
+{
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.addSleeper("rubberband", "pid"));
+    setToolTimeLimitOverride(500);
+    ProcessThread thread;
+    FinishedProbe probe(&thread);
+    thread.startJob(1, 50, 0, input, dir.filePath("never ends.wav"));
+    const qint64 pid = tools.waitForPid("pid");
+    QVERIFY(pid > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count, 1, 10000);
+    setToolTimeLimitOverride(-1);
+    QVERIFY(!thread.succeeded());
+    QVERIFY(!thread.wasKilled());
+    QCOMPARE(thread.failureReason(), QString("rubberband did not finish within 0.5 s and was stopped"));
+    QVERIFY(!fixtures::processExists(pid));
 }
 
 void TestProcessThread::destroyedWhileRunning()

@@ -142,6 +142,9 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void failureSaysWhy_data();
     void failureSaysWhy();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void refusedWhenTheControlsSayOtherwise();
 
 private:
     void openInput(MainWindow &w);
@@ -582,6 +585,68 @@ void TestSaveAs::failureSaysWhy()
              "Error creating file.\n" + out.filePath(target) + "\n" + qt_error_string(error));
     // Nothing left behind, no temporary file either.
     QCOMPARE(filesBelow(out.path()), QStringList({"file"}));
+}
+
+void TestSaveAs::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QByteArray>("body"); // after the real ffmpeg; $out is its output
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("name");
+    // ffmpeg 5.1 on a full disk: only its trailer fails, and it ends with code 0.
+    QTest::newRow("mp3, trailer not written")
+        << QByteArray("truncate -s 3000 \"$out\"\necho \"Error writing trailer of $out: No space left on device\" >&2")
+        << "MP3 files (*.mp3)" << "keep.mp3";
+    QTest::newRow("aiff cut short, nothing said") << QByteArray("truncate -s 3000 \"$out\"") << "AIFF files (*.aiff)"
+                                                  << "keep.aiff";
+    QTest::newRow("mp3 garbage") << QByteArray("head -c 30000 /dev/urandom > \"$out\"") << "MP3 files (*.mp3)"
+                                 << "keep.mp3";
+}
+
+void TestSaveAs::fullDiskKeepsTheOldFile()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, filter);
+    QFETCH(QString, name);
+    fixtures::StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add("ffmpeg", "for a; do out=$a; done\n'" + QFile::encodeName(fixtures::realTool("ffmpeg"))
+                                    + "' \"$@\" || exit $?\n" + body + "\nexit 0"));
+    MainWindow w;
+    openInput(w);
+    const QByteArray old = "the user's own take";
+    QVERIFY(writeBytes(out.filePath(name), old));
+    QString asked;
+    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+        answerNextBox(QMessageBox::Yes, &asked);
+        return choose(filter, out.filePath(name))(d);
+    });
+    Access::ui(w)->action_Save->trigger();
+    QVERIFY(asked.startsWith(name + " already exists."));
+    QCOMPARE(Access::messageBox(w).windowTitle(), QString("Error"));
+    QVERIFY(Access::messageBox(w).isVisible());
+    QCOMPARE(readBytes(out.filePath(name)), old);
+    QCOMPARE(outFiles(), QStringList({name}));
+}
+
+void TestSaveAs::refusedWhenTheControlsSayOtherwise()
+{
+    MainWindow w;
+    openInput(w);
+    // A pitch typed but not yet processed: the recording heard is not what the field says.
+    Access::ui(w)->txtPitchPct->setText("0.5");
+    bool ran = false;
+    Access::setSaveDialogRunner(w, [&](QFileDialog *) {
+        ran = true;
+        return int(QDialog::Rejected);
+    });
+    Access::ui(w)->action_Save->trigger();
+    QVERIFY(!ran);
+    QCOMPARE(Access::messageBox(w).windowTitle(), QString("Error"));
+    QVERIFY(Access::messageBox(w).text().startsWith("Nothing was saved"));
+
+    Access::ui(w)->txtPitchPct->setText("0");
+    Access::ui(w)->action_Save->trigger();
+    QVERIFY(ran);
 }
 
 QTEST_MAIN(TestSaveAs)

@@ -103,7 +103,7 @@ void TestSession::nothingLost()
     QVERIFY(usable(w));
     QCOMPARE(boxText(w), QString());
     const QString processed = Access::processedWavPath(w);
-    QVERIFY(processed.endsWith("_p_4.wav"));
+    QVERIFY(Access::isRunFile(w, processed, "_p_", 4));
     const double heard = stateDuration[4] / 1000.0 / 0.75;
     QVERIFY(qAbs(fixtures::durationOf(processed) - heard) < 0.2);
 

@@ -39,8 +39,11 @@ void TestSnippetWindow::cut_data()
     QTest::newRow("5 min, cursor 10 s, 50 %") << 300000 << 10.0 << -1.0 << -1.0 << 50 << 9.0 << 30.0 << 18.0 << 60.0;
     QTest::newRow("5 min, cursor 0.5 s, 50 %: no start") << 300000 << 0.5 << -1.0 << -1.0 << 50 << 0.0 << 30.0 << 0.0
                                                         << 60.0;
-    QTest::newRow("selection 100..200 s") << 300000 << 100.0 << 100.0 << 200.0 << 100 << 98.0 << 104.0 << 98.0
-                                          << 104.0;
+    // A long selection gets a minute, like a cursor; the render plays the rest.
+    QTest::newRow("selection 100..200 s: a minute") << 300000 << 100.0 << 100.0 << 200.0 << 100 << 98.0 << 60.0
+                                                    << 98.0 << 60.0;
+    QTest::newRow("10 hours all selected, 50 %: a minute") << 36000000 << 0.0 << 0.0 << 36000.0 << 50 << 0.0 << 30.0
+                                                           << 0.0 << 60.0;
     QTest::newRow("short selection still a minute") << 300000 << 100.0 << 100.0 << 110.0 << 100 << 98.0 << 60.0 << 98.0
                                                     << 60.0;
     QTest::newRow("300.999 s, cursor 280 s: to the end") << 300999 << 280.0 << -1.0 << -1.0 << 100 << 278.0 << 0.0

@@ -3,9 +3,13 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "tooldialogs.h"
 #include "toolfixtures.h"
+#include "toolrunner.h"
+#include "wavbytes.h"
+#include "writtenaudio.h"
 
 using fixtures::StandInTools;
 
@@ -41,6 +45,13 @@ private slots:
     void processorRuns();
     void processorFailureBox();
     void processorMissing();
+    void converterOutputUnusable_data();
+    void converterOutputUnusable();
+    void processorOutputUnusable_data();
+    void processorOutputUnusable();
+    void recordingWithoutFramesIsNotProcessed();
+    void toolThatNeverEndsIsStopped();
+    void windowsTakeNoInputDuringARun();
 
 private:
     QTemporaryDir dir;
@@ -193,6 +204,148 @@ void TestToolDialogs::processorMissing()
         QCOMPARE(exitCode, 42);
         QVERIFY(openBoxes().isEmpty());
     }
+}
+
+namespace {
+
+// A stand-in that runs the real tool, then spoils its output, $out: the last argument, or
+// soundstretch's second.
+QByteArray afterRealTool(const QString &tool, const QByteArray &body)
+{
+    const QByteArray output = tool == "soundstretch" ? "out=$2\n" : "for a; do out=$a; done\n";
+    return output + "'" + QFile::encodeName(fixtures::realTool(tool)) + "' \"$@\" || exit $?\n" + body;
+}
+
+} // namespace
+
+void TestToolDialogs::converterOutputUnusable_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("toolBox");
+
+    // ffmpeg 5.1 on a full disk: its trailer fails, and it ends with code 0.
+    const QByteArray fullDisk = "truncate -s 8000 \"$out\"\necho \"Error writing trailer of $out: No space left on "
+                                "device\" >&2\nexit 0";
+    QTest::newRow("mp3 on a full disk") << "full.mp3" << fullDisk << "No space left on device" << false;
+    QTest::newRow("wav cut short, nothing said") << "cut.wav" << QByteArray("truncate -s 20000 \"$out\"\nexit 0")
+                                                 << cutShortProblem() << false;
+    QTest::newRow("aiff garbage") << "garbage.aiff" << QByteArray("head -c 300000 /dev/urandom > \"$out\"\nexit 0")
+                                  << notAudioProblem() << false;
+    QTest::newRow("mp3 nothing") << "nothing.mp3" << QByteArray("rm -f \"$out\"\nexit 0") << missingFileProblem()
+                                 << false;
+    QTest::newRow("crash after writing") << "crash.wav" << QByteArray("echo 'Segmentation fault' >&2\nkill -SEGV $$")
+                                         << "Segmentation fault" << true;
+}
+
+void TestToolDialogs::converterOutputUnusable()
+{
+    QFETCH(QString, output);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, reason);
+    QFETCH(bool, toolBox);
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add("ffmpeg", afterRealTool("ffmpeg", body)));
+    const QString path = dir.filePath("unusable " + output);
+    QString why;
+    QVERIFY(!runFfmpeg(input, path, 0, 0, &why));
+    QCOMPARE(why, reason);
+    QCOMPARE(openBoxes().size(), toolBox ? 1 : 0);
+    // A file refused after code 0 is not left behind for anyone to use.
+    if (!toolBox)
+        QVERIFY(!QFile::exists(path));
+}
+
+void TestToolDialogs::processorOutputUnusable_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("PV cut off on a full temp folder")
+        << 1 << QByteArray("truncate -s 100000 \"$out\"\nexit 0") << cutShortProblem();
+    QTest::newRow("SOLA wrote garbage") << 2 << QByteArray("head -c 300000 /dev/urandom > \"$out\"\nexit 0")
+                                        << notAudioProblem();
+    QTest::newRow("PV wrote nothing") << 1 << QByteArray("rm \"$out\"\nexit 0") << missingFileProblem();
+}
+
+void TestToolDialogs::processorOutputUnusable()
+{
+    QFETCH(int, method);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, reason);
+    const QString tool = method == 1 ? "rubberband" : "soundstretch";
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add(tool, afterRealTool(tool, body)));
+    const QString out = dir.filePath(QString("unusable %1.wav").arg(QTest::currentDataTag()));
+    int exitCode = 42;
+    QString why;
+    QVERIFY(!runProcessor(method, 50, 0, input, out, exitCode, &why));
+    QCOMPARE(why, reason);
+    QCOMPARE(exitCode, 42);
+    QVERIFY(openBoxes().isEmpty());
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestToolDialogs::recordingWithoutFramesIsNotProcessed()
+{
+    // The real rubberband would never end on it.
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.addRecorder("rubberband", "called"));
+    const QString empty = dir.filePath("no frames.wav");
+    QVERIFY(wavbytes::writeBytes(empty, wavbytes::simpleWav(1, 8000, 16, QByteArray())));
+    int exitCode = 42;
+    QString why;
+    QVERIFY(!runProcessor(1, 50, 0, empty, dir.filePath("no frames out.wav"), exitCode, &why));
+    QCOMPARE(why, QString("the recording holds no audio"));
+    QVERIFY(!QFile::exists(tools.filePath("called")));
+}
+
+void TestToolDialogs::toolThatNeverEndsIsStopped()
+{
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.addSleeper("ffmpeg", "ffmpeg pid"));
+    QVERIFY(tools.addSleeper("rubberband", "rubberband pid"));
+    setToolTimeLimitOverride(300);
+    QString converterWhy;
+    QString processorWhy;
+    int exitCode = 42;
+    QTest::ignoreMessage(QtDebugMsg, "");
+    QTest::ignoreMessage(QtDebugMsg, "");
+    const bool converted = runFfmpeg(input, dir.filePath("never.mp3"), 0, 0, &converterWhy);
+    const bool processed = runProcessor(1, 50, 0, input, dir.filePath("never.wav"), exitCode, &processorWhy);
+    setToolTimeLimitOverride(-1);
+    QVERIFY(!converted);
+    QVERIFY(!processed);
+    QCOMPARE(converterWhy, QString("ffmpeg did not finish within 0.3 s and was stopped"));
+    QCOMPARE(processorWhy, QString("rubberband did not finish within 0.3 s and was stopped"));
+    QVERIFY(!fixtures::processExists(tools.waitForPid("ffmpeg pid")));
+    QVERIFY(!fixtures::processExists(tools.waitForPid("rubberband pid")));
+    QVERIFY(openBoxes().isEmpty());
+}
+
+void TestToolDialogs::windowsTakeNoInputDuringARun()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int ticks = 0;
+    bool enabledDuringRun = true;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        ++ticks;
+        enabledDuringRun = enabledDuringRun && window.isEnabled();
+    });
+    timer.start(5);
+    QVERIFY(runFfmpeg(input, dir.filePath("while blocked.aiff"), 0, 0));
+    timer.stop();
+    QVERIFY(ticks > 0);
+    QVERIFY(!enabledDuringRun);
+    QVERIFY(window.isEnabled());
 }
 
 QTEST_MAIN(TestToolDialogs)

@@ -1,9 +1,16 @@
 // Running a tool: where it is found, its outcome, its error text in the debug log.
 #include <QtTest>
 
+#include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
+
 #include "toolcommands.h"
 #include "toolfixtures.h"
+#include "tooloutput.h"
 #include "toolrunner.h"
+#include "writtenaudio.h"
 
 using fixtures::StandInTools;
 
@@ -47,6 +54,14 @@ private slots:
     void inputIsClosedAtStart();
     void converterNeverWaitsForAnOverwriteAnswer();
     void crashIsAFailure();
+    void foregroundRunKeepsTheLoopGoing();
+    void timeLimitKillsTheTool();
+    void stopKillsTheRunAndRefusesNewOnes();
+    void toolDiesWithItsParent();
+    void writeFailures_data();
+    void writeFailures();
+    void reportedDuration_data();
+    void reportedDuration();
 };
 
 void TestToolRunner::locatesBesideFirstThenOnPath()
@@ -117,7 +132,8 @@ void TestToolRunner::successLogsNothing()
     DebugCapture capture;
     const ToolResult result = runTool("tdvx-ok", {});
     QVERIFY(result.succeeded());
-    QVERIFY(result.errorText.isEmpty());
+    // Kept on success too: a converter reports a failed last write there with code 0.
+    QCOMPARE(result.errorText, QString("chatter\n"));
     QVERIFY(debugMessages.isEmpty());
 }
 
@@ -168,9 +184,174 @@ void TestToolRunner::crashIsAFailure()
     DebugCapture capture;
     const ToolResult result = runTool("tdvx-crash", {});
     QVERIFY(result.ran);
-    QVERIFY(result.exitCode != 0);
+    QVERIFY(result.crashed);
+    QVERIFY(!result.succeeded());
     QCOMPARE(debugMessages, QStringList{"dying\n"});
 }
 
-QTEST_GUILESS_MAIN(TestToolRunner)
+void TestToolRunner::foregroundRunKeepsTheLoopGoing()
+{
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.add("tdvx-slow", "sleep 0.5\nexit 0"));
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start(10);
+    QSignalSpy ended(&ForegroundTools::instance(), &ForegroundTools::runEnded);
+    bool runningSeen = false;
+    QTimer::singleShot(100, this, [&runningSeen] { runningSeen = ForegroundTools::instance().isRunning(); });
+
+    QVERIFY(runTool("tdvx-slow", {}).succeeded());
+    QVERIFY(ticks > 5);
+    QVERIFY(runningSeen);
+    QVERIFY(!ForegroundTools::instance().isRunning());
+    QCOMPARE(ended.count(), 1);
+}
+
+void TestToolRunner::timeLimitKillsTheTool()
+{
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.addSleeper("tdvx-hang", "pid"));
+    DebugCapture capture;
+    // In the foreground (a local loop) and on a worker thread (a blocking wait).
+    ToolResult inLoop = runTool("tdvx-hang", {}, 300);
+    QVERIFY(inLoop.ran);
+    QVERIFY(inLoop.timedOut);
+    QVERIFY(!inLoop.succeeded());
+    QVERIFY(!fixtures::processExists(tools.waitForPid("pid")));
+
+    QFile::remove(tools.filePath("pid"));
+    ToolResult blocking;
+    QThread *worker = QThread::create([&blocking] { blocking = runTool("tdvx-hang", {}, 300); });
+    worker->start();
+    QVERIFY(worker->wait(30000));
+    delete worker;
+    QVERIFY(blocking.timedOut);
+    QVERIFY(!fixtures::processExists(tools.waitForPid("pid")));
+
+    // The normal limits leave a slow machine plenty of time.
+    QCOMPARE(toolTimeLimitMs(0), 30000);
+    QCOMPARE(toolTimeLimitMs(60), 330000);
+    setToolTimeLimitOverride(1500);
+    QCOMPARE(toolTimeLimitMs(3600), 1500);
+    setToolTimeLimitOverride(-1);
+    QCOMPARE(toolTimeLimitMs(1e9), std::numeric_limits<int>::max());
+}
+
+void TestToolRunner::stopKillsTheRunAndRefusesNewOnes()
+{
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.addSleeper("tdvx-hang", "pid"));
+    QVERIFY(tools.add("tdvx-ok", "touch '" + QFile::encodeName(tools.filePath("ran")) + "'"));
+    ForegroundTools &foreground = ForegroundTools::instance();
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(tools.waitForPid("pid") > 0);
+        foreground.stop();
+    });
+    DebugCapture capture;
+    const ToolResult stopped = runTool("tdvx-hang", {});
+    QVERIFY(stopped.cancelled);
+    QVERIFY(!stopped.succeeded());
+    QVERIFY(!fixtures::processExists(tools.waitForPid("pid")));
+
+    const ToolResult refused = runTool("tdvx-ok", {});
+    QVERIFY(refused.cancelled);
+    QVERIFY(!QFile::exists(tools.filePath("ran")));
+    foreground.allow();
+    QVERIFY(runTool("tdvx-ok", {}).succeeded());
+    QVERIFY(QFile::exists(tools.filePath("ran")));
+}
+
+void TestToolRunner::toolDiesWithItsParent()
+{
+    // This program, started again as a helper, starts a sleeper and waits; the helper is
+    // then killed outright, with no chance to clean up.
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.addSleeper("tdvx-orphan", "pid"));
+    QProcess helper;
+    helper.start(QCoreApplication::applicationFilePath(), {"--start-tool", "tdvx-orphan"});
+    QVERIFY(helper.waitForStarted());
+    const qint64 sleeper = tools.waitForPid("pid");
+    QVERIFY(sleeper > 0);
+    QVERIFY(fixtures::processExists(sleeper));
+    ::kill(pid_t(helper.processId()), SIGKILL);
+    QVERIFY(helper.waitForFinished());
+
+    // Gone, or dead and not yet reaped by its new parent.
+    auto ended = [sleeper] {
+        QFile stat(QString("/proc/%1/stat").arg(sleeper));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), 10000);
+}
+
+void TestToolRunner::writeFailures_data()
+{
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("ffmpeg on a full disk, code 0")
+        << "size=       0kB time=-00:00:00.06 bitrate=N/A speed=N/A    Error writing trailer of /x/.a-1.mp3: No space "
+           "left on device\nError closing file /x/.a-1.mp3: No space left on device\n"
+        << "No space left on device";
+    QTest::newRow("another reason") << "Error writing trailer of out.wav: Invalid argument\n" << "Invalid argument";
+    QTest::newRow("quota") << "write error: Disk quota exceeded" << "Disk quota exceeded";
+    QTest::newRow("no reason given") << "av_interleaved_write_frame()\n" << cutShortProblem();
+    QTest::newRow("chatter") << "  Duration: 00:00:26.00, start: 0.000000\nsize=26kB time=00:00:26.06\n" << QString();
+}
+
+void TestToolRunner::writeFailures()
+{
+    QFETCH(QString, errorText);
+    QFETCH(QString, reason);
+    QCOMPARE(writeFailureIn(errorText), reason);
+}
+
+void TestToolRunner::reportedDuration_data()
+{
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<double>("seconds");
+    const QString mp3 = "Input #0, mp3, from 'a.mp3':\n  Duration: 01:02:26.21, start: 0.138125, bitrate: 8 kb/s\n"
+                        "  Stream #0:0: Audio: mp3, 8000 Hz, mono, fltp, 8 kb/s\n";
+    QTest::newRow("mp3") << mp3 << 3746.21;
+    QTest::newRow("mp3 with a cover picture")
+        << mp3 + "  Stream #0:1: Video: mjpeg (Baseline), yuvj420p(pc), 300x300, 90k tbr, 90k tbn (attached pic)\n"
+        << 3746.21;
+    QTest::newRow("estimated from the bit rate")
+        << "[mp3 @ 0x55] Estimating duration from bitrate, this may be inaccurate\n" + mp3 << -1.0;
+    QTest::newRow("a film: the video may be longer")
+        << "  Duration: 00:00:20.00, start: 0.000000, bitrate: 19 kb/s\n  Stream #0:0[0x1](und): Video: h264 (High), "
+           "yuv420p, 32x32\n  Stream #0:1[0x2](und): Audio: aac (LC), 8000 Hz, mono\n"
+        << -1.0;
+    QTest::newRow("none") << "Duration: N/A, bitrate: N/A" << -1.0;
+}
+
+void TestToolRunner::reportedDuration()
+{
+    QFETCH(QString, errorText);
+    QFETCH(double, seconds);
+    QCOMPARE(reportedInputSeconds(errorText), seconds);
+}
+
+// Started with "--start-tool name", this program is the parent of a tool and waits until killed.
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--start-tool") == 0) {
+        ToolProcess tool;
+        if (!startTool(tool, QString::fromLocal8Bit(argv[2]), {}))
+            return 1;
+        for (;;)
+            ::pause();
+    }
+    QCoreApplication app(argc, argv);
+    TestToolRunner test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_toolrunner.moc"

@@ -4,10 +4,12 @@
 #define TARDIVOX_TESTS_WINDOWACCESS_H
 
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include "mainwindow.h"
+#include "toolrunner.h"
 #include "ui_mainwindow.h"
 #include "wavfile.h"
 
@@ -49,6 +51,18 @@ struct MainWindowTestAccess {
     static bool seekPending(MainWindow &w) { return w.seekPending; }
     static bool resumeAfterRender(MainWindow &w) { return w.resumeAfterRender; }
     static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workFileName(infix, n); }
+    // A processed file of state n that one processing run wrote: "<pid><infix><n>-<run>.wav".
+    static bool isRunFile(MainWindow &w, const QString &path, const QString &infix, int n)
+    {
+        QString base = w.workFileName(infix, n);
+        base.chop(4);
+        return QRegularExpression("^" + QRegularExpression::escape(base) + "-\\d+\\.wav$").match(path).hasMatch();
+    }
+    static SoundSettings heardSettings(MainWindow &w) { return w.heardSettings; }
+    static SoundSettings controlSettings(MainWindow &w) { return w.controlSettings(); }
+    // Every foreground tool run (the window's and others) is killed after ms; -1 restores the
+    // normal limits.
+    static void setToolTimeLimit(int ms) { setToolTimeLimitOverride(ms); }
     static QMediaPlayer *mainPlayer(MainWindow &w) { return w.mainPlayer; }
     static QMediaPlayer *snippetPlayer(MainWindow &w) { return w.snippetPlayer; }
     static QMediaPlayer *activePlayer(MainWindow &w) { return w.activePlayer(); }

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "audiofiletype.h"
+#include "soundsettings.h"
 
 class QCloseEvent;
 class QEvent;
@@ -65,7 +66,6 @@ private slots:
     void closeEvent(QCloseEvent *event) override;
     void on_btnProcessorPV_clicked();
     void on_btnProcessorSOLA_clicked();
-    void backgroundThreadFinished();
     void updateFromCrossFadeTimer();
     void updateFromWorkingTimer();
     void on_txtVolume_editingFinished();
@@ -125,6 +125,41 @@ private:
 
     // Processing and playback (mainwindow_processing.cpp, mainwindow_playback.cpp, mainwindow_saveas.cpp)
     void processAudio(bool renderInBackground);
+    // What processedWavPath plays, kept while a processing step may still fail.
+    struct HeardState {
+        QString processedWavPath;
+        QString snippetWavPath;
+        SoundSettings settings;
+        double timeScale = 1.0;
+        bool snippetActive = false;
+        double snippetStart = 0.0;
+        double snippetLength = 0.0;
+        bool renderReady = false;
+    };
+    HeardState heardState() const;
+    // Plays what was heard before a failed step again; the controls show its settings
+    // unless showControls is false (a render of the new settings is still coming).
+    void restoreHeardState(const HeardState &state, bool showControls);
+    // The processing steps of processAudio; false, with the message shown, when one failed.
+    bool processSnippet(const SoundSettings &wanted, bool renderInBackground);
+    bool processWhole(const SoundSettings &wanted, bool renderInBackground);
+    void startRender(const SoundSettings &settings);
+    void showProcessingFailure(const QString &file, const QString &reason);
+    // A work file name of the current state that no earlier processing run has used.
+    QString freshWorkFileName(const QString &infix);
+    // Removes the processed files of earlier runs that nothing plays or writes any more.
+    void removeSupersededWorkFiles();
+    // A render's end, handled at once or, while a tool runs in the foreground, afterwards.
+    void renderEnded(ProcessThread *thread);
+    void backgroundThreadFinished(ProcessThread *thread);
+    void afterForegroundRun();
+    // At the top of closeEvent: a close request during a processing step or a foreground
+    // tool run stops the tool; the window closes once the step has unwound. True when the
+    // event was put off so.
+    bool closeAfterForegroundRun(QCloseEvent *event);
+    // At the top of saveAs: false, with a message, when the file Save As would write does
+    // not sound as the controls say.
+    bool saveSourceMatchesControls();
     QMediaPlayer *activePlayer() const;
     bool isPlaying() const;
     double playerPositionForX(int x, bool snippetRelative) const;
@@ -155,6 +190,14 @@ private:
     void setPlotWidth(int width);
     void scrollPlotsByWheel(QWheelEvent *event);
     void setModeButtonStyles();
+    // The speed and pitch fields (which processing reads) with the processor buttons.
+    SoundSettings controlSettings() const;
+    // Sets the sliders, the fields and the processor buttons to settings.
+    void showSettings(const SoundSettings &settings);
+    // Neutral speed and pitch in the sliders and the fields, the processor kept.
+    void resetSpeedAndPitch();
+    // The same for a recording just loaded, of which nothing processed is heard yet.
+    void resetSpeedAndPitchForNewRecording();
     void resetControls(bool checked);
     void switchProcessingMethod(int method);
     void focusPlot();
@@ -199,6 +242,17 @@ private:
     bool switchPending = false;
     qint64 processId = 0;
     ProcessThread *renderThread = nullptr;
+    // The settings processedWavPath was made with, and those of renderThread's job.
+    SoundSettings heardSettings;
+    SoundSettings renderSettings;
+    // The processed snippet while the snippet player may play it.
+    QString snippetWavPath;
+    // Processed snippets and renders this window has made; each goes once superseded.
+    QStringList processedWorkFiles;
+    int workFileRun = 0;
+    // Render ends that came while a tool ran in the foreground.
+    QList<ProcessThread *> endedRenders;
+    bool closeAfterToolRun = false;
 
     // Runs the Save As dialog; tests answer it here instead of a modal loop.
     std::function<int(QFileDialog *)> saveDialogRunner;

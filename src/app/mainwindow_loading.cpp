@@ -102,8 +102,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
 
         resettingControls = true;
         ui->action_View_File_Info->setEnabled(!infoLines.isEmpty());
-        ui->horizontalSliderPitch->setValue(0);
-        ui->horizontalSliderPlayback->setValue(15);
+        resetSpeedAndPitchForNewRecording();
         cursorX = plotLeftMargin;
         clearSelection();
         processedWavPath.clear();
@@ -159,8 +158,7 @@ void MainWindow::openFile(const QString &path)
         mainPlayer->setMedia(QMediaContent());
     }
 
-    ui->horizontalSliderPlayback->setValue(15);
-    ui->horizontalSliderPitch->setValue(0);
+    resetSpeedAndPitchForNewRecording();
 
     QGuiApplication::restoreOverrideCursor();
 }

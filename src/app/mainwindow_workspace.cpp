@@ -30,10 +30,9 @@ void MainWindow::startRenderThread(int method, int tempo, double pitch, const QS
         retiredThreads.append(renderThread);
     ProcessThread *thread = new ProcessThread;
     renderThread = thread;
-    // Connected before the start, so that even a run that ends at once is reported. Both
-    // are queued to this thread in this order: the release follows the handler.
-    connect(thread, &QThread::finished, this, &MainWindow::backgroundThreadFinished);
-    connect(thread, &QThread::finished, this, [this, thread] { releaseRenderThread(thread); });
+    // Connected before the start, so that even a run that ends at once is reported; queued
+    // to this thread. renderEnded handles the end, then releases the thread.
+    connect(thread, &QThread::finished, this, [this, thread] { renderEnded(thread); });
     thread->startJob(method, tempo, pitch, inputPath, outputPath);
 }
 
@@ -72,6 +71,8 @@ void MainWindow::waitForRenderThreads()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (closeAfterForegroundRun(event))
+        return;
     saveSettings();
     stopRenderThreadIfRunning();
     const QDateTime now = QDateTime::currentDateTime();

@@ -25,8 +25,7 @@ int MainWindow::prepareForEdit()
     const int playheadX = int(cursorX);
 
     // Edits work on the recording itself: neutral speed and pitch, nothing processed.
-    ui->horizontalSliderPlayback->setValue(15);
-    ui->horizontalSliderPitch->setValue(0);
+    resetSpeedAndPitch();
     processAudio(true);
 
     ui->customPlotLeft->setFocus(Qt::OtherFocusReason);

@@ -87,6 +87,8 @@ private:
 
 void MainWindow::saveAs()
 {
+    if (!saveSourceMatchesControls())
+        return;
     // Only the preview is there yet; what the user hears in full is still being rendered.
     if (snippetActive && !renderReady) {
         showMessage(QStringLiteral("Please wait"), QStringLiteral("Processing still in progress. Please wait a moment."));

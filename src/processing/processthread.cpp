@@ -1,14 +1,14 @@
 #include "processthread.h"
 
-#include <QProcess>
-
 #include <csignal>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include "processorinput.h"
 #include "toolcommands.h"
+#include "tooloutput.h"
 #include "toolrunner.h"
+#include "writtenaudio.h"
 
 namespace {
 
@@ -68,36 +68,59 @@ void ProcessThread::startJob(int method, int tempo, double pitch, const QString 
 void ProcessThread::run()
 {
     runOk = false;
-    int exitCode = 0;
+    problem.clear();
+    const double inputSeconds = wavFileSeconds(jobInput);
+    problem = processorInputProblem(inputSeconds);
+    if (!problem.isEmpty())
+        return;
+    // The same generous limit as in the foreground: a tool that never ends is stopped.
+    const int limit = toolTimeLimitMs(qMax(inputSeconds, inputSeconds * 100.0 / qMax(jobTempo, 1)));
+
     ProcessorInput input(jobMethod, jobInput, jobOutput);
     if (input.needsCopy()) {
         const ToolCommand copy = input.reserveCopy() ? input.copyCommand() : ToolCommand();
-        if (copy.program.isEmpty() || !runCommand(copy.program, copy.arguments, exitCode))
+        if (copy.program.isEmpty())
+            return;
+        const ToolResult copied = runCommand(copy.program, copy.arguments, limit);
+        if (!copied.succeeded()) {
+            problem = copied.timedOut ? timeLimitProblem(copy.program, limit) : QString();
+            return;
+        }
+        problem = converterOutputProblem(copied.errorText, jobInput, input.path(), 0, 0);
+        if (!problem.isEmpty())
             return;
     }
     const ToolCommand command = processorCommand(jobMethod, double(jobTempo), jobPitch, input.path(), jobOutput);
-    runOk = runCommand(command.program, command.arguments, exitCode);
+    const ToolResult result = runCommand(command.program, command.arguments, limit);
+    if (!result.succeeded()) {
+        problem = result.timedOut ? timeLimitProblem(command.program, limit) : QString();
+        return;
+    }
+    problem = processorOutputProblem(result.errorText, inputSeconds, double(jobTempo), jobOutput);
+    runOk = problem.isEmpty();
 }
 
-bool ProcessThread::runCommand(const QString &program, const QStringList &arguments, int &exitCode)
+ToolResult ProcessThread::runCommand(const QString &program, const QStringList &arguments, int timeLimitMs)
 {
-    QProcess process;
+    // Started and waited for on this worker thread, which lives until the tool has ended:
+    // the tool's death signal, bound to the thread that forked it, never fires early.
+    ToolProcess process;
     {
         QMutexLocker locker(&childMutex);
         // A render killed before its tool started is not started at all: its successor
         // writes the same file.
         if (killRequested.load())
-            return false;
+            return ToolResult();
         childProcess = &process;
         if (!startTool(process, program, arguments)) {
             childProcess = nullptr;
-            return false;
+            return ToolResult();
         }
         childPid = process.processId();
         childPidFd = openPidFd(childPid);
     }
 
-    const ToolResult result = finishTool(process);
+    const ToolResult result = finishTool(process, timeLimitMs);
 
     {
         QMutexLocker locker(&childMutex);
@@ -108,10 +131,7 @@ bool ProcessThread::runCommand(const QString &program, const QStringList &argume
         childPidFd = -1;
     }
 
-    if (!result.ran)
-        return false;
-    exitCode = result.exitCode;
-    return result.exitCode == 0;
+    return result;
 }
 
 void ProcessThread::kill()
@@ -130,6 +150,11 @@ QString ProcessThread::outputPath() const
 bool ProcessThread::succeeded() const
 {
     return !killRequested.load() && runOk;
+}
+
+QString ProcessThread::failureReason() const
+{
+    return problem;
 }
 
 bool ProcessThread::wasKilled() const

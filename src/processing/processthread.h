@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-class QProcess;
+#include "toolrunner.h"
 
 // Runs one full-length time-stretch render on a worker thread. The job is handed over
 // before the thread starts; the results are read on the GUI thread once finished() has
@@ -24,13 +24,18 @@ public:
 
     // Stores the job and starts the thread. A thread already running keeps its job.
     void startJob(int method, int tempo, double pitch, const QString &inputPath, const QString &outputPath);
-    // Runs one tool on the calling thread, reachable by kill() while it runs.
-    bool runCommand(const QString &program, const QStringList &arguments, int &exitCode);
+    // Runs one tool on the calling thread, reachable by kill() while it runs, and killed
+    // after timeLimitMs.
+    ToolResult runCommand(const QString &program, const QStringList &arguments, int timeLimitMs);
     // Marks the run as killed, then ends its tool at once if one runs.
     void kill();
 
     QString outputPath() const;
+    // True when the tool ended with code 0 and its output is whole and as long as asked.
     bool succeeded() const;
+    // Why a run that was not killed failed, in a few words, when more than the tool's exit
+    // code tells it: "the written file is cut short", "No space left on device". Empty otherwise.
+    QString failureReason() const;
     bool wasKilled() const;
 
 protected:
@@ -43,11 +48,12 @@ private:
     QString jobInput;
     QString jobOutput;
     bool runOk = false;
+    QString problem;
     std::atomic<bool> killRequested{false};
 
     // Guards childProcess and childPidFd: runCommand sets and clears them, kill() uses them.
     mutable QMutex childMutex;
-    QProcess *childProcess = nullptr;
+    ToolProcess *childProcess = nullptr;
     qint64 childPid = 0;
     int childPidFd = -1;
 };

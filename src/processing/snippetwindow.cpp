@@ -11,18 +11,15 @@ double secondsAtX(double x, int durationMs, int axisSpan, int plotLeftMargin)
 
 SnippetCut snippetCut(const SnippetRequest &r)
 {
-    double origin = r.cursorX;
-    double length = 60.0 / r.ratio;
-    if (r.selectionStart > -1.0 && r.selectionEnd > r.selectionStart) {
-        origin = r.selectionStart;
-        length = secondsAtX(r.selectionEnd - r.selectionStart + r.plotLeftMargin, r.durationMs, r.axisSpan,
-                            r.plotLeftMargin)
-            + 4.0;
-    }
+    // A minute of playback time from the selection's start or the cursor, whatever the
+    // selection's length: the snippet is processed while the user waits, and what lies
+    // beyond it plays from the full render.
+    const bool selection = r.selectionStart > -1.0 && r.selectionEnd > r.selectionStart;
+    const double origin = selection ? r.selectionStart : r.cursorX;
 
     SnippetCut cut;
     cut.start = qMax(0.0, secondsAtX(origin, r.durationMs, r.axisSpan, r.plotLeftMargin) - 2.0 / r.ratio);
-    cut.length = qMax(length, 60.0 / r.ratio);
+    cut.length = 60.0 / r.ratio;
     if (cut.start + cut.length > double(r.durationMs / 1000))
         cut.length = 0.0;
     return cut;

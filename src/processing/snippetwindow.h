@@ -18,9 +18,9 @@ struct SnippetRequest {
     double ratio = 1.0;       // processed length / unprocessed length (100 / speed)
 };
 
-// About a minute of playback time around the selection (plus 4 seconds) or from the cursor,
-// beginning 2 seconds of playback time early; to the end when it would reach past the last
-// whole second of the recording.
+// A minute of playback time from the selection's start or from the cursor, beginning 2
+// seconds of playback time early, however long the selection; to the end when it would
+// reach past the last whole second of the recording.
 SnippetCut snippetCut(const SnippetRequest &request);
 
 // The processed snippet, in seconds of processed time from the start of the recording.

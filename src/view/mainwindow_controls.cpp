@@ -132,11 +132,49 @@ void MainWindow::switchProcessingMethod(int method)
     focusPlot();
 }
 
+SoundSettings MainWindow::controlSettings() const
+{
+    SoundSettings settings;
+    settings.speed = speedPercentFromText(ui->txtPlaybackPct->text());
+    settings.pitch = pitchSemitonesFromText(ui->txtPitchPct->text());
+    settings.method = processingMethod;
+    return settings;
+}
+
+void MainWindow::showSettings(const SoundSettings &settings)
+{
+    const bool wasResetting = resettingControls;
+    resettingControls = true;
+    ui->horizontalSliderPlayback->setValue(speedSliderForPercent(settings.speed));
+    ui->horizontalSliderPitch->setValue(pitchSliderForSemitones(settings.pitch));
+    // A slider rewrites its field only when it moves, and a typed value between two of its
+    // positions leaves it where it is; processing reads the fields, so they are set too.
+    ui->txtPlaybackPct->setText(QString::number(settings.speed));
+    ui->txtPitchPct->setText(QString::number(settings.pitch, 'g', 6));
+    if (processingMethod != settings.method) {
+        processingMethod = settings.method;
+        setModeButtonStyles();
+    }
+    resettingControls = wasResetting;
+}
+
+void MainWindow::resetSpeedAndPitch()
+{
+    SoundSettings neutral;
+    neutral.method = processingMethod;
+    showSettings(neutral);
+}
+
+void MainWindow::resetSpeedAndPitchForNewRecording()
+{
+    resetSpeedAndPitch();
+    heardSettings = controlSettings();
+}
+
 void MainWindow::resetControls(bool checked)
 {
     Q_UNUSED(checked)
-    ui->horizontalSliderPlayback->setValue(neutralSpeedSlider);
-    ui->horizontalSliderPitch->setValue(0);
+    resetSpeedAndPitch();
     // The default zoom: 20 pixels per second.
     setPlotWidth(int(durationMs / 50.0));
     processAudio(true);
