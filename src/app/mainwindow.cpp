@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDoubleValidator>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include "pitchvalidator.h"
 #include "resourceinit.h"
 #include "startupchoice.h"
+#include "workspace.h"
 
 QString MainWindow::demoFileName()
 {
@@ -67,10 +69,13 @@ MainWindow::MainWindow(QWidget *parent)
 
     loadSettings();
 
+    // What instances that were killed left behind.
+    removeLeftWorkFiles(tempFolder(), processId, QDateTime::currentDateTime());
+
     const StartupChoice choice = chooseStartupFile(recentFiles, startupFile);
     startupFile = choice.path;
-    if (choice.recentTooLarge) {
-        // Too large to open unasked; the user can still open it from the menu.
+    if (choice.recentNotOpened) {
+        // Not to be opened unasked; the user can still open it from the menu.
         ui->actionRecent1->setEnabled(true);
         ui->actionRecent1->setChecked(false);
     }

@@ -94,7 +94,13 @@ private:
     // back; the load takes its samples and lets go of them once they are drawn.
     bool loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom,
                        WavFile *written = nullptr);
-    void openFile(const QString &path);
+    // Copies or converts a recording chosen by the user into the work file staged, which
+    // becomes edit state 0 once it has been read into file. False, with the message shown
+    // and the open recording's files untouched, on failure.
+    bool loadNewSource(const QString &path, AudioFileType type, WavFile *file);
+    bool stageNewSource(const QString &path, AudioFileType type, const QString &staged);
+    void showNotRegularFile(const QString &path, const QString &kind);
+    void releasePlayerMedia();    void openFile(const QString &path);
     void openFromDialog();
 
     // Settings and recent files (mainwindow_settings.cpp)
