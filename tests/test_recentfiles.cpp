@@ -241,8 +241,9 @@ void TestRecentFiles::unwritableFolderIsSkipped()
         MainWindow w;
         Access::openFile(w, dir.filePath("a.wav"));
         w.show();
+        Access::messageBox(w).setText(QString());
         QVERIFY(w.close());
-        QVERIFY(!Access::messageBox(w).isVisible());
+        QVERIFY(Access::messageBox(w).text().isEmpty());
     }
     QCOMPARE(wavbytes::readBytes(folder), QByteArray("not a folder"));
     QVERIFY(QFile::remove(folder));
@@ -256,8 +257,17 @@ void TestRecentFiles::brokenFileAtStart()
     writeConfig("GraphQuality=1\nRecent1=" + file("broken.wav") + "\nRecent2=" + file("a.wav") + "\n");
     MainWindow w;
     QMessageBox &box = Access::messageBox(w);
+    // Not shown before the window, which would cover it.
+    QVERIFY(!box.isVisible());
     QCOMPARE(box.text(), QString("Error reading temp (wav) file."));
     w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(box.isVisible());
+    // On top of the window, without blocking it.
+    QCOMPARE(box.parentWidget(), &w);
+    QVERIFY(box.windowHandle());
+    QCOMPARE(box.windowHandle()->transientParent(), w.windowHandle());
+    QCOMPARE(box.windowModality(), Qt::NonModal);
 
     // Nothing is open, so a failed open shows the most recent file instead, once it can be read.
     QVERIFY(Access::currentWavPath(w).isEmpty());

@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QMediaPlayer>
 #include <QMimeData>
 #include <QPixmap>
+#include <QTimer>
 #include <QUrl>
 
 #include "aboutform.h"
@@ -29,6 +31,7 @@ QString MainWindow::demoFileName()
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new MainWindowForm)
+    , messageBox(this)
 {
     initTardivoxResources();
     // Relative paths (the demo, the message icon, the licence, the tools) resolve beside the program.
@@ -114,6 +117,8 @@ MainWindow::MainWindow(QWidget *parent)
     if (mime && !mime->data(clipboardMimeType()).isEmpty())
         ui->action_Paste->setEnabled(true);
     connect(clipboard, &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
+
+    building = false;
 }
 
 MainWindow::~MainWindow()
@@ -130,7 +135,33 @@ void MainWindow::showMessage(const QString &title, const QString &text)
     messageBox.setIconPixmap(QPixmap(QStringLiteral("img/icon_64x64.png")));
     messageBox.setText(text);
     messageBox.setWindowTitle(title);
+    if (building) {
+        // Shown now, the box would end up under the window that is shown after it.
+        messagePending = true;
+        return;
+    }
     messageBox.show();
+    messageBox.raise();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!messagePending)
+        return;
+    messagePending = false;
+    // Once the window itself is on screen. A converter that failed at the start has shown
+    // its own box before the window too: that one comes back on top as well.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        messageBox.show();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            if (qobject_cast<QMessageBox *>(window) && window->isVisible())
+                window->raise();
+        }
+    });
 }
 
 void MainWindow::showUnexpectedError()

@@ -16,6 +16,7 @@
 
 class QCloseEvent;
 class QEvent;
+class QShowEvent;
 class QFileDialog;
 class QMediaPlayer;
 class QTimer;
@@ -44,11 +45,16 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Shows the one message box of the window, without waiting for it. A message that comes
+    // while the window is being built is shown once the window is, on top of it.
     void showMessage(const QString &title, const QString &text);
     void showUnexpectedError();
 
     // File name of the recording opened when nothing more recent can be.
     static QString demoFileName();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void on_btnPlay_clicked();
@@ -172,7 +178,11 @@ private:
     QElapsedTimer *crossFadeClock = nullptr;
     AboutForm *aboutForm = nullptr;
     FileInfoDialog *fileInfoDialog = nullptr;
+    // A window of the main window's own: it stays on top of it and goes with it.
     QMessageBox messageBox;
+    // The window is being built: messages wait until it is shown.
+    bool building = true;
+    bool messagePending = false;
     QMediaPlayer *mainPlayer = nullptr;
     QMediaPlayer *snippetPlayer = nullptr;
     QString currentWavPath;
