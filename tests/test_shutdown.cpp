@@ -75,6 +75,23 @@ public:
     // Also once it has ended.
     qint64 pid() const { return startedPid; }
 
+    // Waits up to 30 s for the program to catch SIGTERM: from then on it decides what a
+    // signal does.
+    bool waitForHandlers() const
+    {
+        for (int i = 0; i < 3000; ++i) {
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid()));
+            if (status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : status.readAll().split('\n')) {
+                    if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1)
+                        return true;
+                }
+            }
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
     // The program's work files in folder.
     QStringList workFiles(const QString &folder) const
     {
@@ -112,6 +129,8 @@ private slots:
     void replacedRendersAreReleased();
     void closeCleansTheWorkspace();
     void killedInstanceIsCleanedAtTheNextStart();
+    void signalsEndLikeClosing_data();
+    void signalsEndLikeClosing();
     void closeKillsARunningRender();
     void destroyedWithoutCloseStopsItsRender();
 
@@ -237,6 +256,39 @@ void TestShutdown::killedInstanceIsCleanedAtTheNextStart()
         QVERIFY(w.close());
     }
     QVERIFY(!running.workFiles(folder).isEmpty());
+}
+
+void TestShutdown::signalsEndLikeClosing_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("withMessages");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    // The start-up file fails to convert: the program's box and the converter's are open.
+    QTest::newRow("SIGTERM with message boxes open") << int(SIGTERM) << true;
+}
+
+void TestShutdown::signalsEndLikeClosing()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, withMessages);
+    const QString folder = prepareWorkspaceFolder();
+    const QString badMp3 = dir.filePath("not really.mp3");
+    QVERIFY(QFile(badMp3).open(QIODevice::WriteOnly) && QFile::resize(badMp3, 100));
+    ProgramRun run(withMessages ? "GraphQuality=1\nRecent1=" + QFile::encodeName(badMp3) + "\n" : QByteArray());
+    QVERIFY(run.start());
+    if (!withMessages)
+        QVERIFY(run.waitForRecording(folder));
+    QVERIFY(run.waitForHandlers());
+
+    QVERIFY(::kill(pid_t(run.pid()), signalNumber) == 0);
+    QVERIFY2(run.process.waitForFinished(20000), "still running");
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 0);
+    // As closing the window does: the settings written, the work files gone.
+    QVERIFY(QFileInfo::exists(run.configPath()));
+    QCOMPARE(run.workFiles(folder), QStringList());
 }
 
 void TestShutdown::closeKillsARunningRender()

@@ -1,11 +1,16 @@
 #include <QApplication>
 
 #include "mainwindow.h"
+#include "signalwatcher.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Stopped by the session or from a terminal, the program ends as when its window is
+    // closed: the render stops and the workspace is cleaned.
+    SignalWatcher watcher;
     MainWindow window;
+    QObject::connect(&watcher, &SignalWatcher::terminationRequested, &window, &QWidget::close);
     window.show();
     return app.exec();
 }
