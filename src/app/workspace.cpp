@@ -114,6 +114,15 @@ QString workFileBaseName(qint64 processId, const QString &infix, int n)
     return QString::number(processId) + infix + QString::number(n) + QStringLiteral(".wav");
 }
 
+namespace {
+
+bool ownFile(const QString &name, qint64 processId)
+{
+    return name.startsWith(QString::number(processId) + QLatin1Char('_'));
+}
+
+} // namespace
+
 bool processAlive(qint64 pid)
 {
     if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
@@ -140,7 +149,7 @@ qint64 workFileOwner(const QString &name)
 bool removedAtClose(const QString &name, qint64 processId, const QDateTime &created, const QDateTime &now,
                     const ProcessAliveCheck &alive)
 {
-    if (name.startsWith(QString::number(processId) + QLatin1Char('_')))
+    if (ownFile(name, processId))
         return true;
     if (name.startsWith(QLatin1Char('.')))
         return false;
@@ -182,11 +191,6 @@ void forEachWorkFile(const QString &folder, const std::function<void(const QStri
             continue;
         visit(path, it.fileName());
     }
-}
-
-bool ownFile(const QString &name, qint64 processId)
-{
-    return name.startsWith(QString::number(processId) + QLatin1Char('_'));
 }
 
 void cleanFolder(const QString &folder, qint64 processId, const QDateTime &now, const CreationTimeSource &creationTime,
