@@ -206,8 +206,12 @@ QString wavRoundTrip(const QByteArray &input)
     // The probe that decides whether SOLA needs an integer copy reads the file first.
     const WavSampleCoding coding = wavSampleCoding(in);
 
+    // The header check made before a file is copied agrees with the reader.
+    const bool probed = probeWavFile(in);
     WavFile first;
-    if (!readWavFile(in, &first))
+    const bool read = readWavFile(in, &first);
+    FUZZ_CHECK(probed == read);
+    if (!read)
         return QString();
     FUZZ_CHECK(first.frameBytes() > 0 && first.sampleRate() > 0);
     FUZZ_CHECK(first.lengthMs() >= 0);

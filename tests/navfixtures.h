@@ -14,6 +14,13 @@
 
 #include <qcustomplot.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
@@ -95,6 +102,43 @@ inline bool showWindow(MainWindow &w)
     Access::ui(w)->customPlotLeft->repaint();
     return Access::plotMarginKnown(w);
 }
+
+// Watches a named pipe for a reader while it lives, without reading it: a writer's
+// non-blocking open succeeds only while someone has it open for reading. Each time, the
+// writer closes at once, so that a reader waiting in open() or read() gets an end of file
+// and the test goes on instead of hanging.
+class ReaderWatch
+{
+public:
+    explicit ReaderWatch(const QString &fifo)
+    {
+        if (fifo.isEmpty())
+            return;
+        const QByteArray name = QFile::encodeName(fifo);
+        thread = std::thread([this, name] {
+            while (!stop.load()) {
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    seen.store(true);
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~ReaderWatch()
+    {
+        stop.store(true);
+        if (thread.joinable())
+            thread.join();
+    }
+    bool readerSeen() const { return seen.load(); }
+
+private:
+    std::atomic<bool> stop{false};
+    std::atomic<bool> seen{false};
+    std::thread thread;
+};
 
 } // namespace nav
 

@@ -109,7 +109,7 @@ void TestFailures::exercise(MainWindow &w, const QString &missing)
     hideBox(w);
     Access::openFile(w, mp3);
     if (missing == "ffmpeg") {
-        QCOMPARE(boxText(w), QString("FFmpeg Error: Error converting input file."));
+        QVERIFY(boxText(w).startsWith("FFmpeg Error: Error converting input file.\n" + mp3 + ": "));
         QCOMPARE(Access::durationMs(w), 6000);
     } else {
         QCOMPARE(boxText(w), QString());
@@ -200,10 +200,10 @@ void TestFailures::toolFails_data()
     const QByteArray denied = "echo 'out.wav: Permission denied' >&2\nexit 1";
     QTest::newRow("ffmpeg fails to convert")
         << "ffmpeg" << invalid << "open mp3" << QStringList{"FFmpeg Error: Error converting file."}
-        << "FFmpeg Error: Error converting input file.";
+        << "FFmpeg Error: Error converting input file.\n";
     QTest::newRow("ffmpeg may not write")
         << "ffmpeg" << denied << "open mp3" << QStringList{"FFmpeg Error: Error converting file (permission denied)"}
-        << "FFmpeg Error: Error converting input file.";
+        << "FFmpeg Error: Error converting input file.\n";
     QTest::newRow("ffmpeg fails to encode")
         << "ffmpeg" << invalid << "save mp3" << QStringList{"FFmpeg Error: Error converting file."}
         << "Error: Error creating file.\n" + dir.filePath("failed save.mp3") + "\nInvalid data found when processing input";
@@ -257,7 +257,9 @@ void TestFailures::toolFails()
     }
     QVERIFY(usable(w));
     if (message.endsWith("\n"))
-        QVERIFY2(boxText(w).startsWith(message) && boxText(w).endsWith(": Invalid data found when processing input."),
+        QVERIFY2(boxText(w).startsWith(message)
+                     && (boxText(w).endsWith(": Invalid data found when processing input.")
+                         || boxText(w).endsWith(": out.wav: Permission denied.")),
                  qPrintable(boxText(w)));
     else
         QCOMPARE(boxText(w), message);

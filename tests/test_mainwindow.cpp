@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -44,6 +45,7 @@ private slots:
     void pleaseWaitShowsItsWholeText();
     void twoMessagesShareOneBox();
     void startAndClose();
+    void closingWithMessagesOpenEndsTheProgram();
 };
 
 void TestMainWindow::formWidgets_data()
@@ -377,6 +379,33 @@ void TestMainWindow::startAndClose()
     QCOMPARE(program.state(), QProcess::Running);
     program.terminate();
     QVERIFY(program.waitForFinished(10000));
+}
+
+void TestMainWindow::closingWithMessagesOpenEndsTheProgram()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showMessage("Error", "Something");
+    QMessageBox &box = MainWindowTestAccess::messageBox(window);
+    QVERIFY(box.isVisible());
+    QCOMPARE(box.parentWidget(), &window);
+    // A converter's box is a window of its own.
+    QPointer<QMessageBox> toolBox = new QMessageBox;
+    toolBox->setAttribute(Qt::WA_DeleteOnClose);
+    toolBox->setWindowModality(Qt::NonModal);
+    toolBox->show();
+
+    // The program's own event loop, which ends when its last window closes.
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    giveUp.start(20000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!box.isVisible());
+    QVERIFY(toolBox.isNull() || !toolBox->isVisible());
+    delete toolBox.data();
 }
 
 QTEST_MAIN(TestMainWindow)

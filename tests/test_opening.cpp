@@ -1,5 +1,6 @@
 // Opening recordings through the real window and the real ffmpeg: working
-// copies, what the window shows afterwards, the failures and their fallback.
+// copies, what the window shows afterwards, and the failures, which leave the open
+// recording as it was.
 #include "navfixtures.h"
 #include "toolfixtures.h"
 
@@ -7,10 +8,13 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
 
 #include "wavfile.h"
+
+#include <sys/stat.h>
 
 using namespace nav;
 
@@ -28,8 +32,14 @@ private slots:
     void wavCopyLeavesUserFileAlone();
     void failures_data();
     void failures();
-    void fallbackIsDemoWithoutRecentFiles();
-    void fallbackFailingToo();
+    void failureKeepsTheDemo();
+    void failedOpenKeepsTheHistory_data();
+    void failedOpenKeepsTheHistory();
+    void openReplacesTheOldWorkFiles();
+    void notRegularFiles_data();
+    void notRegularFiles();
+    void hugeFilesRefusedBeforeTheCopy_data();
+    void hugeFilesRefusedBeforeTheCopy();
     void unsupportedNameWithWavData();
     void wavWithoutSamplesShowsEmptyPlots();
     void pathWithoutSlash();
@@ -48,6 +58,22 @@ private:
     int graphPoints() const
     {
         return static_cast<QCustomPlot *>(Access::ui(*w)->customPlotLeft)->graph(0)->dataCount();
+    }
+    // The names in the workspace, sorted.
+    QStringList workFiles()
+    {
+        return QDir(Access::tempFolder(*w)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+    // The room the workspace's files take on the disk.
+    qint64 workspaceBytes()
+    {
+        qint64 total = 0;
+        for (const QString &name : workFiles()) {
+            struct stat st;
+            if (::stat(QFile::encodeName(Access::tempFolder(*w) + "/" + name).constData(), &st) == 0)
+                total += qint64(st.st_blocks) * 512;
+        }
+        return total;
     }
     QString messageTitle() { return Access::messageBox(*w).windowTitle(); }
     QString messageText() { return Access::messageBox(*w).text(); }
@@ -207,14 +233,13 @@ void TestOpening::failures()
     QFETCH(QString, title);
     QFETCH(QString, text);
 
-    // A good recording first: it is the most recent file and so the fallback.
     const QString good = dir.filePath("first.wav");
     Access::openFile(*w, good);
     QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
-    Access::historyIndex(*w) = 1;
-    Access::historyLabels(*w) = QStringList{"Delete"};
-    ui->action_Undo->setEnabled(true);
     ui->horizontalSliderPitch->setValue(3);
+    drag(ui->customPlotLeft, 300, 400);
+    const QString state0 = Access::editStateFileName(*w, 0);
+    const QStringList filesBefore = workFiles();
 
     const QString bad = dir.filePath(name);
     QFile::remove(bad);
@@ -223,26 +248,29 @@ void TestOpening::failures()
 
     Access::openFile(*w, bad);
     QCOMPARE(messageTitle(), title);
-    QCOMPARE(messageText(), text);
+    // A conversion that fails also says which file, and why.
+    QCOMPARE(messageText().section('\n', 0, 0), text);
+    if (title == "FFmpeg Error")
+        QVERIFY2(messageText().section('\n', 1).startsWith(bad + ": "), qPrintable(messageText()));
     QVERIFY(Access::messageBox(*w).isVisible());
 
-    // The fallback is shown again, freshly copied, with neutral controls; the recent list
-    // and the edit history stay.
+    // The recording stays as it was: its file, its controls, its selection; the recent list too.
     QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
-    QCOMPARE(Access::currentWavPath(*w), Access::editStateFileName(*w, 0));
-    QCOMPARE(wavbytes::readBytes(Access::currentWavPath(*w)), wavbytes::readBytes(good));
+    QCOMPARE(Access::currentWavPath(*w), state0);
+    QCOMPARE(wavbytes::readBytes(state0), wavbytes::readBytes(good));
     QCOMPARE(Access::durationMs(*w), 3000);
     QCOMPARE(Access::recentFiles(*w), QStringList{good});
-    QCOMPARE(Access::historyIndex(*w), 1);
-    QCOMPARE(Access::historyLabels(*w), QStringList{"Delete"});
-    QCOMPARE(ui->horizontalSliderPitch->value(), 0);
+    QCOMPARE(ui->horizontalSliderPitch->value(), 3);
+    QCOMPARE(Access::selectionStart(*w), 300.0);
+    QCOMPARE(Access::selectionEnd(*w), 400.0);
     QVERIFY(ui->action_Save->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(workFiles(), filesBefore);
     if (!content.isEmpty())
         QCOMPARE(wavbytes::readBytes(bad), content); // never written
 }
 
-void TestOpening::fallbackIsDemoWithoutRecentFiles()
+void TestOpening::failureKeepsTheDemo()
 {
     QVERIFY(Access::recentFiles(*w).isEmpty());
     QVERIFY(ui->action_View_File_Info->isEnabled()); // the demo carries tags
@@ -256,20 +284,153 @@ void TestOpening::fallbackIsDemoWithoutRecentFiles()
     QVERIFY(!ui->actionRecent1->isVisible());
 }
 
-void TestOpening::fallbackFailingToo()
+void TestOpening::failedOpenKeepsTheHistory_data()
 {
-    // The most recent file disappears while the program runs.
-    const QString vanishing = dir.filePath("vanishing.wav");
-    QVERIFY(writeWav8k(vanishing, 1));
-    Access::openFile(*w, vanishing);
-    QVERIFY(QFile::remove(vanishing));
+    QTest::addColumn<QString>("source"); // what became of the open recording's own file
+    QTest::newRow("source kept") << "kept";
+    QTest::newRow("source deleted since") << "deleted";
+    QTest::newRow("source cut short since") << "truncated";
+}
 
-    Access::openFile(*w, dir.filePath("notes.txt"));
-    // The second failure replaces the first in the one box.
+void TestOpening::failedOpenKeepsTheHistory()
+{
+    QFETCH(QString, source);
+    const QString path = dir.filePath("source.wav");
+    QFile::remove(path);
+    QVERIFY(QFile::copy(dir.filePath("first.wav"), path));
+    const QByteArray original = wavbytes::readBytes(path);
+    Access::openFile(*w, path);
+    drag(ui->customPlotLeft, Access::plotLeftMargin(*w) + 10, Access::plotLeftMargin(*w) + 300);
+    ui->action_Delete_Selection->trigger();
+    QCOMPARE(ui->action_Undo->text(), QString("Undo Delete"));
+    const int edited = Access::durationMs(*w);
+    QVERIFY(edited < 3000);
+    if (source == "deleted")
+        QVERIFY(QFile::remove(path));
+    else if (source == "truncated")
+        QVERIFY(QFile::resize(path, 20));
+
+    // A recent entry whose MP3 has gone.
+    Access::openFile(*w, dir.filePath("gone.mp3"));
+    QVERIFY(messageText().startsWith("Error converting input file.\n" + dir.filePath("gone.mp3") + ": "));
+
+    // Shown, offered and kept on disk: the edited recording and the way back.
+    QCOMPARE(ui->lblFilename->text(), QString("source.wav"));
+    QCOMPARE(Access::durationMs(*w), edited);
+    QCOMPARE(Access::historyIndex(*w), 1);
+    QCOMPARE(Access::historyLabels(*w), QStringList{"Delete"});
+    QCOMPARE(ui->action_Undo->text(), QString("Undo Delete"));
+    QVERIFY(ui->action_Undo->isEnabled());
+    QCOMPARE(Access::currentWavPath(*w), Access::editStateFileName(*w, 1));
+    QCOMPARE(wavbytes::readBytes(Access::editStateFileName(*w, 0)), original);
+
+    ui->action_Undo->trigger();
+    QCOMPARE(Access::durationMs(*w), 3000);
+    QCOMPARE(ui->action_Redo->text(), QString("Redo Delete"));
+    ui->action_Redo->trigger();
+    QCOMPARE(Access::durationMs(*w), edited);
+}
+
+void TestOpening::openReplacesTheOldWorkFiles()
+{
+    Access::openFile(*w, dir.filePath("first.wav"));
+    for (int i = 0; i < 2; ++i) {
+        drag(ui->customPlotLeft, Access::plotLeftMargin(*w) + 10, Access::plotLeftMargin(*w) + 100);
+        ui->action_Delete_Selection->trigger();
+    }
+    QCOMPARE(Access::historyIndex(*w), 2);
+    // What a render and a snippet of the old recording left.
+    for (const QString &infix : {"_p_", "_ps_", "_s_"})
+        QVERIFY(wavbytes::writeBytes(Access::workFileName(*w, infix, 1), "old render"));
+    const QString own = QString::number(Access::processId(*w)) + "_";
+    QCOMPARE(workFiles().filter(QRegularExpression("^" + own)).size(), 6);
+
+    Access::openFile(*w, dir.filePath("tone.wav"));
+    QCOMPARE(workFiles().filter(QRegularExpression("^" + own)), QStringList{own + "0.wav"});
+    QCOMPARE(wavbytes::readBytes(Access::editStateFileName(*w, 0)), wavbytes::readBytes(dir.filePath("tone.wav")));
+
+    // The new history starts at the new recording.
+    drag(ui->customPlotLeft, Access::plotLeftMargin(*w) + 10, Access::plotLeftMargin(*w) + 100);
+    ui->action_Delete_Selection->trigger();
+    ui->action_Undo->trigger();
+    QCOMPARE(ui->lblFilename->text(), QString("tone.wav"));
+    QCOMPARE(Access::durationMs(*w), 2000);
+}
+
+void TestOpening::notRegularFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "pipe.wav" << "named pipe";
+    QTest::newRow("named pipe called MP3") << "pipe.mp3" << "named pipe";
+    QTest::newRow("named pipe of no known type") << "pipe.ogg" << "named pipe";
+    // /dev/null rather than /dev/zero: a copy of it ends, should it ever be made.
+    QTest::newRow("link to a device") << "null.wav" << "device";
+    QTest::newRow("folder") << "folder.wav" << "folder";
+}
+
+void TestOpening::notRegularFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    QDir(dir.path()).rmdir(name);
+    if (kind == "named pipe")
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else if (kind == "device")
+        QVERIFY(QFile::link("/dev/null", path));
+    else
+        QVERIFY(QDir(dir.path()).mkdir(name));
+
+    Access::openFile(*w, dir.filePath("first.wav"));
+    const QStringList filesBefore = workFiles();
+    {
+        ReaderWatch watch(kind == "named pipe" ? path : QString());
+        Access::openFile(*w, path);
+        QVERIFY2(!watch.readerSeen(), "the named pipe was opened for reading");
+    }
     QCOMPARE(messageTitle(), QString("Error"));
-    QCOMPARE(messageText(), QString("Error copying file to temp directory."));
-    QCOMPARE(ui->lblFilename->text(), QString("vanishing.wav"));
-    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(messageText(), "\"" + path + "\" is a " + kind + ", not a regular file, and cannot be opened.");
+    QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
+    QCOMPARE(Access::durationMs(*w), 3000);
+    QCOMPARE(workFiles(), filesBefore);
+    QCOMPARE(Access::recentFiles(*w).first(), dir.filePath("first.wav"));
+}
+
+void TestOpening::hugeFilesRefusedBeforeTheCopy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("header"); // empty: 4 GiB of zero bytes
+    QTest::newRow("4 GiB of zero bytes") << "zeros.wav" << QByteArray();
+    // A data chunk of 3 GiB: more than the reader takes.
+    QTest::newRow("WAV of 3 GiB") << "huge.wav"
+                                  << wavbytes::riff(wavbytes::chunk("fmt ", wavbytes::fmtData(1, 1, 8000, 8))
+                                                        + "data" + wavbytes::le32(3u << 30),
+                                                    0xFFFFFFFFu);
+    QTest::newRow("unknown type, 4 GiB of zero bytes") << "zeros.raw" << QByteArray();
+}
+
+void TestOpening::hugeFilesRefusedBeforeTheCopy()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, header);
+    const QString path = dir.filePath(name);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(header), qint64(header.size()));
+        QVERIFY(f.resize((qint64(4) << 30) + 100)); // sparse: no room taken on the disk
+    }
+    Access::openFile(*w, dir.filePath("first.wav"));
+    const QStringList filesBefore = workFiles();
+
+    Access::openFile(*w, path);
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(messageText(), QString("Error reading temp (wav) file."));
+    QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
+    QCOMPARE(workFiles(), filesBefore);
+    QVERIFY(workspaceBytes() < 1024 * 1024);
 }
 
 void TestOpening::unsupportedNameWithWavData()

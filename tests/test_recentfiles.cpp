@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QWindow>
+
+#include <sys/stat.h>
 
 using namespace nav;
 
@@ -26,6 +29,8 @@ private slots:
     void closeWritesAndRestartKeeps();
     void listRules();
     void unwritableFolderIsSkipped();
+    void brokenFileAtStart();
+    void namedPipeAtStart();
 
 private:
     QString configPath() const
@@ -236,11 +241,66 @@ void TestRecentFiles::unwritableFolderIsSkipped()
         MainWindow w;
         Access::openFile(w, dir.filePath("a.wav"));
         w.show();
+        Access::messageBox(w).setText(QString());
         QVERIFY(w.close());
-        QVERIFY(!Access::messageBox(w).isVisible());
+        QVERIFY(Access::messageBox(w).text().isEmpty());
     }
     QCOMPARE(wavbytes::readBytes(folder), QByteArray("not a folder"));
     QVERIFY(QFile::remove(folder));
+}
+
+void TestRecentFiles::brokenFileAtStart()
+{
+    // The most recent file cannot be read.
+    const QString broken = dir.filePath("broken.wav");
+    QVERIFY(wavbytes::writeBytes(broken, QByteArray(500, 'x')));
+    writeConfig("GraphQuality=1\nRecent1=" + file("broken.wav") + "\nRecent2=" + file("a.wav") + "\n");
+    MainWindow w;
+    QMessageBox &box = Access::messageBox(w);
+    // Not shown before the window, which would cover it.
+    QVERIFY(!box.isVisible());
+    QCOMPARE(box.text(), QString("Error reading temp (wav) file."));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(box.isVisible());
+    // On top of the window, without blocking it.
+    QCOMPARE(box.parentWidget(), &w);
+    QVERIFY(box.windowHandle());
+    QCOMPARE(box.windowHandle()->transientParent(), w.windowHandle());
+    QCOMPARE(box.windowModality(), Qt::NonModal);
+
+    // Nothing is open, so a failed open shows the most recent file instead, once it can be read.
+    QVERIFY(Access::currentWavPath(w).isEmpty());
+    QVERIFY(writeWav8k(broken, 2));
+    Access::openFile(w, dir.filePath("gone.wav"));
+    QCOMPARE(box.text(), QString("Error copying file to temp directory."));
+    QCOMPARE(Access::ui(w)->lblFilename->text(), QString("broken.wav"));
+    QCOMPARE(Access::durationMs(w), 2000);
+    QVERIFY(QFile::remove(broken));
+}
+
+void TestRecentFiles::namedPipeAtStart()
+{
+    const QString fifo = dir.filePath("pipe.wav");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    writeConfig("GraphQuality=1\nRecent1=" + file("pipe.wav") + "\nRecent2=" + file("a.wav") + "\n");
+    {
+        ReaderWatch watch(fifo);
+        MainWindow w;
+        MainWindowForm *ui = Access::ui(w);
+        // The demo instead, the pipe offered in the menu, and refused when chosen.
+        QCOMPARE(ui->lblFilename->text(), MainWindow::demoFileName());
+        QCOMPARE(menuTexts(w), (QStringList{"pipe.wav", "a.wav"}));
+        QVERIFY(ui->actionRecent1->isEnabled());
+        QVERIFY(!ui->actionRecent1->isChecked());
+        w.show();
+        ui->actionRecent1->trigger();
+        QCOMPARE(Access::messageBox(w).text(),
+                 "\"" + fifo + "\" is a named pipe, not a regular file, and cannot be opened.");
+        QCOMPARE(ui->lblFilename->text(), MainWindow::demoFileName());
+        QVERIFY2(!watch.readerSeen(), "the named pipe was opened for reading");
+    }
+    QVERIFY(QFile::remove(fifo));
 }
 
 QTEST_MAIN(TestRecentFiles)

@@ -1,12 +1,15 @@
 // The main window's workspace and its background renders: work-file names, the release
-// of replaced renders, and what closing the window leaves behind.
+// of replaced renders, and what closing the window, or killing the program, leaves behind.
 #include <QtTest>
 
 #include <QPointer>
 
+#include <csignal>
+
 #include "mainwindow.h"
 #include "processthread.h"
 #include "toolfixtures.h"
+#include "workspace.h"
 
 using fixtures::StandInTools;
 
@@ -24,6 +27,98 @@ struct MainWindowTestAccess {
 };
 using Access = MainWindowTestAccess;
 
+namespace {
+
+// The built program, run with this test's temp location (so that it shares the workspace
+// with the windows of the test) and a data folder of its own.
+class ProgramRun
+{
+public:
+    explicit ProgramRun(const QByteArray &config = QByteArray())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", data.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (!config.isEmpty()) {
+            QDir().mkpath(data.filePath("tardivox"));
+            QFile f(configPath());
+            if (f.open(QIODevice::WriteOnly))
+                f.write(config);
+        }
+    }
+    ~ProgramRun()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+
+    QString configPath() const { return data.filePath("tardivox/config.ini"); }
+
+    // Started with the default handling of the signals it is sent here, whatever the test
+    // runner left ignored.
+    bool start()
+    {
+        const QString program = QCoreApplication::applicationDirPath() + "/../tardivox";
+        process.start("env", {"--default-signal=HUP,INT,TERM", program});
+        if (!data.isValid() || !process.waitForStarted(10000))
+            return false;
+        startedPid = process.processId();
+        return true;
+    }
+    // Also once it has ended.
+    qint64 pid() const { return startedPid; }
+
+    // Waits up to 30 s for the program to catch SIGTERM: from then on it decides what a
+    // signal does.
+    bool waitForHandlers() const
+    {
+        for (int i = 0; i < 3000; ++i) {
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid()));
+            if (status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : status.readAll().split('\n')) {
+                    if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1)
+                        return true;
+                }
+            }
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+    // The program's work files in folder.
+    QStringList workFiles(const QString &folder) const
+    {
+        return QDir(folder).entryList({QString::number(pid()) + "_*"}, QDir::Files | QDir::Hidden);
+    }
+
+    // Waits up to 30 s for the program's edit state 0: it has opened its recording.
+    bool waitForRecording(const QString &folder) const
+    {
+        const QString state0 = folder + "/" + workFileBaseName(pid(), "_", 0);
+        for (int i = 0; i < 3000 && process.state() == QProcess::Running; ++i) {
+            if (QFileInfo::exists(state0))
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+    QProcess process;
+
+private:
+    QTemporaryDir data;
+    qint64 startedPid = 0;
+};
+
+} // namespace
+
 class TestShutdown : public QObject
 {
     Q_OBJECT
@@ -33,6 +128,9 @@ private slots:
     void workFileNames();
     void replacedRendersAreReleased();
     void closeCleansTheWorkspace();
+    void killedInstanceIsCleanedAtTheNextStart();
+    void signalsEndLikeClosing_data();
+    void signalsEndLikeClosing();
     void closeKillsARunningRender();
     void destroyedWithoutCloseStopsItsRender();
 
@@ -101,14 +199,24 @@ void TestShutdown::replacedRendersAreReleased()
 
 void TestShutdown::closeCleansTheWorkspace()
 {
+    // Another instance that runs, and one that has ended.
+    QProcess other;
+    other.start("sleep", {"60"});
+    QVERIFY(other.waitForStarted());
+    QProcess ended;
+    ended.start("true", QStringList());
+    QVERIFY(ended.waitForStarted());
+    const QString endedId = QString::number(ended.processId());
+    QVERIFY(ended.waitForFinished());
+
     auto *w = new MainWindow;
     const QString folder = Access::tempFolder(*w);
     const qint64 pid = Access::processId(*w);
     const QString own = QString::number(pid);
     const QStringList mine = {own + "_0.wav", own + "_1.wav", own + "_s_0.wav", own + "_ps_0.wav", own + "_p_0.wav"};
-    // Another instance's files of today, one whose id starts with ours.
-    const QStringList others = {own + "3_0.wav", "1_p_0.wav", ".keep"};
-    for (const QString &name : mine + others) {
+    const QStringList others = {QString::number(other.processId()) + "_0.wav", "1_p_0.wav", ".keep"};
+    const QStringList left = {endedId + "_0.wav", endedId + "_p_3.wav"};
+    for (const QString &name : mine + others + left) {
         QFile f(folder + "/" + name);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
@@ -117,11 +225,70 @@ void TestShutdown::closeCleansTheWorkspace()
 
     w->show();
     QVERIFY(w->close());
-    for (const QString &name : mine)
+    for (const QString &name : mine + left)
         QVERIFY2(!QFile::exists(folder + "/" + name), qPrintable(name));
     for (const QString &name : others + QStringList{own + "_sub", "other"})
         QVERIFY2(QFileInfo::exists(folder + "/" + name), qPrintable(name));
     delete w;
+    other.kill();
+    QVERIFY(other.waitForFinished());
+}
+
+void TestShutdown::killedInstanceIsCleanedAtTheNextStart()
+{
+    const QString folder = prepareWorkspaceFolder();
+    ProgramRun killed;
+    ProgramRun running;
+    QVERIFY(killed.start());
+    QVERIFY(running.start());
+    QVERIFY(killed.waitForRecording(folder));
+    QVERIFY(running.waitForRecording(folder));
+    QVERIFY(::kill(pid_t(killed.pid()), SIGKILL) == 0);
+    QVERIFY(killed.process.waitForFinished(10000));
+    QVERIFY(!killed.workFiles(folder).isEmpty());
+
+    // The next start removes what the killed one left, however recent; the files of the
+    // one that runs stay, through that start and its close.
+    {
+        MainWindow w;
+        QCOMPARE(killed.workFiles(folder), QStringList());
+        w.show();
+        QVERIFY(w.close());
+    }
+    QVERIFY(!running.workFiles(folder).isEmpty());
+}
+
+void TestShutdown::signalsEndLikeClosing_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("withMessages");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    // The start-up file fails to convert: the program's box and the converter's are open.
+    QTest::newRow("SIGTERM with message boxes open") << int(SIGTERM) << true;
+}
+
+void TestShutdown::signalsEndLikeClosing()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, withMessages);
+    const QString folder = prepareWorkspaceFolder();
+    const QString badMp3 = dir.filePath("not really.mp3");
+    QVERIFY(QFile(badMp3).open(QIODevice::WriteOnly) && QFile::resize(badMp3, 100));
+    ProgramRun run(withMessages ? "GraphQuality=1\nRecent1=" + QFile::encodeName(badMp3) + "\n" : QByteArray());
+    QVERIFY(run.start());
+    if (!withMessages)
+        QVERIFY(run.waitForRecording(folder));
+    QVERIFY(run.waitForHandlers());
+
+    QVERIFY(::kill(pid_t(run.pid()), signalNumber) == 0);
+    QVERIFY2(run.process.waitForFinished(20000), "still running");
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 0);
+    // As closing the window does: the settings written, the work files gone.
+    QVERIFY(QFileInfo::exists(run.configPath()));
+    QCOMPARE(run.workFiles(folder), QStringList());
 }
 
 void TestShutdown::closeKillsARunningRender()

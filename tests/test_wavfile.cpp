@@ -11,6 +11,9 @@
 using namespace wavbytes;
 
 Q_DECLARE_METATYPE(QByteArrayList)
+// Chunks after the fmt chunk: id and declared size.
+using ChunkSizes = QList<QPair<QByteArray, quint64>>;
+Q_DECLARE_METATYPE(ChunkSizes)
 
 class TestWavFile : public QObject
 {
@@ -24,6 +27,8 @@ private slots:
     void repairs();
     void refused_data();
     void refused();
+    void probeOfHugeFiles_data();
+    void probeOfHugeFiles();
     void unicodePath();
     void writerFailures_data();
     void writerFailures();
@@ -93,6 +98,7 @@ void TestWavFile::roundTrip()
     QFETCH(int, lengthMs);
 
     QVERIFY(writeBytes(path("in.wav"), bytes));
+    QVERIFY(probeWavFile(path("in.wav")));
     WavFile file;
     QVERIFY(readWavFile(path("in.wav"), &file));
     QCOMPARE(idsOf(file), ids);
@@ -145,6 +151,7 @@ void TestWavFile::repairs()
     QFETCH(int, lengthMs);
 
     QVERIFY(writeBytes(path("in.wav"), bytes));
+    QVERIFY(probeWavFile(path("in.wav")));
     WavFile file;
     QVERIFY(readWavFile(path("in.wav"), &file));
     QCOMPARE(file.lengthMs(), lengthMs);
@@ -183,6 +190,54 @@ void TestWavFile::refused()
     WavFile file;
     QVERIFY(!readWavFile(path("in.wav"), &file));
     QVERIFY(!readWavFile(path("missing.wav"), &file));
+    QVERIFY(!probeWavFile(path("in.wav")));
+    QVERIFY(!probeWavFile(path("missing.wav")));
+}
+
+// Files of gigabytes are judged by their headers before anything is copied. They are
+// sparse: only the headers take room on the disk. An empty chunk list stands for 4 GiB
+// of zero bytes.
+void TestWavFile::probeOfHugeFiles_data()
+{
+    QTest::addColumn<ChunkSizes>("chunks");
+    QTest::addColumn<bool>("accepted");
+
+    const quint64 gib = quint64(1) << 30;
+    QTest::newRow("4 GiB of zero bytes") << ChunkSizes{} << false;
+    QTest::newRow("data of 3 GiB") << ChunkSizes{{"data", 3 * gib}} << false;
+    QTest::newRow("two data chunks of 1.5 GiB")
+        << ChunkSizes{{"data", 3 * gib / 2}, {"data", 3 * gib / 2}} << false;
+    QTest::newRow("over 4 GiB in all") << ChunkSizes{{"JUNK", 2 * gib - 4096}, {"JUNK", 2 * gib - 4096},
+                                                      {"data", 1 * gib}}
+                                       << false;
+    QTest::newRow("data of 1.5 GiB after 1 GiB of JUNK") << ChunkSizes{{"JUNK", gib}, {"data", 3 * gib / 2}} << true;
+}
+
+void TestWavFile::probeOfHugeFiles()
+{
+    QFETCH(ChunkSizes, chunks);
+    QFETCH(bool, accepted);
+
+    QFile f(path("huge.wav"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    quint64 end = quint64(4) << 30;
+    if (!chunks.isEmpty()) {
+        QVERIFY(f.write(riff(chunk("fmt ", fmtData(1, 1, 8000, 8)), 0xFFFFFFFFu)) == 36);
+        end = 36;
+        for (const auto &c : chunks) {
+            QVERIFY(f.seek(qint64(end)));
+            QVERIFY(f.write(c.first + le32(quint32(c.second))) == 8);
+            end += 8 + c.second;
+        }
+    }
+    QVERIFY(f.resize(qint64(end)));
+    f.close();
+    QVERIFY(QFileInfo(f).size() == qint64(end));
+
+    QFile in(path("huge.wav"));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(probeWavFile(in), accepted);
+    QVERIFY(in.remove());
 }
 
 // A name outside Latin-1 must reach that file and no other, also the one

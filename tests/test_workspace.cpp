@@ -4,8 +4,10 @@
 
 #include <QHash>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "workspace.h"
@@ -48,6 +50,7 @@ private slots:
     void cleanupRule_data();
     void cleanupRule();
     void cleanupWalk();
+    void instancesByTheirProcesses();
     void creationTimeOfALinkIsItsOwn();
     void removeWorkFileNeverFollowsALink();
     void copyToWorkFile_data();
@@ -75,24 +78,36 @@ void TestWorkspace::cleanupRule_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QDateTime>("created");
     QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QList<qint64>>("running"); // the processes that exist besides this one (12)
     QTest::addColumn<bool>("removed");
 
     const QDateTime noon = at("2026-03-10 12:00");
-    QTest::newRow("own, made now") << "12_0.wav" << noon << noon << true;
-    QTest::newRow("own snippet, time unknown") << "12_s_3.wav" << QDateTime() << noon << true;
-    QTest::newRow("own, any suffix") << "12_junk" << noon << noon << true;
-    QTest::newRow("prefix 12 is not 123, same day") << "123_0.wav" << at("2026-03-10 00:01") << noon << false;
-    QTest::newRow("prefix 12 is not 123, day before") << "123_0.wav" << at("2026-03-09 23:59") << noon << true;
-    QTest::newRow("23:59 against 00:01 next day") << "99_p_1.wav" << at("2026-03-09 23:59") << at("2026-03-10 00:01")
-                                                  << true;
-    QTest::newRow("00:01 against 23:59 same day") << "99_p_1.wav" << at("2026-03-10 00:01") << at("2026-03-10 23:59")
-                                                  << false;
-    QTest::newRow("a year old") << "7_0.wav" << at("2025-03-10 12:00") << noon << true;
-    QTest::newRow("from the future") << "7_0.wav" << at("2026-03-11 12:00") << noon << false;
-    QTest::newRow("dot file, old") << ".keep" << at("2020-01-01 00:00") << noon << false;
-    QTest::newRow("dot file with own prefix shape") << ".12_0.wav" << at("2020-01-01 00:00") << noon << false;
-    QTest::newRow("foreign, time unknown") << "7_0.wav" << QDateTime() << noon << false;
-    QTest::newRow("own prefix without underscore") << "12.wav" << noon << noon << false;
+    const QList<qint64> none;
+    QTest::newRow("own, made now") << "12_0.wav" << noon << noon << none << true;
+    QTest::newRow("own snippet, time unknown") << "12_s_3.wav" << QDateTime() << noon << none << true;
+    QTest::newRow("own, any suffix") << "12_junk" << noon << noon << none << true;
+    // Another instance's files: kept while it runs, however old; gone with it, however new.
+    QTest::newRow("running, made days ago") << "123_0.wav" << at("2026-03-01 08:00") << noon << QList<qint64>{123}
+                                            << false;
+    QTest::newRow("running, past midnight") << "99_p_1.wav" << at("2026-03-09 23:59") << at("2026-03-10 00:01")
+                                            << QList<qint64>{99} << false;
+    QTest::newRow("gone, made a minute ago") << "123_0.wav" << at("2026-03-10 11:59") << noon << none << true;
+    QTest::newRow("gone, time unknown") << "7_ps_2.wav" << QDateTime() << noon << QList<qint64>{123} << true;
+    QTest::newRow("gone, its part file") << "7_3.wav.part" << noon << noon << none << true;
+    QTest::newRow("prefix 12 is not 123") << "123_0.wav" << noon << noon << QList<qint64>{123} << false;
+    QTest::newRow("dot file, old") << ".keep" << at("2020-01-01 00:00") << noon << none << false;
+    QTest::newRow("dot file with an id of no process") << ".7_0.wav" << at("2020-01-01 00:00") << noon << none
+                                                         << false;
+    // Names that no instance made: by their age, as before.
+    QTest::newRow("no id, day before") << "notes.txt" << at("2026-03-09 23:59") << at("2026-03-10 00:01") << none
+                                       << true;
+    QTest::newRow("no id, same day") << "notes.txt" << at("2026-03-10 00:01") << at("2026-03-10 23:59") << none
+                                     << false;
+    QTest::newRow("no id, from the future") << "x_0.wav" << at("2026-03-11 12:00") << noon << none << false;
+    QTest::newRow("no id, time unknown") << "x_0.wav" << QDateTime() << noon << none << false;
+    QTest::newRow("own number without underscore") << "12.wav" << noon << noon << none << false;
+    QTest::newRow("id 0 is no process") << "0_0.wav" << noon << noon << none << false;
+    QTest::newRow("id too large for a process") << "99999999999_0.wav" << noon << noon << none << false;
 }
 
 void TestWorkspace::cleanupRule()
@@ -100,8 +115,15 @@ void TestWorkspace::cleanupRule()
     QFETCH(QString, name);
     QFETCH(QDateTime, created);
     QFETCH(QDateTime, now);
+    QFETCH(QList<qint64>, running);
     QFETCH(bool, removed);
-    QCOMPARE(removedAtClose(name, 12, created, now), removed);
+    QList<qint64> asked;
+    const auto alive = [&](qint64 pid) {
+        asked << pid;
+        return pid == 12 || running.contains(pid);
+    };
+    QCOMPARE(removedAtClose(name, 12, created, now, alive), removed);
+    QVERIFY(!asked.contains(0));
 }
 
 void TestWorkspace::cleanupWalk()
@@ -114,35 +136,107 @@ void TestWorkspace::cleanupWalk()
     QVERIFY(touch(target));
 
     const QStringList own = {"12_0.wav", "12_s_0.wav", "12_ps_0.wav", "12_p_0.wav", "12_5.wav"};
-    const QStringList foreignToday = {"123_0.wav", "99_p_1.wav"};
-    const QStringList foreignOld = {"8_0.wav", "8_s_0.wav"};
-    for (const QString &name : own + foreignToday + foreignOld + QStringList{".keep"})
+    const QStringList running = {"123_0.wav", "99_p_1.wav"};
+    const QStringList gone = {"8_0.wav", "8_s_0.wav"};
+    const QStringList unnamedToday = {"today.txt"};
+    const QStringList unnamedOld = {"old.txt"};
+    for (const QString &name : own + running + gone + unnamedToday + unnamedOld + QStringList{".keep"})
         QVERIFY(touch(w + "/" + name));
     QVERIFY(QDir(w).mkdir("old folder"));
     QVERIFY(touch(w + "/old folder/inner.wav"));
     QVERIFY(QDir(w).mkdir("12_folder"));
     QVERIFY(QFile::link(target, w + "/12_link.wav"));
-    QVERIFY(QFile::link(target, w + "/77_old link.wav"));
+    QVERIFY(QFile::link(target, w + "/77_link of a gone instance.wav"));
 
     const QDateTime now = at("2026-03-10 00:01");
     QHash<QString, QDateTime> times;
-    for (const QString &name : foreignToday)
+    for (const QString &name : running + unnamedToday)
         times.insert(name, at("2026-03-10 00:00"));
-    for (const QString &name : foreignOld + QStringList{".keep", "old folder", "77_old link.wav"})
+    for (const QString &name : gone + unnamedOld + QStringList{".keep", "old folder"})
         times.insert(name, at("2026-03-09 23:59"));
     QStringList asked;
-    cleanWorkspace(w, 12, now, [&](const QString &path) {
+    const auto creationTime = [&](const QString &path) {
         const QString name = QFileInfo(path).fileName();
         asked << name;
         return times.value(name, now);
-    });
+    };
+    const auto alive = [](qint64 pid) { return pid == 12 || pid == 123 || pid == 99; };
 
+    // At start, what others left; this process's files stay.
+    removeLeftWorkFiles(w, 12, now, creationTime, alive);
     QStringList left = QDir(w).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                          QDir::Name);
-    QCOMPARE(left, (QStringList{".keep", "123_0.wav", "12_folder", "99_p_1.wav", "old folder"}));
+    QCOMPARE(left, (QStringList{".keep", "123_0.wav", "12_0.wav", "12_5.wav", "12_folder", "12_link.wav",
+                                "12_p_0.wav", "12_ps_0.wav", "12_s_0.wav", "99_p_1.wav", "old folder", "today.txt"}));
+
+    // At close, this process's own as well.
+    cleanWorkspace(w, 12, now, creationTime, alive);
+    left = QDir(w).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QCOMPARE(left, (QStringList{".keep", "123_0.wav", "12_folder", "99_p_1.wav", "old folder", "today.txt"}));
     QVERIFY(QFile::exists(w + "/old folder/inner.wav"));
     QVERIFY(QFile::exists(target)); // links go, never what they point to
     QVERIFY(!asked.contains("old folder"));
+    // The age of an instance's file is never looked up.
+    for (const QString &name : asked)
+        QVERIFY2(workFileOwner(name) == 0, qPrintable(name));
+}
+
+void TestWorkspace::instancesByTheirProcesses()
+{
+    // One child that has ended and been reaped, one that runs until the test is over.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    QVERIFY(ended > 0);
+    QCOMPARE(::waitpid(ended, nullptr, 0), ended);
+    struct Child {
+        pid_t pid = ::fork();
+        ~Child()
+        {
+            if (pid > 0 && ::kill(pid, SIGKILL) == 0)
+                ::waitpid(pid, nullptr, 0);
+        }
+    } running;
+    if (running.pid == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    QVERIFY(running.pid > 0);
+    QVERIFY(processAlive(running.pid));
+    QVERIFY(!processAlive(ended));
+    QVERIFY(processAlive(1)); // someone else's process, for a user other than root
+    QVERIFY(processAlive(::getpid()));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString w = dir.path();
+    const QString self = QString::number(::getpid());
+    const QString endedId = QString::number(ended);
+    const QString runningId = QString::number(running.pid);
+    for (const QString &name : {self + "_0.wav", self + "_1.wav", self + "_p_1.wav", endedId + "_0.wav",
+                                endedId + "_p_2.wav", runningId + "_0.wav", QString("1_0.wav")})
+        QVERIFY(touch(w + "/" + name));
+    // As if made long ago: the age of an instance's files plays no part.
+    const auto longAgo = [](const QString &) { return at("2000-01-01 00:00"); };
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto names = [&] {
+        QStringList list = QDir(w).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        list.sort();
+        return list;
+    };
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+
+    // An opened recording replaces the old one's states and renders.
+    removeOwnWorkFilesExcept(w, ::getpid(), self + "_0.wav");
+    QCOMPARE(names(), sorted({"1_0.wav", endedId + "_0.wav", endedId + "_p_2.wav", runningId + "_0.wav",
+                              self + "_0.wav"}));
+    removeLeftWorkFiles(w, ::getpid(), now, longAgo);
+    QCOMPARE(names(), sorted({"1_0.wav", runningId + "_0.wav", self + "_0.wav"}));
+    cleanWorkspace(w, ::getpid(), now, longAgo);
+    QCOMPARE(names(), sorted({"1_0.wav", runningId + "_0.wav"}));
 }
 
 void TestWorkspace::creationTimeOfALinkIsItsOwn()
@@ -191,6 +285,10 @@ void TestWorkspace::copyToWorkFile_data()
     QTest::newRow("target there") << "in.wav" << true << false;
     QTest::newRow("missing source") << "missing.wav" << false << false;
     QTest::newRow("folder") << "sub" << false << false;
+    QTest::newRow("link to the file") << "link.wav" << false << true;
+    // Neither waited for nor read without end.
+    QTest::newRow("named pipe") << "pipe.wav" << false << false;
+    QTest::newRow("link to a device") << "null.wav" << false << false;
 }
 
 void TestWorkspace::copyToWorkFile()
@@ -209,6 +307,10 @@ void TestWorkspace::copyToWorkFile()
     in.close();
     QVERIFY(touch(dir.filePath("empty.wav")) && QFile::resize(dir.filePath("empty.wav"), 0));
     QVERIFY(QDir(dir.path()).mkdir("sub"));
+    QVERIFY(QFile::link(dir.filePath("in.wav"), dir.filePath("link.wav")));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.wav")).constData(), 0600) == 0);
+    // /dev/null rather than /dev/zero: a copy of it ends, should it ever be made.
+    QVERIFY(QFile::link("/dev/null", dir.filePath("null.wav")));
     const QString target = dir.filePath("12_0.wav");
     if (targetThere)
         QVERIFY(touch(target));
@@ -217,7 +319,7 @@ void TestWorkspace::copyToWorkFile()
     QFile out(target);
     if (copied) {
         QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(out.readAll(), source == "in.wav" ? bytes : QByteArray());
+        QCOMPARE(out.readAll(), source == "empty.wav" ? QByteArray() : bytes);
         QCOMPARE(modeOf(target), mode_t(0600));
     } else if (targetThere) {
         QVERIFY(out.open(QIODevice::ReadOnly));

@@ -18,6 +18,11 @@ AudioFileType audioFileType(const QString &path)
     return AudioFileType::Unsupported;
 }
 
+bool needsConversion(AudioFileType type)
+{
+    return type == AudioFileType::Aiff || type == AudioFileType::Mp3 || type == AudioFileType::Mp4;
+}
+
 QString fileNameOf(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);

@@ -8,6 +8,9 @@ enum class AudioFileType { Unsupported = -1, Wav = 0, Aiff = 1, Mp3 = 2, Mp4 = 3
 // The type by the first four characters of the extension, ignoring case.
 AudioFileType audioFileType(const QString &path);
 
+// AIFF, MP3 and MP4 are converted to WAV to be worked on; everything else is read as WAV.
+bool needsConversion(AudioFileType type);
+
 // The part of path after its last "/" (the whole path when it has none).
 QString fileNameOf(const QString &path);
 

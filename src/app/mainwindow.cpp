@@ -2,8 +2,10 @@
 #include "ui_mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDoubleValidator>
 #include <QGuiApplication>
@@ -12,12 +14,14 @@
 #include <QMediaPlayer>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 #include "aboutform.h"
 #include "pitchvalidator.h"
 #include "resourceinit.h"
 #include "startupchoice.h"
+#include "workspace.h"
 
 QString MainWindow::demoFileName()
 {
@@ -27,6 +31,7 @@ QString MainWindow::demoFileName()
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new MainWindowForm)
+    , messageBox(this)
 {
     initTardivoxResources();
     // Relative paths (the demo, the message icon, the licence, the tools) resolve beside the program.
@@ -68,10 +73,13 @@ MainWindow::MainWindow(QWidget *parent)
 
     loadSettings();
 
+    // What instances that were killed left behind.
+    removeLeftWorkFiles(tempFolder(), processId, QDateTime::currentDateTime());
+
     const StartupChoice choice = chooseStartupFile(recentFiles, startupFile);
     startupFile = choice.path;
-    if (choice.recentTooLarge) {
-        // Too large to open unasked; the user can still open it from the menu.
+    if (choice.recentNotOpened) {
+        // Not to be opened unasked; the user can still open it from the menu.
         ui->actionRecent1->setEnabled(true);
         ui->actionRecent1->setChecked(false);
     }
@@ -113,6 +121,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     clipboardChanged();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
+
+    building = false;
 }
 
 MainWindow::~MainWindow()
@@ -142,7 +152,33 @@ void MainWindow::showMessage(const QString &title, const QString &text)
     messageBox.setIconPixmap(QPixmap(QStringLiteral("img/icon_64x64.png")));
     messageBox.setText(text);
     messageBox.setWindowTitle(title);
+    if (building) {
+        // Shown now, the box would end up under the window that is shown after it.
+        messagePending = true;
+        return;
+    }
     messageBox.show();
+    messageBox.raise();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!messagePending)
+        return;
+    messagePending = false;
+    // Once the window itself is on screen. A converter that failed at the start has shown
+    // its own box before the window too: that one comes back on top as well.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        messageBox.show();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            if (qobject_cast<QMessageBox *>(window) && window->isVisible())
+                window->raise();
+        }
+    });
 }
 
 void MainWindow::showUnexpectedError()

@@ -17,6 +17,7 @@
 
 class QCloseEvent;
 class QEvent;
+class QShowEvent;
 class QFileDialog;
 class QMediaPlayer;
 class QTimer;
@@ -45,11 +46,16 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Shows the one message box of the window, without waiting for it. A message that comes
+    // while the window is being built is shown once the window is, on top of it.
     void showMessage(const QString &title, const QString &text);
     void showUnexpectedError();
 
     // File name of the recording opened when nothing more recent can be.
     static QString demoFileName();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void on_btnPlay_clicked();
@@ -94,7 +100,14 @@ private:
     // back; the load takes its samples and lets go of them once they are drawn.
     bool loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom,
                        WavFile *written = nullptr);
-    void openFile(const QString &path);
+    // Copies or converts a recording chosen by the user into the work file staged, which
+    // becomes edit state 0 once it has been read into file. False, with the message shown
+    // and the open recording's files untouched, on failure.
+    bool loadNewSource(const QString &path, AudioFileType type, WavFile *file);
+    bool stageNewSource(const QString &path, AudioFileType type, const QString &staged);
+    void showConversionError(const QString &path, const QString &reason);
+    void showNotRegularFile(const QString &path, const QString &kind);
+    void releasePlayerMedia();    void openFile(const QString &path);
     void openFromDialog();
 
     // Settings and recent files (mainwindow_settings.cpp)
@@ -211,7 +224,11 @@ private:
     QElapsedTimer *crossFadeClock = nullptr;
     AboutForm *aboutForm = nullptr;
     FileInfoDialog *fileInfoDialog = nullptr;
+    // A window of the main window's own: it stays on top of it and goes with it.
     QMessageBox messageBox;
+    // The window is being built: messages wait until it is shown.
+    bool building = true;
+    bool messagePending = false;
     QMediaPlayer *mainPlayer = nullptr;
     QMediaPlayer *snippetPlayer = nullptr;
     QString currentWavPath;

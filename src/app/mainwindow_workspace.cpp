@@ -1,7 +1,9 @@
 #include "mainwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QMessageBox>
 
 #include "processthread.h"
 #include "workspace.h"
@@ -78,4 +80,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
     const QDateTime now = QDateTime::currentDateTime();
     cleanWorkspace(tempFolder(), processId, now);
     event->accept();
+    // Message boxes go with the window; one left open would keep the program running.
+    // This one's own box is its child; the tools' boxes are windows of their own.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qobject_cast<QMessageBox *>(window) && window->isVisible())
+            window->close();
+    }
 }

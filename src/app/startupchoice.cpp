@@ -9,7 +9,9 @@ StartupChoice chooseStartupFile(const QStringList &recentFiles, const QString &d
     const QString &f = recentFiles.first();
     const qint64 limit = f.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) ? startupLimitMp3
                                                                                   : startupLimitOther;
-    if (QFileInfo(f).size() < limit)
+    // The size of anything but a regular file says nothing about what reading it gives.
+    const QFileInfo info(f);
+    if (info.isFile() && info.size() < limit)
         return {f, false};
     return {demoFile, true};
 }

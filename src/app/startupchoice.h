@@ -10,10 +10,12 @@ constexpr qint64 startupLimitOther = 104857600; // 100 MiB
 
 struct StartupChoice {
     QString path;          // the file to load at start
-    bool recentTooLarge;   // the most recent file exists but was too large to open now
+    // The most recent file is not opened now: too large, or not a regular file (a named
+    // pipe would hold the start up for good).
+    bool recentNotOpened;
 };
 
-// The most recent file when it is strictly below its limit, else the demo.
+// The most recent file when it is a regular file strictly below its limit, else the demo.
 StartupChoice chooseStartupFile(const QStringList &recentFiles, const QString &demoFile);
 
 #endif // TARDIVOX_STARTUPCHOICE_H

@@ -8,11 +8,15 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "sourcefile.h"
 
 namespace {
 
@@ -110,13 +114,51 @@ QString workFileBaseName(qint64 processId, const QString &infix, int n)
     return QString::number(processId) + infix + QString::number(n) + QStringLiteral(".wav");
 }
 
-bool removedAtClose(const QString &name, qint64 processId, const QDateTime &created, const QDateTime &now)
+namespace {
+
+bool ownFile(const QString &name, qint64 processId)
 {
-    if (name.startsWith(QString::number(processId) + QLatin1Char('_')))
+    return name.startsWith(QString::number(processId) + QLatin1Char('_'));
+}
+
+} // namespace
+
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    // EPERM: it exists but belongs to someone else.
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+}
+
+qint64 workFileOwner(const QString &name)
+{
+    const int underscore = name.indexOf(QLatin1Char('_'));
+    if (underscore <= 0 || underscore > 10)
+        return 0;
+    qint64 pid = 0;
+    for (int i = 0; i < underscore; ++i) {
+        const QChar c = name.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        pid = pid * 10 + (c.unicode() - '0');
+    }
+    return pid <= std::numeric_limits<pid_t>::max() ? pid : 0;
+}
+
+bool removedAtClose(const QString &name, qint64 processId, const QDateTime &created, const QDateTime &now,
+                    const ProcessAliveCheck &alive)
+{
+    if (ownFile(name, processId))
         return true;
     if (name.startsWith(QLatin1Char('.')))
         return false;
-    // Another instance may still use its files of today; from the next calendar day on they are stale.
+    // Another instance's files are in use while it runs; once it is gone, nothing will
+    // use them again, however recent they are.
+    const qint64 owner = workFileOwner(name);
+    if (owner > 0)
+        return !alive(owner);
+    // A file no instance named: stale from the next calendar day on.
     return created.isValid() && created.daysTo(now) >= 1;
 }
 
@@ -136,19 +178,57 @@ QDateTime fileCreationTime(const QString &path)
     return QDateTime::fromMSecsSinceEpoch(qint64(stamp->tv_sec) * 1000 + stamp->tv_nsec / 1000000);
 }
 
-void cleanWorkspace(const QString &folder, qint64 processId, const QDateTime &now,
-                    const CreationTimeSource &creationTime)
+namespace {
+
+// Every entry of the flat folder that is not a folder, by path and name.
+void forEachWorkFile(const QString &folder, const std::function<void(const QString &, const QString &)> &visit)
 {
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QString name = it.fileName();
         struct stat st;
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
             continue;
-        if (removedAtClose(name, processId, creationTime(path), now))
-            removeWorkFile(path);
+        visit(path, it.fileName());
     }
+}
+
+void cleanFolder(const QString &folder, qint64 processId, const QDateTime &now, const CreationTimeSource &creationTime,
+                 const ProcessAliveCheck &alive, bool withOwn)
+{
+    forEachWorkFile(folder, [&](const QString &path, const QString &name) {
+        if (ownFile(name, processId)) {
+            if (withOwn)
+                removeWorkFile(path);
+            return;
+        }
+        // Only a file that no instance named is judged by its age.
+        const QDateTime created = workFileOwner(name) > 0 ? QDateTime() : creationTime(path);
+        if (removedAtClose(name, processId, created, now, alive))
+            removeWorkFile(path);
+    });
+}
+
+} // namespace
+
+void cleanWorkspace(const QString &folder, qint64 processId, const QDateTime &now,
+                    const CreationTimeSource &creationTime, const ProcessAliveCheck &alive)
+{
+    cleanFolder(folder, processId, now, creationTime, alive, true);
+}
+
+void removeLeftWorkFiles(const QString &folder, qint64 processId, const QDateTime &now,
+                         const CreationTimeSource &creationTime, const ProcessAliveCheck &alive)
+{
+    cleanFolder(folder, processId, now, creationTime, alive, false);
+}
+
+void removeOwnWorkFilesExcept(const QString &folder, qint64 processId, const QString &kept)
+{
+    forEachWorkFile(folder, [&](const QString &path, const QString &name) {
+        if (ownFile(name, processId) && name != kept)
+            removeWorkFile(path);
+    });
 }
 
 bool removeWorkFile(const QString &path)
@@ -159,21 +239,24 @@ bool removeWorkFile(const QString &path)
 
 bool copyToWorkFile(const QString &source, const QString &target)
 {
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
+    const SourceFile in(source);
+    return in.isRegular() && copyToWorkFile(in.handle(), target);
+}
+
+bool copyToWorkFile(int sourceHandle, const QString &target)
+{
     const QByteArray targetName = QFile::encodeName(target);
     const int out = ::open(targetName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0) {
-        ::close(in);
+    if (out < 0)
         return false;
-    }
 
     bool ok = false;
-    // Both offsets move with what was copied, so the buffer loop takes over where the
-    // kernel's copy stopped (another file system, or a kernel without it).
+    // The source is read from explicit offsets, so whoever read it before (a header check)
+    // does not matter. The buffer loop takes over where the kernel's copy stopped (another
+    // file system, or a kernel without it).
+    off64_t offset = 0;
     for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        const ssize_t n = ::copy_file_range(sourceHandle, &offset, out, nullptr, size_t(1) << 30, 0);
         if (n > 0)
             continue;
         if (n == 0)
@@ -184,13 +267,14 @@ bool copyToWorkFile(const QString &source, const QString &target)
     if (!ok) {
         std::vector<char> buffer(size_t(1) << 20);
         for (;;) {
-            const ssize_t got = ::read(in, buffer.data(), buffer.size());
+            const ssize_t got = ::pread(sourceHandle, buffer.data(), buffer.size(), offset);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
                 ok = got == 0;
                 break;
             }
+            offset += got;
             ssize_t done = 0;
             while (done < got) {
                 const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
@@ -206,7 +290,6 @@ bool copyToWorkFile(const QString &source, const QString &target)
     }
 
     ok = ::close(out) == 0 && ok;
-    ::close(in);
     if (!ok)
         ::unlink(targetName.constData());
     return ok;

@@ -25,10 +25,22 @@ QString prepareWorkspaceFolder();
 // A work file name: process id, infix ("_", "_s_", "_ps_" or "_p_"), edit state, ".wav".
 QString workFileBaseName(qint64 processId, const QString &infix, int n);
 
-// Whether the close-time cleanup removes the entry `name`. This process's files go
-// whatever their age; entries starting with "." are never touched; any other file goes
-// once a local midnight lies between its creation and `now`.
-bool removedAtClose(const QString &name, qint64 processId, const QDateTime &created, const QDateTime &now);
+// True while a process with that id exists, whoever it belongs to. A process id that is
+// in use again by another program counts as alive: its files are kept rather than lost.
+bool processAlive(qint64 pid);
+
+using ProcessAliveCheck = std::function<bool(qint64 pid)>;
+
+// The id of the instance that made a work file: the digits before the first "_" of its
+// name; 0 when the name has no such id.
+qint64 workFileOwner(const QString &name);
+
+// Whether the cleanup removes the entry `name`. This process's files go whatever their
+// age; entries starting with "." are never touched; another instance's files go once its
+// process no longer exists, whatever their age; any other file goes once a local midnight
+// lies between its creation and `now`.
+bool removedAtClose(const QString &name, qint64 processId, const QDateTime &created, const QDateTime &now,
+                    const ProcessAliveCheck &alive = processAlive);
 
 // Creation time of a file: the birth time where the file system records one, else the
 // modification time. A symbolic link is taken for itself, never for its target.
@@ -39,7 +51,18 @@ using CreationTimeSource = std::function<QDateTime(const QString &path)>;
 // Removes what removedAtClose() says from the flat folder. Subfolders are left in place,
 // symbolic links are removed as links, failures are ignored.
 void cleanWorkspace(const QString &folder, qint64 processId, const QDateTime &now,
-                    const CreationTimeSource &creationTime = fileCreationTime);
+                    const CreationTimeSource &creationTime = fileCreationTime,
+                    const ProcessAliveCheck &alive = processAlive);
+
+// The same at start, for what other instances left behind: this process's files are not
+// touched (another window of this process may be using them).
+void removeLeftWorkFiles(const QString &folder, qint64 processId, const QDateTime &now,
+                         const CreationTimeSource &creationTime = fileCreationTime,
+                         const ProcessAliveCheck &alive = processAlive);
+
+// Removes this process's files from the folder except the one named `kept`: what belonged
+// to a recording that has been replaced.
+void removeOwnWorkFilesExcept(const QString &folder, qint64 processId, const QString &kept);
 
 // Removes a work file before it is written again. A symbolic link in its place is removed
 // as a link. True when nothing is left under that name.
@@ -48,8 +71,12 @@ bool removeWorkFile(const QString &path);
 // Copies source into the new work file target, which must not exist yet, the way cp does:
 // in the kernel where it can, else through a buffer. Unlike QFile::copy it does not wait
 // for the copy to reach the disk, which for a long recording takes longer than the copy
-// itself; a work file is gone when the program closes anyway. False, with no target left,
-// on any failure.
+// itself; a work file is gone when the program closes anyway. Only a regular file is
+// copied, and it is opened without waiting, so a named pipe never holds the program up.
+// False, with no target left, on any failure.
 bool copyToWorkFile(const QString &source, const QString &target);
+
+// The same from a file already open for reading, from its first byte whatever its offset.
+bool copyToWorkFile(int sourceHandle, const QString &target);
 
 #endif // TARDIVOX_WORKSPACE_H

@@ -217,26 +217,37 @@ quint64 WavFile::writtenRiffSize() const
     return n;
 }
 
-bool readWavFile(const QString &path, WavFile *file)
-{
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 fileSize = in.size();
+namespace {
 
+// What one pass over a RIFF/WAVE file's chunks found.
+struct ChunkWalk
+{
+    quint32 declaredRiffSize = 0;
+    bool haveFmt = false;
+    QByteArray fmt;   // the first fmt chunk: whole, or its first 16 bytes when bodies are skipped
+    qint64 fmtSize = 0;
+    // With bodies: every other chunk in file order, the data chunks joined later.
+    QList<WavChunk> chunks;
+    int dataIndex = -1;
+    QList<QByteArray> extraData; // data chunks after the first, to be joined to it
+    bool haveData = false;
+    qint64 dataTotal = 0;
+    quint64 otherBytes = 0; // header, body and pad of every chunk but the fmt and data chunks
+};
+
+// Walks the chunks of an open file. With bodies, every chunk is read into memory; without,
+// only the first 16 bytes of the fmt chunk are, and everything else is measured and skipped,
+// so a header can be judged before a file of any size is copied. False where the reader
+// refuses the file during the walk.
+bool walkChunks(QFile &in, bool bodies, ChunkWalk *walk)
+{
+    const qint64 fileSize = in.size();
     char header[12];
-    if (in.read(header, 12) != 12)
+    if (!in.seek(0) || in.read(header, 12) != 12)
         return false;
     if (qstrncmp(header, "RIFF", 4) != 0 || qstrncmp(header + 8, "WAVE", 4) != 0)
         return false;
-    const quint32 declaredRiffSize = le32(header + 4);
-
-    QList<WavChunk> chunks;
-    QByteArray fmt;
-    bool haveFmt = false;
-    int dataIndex = -1;
-    QList<QByteArray> extraData; // data chunks after the first, to be joined to it
-    qint64 dataTotal = 0;
+    walk->declaredRiffSize = le32(header + 4);
 
     qint64 pos = 12;
     while (fileSize - pos >= 8) {
@@ -249,15 +260,22 @@ bool readWavFile(const QString &path, WavFile *file)
         const qint64 take = qMin<qint64>(declared, fileSize - pos - 8);
         if (take > maxChunkBytes)
             return false;
-        QByteArray data = largeByteArray(take);
-        if (take > 0 && in.read(data.data(), take) != take)
+        const bool isFmt = !walk->haveFmt && id == "fmt ";
+        const qint64 wanted = bodies ? take : isFmt ? qMin<qint64>(take, 16) : 0;
+        QByteArray data;
+        if (bodies || wanted > 0)
+            data = largeByteArray(wanted);
+        if (wanted > 0 && in.read(data.data(), wanted) != wanted)
             return false;
         pos += 8 + take;
 
+        qint64 padded = take;
         if (take & 1) {
             // The pad byte, unless the writer left it out: then a plausible
             // chunk header starts right here and none one byte later.
             char peek[9] = {};
+            if (!in.seek(pos))
+                return false;
             const qint64 got = in.read(peek, 9);
             auto plausible = [&](int at) {
                 return got >= at + 8 && isPrintableId(peek + at)
@@ -266,50 +284,76 @@ bool readWavFile(const QString &path, WavFile *file)
             const bool padMissing = peek[0] != 0 && plausible(0) && !plausible(1);
             if (got > 0 && !padMissing)
                 pos += 1;
+            padded += 1;
         }
 
-        if (!haveFmt && id == "fmt ") {
-            if (data.size() < 16)
+        if (isFmt) {
+            if (take < 16)
                 return false;
-            fmt = data;
-            haveFmt = true;
+            walk->fmt = data;
+            walk->fmtSize = take;
+            walk->haveFmt = true;
         } else if (idEquals(id, "data")) {
-            dataTotal += data.size();
-            if (dataTotal > maxChunkBytes)
+            walk->dataTotal += take;
+            if (walk->dataTotal > maxChunkBytes)
                 return false;
-            if (dataIndex < 0) {
-                dataIndex = chunks.size();
-                chunks.append(WavChunk(id, data));
-            } else {
-                extraData.append(data);
+            if (!walk->haveData) {
+                walk->haveData = true;
+                walk->dataIndex = walk->chunks.size();
+                if (bodies)
+                    walk->chunks.append(WavChunk(id, data));
+            } else if (bodies) {
+                walk->extraData.append(data);
             }
         } else {
-            chunks.append(WavChunk(id, data));
+            walk->otherBytes += 8 + quint64(padded);
+            if (bodies)
+                walk->chunks.append(WavChunk(id, data));
         }
     }
+    return walk->haveFmt;
+}
+
+// The header fields of a walk's fmt chunk pass the reader's checks.
+bool usableFormat(const ChunkWalk &walk)
+{
+    const char *f = walk.fmt.constData();
+    return ::frameBytes(le16(f + 14), le16(f + 2)) > 0 && qint32(le32(f + 4)) > 0;
+}
+
+} // namespace
+
+bool readWavFile(const QString &path, WavFile *file)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    ChunkWalk walk;
+    if (!walkChunks(in, true, &walk))
+        return false;
     in.close();
 
-    if (!haveFmt)
-        return false;
-
-    if (!extraData.isEmpty()) {
-        QByteArray joined = largeByteArray(dataTotal);
+    QList<WavChunk> &chunks = walk.chunks;
+    const int dataIndex = walk.dataIndex;
+    if (!walk.extraData.isEmpty()) {
+        QByteArray joined = largeByteArray(walk.dataTotal);
         char *out = joined.data();
         const QByteArray first = chunks.at(dataIndex).data();
         std::memcpy(out, first.constData(), size_t(first.size()));
         out += first.size();
-        for (const QByteArray &piece : qAsConst(extraData)) {
+        for (const QByteArray &piece : qAsConst(walk.extraData)) {
             std::memcpy(out, piece.constData(), size_t(piece.size()));
             out += piece.size();
         }
+        walk.extraData.clear();
         chunks[dataIndex] = WavChunk(chunks.at(dataIndex).id(), joined);
     }
 
-    const char *f = fmt.constData();
-    WavFile result(declaredRiffSize, qint32(qint16(le16(f))), le16(f + 2), qint32(le32(f + 4)), qint32(le32(f + 8)),
-                   le16(f + 12), le16(f + 14), chunks, fmt.mid(16));
-    if (result.frameBytes() <= 0 || result.sampleRate() <= 0)
+    if (!usableFormat(walk))
         return false;
+    const char *f = walk.fmt.constData();
+    WavFile result(walk.declaredRiffSize, qint32(qint16(le16(f))), le16(f + 2), qint32(le32(f + 4)),
+                   qint32(le32(f + 8)), le16(f + 12), le16(f + 14), chunks, walk.fmt.mid(16));
 
     // The stated size is kept when it describes the file; after a repair
     // (a cut-off chunk, a missing pad, joined data chunks, a stray tail) it
@@ -317,11 +361,29 @@ bool readWavFile(const QString &path, WavFile *file)
     const quint64 real = result.writtenRiffSize();
     if (real > 0xFFFFFFFFu)
         return false;
-    if (declaredRiffSize != real)
+    if (walk.declaredRiffSize != real)
         result = result.withChunks(chunks, quint32(real));
 
     *file = result;
     return true;
+}
+
+bool probeWavFile(QFile &file)
+{
+    ChunkWalk walk;
+    if (!walkChunks(file, false, &walk) || !usableFormat(walk))
+        return false;
+    // The size the reader would write: what it checks against the 32-bit field.
+    quint64 real = 4 + 8 + quint64(walk.fmtSize) + (walk.fmtSize & 1) + walk.otherBytes;
+    if (walk.haveData)
+        real += 8 + quint64(walk.dataTotal) + (walk.dataTotal & 1);
+    return real <= 0xFFFFFFFFu;
+}
+
+bool probeWavFile(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) && probeWavFile(in);
 }
 
 bool writeWavFile(const WavFile &file, const QString &path)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QFile;
+
 // The four fields that decide whether audio of one file fits another.
 // byteRate and blockAlign take no part.
 struct WavFormat
@@ -116,6 +118,13 @@ private:
 // opened or read, is not RIFF/WAVE, has no usable fmt chunk, has a frame size
 // or sample rate of 0, or holds a chunk too large for memory.
 bool readWavFile(const QString &path, WavFile *file);
+
+// Whether readWavFile() would accept the file, judged from its headers alone: nothing
+// beyond the first 16 bytes of the fmt chunk is read, so a file of any size is judged at
+// once. A file that passes may still fail to be read (memory, or a change in between).
+// The open file's position is left anywhere.
+bool probeWavFile(QFile &file);
+bool probeWavFile(const QString &path);
 
 // Writes file to path, replacing any file there only when every byte was
 // written (through path + ".part", renamed over it). The file is not forced to
