@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -14,10 +15,21 @@
 
 namespace {
 
-// A window of its own that the caller does not wait for; it goes away when closed.
+// The main window a tool's box belongs to, so that the box goes with it.
+QWidget *mainWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow *>(top))
+            return top;
+    }
+    return nullptr;
+}
+
+// A window of its own that the caller does not wait for; it goes away when closed, or
+// with the main window.
 void showToolBox(const QString &title, const QString &text)
 {
-    auto *box = new QMessageBox;
+    auto *box = new QMessageBox(mainWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIconPixmap(QPixmap(QStringLiteral("img/icon_64x64.png")));
     box->setWindowTitle(title);
