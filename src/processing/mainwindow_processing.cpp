@@ -143,13 +143,12 @@ void MainWindow::processAudio(bool renderInBackground)
     ui->lblPleaseWait->hide();
 
     if (QMediaPlayer *player = activePlayer()) {
-        player->setMedia(QUrl::fromLocalFile(processedWavPath));
         if (wasPlaying) {
-            armPendingSeek(player, 20);
-            player->play();
+            startPlayerAt(player, processedWavPath, cursorPlayerPosition());
             if (playbackTimer)
                 playbackTimer->start(10);
         } else {
+            player->setMedia(QUrl::fromLocalFile(processedWavPath));
             const double p = playerPositionForX(int(cursorX), snippetActive);
             if (p >= 0)
                 player->setPosition(qint64(p));
@@ -179,10 +178,8 @@ void MainWindow::backgroundThreadFinished()
                 resumeAfterRender = false;
                 if (!mainPlayer)
                     mainPlayer = new QMediaPlayer;
-                armPendingSeek(mainPlayer, 20);
-                mainPlayer->setMedia(QUrl::fromLocalFile(processedWavPath));
                 mainPlayer->setVolume(ui->horizontalSliderVolume->value());
-                mainPlayer->play();
+                startPlayerAt(mainPlayer, processedWavPath, cursorPlayerPosition());
             }
         }
         ui->lblPleaseWait->hide();
