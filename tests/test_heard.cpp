@@ -23,12 +23,16 @@ void type(QLineEdit *field, const QString &text)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-// A rubberband whose whole-recording render waits until the test lets it go.
+// Processors whose whole-recording renders wait until the test lets them go.
 bool holdRenders(ToolLog &tools)
 {
-    return tools.replace("rubberband", "case \"$*\" in *_p_*) while [ ! -e '" + QFile::encodeName(tools.filePath("go"))
-                                           + "' ]; do " + ToolLog::real("sleep") + " 0.05; done;; esac\nexec "
-                                           + ToolLog::real("rubberband") + " \"$@\"");
+    for (const char *name : {"rubberband", "soundstretch"}) {
+        if (!tools.replace(name, "case \"$*\" in *_p_*) while [ ! -e '" + QFile::encodeName(tools.filePath("go"))
+                                     + "' ]; do " + ToolLog::real("sleep") + " 0.05; done;; esac\nexec "
+                                     + ToolLog::real(name) + " \"$@\""))
+            return false;
+    }
+    return true;
 }
 
 bool releaseRenders(ToolLog &tools)
@@ -66,6 +70,7 @@ private slots:
     void cleanupTestCase();
     void nothingBeforeTheCursor_data();
     void nothingBeforeTheCursor();
+    void takeOverHasNoGapRepeatOrSkip_data();
     void takeOverHasNoGapRepeatOrSkip();
 
 private:
@@ -117,7 +122,10 @@ void TestHeard::nothingBeforeTheCursor()
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 10000);
     double mark = recorder.seconds();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 0.5, 5000);
+    // A speed change is judged on its own: from the moment it is typed.
+    double judgedFrom = 0.0;
     if (!speed.isEmpty()) {
+        judgedFrom = recorder.seconds();
         type(ui->txtPlaybackPct, speed);
         QVERIFY(Access::timeScale(w) < 1.0);
         QCOMPARE(Access::snippetActive(w), seconds > 60.0);
@@ -132,7 +140,7 @@ void TestHeard::nothingBeforeTheCursor()
     const double level = sound::loudestLevel(heard, window);
     QVERIFY2(level > 0.01, "nothing was heard");
     int heardB = 0;
-    for (int i = 0; i + window <= heard.size(); i += window) {
+    for (int i = int(judgedFrom * sound::recordRate); i + window <= heard.size(); i += window) {
         if (sound::rms(heard, i, window) < 0.1 * level)
             continue;
         QVERIFY2(sound::toneShare(heard, i, window, toneA) < 0.3,
@@ -143,17 +151,25 @@ void TestHeard::nothingBeforeTheCursor()
     QVERIFY2(heardB >= 50, qPrintable(QString::number(heardB)));
 }
 
+void TestHeard::takeOverHasNoGapRepeatOrSkip_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::newRow("PV") << 1;
+    QTest::newRow("SOLA") << 2;
+}
+
 void TestHeard::takeOverHasNoGapRepeatOrSkip()
 {
+    QFETCH(int, method);
     const QString path = dir.filePath(QStringLiteral("noise.wav"));
-    QVERIFY(sound::writeNoise(path, 70.0));
+    QVERIFY(QFile::exists(path) || sound::writeNoise(path, 70.0));
 
     ToolLog tools;
     QVERIFY(holdRenders(tools));
     MainWindow w;
     QVERIFY(openShown(w, path));
     MainWindowForm *ui = Access::ui(w);
-    Access::processingMethod(w) = 1;
+    Access::processingMethod(w) = method;
     // The snippet runs from 62.5 s to the end; the take-over begins about 1.8 s before its end.
     Access::cursorX(w) = xAt(w, 64.9);
     type(ui->txtPlaybackPct, "75");
