@@ -10,6 +10,8 @@ TARDIVOX_PACKAGES=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     ffmpeg rubberband-cli soundstretch
     sox espeak-ng
+    # The sound tests play into a PulseAudio daemon of their own.
+    pulseaudio pulseaudio-utils
     xvfb xauth x11-apps x11-utils xdotool
     clang libclang-rt-14-dev passwd
 )
@@ -23,6 +25,11 @@ install_packages() {
     local missing=()
     local pkg
     for pkg in "$@"; do
+        # On a PipeWire desktop, installing pulseaudio would remove pipewire-pulse: the sound
+        # tests skip there instead.
+        if [ "$pkg" = pulseaudio ] && dpkg-query -W -f='${Status}' pipewire-pulse 2>/dev/null | grep -q "install ok installed"; then
+            continue
+        fi
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$pkg")
         fi

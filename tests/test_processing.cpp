@@ -297,12 +297,13 @@ void TestProcessing::takeOverDuringPlayback()
             trace += QString(" %1->%2").arg(last).arg(Access::cursorX(w));
         }
         last = Access::cursorX(w);
-        if (!Access::snippetActive(w) && mainAt < 0 && Access::snippetPlayer(w)->state() == QMediaPlayer::PlayingState) {
-            mainAt = Access::mainPlayer(w)->position();
+        // The snippet's last place before the switch and the render's first after it.
+        if (Access::snippetActive(w))
             snippetAt = qint64(Access::snippetStart(w) * 1000) + Access::snippetPlayer(w)->position();
-        }
+        else if (mainAt < 0)
+            mainAt = Access::mainPlayer(w)->position();
         QMediaPlayer *main = Access::mainPlayer(w);
-        if (main && main->state() == QMediaPlayer::PlayingState && main->volume() == 0
+        if (main && main->state() == QMediaPlayer::PlayingState && (main->isMuted() || main->volume() == 0)
             && Access::snippetPlayer(w)->volume() > 0)
             mutedWhileSnippetPlayed = true;
     }

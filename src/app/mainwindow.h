@@ -176,9 +176,22 @@ private:
     QMediaPlayer *activePlayer() const;
     bool isPlaying() const;
     double playerPositionForX(int x, bool snippetRelative) const;
-    void armPendingSeek(QMediaPlayer *player, int notifyInterval);
+    // The active player's position for the cursor.
+    double cursorPlayerPosition() const;
+    // The snippet player's position in processed time from the start of the recording.
+    double snippetProcessedPosition() const;
+    // Loads path into player and plays it from positionMs; nothing before it is heard.
+    void startPlayerAt(QMediaPlayer *player, const QString &path, double positionMs);
     void seekToX(int x);
+    // Starts the full render muted ahead of the snippet; updateFromCrossFadeTimer hands
+    // over from the snippet to it once it can start at once in step with the snippet.
     void beginTakeOver();
+    // Pauses the render at full volume aheadMs ahead of the snippet.
+    void cueRender(double aheadMs);
+    // The render is heard: the snippet pauses and the render is the active player.
+    void finishTakeOver();
+    // Ends a take-over under way, leaving the snippet the active player.
+    void cancelTakeOver();
     // Stops the snippet player once the full render has taken over and is audible.
     void stopSilentSnippetPlayer();
     PlaybackGeometry playbackGeometry() const;
@@ -250,13 +263,21 @@ private:
     int graphQuality = 1;
     bool seekPending = false;
     bool resumeAfterRender = false;
-    double pendingSeekX = 0.0;
+    // Where the player just started was sent; the playhead waits until it has passed it.
+    double pendingSeekMs = 0.0;
     bool snippetActive = false;
     double snippetStart = 0.0;
     double snippetLength = 0.0;
     double timeScale = 1.0;
     bool renderReady = false;
     bool switchPending = false;
+    // Take-over: the render plays muted until its output runs, then waits paused at
+    // takeOverTargetMs, just ahead of the snippet, and starts as the snippet gets there;
+    // crossFadeClock times its start. takeOverTries counts the starts out of step.
+    enum class TakeOverStage { Warming, Cued, Starting };
+    TakeOverStage takeOverStage = TakeOverStage::Warming;
+    double takeOverTargetMs = 0.0;
+    int takeOverTries = 0;
     qint64 processId = 0;
     ProcessThread *renderThread = nullptr;
     // The settings processedWavPath was made with, and those of renderThread's job.

@@ -61,15 +61,30 @@ double MainWindow::playerPositionForX(int x, bool snippetRelative) const
     return processedPositionForX(playbackGeometry(), x, snippetRelative ? snippetStart * 1000.0 : 0.0);
 }
 
-void MainWindow::armPendingSeek(QMediaPlayer *player, int notifyInterval)
+double MainWindow::cursorPlayerPosition() const
 {
-    // From time 0 the media starts where it should; nothing to move.
-    if (!player || cursorX <= plotLeftMargin)
-        return;
+    // The pixel as it is, not truncated: at 20 pixels per second a pixel is 50 ms.
+    return processedPositionForX(playbackGeometry(), cursorX, snippetActive ? snippetStart * 1000.0 : 0.0);
+}
+
+double MainWindow::snippetProcessedPosition() const
+{
+    return snippetStart * 1000.0 + (snippetPlayer ? double(snippetPlayer->position()) : 0.0);
+}
+
+void MainWindow::startPlayerAt(QMediaPlayer *player, const QString &path, double positionMs)
+{
     connect(player, &QMediaPlayer::positionChanged, this, &MainWindow::playerPositionChanged, Qt::UniqueConnection);
-    player->setNotifyInterval(notifyInterval);
-    seekPending = true;
-    pendingSeekX = cursorX;
+    // Also after a take-over that was cut short while the render was muted.
+    player->setMuted(false);
+    player->setMedia(QUrl::fromLocalFile(path));
+    // Set before play: the player seeks once the media is loaded and only then starts, so
+    // nothing before the position is heard. The playhead waits until it plays on from there.
+    pendingSeekMs = positionMs;
+    seekPending = positionMs >= 1.0;
+    if (seekPending)
+        player->setPosition(qint64(positionMs));
+    player->play();
 }
 
 void MainWindow::seekToX(int x)
@@ -80,6 +95,8 @@ void MainWindow::seekToX(int x)
             const PlaybackGeometry g = playbackGeometry();
             const int sec = int(processedPositionForX(g, x) / 1000.0);
             if (sec < snippetStart || sec > snippetStart + snippetLength) {
+                // A take-over under way gives way: the render plays from x at once.
+                cancelTakeOver();
                 if (renderReady) {
                     // Outside the snippet, but the whole recording is ready: go on in it.
                     const bool wasPlaying = playerIsPlaying(snippetPlayer);
@@ -90,12 +107,11 @@ void MainWindow::seekToX(int x)
                     if (!mainPlayer)
                         mainPlayer = new QMediaPlayer;
                     cursorX = x;
-                    mainPlayer->setMedia(QUrl::fromLocalFile(processedWavPath));
                     if (wasPlaying) {
-                        armPendingSeek(mainPlayer, 20);
                         mainPlayer->setVolume(ui->horizontalSliderVolume->value());
-                        mainPlayer->play();
+                        startPlayerAt(mainPlayer, processedWavPath, cursorPlayerPosition());
                     } else {
+                        mainPlayer->setMedia(QUrl::fromLocalFile(processedWavPath));
                         cursorX = qMax(cursorX, double(plotLeftMargin));
                         repaintPlots();
                     }
@@ -138,6 +154,7 @@ void MainWindow::on_btnPlay_clicked()
     QMediaPlayer *player = activePlayer();
     if (player) {
         if (isPlaying()) {
+            cancelTakeOver();
             player->pause();
             return;
         }
@@ -158,10 +175,8 @@ void MainWindow::on_btnPlay_clicked()
     if (qAbs(end - playerPositionForX(int(cursorX), false)) < 100.0)
         cursorX = 0.0;
 
-    armPendingSeek(player, 40);
-    player->setMedia(QUrl::fromLocalFile(processedWavPath));
     player->setVolume(ui->horizontalSliderVolume->value());
-    player->play();
+    startPlayerAt(player, processedWavPath, cursorPlayerPosition());
 }
 
 void MainWindow::on_btnStop_clicked()
@@ -171,11 +186,12 @@ void MainWindow::on_btnStop_clicked()
         delete playbackTimer;
         playbackTimer = nullptr;
     }
+    cancelTakeOver();
     if (isPlaying())
         activePlayer()->pause();
     resumeAfterRender = false;
     cursorX = 0.0;
-    pendingSeekX = 0.0;
+    seekPending = false;
     // Also switches off the edits that need a selection.
     clearSelection();
     seekToX(0);
@@ -187,6 +203,7 @@ void MainWindow::on_btnStop_clicked()
 void MainWindow::on_btnEnd_clicked()
 {
     // The playback timer runs on; its next tick shows the play icon.
+    cancelTakeOver();
     if (QMediaPlayer *player = activePlayer())
         player->stop();
     clearSelection();
@@ -198,9 +215,13 @@ void MainWindow::on_btnEnd_clicked()
 
 void MainWindow::updateFromTimer()
 {
-    // The player just started has not been moved to its place yet.
-    if (seekPending)
-        return;
+    // The player just started is not yet playing on from its place.
+    if (seekPending) {
+        const QMediaPlayer *player = activePlayer();
+        if (playerIsPlaying(player) && player->position() <= qint64(pendingSeekMs))
+            return;
+        seekPending = false;
+    }
     // A selection is being dragged.
     if ((ui->customPlotLeft->hasFocus() || ui->customPlotRight->hasFocus())
         && QGuiApplication::mouseButtons() != Qt::NoButton)
@@ -219,7 +240,8 @@ void MainWindow::updateFromTimer()
         // A snippet that already runs to the end of the recording has nothing after it to
         // cut; cutting again would only restart it at every tick of its last seconds.
         const bool snippetReachesEnd = snippetStart + snippetLength > processedSeconds - 0.001;
-        if (s > snippetLength - 2.0) {
+        const bool takingOver = crossFadeTimer && crossFadeTimer->isActive();
+        if (s > snippetLength - 2.0 && !takingOver) {
             if (renderReady) {
                 beginTakeOver();
             } else if (processedSeconds > 2.0 * snippetLength && !snippetReachesEnd) {
@@ -286,46 +308,139 @@ void MainWindow::updateFromTimer()
     lastTickSnippetActive = snippetActive;
 }
 
+namespace {
+
+// How far ahead of the snippet the paused render waits: time enough for its seek.
+constexpr double cueAheadMs = 150.0;
+// A warm player starts sounding about this long after play().
+constexpr double warmStartMs = 10.0;
+// The render is taken as in step with the snippet within this much.
+constexpr double inStepMs = 12.0;
+// A render not sounding this long after play() is late: it waits paused again.
+constexpr qint64 lateStartMs = 40;
+
+} // namespace
+
 void MainWindow::beginTakeOver()
 {
     loadAudioFile(processedWavPath, false, true, false);
     renderReady = false;
     if (!mainPlayer)
         mainPlayer = new QMediaPlayer;
-    mainPlayer->setMedia(QUrl::fromLocalFile(processedWavPath));
     if (!crossFadeClock)
         crossFadeClock = new QElapsedTimer;
-    crossFadeClock->start();
-    // Where the snippet is now, not where the last tick saw it.
-    if (snippetPlayer)
-        cursorX = playheadXForPosition(playbackGeometry(), double(snippetPlayer->position()), snippetStart * 1000.0);
-    armPendingSeek(mainPlayer, 20);
-    if (!seekPending) {
-        // With the playhead at time 0 no seek is armed, so no position report completes
-        // the switch: the full render is the active player from its start.
-        switchPending = false;
-        snippetActive = false;
-    }
-    // Muted until the crossfade tick; the snippet goes on, audible.
-    mainPlayer->setVolume(0);
+    // A player that has never sounded takes up to half a second to start, one that has
+    // sounded some milliseconds. So the render first plays muted, ahead of the snippet,
+    // until its output runs; then it waits paused just ahead of the snippet and starts as
+    // the snippet gets there. The snippet pauses once the render is heard.
+    takeOverStage = TakeOverStage::Warming;
+    takeOverTries = 0;
+    takeOverTargetMs = snippetProcessedPosition() + 2.0 * cueAheadMs;
+    mainPlayer->setMedia(QUrl::fromLocalFile(processedWavPath));
+    // Muted rather than at volume 0, which the volume slider would undo.
+    mainPlayer->setMuted(true);
+    mainPlayer->setPosition(qint64(takeOverTargetMs));
     mainPlayer->play();
 
     if (!crossFadeTimer) {
         crossFadeTimer = new QTimer(this);
+        crossFadeTimer->setTimerType(Qt::PreciseTimer);
         connect(crossFadeTimer, &QTimer::timeout, this, &MainWindow::updateFromCrossFadeTimer);
     }
-    if (!crossFadeTimer->isActive())
-        crossFadeTimer->start(100);
+    crossFadeTimer->start(5);
+}
+
+void MainWindow::cueRender(double aheadMs)
+{
+    // Sound first: what the render holds after the seek passes unmuted.
+    mainPlayer->pause();
+    mainPlayer->setMuted(false);
+    mainPlayer->setVolume(ui->horizontalSliderVolume->value());
+    takeOverTargetMs = snippetProcessedPosition() + aheadMs;
+    mainPlayer->setPosition(qint64(takeOverTargetMs));
+    takeOverStage = TakeOverStage::Cued;
+    crossFadeTimer->setInterval(5);
 }
 
 void MainWindow::updateFromCrossFadeTimer()
 {
-    if (mainPlayer)
-        mainPlayer->setVolume(ui->horizontalSliderVolume->value());
-    if (snippetPlayer)
-        snippetPlayer->setVolume(0);
+    // Called off by a new recording or processing.
+    if (!switchPending || !mainPlayer || !snippetPlayer) {
+        cancelTakeOver();
+        return;
+    }
+    const double snippetAt = snippetProcessedPosition();
+    const double snippetLeft = (snippetStart + snippetLength) * 1000.0 - snippetAt;
+    // With the snippet about to end (or ended), the render starts now, ready or not.
+    const bool snippetEnding = !playerIsPlaying(snippetPlayer) || snippetLeft < cueAheadMs;
+    // Its position moves on from where it was sent once its output runs.
+    const bool mainSounds = playerIsPlaying(mainPlayer) && mainPlayer->position() > qint64(takeOverTargetMs);
+
+    switch (takeOverStage) {
+    case TakeOverStage::Warming:
+        if (snippetEnding) {
+            cueRender(0.0);
+            break;
+        }
+        if (mainSounds)
+            cueRender(cueAheadMs);
+        return;
+    case TakeOverStage::Cued: {
+        const double wait = takeOverTargetMs - warmStartMs - snippetAt;
+        if (snippetEnding || wait <= 0.5)
+            break;
+        // Fired again right when the snippet gets there.
+        crossFadeTimer->setInterval(qBound(1, int(wait), 5));
+        return;
+    }
+    case TakeOverStage::Starting:
+        if (snippetEnding) {
+            finishTakeOver();
+            return;
+        }
+        if (mainSounds) {
+            // Heard where the snippet is: the snippet pauses. Else it waits again.
+            if (qAbs(double(mainPlayer->position()) - snippetAt) <= inStepMs || ++takeOverTries > 3)
+                finishTakeOver();
+            else
+                cueRender(cueAheadMs);
+        } else if (crossFadeClock->elapsed() > lateStartMs) {
+            cueRender(cueAheadMs);
+        }
+        return;
+    }
+
+    mainPlayer->play();
+    crossFadeClock->start();
+    takeOverStage = TakeOverStage::Starting;
+    crossFadeTimer->setInterval(1);
+    if (snippetEnding)
+        finishTakeOver();
+}
+
+void MainWindow::finishTakeOver()
+{
+    // A pause silences at once, where a volume change is heard only after what the
+    // output holds.
+    snippetPlayer->pause();
+    snippetPlayer->setVolume(0);
     crossFadeTimer->stop();
+    snippetActive = false;
+    switchPending = false;
     stopSilentSnippetPlayer();
+}
+
+void MainWindow::cancelTakeOver()
+{
+    if (!crossFadeTimer || !crossFadeTimer->isActive())
+        return;
+    crossFadeTimer->stop();
+    if (mainPlayer) {
+        mainPlayer->stop();
+        mainPlayer->setMuted(false);
+    }
+    // Still ready: taken over when the snippet plays on near its end.
+    renderReady = switchPending;
 }
 
 void MainWindow::stopSilentSnippetPlayer()
@@ -339,33 +454,8 @@ void MainWindow::stopSilentSnippetPlayer()
 
 void MainWindow::playerPositionChanged(qint64 position)
 {
-    if (!seekPending || position <= 0)
-        return;
-
-    auto *reporter = qobject_cast<QMediaPlayer *>(sender());
-    double extra = 0.0;
-    bool switched = false;
-    if (switchPending && reporter && reporter == mainPlayer) {
-        // The full render goes on where the playhead stood when the take-over began, plus
-        // the time that has passed since.
-        extra = crossFadeClock && crossFadeClock->isValid() ? double(crossFadeClock->elapsed()) : 0.0;
-        switchPending = false;
-        snippetActive = false;
-        switched = true;
-    }
-
-    // Done before the move: setPosition reports the new position at once.
-    seekPending = false;
-    if (reporter)
-        disconnect(reporter, nullptr, this, nullptr);
-
-    // The pixel as it was, not truncated: at 20 pixels per second a pixel is 50 ms.
-    const double p = processedPositionForX(playbackGeometry(), pendingSeekX, snippetActive ? snippetStart * 1000.0 : 0.0)
-        + extra;
-    QMediaPlayer *player = activePlayer();
-    if (player && p >= 0)
-        player->setPosition(qint64(p));
-
-    if (switched)
-        stopSilentSnippetPlayer();
+    // The started player plays on from its place: the playhead may follow it.
+    if (seekPending && sender() == activePlayer() && position > qint64(pendingSeekMs)
+        && playerIsPlaying(activePlayer()))
+        seekPending = false;
 }

@@ -103,13 +103,12 @@ void MainWindow::processAudio(bool renderInBackground)
     ui->lblPleaseWait->hide();
 
     if (QMediaPlayer *player = activePlayer()) {
-        player->setMedia(QUrl::fromLocalFile(processedWavPath));
         if (wasPlaying) {
-            armPendingSeek(player, 20);
-            player->play();
+            startPlayerAt(player, processedWavPath, cursorPlayerPosition());
             if (playbackTimer)
                 playbackTimer->start(10);
         } else {
+            player->setMedia(QUrl::fromLocalFile(processedWavPath));
             const double p = playerPositionForX(int(cursorX), snippetActive);
             if (p >= 0)
                 player->setPosition(qint64(p));
@@ -367,10 +366,8 @@ void MainWindow::backgroundThreadFinished(ProcessThread *thread)
                 resumeAfterRender = false;
                 if (!mainPlayer)
                     mainPlayer = new QMediaPlayer;
-                armPendingSeek(mainPlayer, 20);
-                mainPlayer->setMedia(QUrl::fromLocalFile(processedWavPath));
                 mainPlayer->setVolume(ui->horizontalSliderVolume->value());
-                mainPlayer->play();
+                startPlayerAt(mainPlayer, processedWavPath, cursorPlayerPosition());
             }
         }
         ui->lblPleaseWait->hide();
