@@ -175,6 +175,8 @@ void TestHeard::takeOverHasNoGapRepeatOrSkip()
     type(ui->txtPlaybackPct, "75");
     QVERIFY(Access::snippetActive(w));
     const double snippetStart = Access::snippetStart(w);
+    // Read now: once the render has taken over, the snippet's file is no longer needed.
+    const QVector<double> snippet = samplesOf(Access::processedWavPath(w));
 
     sound::Recorder recorder;
     QVERIFY(recorder.start());
@@ -189,8 +191,7 @@ void TestHeard::takeOverHasNoGapRepeatOrSkip()
     const double mark = recorder.seconds();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 0.8, 5000);
     const QVector<double> heard = recorder.stop();
-    const QVector<double> snippet = samplesOf(Access::workFileName(w, "_ps_", 0));
-    const QVector<double> render = samplesOf(Access::workFileName(w, "_p_", 0));
+    const QVector<double> render = samplesOf(Access::processedWavPath(w));
     Access::stop(w);
     QVERIFY(!snippet.isEmpty() && !render.isEmpty());
 
