@@ -37,12 +37,12 @@
 
 #include <unistd.h>
 
-#include "mainwindow.h"
-#include "processthread.h"
-#include "snippetwindow.h"
-#include "toolcommands.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "core/processing/processthread.h"
+#include "core/processing/snippetwindow.h"
+#include "core/processing/toolcommands.h"
 #include "ui_mainwindow.h"
-#include "wavfile.h"
+#include "core/audio/wavfile.h"
 
 #include "../tests/windowaccess.h"
 using Access = MainWindowTestAccess;

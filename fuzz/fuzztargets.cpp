@@ -9,13 +9,13 @@
 #include <cmath>
 #include <limits>
 
-#include "audiofiletype.h"
-#include "infolines.h"
-#include "plotdata.h"
-#include "processorinput.h"
-#include "settingsfile.h"
-#include "wavedit.h"
-#include "wavfile.h"
+#include "core/files/audiofiletype.h"
+#include "core/audio/infolines.h"
+#include "core/view/plotdata.h"
+#include "core/processing/processorinput.h"
+#include "core/files/settingsfile.h"
+#include "core/audio/wavedit.h"
+#include "core/audio/wavfile.h"
 
 namespace fuzz {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "mainwindow.h"
+#include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 struct MainWindowTestAccess {

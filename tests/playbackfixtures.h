@@ -19,8 +19,8 @@
 
 #include <qcustomplot.h>
 
-#include "mainwindow.h"
-#include "processthread.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "core/processing/processthread.h"
 #include "toolfixtures.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"

@@ -17,8 +17,8 @@
 
 #include <unistd.h>
 
-#include "mainwindow.h"
-#include "processthread.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "core/processing/processthread.h"
 #include "toolfixtures.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "aboutform.h"
+#include "gui/dialogs/aboutform.h"
 
 class TestAbout : public QObject
 {

@@ -1,7 +1,7 @@
 // The mirrors between the speed and pitch sliders and their text fields.
 #include <QtTest>
 
-#include "controlmapping.h"
+#include "core/view/controlmapping.h"
 
 class TestControlMapping : public QObject
 {

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "controlmapping.h"
+#include "core/view/controlmapping.h"
 
 using namespace robust;
 using fixtures::StandInTools;

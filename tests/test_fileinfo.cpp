@@ -8,11 +8,11 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "fileinfodialog.h"
-#include "mainwindow.h"
+#include "gui/dialogs/fileinfodialog.h"
+#include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
-#include "wavfile.h"
+#include "core/audio/wavfile.h"
 
 using namespace wavbytes;
 

@@ -2,7 +2,7 @@
 // walk that stays inside the chunk whatever its sizes say.
 #include <QtTest>
 
-#include "infolines.h"
+#include "core/audio/infolines.h"
 #include "wavbytes.h"
 
 using namespace wavbytes;

@@ -15,7 +15,7 @@
 #include <QScrollArea>
 #include <QSlider>
 
-#include "mainwindow.h"
+#include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 struct MainWindowTestAccess {

@@ -12,7 +12,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
-#include "wavfile.h"
+#include "core/audio/wavfile.h"
 
 #include <sys/stat.h>
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <limits>
 
-#include "plotdata.h"
+#include "core/view/plotdata.h"
 #include "wavbytes.h"
-#include "wavfile.h"
+#include "core/audio/wavfile.h"
 
 using namespace wavbytes;
 

@@ -8,11 +8,11 @@
 
 #include <qcustomplot.h>
 
-#include "mainwindow.h"
-#include "plotdata.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "core/view/plotdata.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
-#include "wavfile.h"
+#include "core/audio/wavfile.h"
 
 using namespace wavbytes;
 

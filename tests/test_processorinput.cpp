@@ -4,8 +4,8 @@
 
 #include <QSignalSpy>
 
-#include "processorinput.h"
-#include "processthread.h"
+#include "core/processing/processorinput.h"
+#include "core/processing/processthread.h"
 #include "tonecheck.h"
 #include "toolfixtures.h"
 #include "wavbytes.h"

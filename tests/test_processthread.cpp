@@ -5,10 +5,10 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "processthread.h"
+#include "core/processing/processthread.h"
 #include "toolfixtures.h"
 #include "wavbytes.h"
-#include "writtenaudio.h"
+#include "core/audio/writtenaudio.h"
 
 using fixtures::StandInTools;
 

@@ -14,9 +14,9 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-#include "mainwindow.h"
-#include "processthread.h"
-#include "savetarget.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "core/processing/processthread.h"
+#include "core/processing/savetarget.h"
 #include "toolfixtures.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"

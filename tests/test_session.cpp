@@ -5,7 +5,7 @@
 
 #include <QCryptographicHash>
 
-#include "controlmapping.h"
+#include "core/view/controlmapping.h"
 
 using namespace robust;
 

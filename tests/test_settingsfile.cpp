@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "settingsfile.h"
+#include "core/files/settingsfile.h"
 
 class TestSettingsFile : public QObject
 {

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "workspace.h"
+#include "core/files/workspace.h"
 
 using namespace robust;
 

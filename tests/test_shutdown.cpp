@@ -6,10 +6,10 @@
 
 #include <csignal>
 
-#include "mainwindow.h"
-#include "processthread.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "core/processing/processthread.h"
 #include "toolfixtures.h"
-#include "workspace.h"
+#include "core/files/workspace.h"
 
 using fixtures::StandInTools;
 

@@ -2,8 +2,8 @@
 // positions in the processed file the players play.
 #include <QtTest>
 
-#include "playbackposition.h"
-#include "snippetwindow.h"
+#include "core/processing/playbackposition.h"
+#include "core/processing/snippetwindow.h"
 
 class TestSnippetWindow : public QObject
 {

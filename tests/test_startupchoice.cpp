@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "startupchoice.h"
+#include "core/files/startupchoice.h"
 
 class TestStartupChoice : public QObject
 {

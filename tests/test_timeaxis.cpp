@@ -2,8 +2,8 @@
 // and the file type by extension.
 #include <QtTest>
 
-#include "audiofiletype.h"
-#include "timeaxis.h"
+#include "core/files/audiofiletype.h"
+#include "core/view/timeaxis.h"
 
 class TestTimeAxis : public QObject
 {

@@ -1,7 +1,7 @@
 // Command lines of the converter and the two time-stretch processors.
 #include <QtTest>
 
-#include "toolcommands.h"
+#include "core/processing/toolcommands.h"
 
 class TestToolCommands : public QObject
 {

@@ -5,11 +5,11 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "tooldialogs.h"
+#include "gui/dialogs/tooldialogs.h"
 #include "toolfixtures.h"
-#include "toolrunner.h"
+#include "core/processing/toolrunner.h"
 #include "wavbytes.h"
-#include "writtenaudio.h"
+#include "core/audio/writtenaudio.h"
 
 using fixtures::StandInTools;
 

@@ -6,11 +6,11 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "toolcommands.h"
+#include "core/processing/toolcommands.h"
 #include "toolfixtures.h"
-#include "tooloutput.h"
-#include "toolrunner.h"
-#include "writtenaudio.h"
+#include "core/processing/tooloutput.h"
+#include "core/processing/toolrunner.h"
+#include "core/audio/writtenaudio.h"
 
 using fixtures::StandInTools;
 

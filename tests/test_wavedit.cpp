@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "edithistory.h"
+#include "core/audio/edithistory.h"
 #include "wavbytes.h"
-#include "wavedit.h"
-#include "wavfile.h"
+#include "core/audio/wavedit.h"
+#include "core/audio/wavfile.h"
 
 using namespace wavbytes;
 

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "wavbytes.h"
-#include "wavfile.h"
+#include "core/audio/wavfile.h"
 
 using namespace wavbytes;
 

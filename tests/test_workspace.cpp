@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "workspace.h"
+#include "core/files/workspace.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "toolfixtures.h"
 #include "wavbytes.h"
-#include "writtenaudio.h"
+#include "core/audio/writtenaudio.h"
 
 class TestWrittenAudio : public QObject
 {

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "wavfile.h"
+#include "core/audio/wavfile.h"
 
 namespace tone {
 

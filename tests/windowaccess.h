@@ -8,10 +8,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "mainwindow.h"
-#include "toolrunner.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "core/processing/toolrunner.h"
 #include "ui_mainwindow.h"
-#include "wavfile.h"
+#include "core/audio/wavfile.h"
 
 struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }

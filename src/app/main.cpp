@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "mainwindow.h"
-#include "signalwatcher.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "core/files/signalwatcher.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,0 +1,109 @@
+#include "core/audio/wavedit.h"
+
+#include <limits>
+
+#include "core/audio/largebuffer.h"
+
+namespace {
+
+// The largest byte array Qt 5 can hold, with room for its header.
+constexpr qint64 maxDataBytes = std::numeric_limits<int>::max() - 64;
+
+QByteArray dataOf(const WavFile &file)
+{
+    return file.dataChunk().data();
+}
+
+// range made to lie within size bytes, end not before start.
+DataRange clampRange(DataRange range, quint32 size)
+{
+    range.end = qMin(range.end, size);
+    range.start = qMin(range.start, range.end);
+    return range;
+}
+
+} // namespace
+
+double axisFraction(double x, int leftMargin, int axisSpan)
+{
+    if (axisSpan <= 0)
+        return 0.0;
+    return (x - leftMargin) / double(axisSpan);
+}
+
+quint32 frameAlignedOffset(quint32 size, double fraction, int frameBytes)
+{
+    // NaN fails both tests and counts as 0.
+    if (!(fraction > 0.0))
+        return 0;
+    if (fraction > 1.0)
+        fraction = 1.0;
+    const quint32 offset = quint32(double(size) * fraction);
+    if (frameBytes <= 0)
+        return offset;
+    return offset - offset % quint32(frameBytes);
+}
+
+DataRange selectionRange(quint32 size, double startFraction, double endFraction, int frameBytes)
+{
+    DataRange range;
+    range.start = frameAlignedOffset(size, startFraction, frameBytes);
+    range.end = frameAlignedOffset(size, endFraction, frameBytes);
+    if (range.end < range.start)
+        range.end = range.start;
+    return range;
+}
+
+WavFile deleteRange(const WavFile &file, DataRange range)
+{
+    const QByteArray data = dataOf(file);
+    range = clampRange(range, quint32(data.size()));
+    // One copy of what remains: left() and mid() would each copy their part first.
+    return file.withData(joinedBytes(data.constData(), range.start, data.constData() + range.end,
+                                     data.size() - qint64(range.end)));
+}
+
+WavFile cropToRange(const WavFile &file, DataRange range)
+{
+    const QByteArray data = dataOf(file);
+    range = clampRange(range, quint32(data.size()));
+    return file.withData(joinedBytes(data.constData() + range.start, range.length(), nullptr, 0));
+}
+
+QByteArray clipboardPayload(const WavFile &file, DataRange range)
+{
+    const QByteArray data = dataOf(file);
+    range = clampRange(range, quint32(data.size()));
+    return file.format().toBytes() + data.mid(int(range.start), int(range.length()));
+}
+
+ClipboardAudio parseClipboardPayload(const QByteArray &payload)
+{
+    ClipboardAudio clip;
+    if (payload.size() < WavFormat::imageSize)
+        return clip;
+    clip.hasHeader = true;
+    clip.format = WavFormat::fromBytes(payload);
+    clip.audio = payload.mid(WavFormat::imageSize);
+    // In 64 bits: the header may hold anything.
+    const qint64 frame = qint64(clip.format.bitsPerSample / 8) * clip.format.numChannels;
+    if (frame > 0)
+        clip.audio.truncate(int(clip.audio.size() - clip.audio.size() % frame));
+    return clip;
+}
+
+bool insertAudio(const WavFile &file, double fraction, const QByteArray &audio, WavFile *result)
+{
+    const int frame = file.frameBytes();
+    if (frame <= 0)
+        return false;
+    const QByteArray data = dataOf(file);
+    const int inserted = audio.size() - audio.size() % frame;
+    const qint64 newSize = qint64(data.size()) + inserted;
+    if (newSize > maxDataBytes || qint64(file.riffSize()) + inserted > qint64(0xFFFFFFFFu))
+        return false;
+    const quint32 pos = frameAlignedOffset(quint32(data.size()), fraction, frame);
+    *result = file.withData(joinedBytes(data.constData(), pos, audio.constData(), inserted, data.constData() + pos,
+                                        data.size() - qint64(pos)));
+    return true;
+}

@@ -1,0 +1,57 @@
+#ifndef TARDIVOX_WAVEDIT_H
+#define TARDIVOX_WAVEDIT_H
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include "core/audio/wavfile.h"
+
+// Byte arithmetic of the edits on a data chunk. Every offset is a multiple of the
+// frame size, so an edit never splits a frame.
+
+// Bytes [start, end) of a data chunk.
+struct DataRange
+{
+    quint32 start = 0;
+    quint32 end = 0;
+    quint32 length() const { return end - start; }
+};
+
+// The share of the time axis that pixel x stands for: (x - leftMargin) / axisSpan.
+// Not clamped; 0 when the axis has no span.
+double axisFraction(double x, int leftMargin, int axisSpan);
+
+// size x fraction truncated toward zero, then lowered to a multiple of frameBytes. A
+// fraction below 0 counts as 0, one above 1 as 1.
+quint32 frameAlignedOffset(quint32 size, double fraction, int frameBytes);
+
+// The frames a selection covers in a data chunk of size bytes. The end never lies
+// before the start.
+DataRange selectionRange(quint32 size, double startFraction, double endFraction, int frameBytes);
+
+// The file with bytes [start, end) of its data removed; riffSize drops by as much.
+WavFile deleteRange(const WavFile &file, DataRange range);
+
+// The file with only bytes [start, end) of its data kept; riffSize drops by the rest.
+WavFile cropToRange(const WavFile &file, DataRange range);
+
+// Clipboard payload: the 16-byte image of the file's WavFormat, then the bytes of range.
+QByteArray clipboardPayload(const WavFile &file, DataRange range);
+
+// A payload from the clipboard, which any program may have put there.
+struct ClipboardAudio
+{
+    // At least the 16 bytes of the format image were there.
+    bool hasHeader = false;
+    WavFormat format;
+    // The bytes after the header, cut to whole frames of format.
+    QByteArray audio;
+};
+ClipboardAudio parseClipboardPayload(const QByteArray &payload);
+
+// The file with audio inserted into its data at fraction (clamped to 0..1, frame
+// aligned); riffSize grows by the bytes inserted. Audio is cut to whole frames of the
+// file. False when the result would not fit a WAV file or memory.
+bool insertAudio(const WavFile &file, double fraction, const QByteArray &audio, WavFile *result);
+
+#endif // TARDIVOX_WAVEDIT_H

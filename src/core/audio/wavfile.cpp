@@ -1,0 +1,450 @@
+#include "core/audio/wavfile.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "core/audio/largebuffer.h"
+
+namespace {
+
+// The largest byte array Qt 5 can hold, with room for its header.
+constexpr qint64 maxChunkBytes = std::numeric_limits<int>::max() - 64;
+
+constexpr quint16 formatFloat = 3;
+constexpr quint16 formatExtensible = 0xFFFE;
+
+quint32 le32(const char *p)
+{
+    return qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(p));
+}
+
+quint16 le16(const char *p)
+{
+    return qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(p));
+}
+
+void appendLe32(QByteArray &out, quint32 v)
+{
+    char b[4];
+    qToLittleEndian<quint32>(v, reinterpret_cast<uchar *>(b));
+    out.append(b, 4);
+}
+
+void appendLe16(QByteArray &out, quint16 v)
+{
+    char b[2];
+    qToLittleEndian<quint16>(v, reinterpret_cast<uchar *>(b));
+    out.append(b, 2);
+}
+
+bool isPrintableId(const char *p)
+{
+    for (int i = 0; i < 4; ++i) {
+        const uchar c = uchar(p[i]);
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+bool idEquals(const QByteArray &id, const char *name)
+{
+    return qstrnicmp(id.constData(), name, 4) == 0;
+}
+
+} // namespace
+
+QByteArray WavFormat::toBytes() const
+{
+    QByteArray out;
+    out.reserve(imageSize);
+    appendLe32(out, quint32(audioFormat));
+    appendLe32(out, quint32(numChannels));
+    appendLe32(out, quint32(sampleRate));
+    appendLe32(out, quint32(bitsPerSample));
+    return out;
+}
+
+WavFormat WavFormat::fromBytes(const QByteArray &image)
+{
+    WavFormat f;
+    if (image.size() < imageSize)
+        return f;
+    const char *p = image.constData();
+    f.audioFormat = qint32(le32(p));
+    f.numChannels = qint32(le32(p + 4));
+    f.sampleRate = qint32(le32(p + 8));
+    f.bitsPerSample = qint32(le32(p + 12));
+    return f;
+}
+
+bool WavFormat::operator==(const WavFormat &other) const
+{
+    return audioFormat == other.audioFormat && numChannels == other.numChannels && sampleRate == other.sampleRate
+           && bitsPerSample == other.bitsPerSample;
+}
+
+int frameBytes(int bitsPerSample, int numChannels)
+{
+    return (bitsPerSample / 8) * numChannels;
+}
+
+WavChunk::WavChunk(const QByteArray &id, quint32 size, const QByteArray &data)
+    : m_id(id.left(4))
+    , m_data(quint32(data.size()) > size ? data.left(int(size)) : data)
+{
+    m_id.append(QByteArray(4 - m_id.size(), '\0'));
+}
+
+WavChunk::WavChunk(const QByteArray &id, const QByteArray &data)
+    : WavChunk(id, quint32(data.size()), data)
+{
+}
+
+bool WavChunk::isDataChunk() const
+{
+    return idEquals(m_id, "data");
+}
+
+bool WavChunk::isListChunk() const
+{
+    return idEquals(m_id, "LIST");
+}
+
+WavFile::WavFile(quint32 riffSize, qint32 audioFormat, quint16 numChannels, qint32 sampleRate, qint32 byteRate,
+                 quint16 blockAlign, quint16 bitsPerSample, const QList<WavChunk> &chunks, const QByteArray &fmtExtra)
+    : m_riffSize(riffSize)
+    , m_audioFormat(audioFormat)
+    , m_numChannels(numChannels)
+    , m_sampleRate(sampleRate)
+    , m_byteRate(byteRate)
+    , m_blockAlign(blockAlign)
+    , m_bitsPerSample(bitsPerSample)
+    , m_chunks(chunks)
+    , m_fmtExtra(fmtExtra)
+{
+}
+
+WavFormat WavFile::format() const
+{
+    WavFormat f;
+    f.audioFormat = m_audioFormat;
+    f.numChannels = m_numChannels;
+    f.sampleRate = m_sampleRate;
+    f.bitsPerSample = m_bitsPerSample;
+    return f;
+}
+
+int WavFile::frameBytes() const
+{
+    return ::frameBytes(m_bitsPerSample, m_numChannels);
+}
+
+int WavFile::lengthMs() const
+{
+    const int fb = frameBytes();
+    if (fb <= 0 || m_sampleRate <= 0)
+        return 0;
+    double total = 0.0;
+    for (const WavChunk &chunk : m_chunks) {
+        if (!chunk.isDataChunk())
+            continue;
+        const quint32 frames = chunk.size() / quint32(fb);
+        total += double(qint64(double(frames) * (1000.0 / m_sampleRate)));
+    }
+    return total >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(total);
+}
+
+int WavFile::dataChunkIndex() const
+{
+    for (int i = 0; i < m_chunks.size(); ++i) {
+        if (m_chunks.at(i).isDataChunk())
+            return i;
+    }
+    return -1;
+}
+
+WavChunk WavFile::dataChunk() const
+{
+    const int i = dataChunkIndex();
+    return i >= 0 ? m_chunks.at(i) : WavChunk(QByteArrayLiteral("data"), QByteArray());
+}
+
+bool WavFile::isFloat() const
+{
+    const quint16 tag = quint16(m_audioFormat);
+    if (tag == formatFloat)
+        return true;
+    // The extension: cbSize, valid bits, channel mask, then the subformat
+    // GUID, whose first two bytes are the format tag it stands for.
+    if (tag == formatExtensible && m_fmtExtra.size() >= 10)
+        return le16(m_fmtExtra.constData() + 8) == formatFloat;
+    return false;
+}
+
+WavFile WavFile::withChunks(const QList<WavChunk> &chunks, quint32 riffSize) const
+{
+    WavFile copy(*this);
+    copy.m_chunks = chunks;
+    copy.m_riffSize = riffSize;
+    return copy;
+}
+
+WavFile WavFile::withData(const QByteArray &data) const
+{
+    QList<WavChunk> chunks = m_chunks;
+    const int i = dataChunkIndex();
+    qint64 delta = data.size();
+    if (i >= 0) {
+        delta -= chunks.at(i).size();
+        chunks[i] = WavChunk(chunks.at(i).id(), data);
+    } else {
+        delta += 8;
+        chunks.append(WavChunk(QByteArrayLiteral("data"), data));
+    }
+    return withChunks(chunks, quint32(qint64(m_riffSize) + delta));
+}
+
+quint64 WavFile::writtenRiffSize() const
+{
+    quint64 n = 4 + 8 + 16 + quint64(m_fmtExtra.size()) + (m_fmtExtra.size() & 1);
+    for (const WavChunk &chunk : m_chunks)
+        n += 8 + quint64(chunk.size()) + (chunk.size() & 1);
+    return n;
+}
+
+namespace {
+
+// What one pass over a RIFF/WAVE file's chunks found.
+struct ChunkWalk
+{
+    quint32 declaredRiffSize = 0;
+    bool haveFmt = false;
+    QByteArray fmt;   // the first fmt chunk: whole, or its first 16 bytes when bodies are skipped
+    qint64 fmtSize = 0;
+    // With bodies: every other chunk in file order, the data chunks joined later.
+    QList<WavChunk> chunks;
+    int dataIndex = -1;
+    QList<QByteArray> extraData; // data chunks after the first, to be joined to it
+    bool haveData = false;
+    qint64 dataTotal = 0;
+    quint64 otherBytes = 0; // header, body and pad of every chunk but the fmt and data chunks
+};
+
+// Walks the chunks of an open file. With bodies, every chunk is read into memory; without,
+// only the first 16 bytes of the fmt chunk are, and everything else is measured and skipped,
+// so a header can be judged before a file of any size is copied. False where the reader
+// refuses the file during the walk.
+bool walkChunks(QFile &in, bool bodies, ChunkWalk *walk)
+{
+    const qint64 fileSize = in.size();
+    char header[12];
+    if (!in.seek(0) || in.read(header, 12) != 12)
+        return false;
+    if (qstrncmp(header, "RIFF", 4) != 0 || qstrncmp(header + 8, "WAVE", 4) != 0)
+        return false;
+    walk->declaredRiffSize = le32(header + 4);
+
+    qint64 pos = 12;
+    while (fileSize - pos >= 8) {
+        char chunkHeader[8];
+        if (!in.seek(pos) || in.read(chunkHeader, 8) != 8)
+            return false;
+        const QByteArray id(chunkHeader, 4);
+        const quint32 declared = le32(chunkHeader + 4);
+        // A size past the end keeps only the bytes that are there.
+        const qint64 take = qMin<qint64>(declared, fileSize - pos - 8);
+        if (take > maxChunkBytes)
+            return false;
+        const bool isFmt = !walk->haveFmt && id == "fmt ";
+        const qint64 wanted = bodies ? take : isFmt ? qMin<qint64>(take, 16) : 0;
+        QByteArray data;
+        if (bodies || wanted > 0)
+            data = largeByteArray(wanted);
+        if (wanted > 0 && in.read(data.data(), wanted) != wanted)
+            return false;
+        pos += 8 + take;
+
+        qint64 padded = take;
+        if (take & 1) {
+            // The pad byte, unless the writer left it out: then a plausible
+            // chunk header starts right here and none one byte later.
+            char peek[9] = {};
+            if (!in.seek(pos))
+                return false;
+            const qint64 got = in.read(peek, 9);
+            auto plausible = [&](int at) {
+                return got >= at + 8 && isPrintableId(peek + at)
+                       && le32(peek + at + 4) <= quint64(fileSize - pos - at - 8);
+            };
+            const bool padMissing = peek[0] != 0 && plausible(0) && !plausible(1);
+            if (got > 0 && !padMissing)
+                pos += 1;
+            padded += 1;
+        }
+
+        if (isFmt) {
+            if (take < 16)
+                return false;
+            walk->fmt = data;
+            walk->fmtSize = take;
+            walk->haveFmt = true;
+        } else if (idEquals(id, "data")) {
+            walk->dataTotal += take;
+            if (walk->dataTotal > maxChunkBytes)
+                return false;
+            if (!walk->haveData) {
+                walk->haveData = true;
+                walk->dataIndex = walk->chunks.size();
+                if (bodies)
+                    walk->chunks.append(WavChunk(id, data));
+            } else if (bodies) {
+                walk->extraData.append(data);
+            }
+        } else {
+            walk->otherBytes += 8 + quint64(padded);
+            if (bodies)
+                walk->chunks.append(WavChunk(id, data));
+        }
+    }
+    return walk->haveFmt;
+}
+
+// The header fields of a walk's fmt chunk pass the reader's checks.
+bool usableFormat(const ChunkWalk &walk)
+{
+    const char *f = walk.fmt.constData();
+    return ::frameBytes(le16(f + 14), le16(f + 2)) > 0 && qint32(le32(f + 4)) > 0;
+}
+
+} // namespace
+
+bool readWavFile(const QString &path, WavFile *file)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    ChunkWalk walk;
+    if (!walkChunks(in, true, &walk))
+        return false;
+    in.close();
+
+    QList<WavChunk> &chunks = walk.chunks;
+    const int dataIndex = walk.dataIndex;
+    if (!walk.extraData.isEmpty()) {
+        QByteArray joined = largeByteArray(walk.dataTotal);
+        char *out = joined.data();
+        const QByteArray first = chunks.at(dataIndex).data();
+        std::memcpy(out, first.constData(), size_t(first.size()));
+        out += first.size();
+        for (const QByteArray &piece : qAsConst(walk.extraData)) {
+            std::memcpy(out, piece.constData(), size_t(piece.size()));
+            out += piece.size();
+        }
+        walk.extraData.clear();
+        chunks[dataIndex] = WavChunk(chunks.at(dataIndex).id(), joined);
+    }
+
+    if (!usableFormat(walk))
+        return false;
+    const char *f = walk.fmt.constData();
+    WavFile result(walk.declaredRiffSize, qint32(qint16(le16(f))), le16(f + 2), qint32(le32(f + 4)),
+                   qint32(le32(f + 8)), le16(f + 12), le16(f + 14), chunks, walk.fmt.mid(16));
+
+    // The stated size is kept when it describes the file; after a repair
+    // (a cut-off chunk, a missing pad, joined data chunks, a stray tail) it
+    // follows the real length, so that the file written from it is valid.
+    const quint64 real = result.writtenRiffSize();
+    if (real > 0xFFFFFFFFu)
+        return false;
+    if (walk.declaredRiffSize != real)
+        result = result.withChunks(chunks, quint32(real));
+
+    *file = result;
+    return true;
+}
+
+bool probeWavFile(QFile &file)
+{
+    ChunkWalk walk;
+    if (!walkChunks(file, false, &walk) || !usableFormat(walk))
+        return false;
+    // The size the reader would write: what it checks against the 32-bit field.
+    quint64 real = 4 + 8 + quint64(walk.fmtSize) + (walk.fmtSize & 1) + walk.otherBytes;
+    if (walk.haveData)
+        real += 8 + quint64(walk.dataTotal) + (walk.dataTotal & 1);
+    return real <= 0xFFFFFFFFu;
+}
+
+bool probeWavFile(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) && probeWavFile(in);
+}
+
+bool writeWavFile(const WavFile &file, const QString &path)
+{
+    // The size field always describes the bytes that follow; for every file in
+    // the standard layout, and every edit of one, this is riffSize as held.
+    const quint64 riffSize = file.writtenRiffSize();
+    if (riffSize > 0xFFFFFFFFu)
+        return false;
+
+    // Written beside the target and renamed over it once whole, like QSaveFile, but not
+    // forced to disk: the program writes only its work files with this, which go when it
+    // closes, and waiting for the disk would cost more than the edit itself.
+    const QString partPath = path + QStringLiteral(".part");
+    QFile out(partPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    auto abandon = [&out] {
+        out.close();
+        out.remove();
+        return false;
+    };
+
+    const QByteArray fmtExtra = file.fmtExtra();
+    QByteArray header;
+    header.reserve(44 + fmtExtra.size());
+    header.append("RIFF", 4);
+    appendLe32(header, quint32(riffSize));
+    header.append("WAVE", 4);
+    header.append("fmt ", 4);
+    appendLe32(header, quint32(16 + fmtExtra.size()));
+    appendLe16(header, quint16(file.audioFormat()));
+    appendLe16(header, file.numChannels());
+    appendLe32(header, quint32(file.sampleRate()));
+    appendLe32(header, quint32(file.byteRate()));
+    appendLe16(header, file.blockAlign());
+    appendLe16(header, file.bitsPerSample());
+    header.append(fmtExtra);
+    if (fmtExtra.size() & 1)
+        header.append('\0');
+
+    auto put = [&out](const QByteArray &bytes) { return out.write(bytes) == bytes.size(); };
+
+    if (!put(header))
+        return abandon();
+    for (const WavChunk &chunk : file.chunks()) {
+        QByteArray chunkHeader = chunk.id();
+        appendLe32(chunkHeader, chunk.size());
+        if (!put(chunkHeader) || !put(chunk.data()))
+            return abandon();
+        if ((chunk.size() & 1) && !put(QByteArray(1, '\0')))
+            return abandon();
+    }
+    if (!out.flush())
+        return abandon();
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return abandon();
+    if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(path).constData()) != 0) {
+        out.remove();
+        return false;
+    }
+    return true;
+}

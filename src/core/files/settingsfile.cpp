@@ -1,0 +1,74 @@
+#include "core/files/settingsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues *values)
+{
+    while (!in.atEnd()) {
+        const QStringList parts = in.readLine().split(QLatin1Char('='));
+        if (parts.size() < 2)
+            continue;
+        const QString &key = parts.at(0);
+        const QString &value = parts.at(1);
+        if (key.startsWith(QLatin1String("Recent"))) {
+            // The menu has five entries and only five are ever written; later lines are extra.
+            if (values->recentFiles.size() < maxRecentFiles && exists(value))
+                values->recentFiles.append(value);
+        } else if (key == QLatin1String("GraphQuality")) {
+            values->graphQuality = value.toInt();
+        }
+    }
+}
+
+QString settingsText(const SettingsValues &values)
+{
+    QString text = QStringLiteral("GraphQuality=") + QString::number(values.graphQuality) + QLatin1Char('\n');
+    for (int i = 0; i < values.recentFiles.size(); ++i)
+        text += QStringLiteral("Recent") + QString::number(i + 1) + QLatin1Char('=') + values.recentFiles.at(i)
+            + QLatin1Char('\n');
+    return text;
+}
+
+bool loadSettingsFile(const QString &path, SettingsValues *values)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    readSettings(in, [](const QString &p) { return QFileInfo::exists(p); }, values);
+    return true;
+}
+
+bool saveSettingsFile(const QString &path, const SettingsValues &values)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    QSaveFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    out << settingsText(values);
+    out.flush();
+    if (out.status() != QTextStream::Ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QStringList withRecentFile(const QStringList &recentFiles, const QString &path)
+{
+    QStringList list = recentFiles;
+    const int at = list.indexOf(path);
+    if (at >= 0)
+        list.removeAt(at);
+    list.prepend(path);
+    while (list.size() > maxRecentFiles)
+        list.removeLast();
+    return list;
+}

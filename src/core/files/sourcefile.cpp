@@ -1,0 +1,57 @@
+#include "core/files/sourcefile.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISDIR(mode))
+        return QStringLiteral("folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("socket");
+    return QStringLiteral("special file");
+}
+
+} // namespace
+
+QString nonRegularFileKind(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    return kindOf(st.st_mode);
+}
+
+SourceFile::SourceFile(const QString &path)
+{
+    // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
+    fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        fileKind = QStringLiteral("special file");
+        return;
+    }
+    fileKind = kindOf(st.st_mode);
+    // Reads of a regular file never wait anyway; the flag is only cleared for tidiness.
+    if (fileKind.isEmpty())
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+SourceFile::~SourceFile()
+{
+    if (fd >= 0)
+        ::close(fd);
+}

@@ -1,0 +1,17 @@
+#include "core/files/startupchoice.h"
+
+#include <QFileInfo>
+
+StartupChoice chooseStartupFile(const QStringList &recentFiles, const QString &demoFile)
+{
+    if (recentFiles.isEmpty())
+        return {demoFile, false};
+    const QString &f = recentFiles.first();
+    const qint64 limit = f.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) ? startupLimitMp3
+                                                                                  : startupLimitOther;
+    // The size of anything but a regular file says nothing about what reading it gives.
+    const QFileInfo info(f);
+    if (info.isFile() && info.size() < limit)
+        return {f, false};
+    return {demoFile, true};
+}

@@ -1,0 +1,163 @@
+#include "core/processing/processthread.h"
+
+#include <csignal>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "core/processing/processorinput.h"
+#include "core/processing/toolcommands.h"
+#include "core/processing/tooloutput.h"
+#include "core/processing/toolrunner.h"
+#include "core/audio/writtenaudio.h"
+
+namespace {
+
+// A descriptor for the process itself: a signal through it can never reach a later
+// process that happens to get the same id.
+int openPidFd(qint64 pid)
+{
+#ifdef SYS_pidfd_open
+    return int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+#else
+    Q_UNUSED(pid)
+    return -1;
+#endif
+}
+
+void killChild(qint64 pid, int pidFd)
+{
+#ifdef SYS_pidfd_send_signal
+    if (pidFd >= 0) {
+        ::syscall(SYS_pidfd_send_signal, pidFd, SIGKILL, nullptr, 0);
+        return;
+    }
+#else
+    Q_UNUSED(pidFd)
+#endif
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+}
+
+} // namespace
+
+ProcessThread::ProcessThread()
+    : QThread(nullptr)
+{
+}
+
+ProcessThread::~ProcessThread()
+{
+    kill();
+    wait();
+}
+
+void ProcessThread::startJob(int method, int tempo, double pitch, const QString &inputPath,
+                             const QString &outputPath)
+{
+    // The worker reads the job while it runs, and outputPath() must keep naming what it writes.
+    if (isRunning())
+        return;
+    jobMethod = method;
+    jobTempo = tempo;
+    jobPitch = pitch;
+    jobInput = inputPath;
+    jobOutput = outputPath;
+    start();
+}
+
+void ProcessThread::run()
+{
+    runOk = false;
+    problem.clear();
+    const double inputSeconds = wavFileSeconds(jobInput);
+    problem = processorInputProblem(inputSeconds);
+    if (!problem.isEmpty())
+        return;
+    // The same generous limit as in the foreground: a tool that never ends is stopped.
+    const int limit = toolTimeLimitMs(qMax(inputSeconds, inputSeconds * 100.0 / qMax(jobTempo, 1)));
+
+    ProcessorInput input(jobMethod, jobInput, jobOutput);
+    if (input.needsCopy()) {
+        const ToolCommand copy = input.reserveCopy() ? input.copyCommand() : ToolCommand();
+        if (copy.program.isEmpty())
+            return;
+        const ToolResult copied = runCommand(copy.program, copy.arguments, limit);
+        if (!copied.succeeded()) {
+            problem = copied.timedOut ? timeLimitProblem(copy.program, limit) : QString();
+            return;
+        }
+        problem = converterOutputProblem(copied.errorText, jobInput, input.path(), 0, 0);
+        if (!problem.isEmpty())
+            return;
+    }
+    const ToolCommand command = processorCommand(jobMethod, double(jobTempo), jobPitch, input.path(), jobOutput);
+    const ToolResult result = runCommand(command.program, command.arguments, limit);
+    if (!result.succeeded()) {
+        problem = result.timedOut ? timeLimitProblem(command.program, limit) : QString();
+        return;
+    }
+    problem = processorOutputProblem(result.errorText, inputSeconds, double(jobTempo), jobOutput);
+    runOk = problem.isEmpty();
+}
+
+ToolResult ProcessThread::runCommand(const QString &program, const QStringList &arguments, int timeLimitMs)
+{
+    // Started and waited for on this worker thread, which lives until the tool has ended:
+    // the tool's death signal, bound to the thread that forked it, never fires early.
+    ToolProcess process;
+    {
+        QMutexLocker locker(&childMutex);
+        // A render killed before its tool started is not started at all: its successor
+        // writes the same file.
+        if (killRequested.load())
+            return ToolResult();
+        childProcess = &process;
+        if (!startTool(process, program, arguments)) {
+            childProcess = nullptr;
+            return ToolResult();
+        }
+        childPid = process.processId();
+        childPidFd = openPidFd(childPid);
+    }
+
+    const ToolResult result = finishTool(process, timeLimitMs);
+
+    {
+        QMutexLocker locker(&childMutex);
+        childProcess = nullptr;
+        childPid = 0;
+        if (childPidFd >= 0)
+            ::close(childPidFd);
+        childPidFd = -1;
+    }
+
+    return result;
+}
+
+void ProcessThread::kill()
+{
+    killRequested.store(true);
+    QMutexLocker locker(&childMutex);
+    if (childProcess)
+        killChild(childPid, childPidFd);
+}
+
+QString ProcessThread::outputPath() const
+{
+    return jobOutput;
+}
+
+bool ProcessThread::succeeded() const
+{
+    return !killRequested.load() && runOk;
+}
+
+QString ProcessThread::failureReason() const
+{
+    return problem;
+}
+
+bool ProcessThread::wasKilled() const
+{
+    return killRequested.load();
+}

@@ -1,0 +1,55 @@
+#include "gui/dialogs/aboutform.h"
+#include "ui_aboutform.h"
+
+#include "gui/resourceinit.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QUrl>
+
+const AboutLink AboutForm::links[7] = {
+    {"lblQt", "https://www.qt.io/", "Qt"},
+    {"lblQCustomPlot", "https://www.qcustomplot.com/", "Emanuel Eichhammer"},
+    {"lblPVAuthor", "https://breakfastquay.com/rubberband/", "Rubber Band Audio"},
+    {"lblSOLAAuthor", "https://www.surina.net/soundtouch/", "SoundTouch"},
+    {"lblFFMpeg", "https://ffmpeg.org/", "FFmpeg"},
+    // The icons were drawn for this program and share its licence.
+    {"lblIcons1", "https://www.gnu.org/licenses/gpl-3.0.html", "Tardivox"},
+    {"lblIcons2", "https://www.gnu.org/licenses/gpl-3.0.html", "Project"},
+};
+
+AboutForm::AboutForm(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::AboutForm)
+{
+    initTardivoxResources();
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+
+    ui->lblAppName->setStyleSheet(QStringLiteral("font-weight: bold; color: darkblue; font:14pt;"));
+    ui->lblCredits->setStyleSheet(QStringLiteral("text-decoration: underline;"));
+
+    for (const AboutLink &link : links) {
+        auto *label = findChild<QLabel *>(QLatin1String(link.objectName));
+        label->setText(QStringLiteral("<a href=\"") + QLatin1String(link.target) + QStringLiteral("\">")
+                       + QLatin1String(link.text) + QStringLiteral("</a>"));
+        label->setTextFormat(Qt::RichText);
+        label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        label->setOpenExternalLinks(true);
+    }
+
+    ui->lblImage->setPixmap(QPixmap(QStringLiteral(":img/icon_128x128.png")));
+    ui->lblImage->setScaledContents(true);
+}
+
+AboutForm::~AboutForm()
+{
+    delete ui;
+}
+
+void AboutForm::on_btnLicense_clicked()
+{
+    // Beside the program, since the main window made its folder the current one.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("license.txt"))));
+}

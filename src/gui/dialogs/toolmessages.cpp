@@ -1,0 +1,189 @@
+#include "gui/dialogs/tooldialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+
+#include "core/processing/processorinput.h"
+#include "core/processing/toolcommands.h"
+#include "core/processing/tooloutput.h"
+#include "core/processing/toolrunner.h"
+#include "core/audio/writtenaudio.h"
+
+namespace {
+
+// The main window a tool's box belongs to, so that the box goes with it.
+QWidget *mainWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow *>(top))
+            return top;
+    }
+    return nullptr;
+}
+
+// A window of its own that the caller does not wait for; it goes away when closed, or
+// with the main window.
+void showToolBox(const QString &title, const QString &text)
+{
+    auto *box = new QMessageBox(mainWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIconPixmap(QPixmap(QStringLiteral("img/icon_64x64.png")));
+    box->setWindowTitle(title);
+    box->setText(text);
+    box->setModal(false);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+// The last non-empty line a tool wrote to standard error: where ffmpeg says what went wrong.
+QString lastErrorLine(const QString &errorText)
+{
+    const QStringList lines = errorText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        const QString line = lines.at(i).trimmed();
+        if (!line.isEmpty())
+            return line;
+    }
+    return QStringLiteral("the converter failed");
+}
+
+// The windows take no input while a tool runs in the foreground; they still repaint and
+// hear a close request.
+class InputBlocked
+{
+public:
+    InputBlocked()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->isEnabled() && !qobject_cast<QMessageBox *>(top)) {
+                top->setEnabled(false);
+                blocked.append(top);
+            }
+        }
+    }
+    ~InputBlocked()
+    {
+        for (const QPointer<QWidget> &top : qAsConst(blocked)) {
+            if (top)
+                top->setEnabled(true);
+        }
+    }
+
+private:
+    QList<QPointer<QWidget>> blocked;
+};
+
+// Why a run that did not end by itself failed; empty when it did.
+QString interruption(const ToolResult &result, const QString &program, int timeLimitMs)
+{
+    if (result.cancelled)
+        return QStringLiteral("%1 was stopped").arg(program);
+    if (result.timedOut)
+        return timeLimitProblem(program, timeLimitMs);
+    return QString();
+}
+
+void setReason(QString *reason, const QString &text)
+{
+    if (reason)
+        *reason = text;
+}
+
+// A file the tool wrote in this run but that cannot be used is not left for anyone to take.
+QString refuseOutput(const QString &outputPath, const QString &problem)
+{
+    QFile::remove(outputPath);
+    return problem;
+}
+
+} // namespace
+
+bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start, double length, QString *reason)
+{
+    const ToolCommand command = converterCommand(inputPath, outputPath, start, length);
+    const int limit = toolTimeLimitMs(audioSecondsEstimate(inputPath));
+    ToolResult result;
+    {
+        InputBlocked blocked;
+        result = runTool(command.program, command.arguments, limit);
+    }
+    const QString interrupted = interruption(result, command.program, limit);
+    if (!interrupted.isEmpty()) {
+        setReason(reason, interrupted);
+        return false;
+    }
+    if (!result.ran) {
+        setReason(reason, QStringLiteral("%1 could not be run").arg(command.program));
+        return false;
+    }
+    if (result.succeeded()) {
+        const QString problem = converterOutputProblem(result.errorText, inputPath, outputPath, start, length);
+        if (problem.isEmpty())
+            return true;
+        setReason(reason, refuseOutput(outputPath, problem));
+        return false;
+    }
+    setReason(reason, lastErrorLine(result.errorText));
+    const bool denied = result.errorText.contains(QStringLiteral("Permission denied"), Qt::CaseSensitive);
+    showToolBox(QStringLiteral("FFmpeg Error"), denied ? QStringLiteral("Error converting file (permission denied)")
+                                                       : QStringLiteral("Error converting file."));
+    return false;
+}
+
+bool runProcessor(int method, double tempo, double pitch, const QString &inputPath, const QString &outputPath,
+                  int &exitCode, QString *reason)
+{
+    const double inputSeconds = wavFileSeconds(inputPath);
+    const QString unfit = processorInputProblem(inputSeconds);
+    if (!unfit.isEmpty()) {
+        setReason(reason, unfit);
+        return false;
+    }
+    const int limit = toolTimeLimitMs(qMax(inputSeconds, inputSeconds * 100.0 / qMax(tempo, 1.0)));
+    InputBlocked blocked;
+
+    ProcessorInput input(method, inputPath, outputPath);
+    if (input.needsCopy()) {
+        // A copy that cannot be made leaves the processor not run.
+        if (!input.reserveCopy())
+            return false;
+        const ToolCommand copy = input.copyCommand();
+        const ToolResult copied = runTool(copy.program, copy.arguments, limit);
+        QString problem = interruption(copied, copy.program, limit);
+        if (problem.isEmpty() && copied.succeeded())
+            problem = converterOutputProblem(copied.errorText, inputPath, input.path(), 0, 0);
+        else if (problem.isEmpty())
+            problem = QStringLiteral("the copy for %1 failed").arg(solaProcessorProgram());
+        if (!problem.isEmpty()) {
+            setReason(reason, problem);
+            return false;
+        }
+    }
+    const ToolCommand command = processorCommand(method, tempo, pitch, input.path(), outputPath);
+    const ToolResult result = runTool(command.program, command.arguments, limit);
+    const QString interrupted = interruption(result, command.program, limit);
+    if (!interrupted.isEmpty()) {
+        setReason(reason, interrupted);
+        return false;
+    }
+    if (!result.ran)
+        return false;
+    if (!result.succeeded()) {
+        // A crash is a failure even when its code reads 0.
+        exitCode = result.exitCode != 0 ? result.exitCode : -1;
+        showToolBox(QStringLiteral("Error"),
+                    QStringLiteral("Error calling audio processor, error code=") + QString::number(exitCode));
+        return true;
+    }
+    const QString problem = processorOutputProblem(result.errorText, inputSeconds, tempo, outputPath);
+    if (!problem.isEmpty()) {
+        setReason(reason, refuseOutput(outputPath, problem));
+        return false;
+    }
+    exitCode = 0;
+    return true;
+}

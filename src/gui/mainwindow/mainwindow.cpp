@@ -1,0 +1,193 @@
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDoubleValidator>
+#include <QGuiApplication>
+#include <QIntValidator>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include "gui/dialogs/aboutform.h"
+#include "gui/dialogs/pitchvalidator.h"
+#include "gui/resourceinit.h"
+#include "core/files/startupchoice.h"
+#include "core/files/workspace.h"
+
+QString MainWindow::demoFileName()
+{
+    return QStringLiteral("tardivox-demo.wav");
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new MainWindowForm)
+    , messageBox(this)
+{
+    initTardivoxResources();
+    // Relative paths (the demo, the message icon, the licence, the tools) resolve beside the program.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    ui->setupUi(this);
+    scrollContents = ui->scrollAreaWidgetContents;
+
+    ui->lblPleaseWait->hide();
+    ui->lblBGThreadWorking->hide();
+    ui->lblPleaseWait->setStyleSheet(QStringLiteral("font-weight: bold; color: red"));
+    fitPleaseWaitLabel();
+    ui->lblFilename->setStyleSheet(QStringLiteral("font: 12pt"));
+
+    for (QWidget *w : {static_cast<QWidget *>(ui->customPlotRight), static_cast<QWidget *>(ui->customPlotLeft),
+                       static_cast<QWidget *>(ui->horizontalSliderPlayback),
+                       static_cast<QWidget *>(ui->horizontalSliderPitch), static_cast<QWidget *>(ui->btnProcessorPV),
+                       static_cast<QWidget *>(ui->btnProcessorSOLA), static_cast<QWidget *>(ui->btnEnd),
+                       static_cast<QWidget *>(ui->btnPlay), static_cast<QWidget *>(ui->btnStop),
+                       static_cast<QWidget *>(ui->btnZoomIn), static_cast<QWidget *>(ui->btnZoomOut)})
+        w->installEventFilter(this);
+
+    ui->action_View_File_Info->setEnabled(false);
+
+    ui->txtVolume->setValidator(new QIntValidator(0, 100, this));
+    ui->txtPlaybackPct->setValidator(new QIntValidator(0, 999, this));
+    ui->txtPitchPct->setValidator(new PitchValidator(this));
+
+    // The message box is a window of its own that never blocks the caller.
+    messageBox.setModal(false);
+    messageBox.setWindowModality(Qt::NonModal);
+
+    setModeButtonStyles();
+
+    processedWavPath.clear();
+    QString startupFile = demoFileName();
+    processId = QCoreApplication::applicationPid();
+    graphQuality = 1;
+
+    loadSettings();
+
+    // What instances that were killed left behind.
+    removeLeftWorkFiles(tempFolder(), processId, QDateTime::currentDateTime());
+
+    const StartupChoice choice = chooseStartupFile(recentFiles, startupFile);
+    startupFile = choice.path;
+    if (choice.recentNotOpened) {
+        // Not to be opened unasked; the user can still open it from the menu.
+        ui->actionRecent1->setEnabled(true);
+        ui->actionRecent1->setChecked(false);
+    }
+
+    refreshRecentMenu();
+
+    for (QAction *recent : {ui->actionRecent1, ui->actionRecent2, ui->actionRecent3, ui->actionRecent4,
+                            ui->actionRecent5}) {
+        connect(recent, &QAction::triggered, this, [this, recent] { openFile(recent->toolTip()); });
+    }
+
+    if (loadAudioFile(startupFile, true, false, false)) {
+        mainPlayer = new QMediaPlayer;
+        mainPlayer->setMedia(QUrl::fromLocalFile(processedWavPath));
+    }
+
+    connect(ui->actionOpen, &QAction::triggered, this, &MainWindow::openFromDialog);
+    connect(ui->action_Save, &QAction::triggered, this, &MainWindow::saveAs);
+    connect(ui->action_About, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(ui->action_View_File_Info, &QAction::triggered, this, &MainWindow::showFileInfo);
+    connect(ui->action_Reset_Current, &QAction::triggered, this, &MainWindow::resetControls);
+    connect(ui->action_Copy, &QAction::triggered, this, &MainWindow::copySelection);
+    connect(ui->action_Cut, &QAction::triggered, this, [this] {
+        copySelection();
+        editSelection(false, true);
+    });
+    connect(ui->action_Paste, &QAction::triggered, this, &MainWindow::pasteAtCursor);
+    connect(ui->action_Delete_Selection, &QAction::triggered, this, [this] { editSelection(false, false); });
+    // Delete deletes as well as Backspace; the form holds only one key.
+    ui->action_Delete_Selection->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Delete)});
+    connect(ui->action_Crop_to_Selection, &QAction::triggered, this, [this] { editSelection(true, false); });
+    connect(ui->action_Select_All, &QAction::triggered, this, &MainWindow::selectAll);
+    connect(ui->action_Undo, &QAction::triggered, this, &MainWindow::undoEdit);
+    connect(ui->action_Redo, &QAction::triggered, this, &MainWindow::redoEdit);
+
+    // The transport buttons leave the arrow keys with the plot, as the sliders do.
+    for (QPushButton *button : {ui->btnPlay, ui->btnStop, ui->btnEnd})
+        connect(button, &QPushButton::clicked, this, &MainWindow::focusPlot);
+
+    clipboardChanged();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
+
+    building = false;
+}
+
+MainWindow::~MainWindow()
+{
+    waitForRenderThreads();
+    delete mainPlayer;
+    delete snippetPlayer;
+    delete crossFadeClock;
+    delete ui;
+}
+
+void MainWindow::fitPleaseWaitLabel()
+{
+    // Large fonts need more room for the bold text; the label grows to the left, away
+    // from the volume controls at its right.
+    QLabel *label = ui->lblPleaseWait;
+    label->ensurePolished();
+    const QRect room = label->geometry();
+    const QSize needed = label->sizeHint();
+    const int width = qMax(room.width(), needed.width());
+    const int height = qMax(room.height(), needed.height());
+    label->setGeometry(room.right() + 1 - width, room.y() - (height - room.height()) / 2, width, height);
+}
+
+void MainWindow::showMessage(const QString &title, const QString &text)
+{
+    messageBox.setIconPixmap(QPixmap(QStringLiteral("img/icon_64x64.png")));
+    messageBox.setText(text);
+    messageBox.setWindowTitle(title);
+    if (building) {
+        // Shown now, the box would end up under the window that is shown after it.
+        messagePending = true;
+        return;
+    }
+    messageBox.show();
+    messageBox.raise();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!messagePending)
+        return;
+    messagePending = false;
+    // Once the window itself is on screen. A converter that failed at the start has shown
+    // its own box before the window too: that one comes back on top as well.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        messageBox.show();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            if (qobject_cast<QMessageBox *>(window) && window->isVisible())
+                window->raise();
+        }
+    });
+}
+
+void MainWindow::showUnexpectedError()
+{
+    showMessage(QStringLiteral("Error"), QStringLiteral("Something went wrong. :("));
+}
+
+void MainWindow::showAbout()
+{
+    aboutForm = new AboutForm(this);
+    aboutForm->exec();
+}

@@ -1,0 +1,182 @@
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QDebug>
+#include <QMediaPlayer>
+
+#include "core/view/controlmapping.h"
+
+namespace {
+const char *const selectedModeStyle =
+    "QPushButton {border:1px solid gray; color:white; background-color: rgba(16 , 80, 145, 160); font-weight:bold; }";
+const char *const otherModeStyle = "QPushButton {border:1px solid gray; color:Gray; font-weight:normal; }";
+} // namespace
+
+void MainWindow::setModeButtonStyles()
+{
+    if (processingMethod == 1) {
+        ui->btnProcessorPV->setStyleSheet(QLatin1String(selectedModeStyle));
+        ui->btnProcessorSOLA->setStyleSheet(QLatin1String(otherModeStyle));
+    } else if (processingMethod == 2) {
+        ui->btnProcessorPV->setStyleSheet(QLatin1String(otherModeStyle));
+        ui->btnProcessorSOLA->setStyleSheet(QLatin1String(selectedModeStyle));
+    } else {
+        qDebug() << "Invalid processing method in MainWindow::setModeButtonStyles()";
+    }
+}
+
+void MainWindow::focusPlot()
+{
+    ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::on_horizontalSliderPlayback_valueChanged(int value)
+{
+    // Only the text follows the drag; processing waits for the release.
+    const QString text = speedTextForSlider(value);
+    if (text != ui->txtPlaybackPct->text()) {
+        ui->txtPlaybackPct->setText(text);
+        controlsChanged = true;
+    }
+}
+
+void MainWindow::on_horizontalSliderPitch_valueChanged(int value)
+{
+    const QString text = pitchTextForSlider(value);
+    if (text != ui->txtPitchPct->text()) {
+        ui->txtPitchPct->setText(text);
+        controlsChanged = true;
+    }
+}
+
+void MainWindow::on_horizontalSliderVolume_valueChanged(int value)
+{
+    // The players hear of it at the release.
+    ui->txtVolume->setText(QString::number(value));
+}
+
+void MainWindow::setPlayerVolumes(int volume)
+{
+    if (mainPlayer)
+        mainPlayer->setVolume(volume);
+    if (snippetPlayer)
+        snippetPlayer->setVolume(volume);
+}
+
+void MainWindow::on_horizontalSliderVolume_sliderReleased()
+{
+    setPlayerVolumes(ui->horizontalSliderVolume->value());
+    focusPlot();
+}
+
+void MainWindow::on_txtVolume_editingFinished()
+{
+    bool ok = false;
+    const int volume = ui->txtVolume->text().toInt(&ok, 10);
+    if (ok && volume >= 0 && volume <= 100) {
+        ui->horizontalSliderVolume->setValue(volume);
+        setPlayerVolumes(volume);
+    }
+    focusPlot();
+}
+
+void MainWindow::on_txtPlaybackPct_editingFinished()
+{
+    const int typed = speedPercentFromText(ui->txtPlaybackPct->text());
+    const int percent = clampSpeedPercent(typed);
+    if (percent != typed)
+        ui->txtPlaybackPct->setText(QString::number(percent));
+    // A speed between two slider positions stays as typed and is used at the next processing.
+    const int position = speedSliderForPercent(percent);
+    if (position != ui->horizontalSliderPlayback->value()) {
+        ui->horizontalSliderPlayback->setValue(position);
+        processAudio(true);
+    }
+    focusPlot();
+}
+
+void MainWindow::on_txtPitchPct_editingFinished()
+{
+    const double typed = pitchSemitonesFromText(ui->txtPitchPct->text());
+    const double semitones = clampPitchSemitones(typed);
+    if (semitones != typed)
+        ui->txtPitchPct->setText(QString::number(semitones, 'g', 6));
+    const int position = pitchSliderForSemitones(semitones);
+    if (position != ui->horizontalSliderPitch->value()) {
+        ui->horizontalSliderPitch->setValue(position);
+        processAudio(true);
+    }
+    focusPlot();
+}
+
+void MainWindow::on_btnProcessorPV_clicked()
+{
+    switchProcessingMethod(1);
+}
+
+void MainWindow::on_btnProcessorSOLA_clicked()
+{
+    switchProcessingMethod(2);
+}
+
+void MainWindow::switchProcessingMethod(int method)
+{
+    if (processingMethod == method)
+        return;
+    processingMethod = method;
+    setModeButtonStyles();
+    // Neutral settings sound the same with either processor.
+    if (speedPercentFromText(ui->txtPlaybackPct->text()) != 100
+        || pitchSemitonesFromText(ui->txtPitchPct->text()) != 0.0)
+        processAudio(true);
+    focusPlot();
+}
+
+SoundSettings MainWindow::controlSettings() const
+{
+    SoundSettings settings;
+    settings.speed = speedPercentFromText(ui->txtPlaybackPct->text());
+    settings.pitch = pitchSemitonesFromText(ui->txtPitchPct->text());
+    settings.method = processingMethod;
+    return settings;
+}
+
+void MainWindow::showSettings(const SoundSettings &settings)
+{
+    const bool wasResetting = resettingControls;
+    resettingControls = true;
+    ui->horizontalSliderPlayback->setValue(speedSliderForPercent(settings.speed));
+    ui->horizontalSliderPitch->setValue(pitchSliderForSemitones(settings.pitch));
+    // A slider rewrites its field only when it moves, and a typed value between two of its
+    // positions leaves it where it is; processing reads the fields, so they are set too.
+    ui->txtPlaybackPct->setText(QString::number(settings.speed));
+    ui->txtPitchPct->setText(QString::number(settings.pitch, 'g', 6));
+    if (processingMethod != settings.method) {
+        processingMethod = settings.method;
+        setModeButtonStyles();
+    }
+    resettingControls = wasResetting;
+}
+
+void MainWindow::resetSpeedAndPitch()
+{
+    SoundSettings neutral;
+    neutral.method = processingMethod;
+    showSettings(neutral);
+}
+
+void MainWindow::resetSpeedAndPitchForNewRecording()
+{
+    resetSpeedAndPitch();
+    heardSettings = controlSettings();
+}
+
+void MainWindow::resetControls(bool checked)
+{
+    Q_UNUSED(checked)
+    resetSpeedAndPitch();
+    // The default zoom: 20 pixels per second.
+    setPlotWidth(int(durationMs / 50.0));
+    processAudio(true);
+    focusPlot();
+}

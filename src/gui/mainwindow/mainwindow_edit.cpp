@@ -1,0 +1,98 @@
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QMediaPlayer>
+
+#include <utility>
+
+#include "core/audio/edithistory.h"
+#include "core/audio/wavedit.h"
+#include "core/audio/wavfile.h"
+
+int MainWindow::axisSpan() const
+{
+    return (ui->customPlotLeft->width() - 1) - plotLeftMargin;
+}
+
+int MainWindow::prepareForEdit()
+{
+    // The players let go of their files before state files are written and loaded.
+    if (mainPlayer)
+        mainPlayer->setMedia(QMediaContent());
+    if (snippetPlayer)
+        snippetPlayer->setMedia(QMediaContent());
+
+    const int playheadX = int(cursorX);
+
+    // Edits work on the recording itself: neutral speed and pitch, nothing processed.
+    resetSpeedAndPitch();
+    processAudio(true);
+
+    ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
+    return playheadX;
+}
+
+void MainWindow::editSelection(bool crop, bool cut)
+{
+    // The actions are only enabled with a selection; a stray trigger without one edits nothing.
+    if (selectionStart < 0.0 || selectionEnd < 0.0)
+        return;
+    const double startX = selectionStart;
+    const double endX = selectionEnd;
+
+    const int playheadX = prepareForEdit();
+
+    const int span = axisSpan();
+    const double startFraction = axisFraction(startX, plotLeftMargin, span);
+    const double endFraction = axisFraction(endX, plotLeftMargin, span);
+
+    WavFile edited;
+    {
+        WavFile file;
+        if (!readWavFile(currentWavPath, &file)) {
+            showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
+            return;
+        }
+        const DataRange range =
+            selectionRange(file.dataChunk().size(), startFraction, endFraction, file.frameBytes());
+        edited = crop ? cropToRange(file, range) : deleteRange(file, range);
+    }
+    // The old samples are gone before the new ones are written and drawn.
+    if (!commitEditState(std::move(edited), selectionEditLabel(crop, cut)))
+        return;
+
+    // After a crop the playhead is at time 0; after a delete it keeps its pixel.
+    cursorX = crop ? 0.0 : double(playheadX);
+}
+
+bool MainWindow::commitEditState(WavFile file, const QString &label)
+{
+    // Written under a temporary name and renamed into place when complete: a failure
+    // leaves a redo-tail file of the same number as it was.
+    const QString path = editStateFileName(historyIndex + 1);
+    if (!writeWavFile(file, path)) {
+        showMessage(QStringLiteral("Error"), QStringLiteral("Error writing temp (wav) file."));
+        return false;
+    }
+    if (!loadAudioFile(path, false, false, true, &file)) {
+        // The redo tail's file of that number has been replaced, so that tail is gone.
+        historyLabels = historyLabels.mid(0, historyIndex);
+        updateHistoryActions();
+        return false;
+    }
+    pushHistory(label);
+    return true;
+}
+
+void MainWindow::selectAll()
+{
+    selectionStart = plotLeftMargin;
+    selectionEnd = ui->customPlotLeft->width() - 1;
+    // The whole recording can only be copied.
+    ui->action_Crop_to_Selection->setEnabled(false);
+    ui->action_Delete_Selection->setEnabled(false);
+    ui->action_Cut->setEnabled(false);
+    ui->action_Copy->setEnabled(true);
+    ui->customPlotLeft->update();
+    ui->customPlotRight->update();
+}

@@ -1,0 +1,266 @@
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMediaPlayer>
+
+#include <cstdio>
+#include <utility>
+
+#include "core/files/audiofiletype.h"
+#include "core/files/sourcefile.h"
+#include "gui/dialogs/tooldialogs.h"
+#include "core/audio/wavfile.h"
+#include "core/files/workspace.h"
+
+namespace {
+
+const QString readError = QStringLiteral("Error reading temp (wav) file.");
+
+} // namespace
+
+void MainWindow::releasePlayerMedia()
+{
+    if (mainPlayer)
+        mainPlayer->setMedia(QMediaContent());
+    if (snippetPlayer)
+        snippetPlayer->setMedia(QMediaContent());
+}
+
+void MainWindow::showNotRegularFile(const QString &path, const QString &kind)
+{
+    showMessage(QStringLiteral("Error"),
+                QStringLiteral("\"%1\" is a %2, not a regular file, and cannot be opened.").arg(path, kind));
+}
+
+void MainWindow::showConversionError(const QString &path, const QString &reason)
+{
+    // The first line as it always was; then which file, and why, as far as it is known.
+    QString text = QStringLiteral("Error converting input file.\n") + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason + (reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
+    showMessage(QStringLiteral("FFmpeg Error"), text);
+}
+
+bool MainWindow::stageNewSource(const QString &path, AudioFileType type, const QString &staged)
+{
+    // A named pipe would hold the program (or the converter) up for good, and a device
+    // fill the workspace: only regular files are opened.
+    const QString kind = nonRegularFileKind(path);
+    if (!kind.isEmpty()) {
+        showNotRegularFile(path, kind);
+        return false;
+    }
+    removeWorkFile(staged);
+
+    if (needsConversion(type)) {
+        QString reason;
+        if (!runFfmpeg(path, staged, 0, 0, &reason)) {
+            removeWorkFile(staged);
+            showConversionError(path, reason);
+            return false;
+        }
+        return true;
+    }
+
+    // A file of any other type is copied too, so that the user's file is never the one
+    // worked on and edit state 0 always exists for undo. Its headers are judged before the
+    // copy, so that a file the reader refuses is never copied, however large it is.
+    const SourceFile source(path);
+    if (source.isOpen() && !source.isRegular()) {
+        showNotRegularFile(path, source.kind());
+        return false;
+    }
+    if (source.isOpen()) {
+        QFile headers;
+        if (!headers.open(source.handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+            || !probeWavFile(headers)) {
+            showMessage(QStringLiteral("Error"), readError);
+            return false;
+        }
+    }
+    if (!source.isOpen() || !copyToWorkFile(source.handle(), staged)) {
+        // A file of no known type is only ever reported as unreadable.
+        showMessage(QStringLiteral("Error"), type == AudioFileType::Wav
+                                                 ? QStringLiteral("Error copying file to temp directory.")
+                                                 : readError);
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::loadNewSource(const QString &path, AudioFileType type, WavFile *file)
+{
+    // Made beside the open recording's edit state 0, which stays whole until the new one
+    // has been read, so that a failed open leaves the recording and its history as they were.
+    const QString staged = workFileName(QStringLiteral("_o_"), 0);
+    if (!stageNewSource(path, type, staged))
+        return false;
+    if (!readWavFile(staged, file)) {
+        removeWorkFile(staged);
+        showMessage(QStringLiteral("Error"), readError);
+        return false;
+    }
+    // The players let go of the file that is about to be replaced.
+    releasePlayerMedia();
+    // rename() replaces the old state 0 in one step; a link in its place goes as a link.
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(editStateFileName(0)).constData()) != 0) {
+        removeWorkFile(staged);
+        showMessage(QStringLiteral("Error"), QStringLiteral("Error copying file to temp directory."));
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom,
+                               WavFile *written)
+{
+    plotMarginKnown = false;
+
+    int oldPlotWidth = 0;
+    int oldDurationMs = 0;
+    if (keepZoom) {
+        oldPlotWidth = ui->customPlotLeft->width();
+        oldDurationMs = durationMs;
+    }
+
+    const AudioFileType type = audioFileType(path);
+    const bool convert = needsConversion(type);
+
+    QString workingPath = path;
+    WavFile file;
+    if (newSource) {
+        if (!loadNewSource(path, type, &file))
+            return false;
+        workingPath = editStateFileName(0);
+    } else if (convert) {
+        releasePlayerMedia();
+        const QString target = editStateFileName(historyIndex);
+        removeWorkFile(target);
+        QString reason;
+        if (!runFfmpeg(path, target, 0, 0, &reason)) {
+            showConversionError(path, reason);
+            return false;
+        }
+        workingPath = target;
+    }
+
+    if (keepZoom && !newSource) {
+        if (written && !convert) {
+            // The bytes an edit has just written there: reading them back gives the same record.
+            file = std::move(*written);
+            *written = WavFile();
+        } else if (!readWavFile(workingPath, &file)) {
+            showMessage(QStringLiteral("Error"), readError);
+            return false;
+        }
+    }
+
+    if (newSource || keepZoom) {
+        infoLines.clear();
+        durationMs = file.lengthMs();
+        if (newSource) {
+            for (const WavChunk &chunk : file.chunks()) {
+                if (chunk.isListChunk())
+                    collectInfoLines(chunk);
+            }
+        }
+        // The reader joins all data chunks into one. A file without samples shows empty
+        // plots rather than the previous recording.
+        fillPlots(file, file.dataChunk());
+        // The graphs hold their points now. The samples go before the plots are sized and
+        // drawn, so that they are never held together with the plots' paint buffers.
+        file = WavFile();
+        finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
+
+        resettingControls = true;
+        ui->action_View_File_Info->setEnabled(!infoLines.isEmpty());
+        resetSpeedAndPitchForNewRecording();
+        cursorX = plotLeftMargin;
+        clearSelection();
+        processedWavPath.clear();
+        resettingControls = false;
+    }
+
+    if (asProcessed)
+        processedWavPath = workingPath;
+    else
+        currentWavPath = workingPath;
+
+    ui->action_Save->setEnabled(true);
+    return true;
+}
+
+void MainWindow::openFile(const QString &path)
+{
+    // With a recording open, a failed open leaves it as it was. With none (the start-up
+    // file could not be opened), the most recent file, else the demo, is shown instead.
+    const bool recordingOpen = !currentWavPath.isEmpty();
+    const QString fallback = ui->actionRecent1->isVisible() ? ui->actionRecent1->toolTip() : demoFileName();
+
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QCoreApplication::processEvents();
+
+    const double oldCursorX = cursorX;
+    const double oldSelectionStart = selectionStart;
+    const double oldSelectionEnd = selectionEnd;
+    cursorX = 0.0;
+    selectionStart = selectionEnd = -1.0;
+
+    if (loadAudioFile(path, true, false, false)) {
+        ui->action_Reset_Current->setEnabled(false);
+        addRecentFile(path);
+        historyLabels.clear();
+        historyIndex = 0;
+        ui->action_Undo->setEnabled(false);
+        ui->action_Undo->setText(QStringLiteral("Undo"));
+        ui->action_Redo->setEnabled(false);
+        ui->action_Redo->setText(QStringLiteral("Redo"));
+    } else if (recordingOpen) {
+        // The message is on screen; the recording, its playback and its render go on.
+        cursorX = oldCursorX;
+        selectionStart = oldSelectionStart;
+        selectionEnd = oldSelectionEnd;
+        QGuiApplication::restoreOverrideCursor();
+        return;
+    } else {
+        // The message is on screen; a failing fallback replaces it with its own.
+        loadAudioFile(fallback, true, false, false);
+    }
+
+    // The render of the replaced recording must not become the new one's processed file.
+    stopRenderThreadIfRunning();
+    // The new history starts at state 0: the old recording's other states and processed
+    // files will not be asked for again.
+    removeOwnWorkFilesExcept(tempFolder(), processId, QFileInfo(editStateFileName(0)).fileName());
+
+    timeScale = 1.0;
+    renderReady = false;
+    switchPending = false;
+    snippetActive = false;
+    controlsChanged = false;
+    processedWavPath.clear();
+    ui->lblPleaseWait->hide();
+
+    if (mainPlayer) {
+        mainPlayer->stop();
+        mainPlayer->setMedia(QMediaContent());
+    }
+
+    resetSpeedAndPitchForNewRecording();
+
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void MainWindow::openFromDialog()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), QString(),
+                                                      tr("Media Files (*.wav *.aiff *.mp3 *.mp4)"));
+    if (!path.isEmpty())
+        openFile(path);
+}

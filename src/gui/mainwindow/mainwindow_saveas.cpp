@@ -1,0 +1,126 @@
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "core/processing/processthread.h"
+#include "core/processing/savetarget.h"
+#include "gui/dialogs/tooldialogs.h"
+
+namespace {
+
+// The save dialog saves exactly the name typed, in the folder shown. QFileDialog itself
+// would split the text at double quotes (its list of several files); the dialog also asks
+// before replacing a file about the name that will really be written, after the filter's
+// extension has been added, not about the name as typed.
+class SaveFileDialog : public QFileDialog
+{
+public:
+    SaveFileDialog(QWidget *parent, const QString &caption, const QString &suggestion, const QString &filter)
+        : QFileDialog(parent, caption, suggestion, filter)
+    {
+        setFileMode(QFileDialog::AnyFile);
+        setOption(QFileDialog::DontUseNativeDialog, true);
+        // The Save button is made here: it is looked up only after.
+        setAcceptMode(QFileDialog::AcceptSave);
+        // The replace question is the dialog's own, asked in accept() about the final name.
+        setOption(QFileDialog::DontConfirmOverwrite, true);
+        setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
+        nameEdit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        saveButton = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (saveButton)
+            saveButton->installEventFilter(this);
+    }
+
+    // The file to write once the dialog has been accepted.
+    QString target() const { return chosenTarget; }
+
+    // QFileDialog disables Save for a name with a double quote, which it cannot split into
+    // a list; such a name is saved as it is.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == saveButton && event->type() == QEvent::EnabledChange && !saveButton->isEnabled()
+            && nameEdit && nameEdit->text().contains(QLatin1Char('"')))
+            saveButton->setEnabled(true);
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+    void accept() override
+    {
+        const QString typed = nameEdit ? nameEdit->text() : QString();
+        if (typed.isEmpty())
+            return;
+        const QString path = typedSavePath(directory().absolutePath(), typed, QDir::homePath());
+        if (QFileInfo(path).isDir()) {
+            setDirectory(path);
+            nameEdit->clear();
+            return;
+        }
+        const QString target = saveTargetName(path, selectedNameFilter());
+        if (QFileInfo::exists(target)
+            && QMessageBox::warning(this, windowTitle(),
+                                    tr("%1 already exists.\nDo you want to replace it?")
+                                        .arg(QFileInfo(target).fileName()),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   != QMessageBox::Yes)
+            return;
+        chosenTarget = target;
+        // Not QFileDialog::accept(): it would act on the split list of names.
+        QDialog::accept();
+    }
+
+private:
+    QLineEdit *nameEdit = nullptr;
+    QPushButton *saveButton = nullptr;
+    QString chosenTarget;
+};
+
+} // namespace
+
+void MainWindow::saveAs()
+{
+    if (!saveSourceMatchesControls())
+        return;
+    // Only the preview is there yet; what the user hears in full is still being rendered.
+    if (snippetActive && !renderReady) {
+        showMessage(QStringLiteral("Please wait"), QStringLiteral("Processing still in progress. Please wait a moment."));
+        // The label says the full render is on its way; it goes when the render ends.
+        ui->lblPleaseWait->setVisible(renderThread && renderThread->isRunning());
+        ui->action_Save->setEnabled(false);
+        return;
+    }
+
+    const QString suggestion = saveSuggestion(recentFiles, QDir::currentPath());
+    SaveFileDialog dialog(this, QStringLiteral("Save file"), suggestion, saveNameFilters().join(QStringLiteral(";;")));
+    dialog.selectNameFilter(saveNameFilters().first());
+
+    const int result = saveDialogRunner ? saveDialogRunner(&dialog) : dialog.exec();
+    if (result != QDialog::Accepted || dialog.target().isEmpty())
+        return;
+
+    const QString target = dialog.target();
+    const QString source = processedWavPath.isEmpty() ? currentWavPath : processedWavPath;
+    QString reason;
+    if (!writeSaveTarget(source, target, &reason))
+        showMessage(QStringLiteral("Error"), QStringLiteral("Error creating file.\n%1\n%2")
+                                                 .arg(QDir::toNativeSeparators(target), reason));
+}
+
+bool MainWindow::writeSaveTarget(const QString &source, const QString &target, QString *reason)
+{
+    const bool copy = isWavTarget(target);
+    return writeTargetSafely(
+        target,
+        [&](const QString &temporary, QString *why) {
+            return copy ? copyFileReporting(source, temporary, why) : runFfmpeg(source, temporary, 0, 0, why);
+        },
+        reason);
+}
