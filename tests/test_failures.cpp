@@ -494,9 +494,7 @@ void TestFailures::renderThatIsNotWholeIsRefused()
     // folder and still ends with code 0.
     StandInTools tools;
     QVERIFY(tools.isValid());
-    QVERIFY(tools.add("rubberband", "for a; do out=$a; done\n'" + QFile::encodeName(fixtures::realTool("rubberband"))
-                                        + "' \"$@\" || exit $?\ncase \"$out\" in *_p_*) truncate -s 500000 \"$out\";; "
-                                          "esac\nexit 0"));
+    QVERIFY(tools.addAfterReal("rubberband", "case \"$out\" in *_p_*) truncate -s 500000 \"$out\";; esac"));
     MainWindow w;
     QVERIFY(openShown(w, longWav));
     moveSlider(Access::ui(w)->horizontalSliderPitch, 2);
@@ -521,9 +519,8 @@ void TestFailures::conversionThatIsNotWholeIsRefused()
     // ffmpeg 5.1 on a full disk: the trailer is not written, and the exit code is 0.
     StandInTools tools;
     QVERIFY(tools.isValid());
-    QVERIFY(tools.add("ffmpeg", "for a; do out=$a; done\n'" + QFile::encodeName(fixtures::realTool("ffmpeg"))
-                                    + "' \"$@\" || exit $?\ntruncate -s 20000 \"$out\"\n"
-                                      "echo \"Error writing trailer of $out: No space left on device\" >&2\nexit 0"));
+    QVERIFY(tools.addAfterReal("ffmpeg", "truncate -s 20000 \"$out\"\n"
+                                         "echo \"Error writing trailer of $out: No space left on device\" >&2"));
     MainWindow w;
     QVERIFY(openShown(w, shortWav));
     const QString before = Access::currentWavPath(w);

@@ -253,8 +253,7 @@ void TestProcessThread::unusableOutput()
     QFETCH(QString, reason);
     StandInTools tools;
     QVERIFY(tools.isValid());
-    QVERIFY(tools.add("rubberband", "for a; do out=$a; done\n'" + QFile::encodeName(fixtures::realTool("rubberband"))
-                                        + "' \"$@\" || exit $?\n" + body + "\nexit 0"));
+    QVERIFY(tools.addAfterReal("rubberband", body));
     ProcessThread thread;
     FinishedProbe probe(&thread);
     const QString output = dir.filePath(QString("unusable %1.wav").arg(QTest::currentDataTag()));

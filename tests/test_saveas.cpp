@@ -609,8 +609,7 @@ void TestSaveAs::fullDiskKeepsTheOldFile()
     QFETCH(QString, name);
     fixtures::StandInTools tools;
     QVERIFY(tools.isValid());
-    QVERIFY(tools.add("ffmpeg", "for a; do out=$a; done\n'" + QFile::encodeName(fixtures::realTool("ffmpeg"))
-                                    + "' \"$@\" || exit $?\n" + body + "\nexit 0"));
+    QVERIFY(tools.addAfterReal("ffmpeg", body));
     MainWindow w;
     openInput(w);
     const QByteArray old = "the user's own take";

@@ -91,6 +91,14 @@ public:
                              + "'\nexit " + QByteArray::number(code));
     }
 
+    // A tool that runs the real one of that name and then `after`, with $out naming the
+    // output (its last argument); it ends with code 0 unless the real tool failed.
+    bool addAfterReal(const QString &name, const QByteArray &after)
+    {
+        return add(name, "for a; do out=$a; done\n'" + QFile::encodeName(realTool(name)) + "' \"$@\" || exit $?\n"
+                             + after + "\nexit 0");
+    }
+
     // A tool that writes its process id to `pidName` and then sleeps for a minute.
     bool addSleeper(const QString &name, const QString &pidName)
     {
