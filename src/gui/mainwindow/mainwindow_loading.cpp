@@ -247,9 +247,13 @@ void MainWindow::openFile(const QString &path)
     processedWavPath.clear();
     ui->lblPleaseWait->hide();
 
-    if (mainPlayer) {
-        mainPlayer->stop();
-        mainPlayer->setMedia(QMediaContent());
+    // Neither the old render nor its snippet plays on over the new recording.
+    cancelTakeOver();
+    for (QMediaPlayer *player : {mainPlayer, snippetPlayer}) {
+        if (player) {
+            player->stop();
+            player->setMedia(QMediaContent());
+        }
     }
 
     resetSpeedAndPitchForNewRecording();
