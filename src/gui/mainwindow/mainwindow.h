@@ -173,6 +173,8 @@ private:
     // At the top of saveAs: false, with a message, when the file Save As would write does
     // not sound as the controls say.
     bool saveSourceMatchesControls();
+    // A render of these settings is still running.
+    bool renderComingFor(const SoundSettings &settings) const;
     QMediaPlayer *activePlayer() const;
     bool isPlaying() const;
     double playerPositionForX(int x, bool snippetRelative) const;

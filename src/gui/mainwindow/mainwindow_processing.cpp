@@ -93,8 +93,7 @@ void MainWindow::processAudio(bool renderInBackground)
     if (!done) {
         // What was heard plays on. The controls say so again, unless a render of the new
         // settings is still coming.
-        const bool renderComing = renderThread && renderThread->isRunning() && renderSettings.soundsLike(wanted);
-        restoreHeardState(before, !renderComing);
+        restoreHeardState(before, !renderComingFor(wanted));
     }
     removeSupersededWorkFiles();
 
@@ -331,6 +330,11 @@ bool MainWindow::closeAfterForegroundRun(QCloseEvent *event)
     return true;
 }
 
+bool MainWindow::renderComingFor(const SoundSettings &settings) const
+{
+    return renderThread && renderThread->isRunning() && renderSettings.soundsLike(settings);
+}
+
 bool MainWindow::saveSourceMatchesControls()
 {
     SoundSettings shown = controlSettings();
@@ -338,7 +342,7 @@ bool MainWindow::saveSourceMatchesControls()
     if (heardSettings.soundsLike(shown))
         return true;
     // A snippet that failed while the render of the settings shown still runs.
-    if (renderThread && renderThread->isRunning() && renderSettings.soundsLike(shown)) {
+    if (renderComingFor(shown)) {
         showMessage(QStringLiteral("Please wait"),
                     QStringLiteral("Processing still in progress. Please wait a moment."));
         return false;
