@@ -117,11 +117,12 @@ void TestHeard::nothingBeforeTheCursor()
 
     sound::Recorder recorder;
     QVERIFY(recorder.start());
-    // Until the player plays on from its place, and half a second more.
+    // Until the player plays on from its place, and a second more: the output lags, and
+    // at least half a second of it must be heard.
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 10000);
     double mark = recorder.seconds();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 0.5, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 1.0, 5000);
     // A speed change is judged on its own: from the moment it is typed.
     double judgedFrom = 0.0;
     if (!speed.isEmpty()) {
@@ -131,7 +132,7 @@ void TestHeard::nothingBeforeTheCursor()
         QCOMPARE(Access::snippetActive(w), seconds > 60.0);
         QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 10000);
         mark = recorder.seconds();
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 0.5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 1.0, 5000);
     }
     const QVector<double> heard = recorder.stop();
     Access::stop(w);
