@@ -25,7 +25,7 @@ struct MainWindowTestAccess {
     static qint64 processId(MainWindow &w) { return w.processId; }
     static double selectionStart(MainWindow &w) { return w.selectionStart; }
     static double selectionEnd(MainWindow &w) { return w.selectionEnd; }
-    static double timeScale(MainWindow &w) { return w.timeScale; }
+    static double timeScale(MainWindow &w) { return w.session->timeScale(); }
     static int graphQuality(MainWindow &w) { return w.graphQuality; }
 };
 

@@ -135,7 +135,7 @@ void TestOpening::openTypes()
     ui->action_Redo->setText("Redo Paste");
     ui->action_Reset_Current->setEnabled(true);
     ui->horizontalSliderPlayback->setValue(20);
-    Access::timeScale(*w) = 0.5;
+    Access::setHeard(*w, [](PlaybackSession::Heard &heard) { heard.timeScale = 0.5; });
     drag(ui->customPlotLeft, 300, 400);
 
     Access::openFile(*w, path);

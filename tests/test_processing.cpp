@@ -314,7 +314,7 @@ void TestProcessing::takeOverDuringPlayback()
     QCOMPARE(Access::snippetPlayer(w)->volume(), 0);
     QVERIFY(Access::isPlaying(w));
     QVERIFY(!Access::switchPending(w));
-    QVERIFY(!Access::renderReady(w));
+    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingWhole);
     // The silent snippet is stopped.
     QTRY_COMPARE(Access::snippetPlayer(w)->state(), QMediaPlayer::StoppedState);
 

@@ -392,7 +392,7 @@ void TestSaveAs::savesTheProcessedFile()
     openInput(w);
     const QString processed = dir.filePath("processed.wav");
     QVERIFY(writeBytes(processed, simpleWav(2, 8000, 16, QByteArray(400, '\x11'))));
-    Access::processedWavPath(w) = processed;
+    Access::setProcessedWavPath(w, processed);
     Access::setSaveDialogRunner(w, choose("Wave files (*.wav)", out.filePath("slow")));
     Access::ui(w)->action_Save->trigger();
     QCOMPARE(readBytes(out.filePath("slow.wav")), readBytes(processed));
@@ -402,8 +402,10 @@ void TestSaveAs::refusedWhileOnlyThePreviewExists()
 {
     MainWindow w;
     openInput(w);
-    Access::snippetActive(w) = true;
-    Access::renderReady(w) = false;
+    Access::setHeard(w, [](PlaybackSession::Heard &heard) {
+        heard.snippet = true;
+        heard.renderReady = false;
+    });
     bool ran = false;
     Access::setSaveDialogRunner(w, [&](QFileDialog *) {
         ran = true;
@@ -418,7 +420,7 @@ void TestSaveAs::refusedWhileOnlyThePreviewExists()
     QVERIFY(!Access::ui(w)->lblPleaseWait->isVisibleTo(&w));
 
     // Once the full render is there, saving goes ahead.
-    Access::renderReady(w) = true;
+    Access::setHeard(w, [](PlaybackSession::Heard &heard) { heard.renderReady = true; });
     Access::ui(w)->action_Save->setEnabled(true);
     Access::ui(w)->action_Save->trigger();
     QVERIFY(ran);
@@ -531,7 +533,7 @@ void TestSaveAs::failedSaveKeepsTheOldFile()
     openInput(w);
     const QString gone = dir.filePath("gone.wav");
     if (!brokenConverter)
-        Access::processedWavPath(w) = gone;
+        Access::setProcessedWavPath(w, gone);
     const QByteArray old = "the user's own take";
     QVERIFY(writeBytes(out.filePath(name), old));
     QString asked;

@@ -18,11 +18,16 @@ struct MainWindowTestAccess {
     static QString tempFolder(MainWindow &w) { return w.tempFolder(); }
     static QString editStateFileName(MainWindow &w, int n) { return w.editStateFileName(n); }
     static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workFileName(infix, n); }
-    static ProcessThread *renderThread(MainWindow &w) { return w.renderThread; }
-    static int retiredCount(MainWindow &w) { return w.retiredThreads.size(); }
+    static ProcessThread *renderThread(MainWindow &w) { return w.session->renderThread(); }
+    static int retiredCount(MainWindow &w) { return w.session->retiredRenders().size(); }
     static void startRender(MainWindow &w, const QString &in, const QString &out)
     {
-        w.startRenderThread(1, 50, 1.5, in, out);
+        PlaybackJob job;
+        job.settings.method = 1;
+        job.settings.speed = 50;
+        job.settings.pitch = 1.5;
+        job.inputPath = in;
+        w.session->startRender(job, out);
     }
 };
 using Access = MainWindowTestAccess;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "gui/mainwindow/mainwindow.h"
 #include "core/processing/toolrunner.h"
 #include "ui_mainwindow.h"
@@ -30,9 +32,19 @@ struct MainWindowTestAccess {
     static QStringList &recentFiles(MainWindow &w) { return w.recentFiles; }
     static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
     static int &graphQuality(MainWindow &w) { return w.graphQuality; }
-    static double &timeScale(MainWindow &w) { return w.timeScale; }
+    static PlaybackSession *session(MainWindow &w) { return w.session; }
+    static double timeScale(MainWindow &w) { return w.session->timeScale(); }
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
-    static QString &processedWavPath(MainWindow &w) { return w.processedWavPath; }
+    // The file the players play: the render, the snippet or the recording itself.
+    static QString processedWavPath(MainWindow &w) { return w.session->heardPath(); }
+    static void setProcessedWavPath(MainWindow &w, const QString &path) { w.session->setHeardPath(path); }
+    // Changes what is heard as a failed step would put it back.
+    static void setHeard(MainWindow &w, const std::function<void(PlaybackSession::Heard &)> &change)
+    {
+        PlaybackSession::Heard heard = w.session->heard();
+        change(heard);
+        w.session->restoreHeard(heard, true);
+    }
     static QString editStateFileName(MainWindow &w, int n) { return w.editStateFileName(n); }
     static QString settingsFilePath(MainWindow &w) { return w.settingsFilePath(); }
     static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
@@ -43,13 +55,19 @@ struct MainWindowTestAccess {
     static int plotWidth(MainWindow &w) { return w.ui->customPlotLeft->width(); }
     static int axisSpan(MainWindow &w) { return w.axisSpan(); }
     static int &processingMethod(MainWindow &w) { return w.processingMethod; }
-    static double snippetStart(MainWindow &w) { return w.snippetStart; }
-    static double snippetLength(MainWindow &w) { return w.snippetLength; }
-    static bool &snippetActive(MainWindow &w) { return w.snippetActive; }
-    static bool &renderReady(MainWindow &w) { return w.renderReady; }
-    static bool switchPending(MainWindow &w) { return w.switchPending; }
-    static bool seekPending(MainWindow &w) { return w.seekPending; }
-    static bool resumeAfterRender(MainWindow &w) { return w.resumeAfterRender; }
+    static double snippetStart(MainWindow &w) { return w.session->snippetStart(); }
+    static double snippetLength(MainWindow &w) { return w.session->snippetLength(); }
+    static bool snippetActive(MainWindow &w) { return w.session->isSnippetHeard(); }
+    static bool renderReady(MainWindow &w) { return w.session->isRenderReady(); }
+    // The render has finished while the snippet is heard: it takes over near the snippet's end.
+    static bool switchPending(MainWindow &w) { return w.session->isSnippetHeard() && w.session->isRenderReady(); }
+    static bool seekPending(MainWindow &w) { return w.session->isSeekPending(); }
+    // The snippet runs out before the render: playback goes on in the render once it is there.
+    static bool resumeAfterRender(MainWindow &w)
+    {
+        return w.session->state() == PlaybackSession::State::AwaitingRender;
+    }
+    static PlaybackSession::State state(MainWindow &w) { return w.session->state(); }
     static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workFileName(infix, n); }
     // A processed file of state n that one processing run wrote: "<pid><infix><n>-<run>.wav".
     static bool isRunFile(MainWindow &w, const QString &path, const QString &infix, int n)
@@ -58,18 +76,18 @@ struct MainWindowTestAccess {
         base.chop(4);
         return QRegularExpression("^" + QRegularExpression::escape(base) + "-\\d+\\.wav$").match(path).hasMatch();
     }
-    static SoundSettings heardSettings(MainWindow &w) { return w.heardSettings; }
+    static SoundSettings heardSettings(MainWindow &w) { return w.session->heardSettings(); }
     static SoundSettings controlSettings(MainWindow &w) { return w.controlSettings(); }
     // Every foreground tool run (the window's and others) is killed after ms; -1 restores the
     // normal limits.
     static void setToolTimeLimit(int ms) { setToolTimeLimitOverride(ms); }
-    static QMediaPlayer *mainPlayer(MainWindow &w) { return w.mainPlayer; }
-    static QMediaPlayer *snippetPlayer(MainWindow &w) { return w.snippetPlayer; }
-    static QMediaPlayer *activePlayer(MainWindow &w) { return w.activePlayer(); }
+    static QMediaPlayer *mainPlayer(MainWindow &w) { return w.session->mainPlayer(); }
+    static QMediaPlayer *snippetPlayer(MainWindow &w) { return w.session->snippetPlayer(); }
+    static QMediaPlayer *activePlayer(MainWindow &w) { return w.session->activePlayer(); }
     static QTimer *playbackTimer(MainWindow &w) { return w.playbackTimer; }
     static QTimer *workingTimer(MainWindow &w) { return w.workingTimer; }
-    static QTimer *crossFadeTimer(MainWindow &w) { return w.crossFadeTimer; }
-    static ProcessThread *renderThread(MainWindow &w) { return w.renderThread; }
+    static QTimer *crossFadeTimer(MainWindow &w) { return w.session->takeOverTimer(); }
+    static ProcessThread *renderThread(MainWindow &w) { return w.session->renderThread(); }
     static bool isPlaying(MainWindow &w) { return w.isPlaying(); }
     static double playerPositionForX(MainWindow &w, int x, bool snippetRelative)
     {
@@ -84,7 +102,7 @@ struct MainWindowTestAccess {
     static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
     static qint64 processId(MainWindow &w) { return w.processId; }
     static QString tempFolder(MainWindow &w) { return w.tempFolder(); }
-    static QList<ProcessThread *> retiredThreads(MainWindow &w) { return w.retiredThreads; }
+    static QList<ProcessThread *> retiredThreads(MainWindow &w) { return w.session->retiredRenders(); }
     static void paste(MainWindow &w) { w.pasteAtCursor(); }
     static void setSaveDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)
     {

@@ -11,11 +11,9 @@
 #include <QGuiApplication>
 #include <QIntValidator>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 
 #include "gui/dialogs/aboutform.h"
 #include "gui/dialogs/pitchvalidator.h"
@@ -66,7 +64,13 @@ MainWindow::MainWindow(QWidget *parent)
 
     setModeButtonStyles();
 
-    processedWavPath.clear();
+    session = new PlaybackSession(this);
+    session->setVolumeSource([this] { return ui->horizontalSliderVolume->value(); });
+    connect(session, &PlaybackSession::workingChanged, this, &MainWindow::renderWorking);
+    connect(session, &PlaybackSession::renderSucceeded, this, &MainWindow::renderSucceeded);
+    connect(session, &PlaybackSession::renderFailed, this, &MainWindow::renderFailed);
+    connect(session, &PlaybackSession::resumeWanted, this, [this] { session->play(cursorRecordingMs()); });
+
     QString startupFile = demoFileName();
     processId = QCoreApplication::applicationPid();
     graphQuality = 1;
@@ -91,10 +95,7 @@ MainWindow::MainWindow(QWidget *parent)
         connect(recent, &QAction::triggered, this, [this, recent] { openFile(recent->toolTip()); });
     }
 
-    if (loadAudioFile(startupFile, true, false, false)) {
-        mainPlayer = new QMediaPlayer;
-        mainPlayer->setMedia(QUrl::fromLocalFile(processedWavPath));
-    }
+    loadAudioFile(startupFile, true, false, false);
 
     connect(ui->actionOpen, &QAction::triggered, this, &MainWindow::openFromDialog);
     connect(ui->action_Save, &QAction::triggered, this, &MainWindow::saveAs);
@@ -127,10 +128,8 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    waitForRenderThreads();
-    delete mainPlayer;
-    delete snippetPlayer;
-    delete crossFadeClock;
+    // Waits for the renders before anything they report to goes.
+    delete session;
     delete ui;
 }
 

@@ -13,18 +13,17 @@
 #include <functional>
 
 #include "core/files/audiofiletype.h"
+#include "core/playback/playbacksession.h"
 #include "core/processing/soundsettings.h"
 
 class QCloseEvent;
 class QEvent;
 class QShowEvent;
 class QFileDialog;
-class QMediaPlayer;
 class QTimer;
 class QWheelEvent;
 class AboutForm;
 class FileInfoDialog;
-class ProcessThread;
 struct PlaybackGeometry;
 class WavChunk;
 class WavFile;
@@ -62,7 +61,6 @@ private slots:
     void on_btnStop_clicked();
     void on_btnEnd_clicked();
     void updateFromTimer();
-    void playerPositionChanged(qint64 position);
     void on_horizontalSliderPlayback_valueChanged(int value);
     void on_horizontalSliderPitch_valueChanged(int value);
     void on_horizontalSliderVolume_valueChanged(int value);
@@ -72,7 +70,6 @@ private slots:
     void closeEvent(QCloseEvent *event) override;
     void on_btnProcessorPV_clicked();
     void on_btnProcessorSOLA_clicked();
-    void updateFromCrossFadeTimer();
     void updateFromWorkingTimer();
     void on_txtVolume_editingFinished();
     void on_txtPlaybackPct_editingFinished();
@@ -86,14 +83,6 @@ private:
     QString tempFolder() const;
     QString editStateFileName(int n) const;
     QString workFileName(const QString &infix, int n) const;
-    void stopRenderThreadIfRunning();
-    void waitForRenderThreads();
-    // Makes a new background render the renderThread and starts it; its finished() reaches
-    // backgroundThreadFinished. A previous one is kept until its own finished() is handled.
-    void startRenderThread(int method, int tempo, double pitch, const QString &inputPath,
-                           const QString &outputPath);
-    // Releases a render after backgroundThreadFinished has handled its finished().
-    void releaseRenderThread(ProcessThread *thread);
 
     // Opening and loading (mainwindow_loading.cpp)
     // written: the record an edit has just written to path, drawn instead of reading the file
@@ -107,7 +96,8 @@ private:
     bool stageNewSource(const QString &path, AudioFileType type, const QString &staged);
     void showConversionError(const QString &path, const QString &reason);
     void showNotRegularFile(const QString &path, const QString &kind);
-    void releasePlayerMedia();    void openFile(const QString &path);
+    void releasePlayerMedia();
+    void openFile(const QString &path);
     void openFromDialog();
 
     // Settings and recent files (mainwindow_settings.cpp)
@@ -138,33 +128,23 @@ private:
 
     // Processing and playback (mainwindow_processing.cpp, mainwindow_playback.cpp, mainwindow_saveas.cpp)
     void processAudio(bool renderInBackground);
-    // What processedWavPath plays, kept while a processing step may still fail.
-    struct HeardState {
-        QString processedWavPath;
-        QString snippetWavPath;
-        SoundSettings settings;
-        double timeScale = 1.0;
-        bool snippetActive = false;
-        double snippetStart = 0.0;
-        double snippetLength = 0.0;
-        bool renderReady = false;
-    };
-    HeardState heardState() const;
+    // The job a processing run works on: the controls' settings, or for a snippet cut again
+    // those of the job under way, so that the snippet sounds as its render will.
+    PlaybackJob processingJob(bool renderInBackground);
     // Plays what was heard before a failed step again; the controls show its settings
     // unless showControls is false (a render of the new settings is still coming).
-    void restoreHeardState(const HeardState &state, bool showControls);
+    void restoreHeardState(const PlaybackSession::Heard &state, bool showControls);
     // The processing steps of processAudio; false, with the message shown, when one failed.
-    bool processSnippet(const SoundSettings &wanted, bool renderInBackground);
-    bool processWhole(const SoundSettings &wanted, bool renderInBackground);
-    void startRender(const SoundSettings &settings);
+    bool processSnippet(const PlaybackJob &job, bool renderInBackground);
+    bool processWhole(const PlaybackJob &job, bool renderInBackground);
+    void startRender(const PlaybackJob &job);
     void showProcessingFailure(const QString &file, const QString &reason);
     // A work file name of the current state that no earlier processing run has used.
     QString freshWorkFileName(const QString &infix);
-    // Removes the processed files of earlier runs that nothing plays or writes any more.
-    void removeSupersededWorkFiles();
-    // A render's end, handled at once or, while a tool runs in the foreground, afterwards.
-    void renderEnded(ProcessThread *thread);
-    void backgroundThreadFinished(ProcessThread *thread);
+    // The session's news of its renders.
+    void renderSucceeded();
+    void renderFailed(const QString &outputPath, const QString &reason, bool current);
+    void renderWorking(bool working);
     void afterForegroundRun();
     // At the top of closeEvent: a close request during a processing step or a foreground
     // tool run stops the tool; the window closes once the step has unwound. True when the
@@ -173,31 +153,13 @@ private:
     // At the top of saveAs: false, with a message, when the file Save As would write does
     // not sound as the controls say.
     bool saveSourceMatchesControls();
-    // A render of these settings is still running.
-    bool renderComingFor(const SoundSettings &settings) const;
-    QMediaPlayer *activePlayer() const;
     bool isPlaying() const;
     double playerPositionForX(int x, bool snippetRelative) const;
-    // The active player's position for the cursor.
-    double cursorPlayerPosition() const;
-    // The snippet player's position in processed time from the start of the recording.
-    double snippetProcessedPosition() const;
-    // Loads path into player and plays it from positionMs; nothing before it is heard.
-    void startPlayerAt(QMediaPlayer *player, const QString &path, double positionMs);
+    // The time in the recording at pixel x, and at the cursor.
+    double recordingMsAtX(double x) const;
+    double cursorRecordingMs() const;
     void seekToX(int x);
-    // Starts the full render muted ahead of the snippet; updateFromCrossFadeTimer hands
-    // over from the snippet to it once it can start at once in step with the snippet.
-    void beginTakeOver();
-    // Pauses the render at full volume aheadMs ahead of the snippet.
-    void cueRender(double aheadMs);
-    // The render is heard: the snippet pauses and the render is the active player.
-    void finishTakeOver();
-    // Ends a take-over under way, leaving the snippet the active player.
-    void cancelTakeOver();
-    // Stops the snippet player once the full render has taken over and is audible.
-    void stopSilentSnippetPlayer();
     PlaybackGeometry playbackGeometry() const;
-    void setPlayerVolumes(int volume);
     void saveAs();
     // Encodes or copies source to a temporary file beside target, then renames it over
     // target. False, with the reason, when the target could not be written; it is then as it was.
@@ -234,9 +196,7 @@ private:
     MainWindowForm *ui = nullptr;
     QWidget *scrollContents = nullptr;
     QTimer *playbackTimer = nullptr;
-    QTimer *crossFadeTimer = nullptr;
     QTimer *workingTimer = nullptr;
-    QElapsedTimer *crossFadeClock = nullptr;
     AboutForm *aboutForm = nullptr;
     FileInfoDialog *fileInfoDialog = nullptr;
     // A window of the main window's own: it stays on top of it and goes with it.
@@ -244,10 +204,9 @@ private:
     // The window is being built: messages wait until it is shown.
     bool building = true;
     bool messagePending = false;
-    QMediaPlayer *mainPlayer = nullptr;
-    QMediaPlayer *snippetPlayer = nullptr;
+    // The players, the background renders and what is heard.
+    PlaybackSession *session = nullptr;
     QString currentWavPath;
-    QString processedWavPath;
     double cursorX = 0.0;
     double selectionStart = -1.0;
     double selectionEnd = -1.0;
@@ -263,35 +222,8 @@ private:
     QStringList infoLines;
     QStringList recentFiles;
     int graphQuality = 1;
-    bool seekPending = false;
-    bool resumeAfterRender = false;
-    // Where the player just started was sent; the playhead waits until it has passed it.
-    double pendingSeekMs = 0.0;
-    bool snippetActive = false;
-    double snippetStart = 0.0;
-    double snippetLength = 0.0;
-    double timeScale = 1.0;
-    bool renderReady = false;
-    bool switchPending = false;
-    // Take-over: the render plays muted until its output runs, then waits paused at
-    // takeOverTargetMs, just ahead of the snippet, and starts as the snippet gets there;
-    // crossFadeClock times its start. takeOverTries counts the starts out of step.
-    enum class TakeOverStage { Warming, Cued, Starting };
-    TakeOverStage takeOverStage = TakeOverStage::Warming;
-    double takeOverTargetMs = 0.0;
-    int takeOverTries = 0;
     qint64 processId = 0;
-    ProcessThread *renderThread = nullptr;
-    // The settings processedWavPath was made with, and those of renderThread's job.
-    SoundSettings heardSettings;
-    SoundSettings renderSettings;
-    // The processed snippet while the snippet player may play it.
-    QString snippetWavPath;
-    // Processed snippets and renders this window has made; each goes once superseded.
-    QStringList processedWorkFiles;
     int workFileRun = 0;
-    // Render ends that came while a tool ran in the foreground.
-    QList<ProcessThread *> endedRenders;
     bool closeAfterToolRun = false;
 
     // Runs the Save As dialog; tests answer it here instead of a modal loop.
@@ -300,9 +232,6 @@ private:
     // Playback tick state kept between calls.
     bool lastTickSnippetActive = false;
     int playheadHoldTicks = 0;
-    // Renders that were replaced or killed but whose run has not been handled yet;
-    // the destructor waits for them, since destroying a running QThread aborts.
-    QList<ProcessThread *> retiredThreads;
     // The working indicator turns its original icon, so that no turn blurs it further.
     QPixmap workingIcon;
     int workingAngle = 0;

@@ -2,7 +2,6 @@
 #include "ui_mainwindow.h"
 
 #include <QDebug>
-#include <QMediaPlayer>
 
 #include "core/view/controlmapping.h"
 
@@ -55,17 +54,9 @@ void MainWindow::on_horizontalSliderVolume_valueChanged(int value)
     ui->txtVolume->setText(QString::number(value));
 }
 
-void MainWindow::setPlayerVolumes(int volume)
-{
-    if (mainPlayer)
-        mainPlayer->setVolume(volume);
-    if (snippetPlayer)
-        snippetPlayer->setVolume(volume);
-}
-
 void MainWindow::on_horizontalSliderVolume_sliderReleased()
 {
-    setPlayerVolumes(ui->horizontalSliderVolume->value());
+    session->setVolume(ui->horizontalSliderVolume->value());
     focusPlot();
 }
 
@@ -75,7 +66,7 @@ void MainWindow::on_txtVolume_editingFinished()
     const int volume = ui->txtVolume->text().toInt(&ok, 10);
     if (ok && volume >= 0 && volume <= 100) {
         ui->horizontalSliderVolume->setValue(volume);
-        setPlayerVolumes(volume);
+        session->setVolume(volume);
     }
     focusPlot();
 }
@@ -168,7 +159,7 @@ void MainWindow::resetSpeedAndPitch()
 void MainWindow::resetSpeedAndPitchForNewRecording()
 {
     resetSpeedAndPitch();
-    heardSettings = controlSettings();
+    session->setHeardSettings(controlSettings());
 }
 
 void MainWindow::resetControls(bool checked)

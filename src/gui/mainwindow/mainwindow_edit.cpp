@@ -1,8 +1,6 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include <QMediaPlayer>
-
 #include <utility>
 
 #include "core/audio/edithistory.h"
@@ -17,10 +15,7 @@ int MainWindow::axisSpan() const
 int MainWindow::prepareForEdit()
 {
     // The players let go of their files before state files are written and loaded.
-    if (mainPlayer)
-        mainPlayer->setMedia(QMediaContent());
-    if (snippetPlayer)
-        snippetPlayer->setMedia(QMediaContent());
+    releasePlayerMedia();
 
     const int playheadX = int(cursorX);
 

@@ -26,10 +26,8 @@ const QString readError = QStringLiteral("Error reading temp (wav) file.");
 
 void MainWindow::releasePlayerMedia()
 {
-    if (mainPlayer)
-        mainPlayer->setMedia(QMediaContent());
-    if (snippetPlayer)
-        snippetPlayer->setMedia(QMediaContent());
+    session->mainPlayer()->setMedia(QMediaContent());
+    session->snippetPlayer()->setMedia(QMediaContent());
 }
 
 void MainWindow::showNotRegularFile(const QString &path, const QString &kind)
@@ -164,6 +162,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     if (newSource || keepZoom) {
         infoLines.clear();
         durationMs = file.lengthMs();
+        session->setRecordingLength(durationMs);
         if (newSource) {
             for (const WavChunk &chunk : file.chunks()) {
                 if (chunk.isListChunk())
@@ -183,12 +182,12 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         resetSpeedAndPitchForNewRecording();
         cursorX = plotLeftMargin;
         clearSelection();
-        processedWavPath.clear();
+        session->setHeardPath(QString());
         resettingControls = false;
     }
 
     if (asProcessed)
-        processedWavPath = workingPath;
+        session->setHeardPath(workingPath);
     else
         currentWavPath = workingPath;
 
@@ -234,27 +233,15 @@ void MainWindow::openFile(const QString &path)
     }
 
     // The render of the replaced recording must not become the new one's processed file.
-    stopRenderThreadIfRunning();
+    session->killRender();
     // The new history starts at state 0: the old recording's other states and processed
     // files will not be asked for again.
     removeOwnWorkFilesExcept(tempFolder(), processId, QFileInfo(editStateFileName(0)).fileName());
 
-    timeScale = 1.0;
-    renderReady = false;
-    switchPending = false;
-    snippetActive = false;
-    controlsChanged = false;
-    processedWavPath.clear();
-    ui->lblPleaseWait->hide();
-
     // Neither the old render nor its snippet plays on over the new recording.
-    cancelTakeOver();
-    for (QMediaPlayer *player : {mainPlayer, snippetPlayer}) {
-        if (player) {
-            player->stop();
-            player->setMedia(QMediaContent());
-        }
-    }
+    session->forgetRecording();
+    controlsChanged = false;
+    ui->lblPleaseWait->hide();
 
     resetSpeedAndPitchForNewRecording();
 

@@ -7,9 +7,9 @@
 #include <QMediaPlayer>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUrl>
 
 #include "core/processing/playbackposition.h"
+#include "core/view/timeaxis.h"
 
 namespace {
 
@@ -28,22 +28,11 @@ void showButtonIcon(QAbstractButton *button, const char *resource)
     button->setProperty(shownProperty, name);
 }
 
-bool playerIsPlaying(const QMediaPlayer *player)
-{
-    return player && player->state() == QMediaPlayer::PlayingState
-        && player->mediaStatus() != QMediaPlayer::EndOfMedia;
-}
-
 } // namespace
-
-QMediaPlayer *MainWindow::activePlayer() const
-{
-    return snippetActive ? snippetPlayer : mainPlayer;
-}
 
 bool MainWindow::isPlaying() const
 {
-    return playerIsPlaying(activePlayer());
+    return session->isPlaying();
 }
 
 PlaybackGeometry MainWindow::playbackGeometry() const
@@ -52,83 +41,45 @@ PlaybackGeometry MainWindow::playbackGeometry() const
     g.plotLeftMargin = plotLeftMargin;
     g.axisSpan = axisSpan();
     g.durationMs = durationMs;
-    g.timeScale = timeScale;
+    g.timeScale = session->timeScale();
     return g;
 }
 
 double MainWindow::playerPositionForX(int x, bool snippetRelative) const
 {
-    return processedPositionForX(playbackGeometry(), x, snippetRelative ? snippetStart * 1000.0 : 0.0);
+    return processedPositionForX(playbackGeometry(), x, snippetRelative ? session->snippetStart() * 1000.0 : 0.0);
 }
 
-double MainWindow::cursorPlayerPosition() const
+double MainWindow::recordingMsAtX(double x) const
+{
+    return qBound(0.0, timeMsAtX(x, plotLeftMargin, ui->customPlotLeft->width(), durationMs), double(durationMs));
+}
+
+double MainWindow::cursorRecordingMs() const
 {
     // The pixel as it is, not truncated: at 20 pixels per second a pixel is 50 ms.
-    return processedPositionForX(playbackGeometry(), cursorX, snippetActive ? snippetStart * 1000.0 : 0.0);
-}
-
-double MainWindow::snippetProcessedPosition() const
-{
-    return snippetStart * 1000.0 + (snippetPlayer ? double(snippetPlayer->position()) : 0.0);
-}
-
-void MainWindow::startPlayerAt(QMediaPlayer *player, const QString &path, double positionMs)
-{
-    connect(player, &QMediaPlayer::positionChanged, this, &MainWindow::playerPositionChanged, Qt::UniqueConnection);
-    // Also after a take-over that was cut short while the render was muted.
-    player->setMuted(false);
-    player->setMedia(QUrl::fromLocalFile(path));
-    // Set before play: the player seeks once the media is loaded and only then starts, so
-    // nothing before the position is heard. The playhead waits until it plays on from there.
-    pendingSeekMs = positionMs;
-    seekPending = positionMs >= 1.0;
-    if (seekPending)
-        player->setPosition(qint64(positionMs));
-    player->play();
+    return recordingMsAtX(cursorX);
 }
 
 void MainWindow::seekToX(int x)
 {
-    if (QMediaPlayer *player = activePlayer()) {
-        const double p = playerPositionForX(x, snippetActive);
-        if (snippetActive) {
-            const PlaybackGeometry g = playbackGeometry();
-            const int sec = int(processedPositionForX(g, x) / 1000.0);
-            if (sec < snippetStart || sec > snippetStart + snippetLength) {
-                // A take-over under way gives way: the render plays from x at once.
-                cancelTakeOver();
-                if (renderReady) {
-                    // Outside the snippet, but the whole recording is ready: go on in it.
-                    const bool wasPlaying = playerIsPlaying(snippetPlayer);
-                    snippetPlayer->stop();
-                    snippetActive = false;
-                    switchPending = false;
-                    loadAudioFile(processedWavPath, false, true, false);
-                    if (!mainPlayer)
-                        mainPlayer = new QMediaPlayer;
-                    cursorX = x;
-                    if (wasPlaying) {
-                        mainPlayer->setVolume(ui->horizontalSliderVolume->value());
-                        startPlayerAt(mainPlayer, processedWavPath, cursorPlayerPosition());
-                    } else {
-                        mainPlayer->setMedia(QUrl::fromLocalFile(processedWavPath));
-                        cursorX = qMax(cursorX, double(plotLeftMargin));
-                        repaintPlots();
-                    }
-                    return;
-                }
-                if (g.processedMs() / 1000.0 > 2.0 * snippetLength) {
-                    // A new snippet around x.
-                    cursorX = x;
-                    processAudio(false);
-                    return;
-                }
-                // The snippet already holds most of the recording; the render comes soon.
-                return;
-            }
+    switch (session->seek(recordingMsAtX(x))) {
+    case PlaybackSession::Seek::IntoRender:
+        cursorX = x;
+        if (!isPlaying()) {
+            cursorX = qMax(cursorX, double(plotLeftMargin));
+            repaintPlots();
         }
-        if (p >= 0)
-            player->setPosition(qint64(p));
+        return;
+    case PlaybackSession::Seek::NeedsRecut:
+        // A new snippet around x.
+        cursorX = x;
+        processAudio(false);
+        return;
+    case PlaybackSession::Seek::Ignored:
+        return;
+    case PlaybackSession::Seek::Moved:
+        break;
     }
     // While playing, the next tick moves the cursor.
     if (isPlaying())
@@ -139,10 +90,9 @@ void MainWindow::seekToX(int x)
 
 void MainWindow::on_btnPlay_clicked()
 {
-    seekPending = false;
-    resumeAfterRender = false;
-    if (processedWavPath.isEmpty())
-        processedWavPath = currentWavPath;
+    session->settle();
+    if (session->heardPath().isEmpty())
+        session->setHeardPath(currentWavPath);
 
     if (!playbackTimer) {
         playbackTimer = new QTimer(this);
@@ -151,32 +101,16 @@ void MainWindow::on_btnPlay_clicked()
     if (!playbackTimer->isActive())
         playbackTimer->start(10);
 
-    QMediaPlayer *player = activePlayer();
-    if (player) {
-        if (isPlaying()) {
-            cancelTakeOver();
-            player->pause();
-            return;
-        }
-        if (player->state() == QMediaPlayer::PausedState) {
-            player->play();
-            return;
-        }
-    } else {
-        player = new QMediaPlayer;
-        if (snippetActive)
-            snippetPlayer = player;
-        else
-            mainPlayer = player;
-    }
+    // Also during a take-over: nothing sounds until Play.
+    if (session->pause() || session->resume())
+        return;
 
     // Play at the end starts again from the beginning.
     const double end = playbackGeometry().processedMs();
     if (qAbs(end - playerPositionForX(int(cursorX), false)) < 100.0)
         cursorX = 0.0;
 
-    player->setVolume(ui->horizontalSliderVolume->value());
-    startPlayerAt(player, processedWavPath, cursorPlayerPosition());
+    session->play(cursorRecordingMs());
 }
 
 void MainWindow::on_btnStop_clicked()
@@ -186,12 +120,9 @@ void MainWindow::on_btnStop_clicked()
         delete playbackTimer;
         playbackTimer = nullptr;
     }
-    cancelTakeOver();
-    if (isPlaying())
-        activePlayer()->pause();
-    resumeAfterRender = false;
+    session->settle();
+    session->pause();
     cursorX = 0.0;
-    seekPending = false;
     // Also switches off the edits that need a selection.
     clearSelection();
     seekToX(0);
@@ -203,9 +134,7 @@ void MainWindow::on_btnStop_clicked()
 void MainWindow::on_btnEnd_clicked()
 {
     // The playback timer runs on; its next tick shows the play icon.
-    cancelTakeOver();
-    if (QMediaPlayer *player = activePlayer())
-        player->stop();
+    session->stop();
     clearSelection();
     cursorX = ui->customPlotLeft->width() - 1;
     QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
@@ -216,12 +145,8 @@ void MainWindow::on_btnEnd_clicked()
 void MainWindow::updateFromTimer()
 {
     // The player just started is not yet playing on from its place.
-    if (seekPending) {
-        const QMediaPlayer *player = activePlayer();
-        if (playerIsPlaying(player) && player->position() <= qint64(pendingSeekMs))
-            return;
-        seekPending = false;
-    }
+    if (session->seekStillPending())
+        return;
     // A selection is being dragged.
     if ((ui->customPlotLeft->hasFocus() || ui->customPlotRight->hasFocus())
         && QGuiApplication::mouseButtons() != Qt::NoButton)
@@ -229,51 +154,30 @@ void MainWindow::updateFromTimer()
 
     if (!isPlaying()) {
         showButtonIcon(ui->btnPlay, playIcon);
-        lastTickSnippetActive = snippetActive;
+        lastTickSnippetActive = session->isSnippetHeard();
         return;
     }
 
-    PlaybackGeometry g = playbackGeometry();
-    if (snippetActive) {
-        const qint64 s = snippetPlayer->position() / 1000;
-        const double processedSeconds = g.processedMs() / 1000.0;
-        // A snippet that already runs to the end of the recording has nothing after it to
-        // cut; cutting again would only restart it at every tick of its last seconds.
-        const bool snippetReachesEnd = snippetStart + snippetLength > processedSeconds - 0.001;
-        const bool takingOver = crossFadeTimer && crossFadeTimer->isActive();
-        if (s > snippetLength - 2.0 && !takingOver) {
-            if (renderReady) {
-                beginTakeOver();
-            } else if (processedSeconds > 2.0 * snippetLength && !snippetReachesEnd) {
-                // Playback goes on in a new snippet cut at the playhead. Its player has just
-                // started at the snippet's beginning; following it in this tick would throw
-                // the playhead back.
-                processAudio(false);
-                lastTickSnippetActive = snippetActive;
-                return;
-            } else {
-                resumeAfterRender = true;
-            }
-        }
+    if (session->followSnippetEnd()) {
+        // Playback goes on in a new snippet cut at the playhead. Its player has just
+        // started at the snippet's beginning; following it in this tick would throw the
+        // playhead back.
+        processAudio(false);
+        lastTickSnippetActive = session->isSnippetHeard();
+        return;
     }
 
-    QMediaPlayer *followed = snippetActive ? snippetPlayer : mainPlayer;
-    if (!followed)
-        return;
-    g = playbackGeometry();
+    const PlaybackGeometry g = playbackGeometry();
     const double k = g.pixelsPerProcessedMs();
-    double x = playheadXForPosition(g, double(followed->position()), snippetActive ? snippetStart * 1000.0 : 0.0);
+    double x = playheadXForPosition(g, session->playheadProcessedMs());
 
     if (!selectionDragging && selectionStart > -1.0 && selectionEnd > -1.0) {
         // A selection up to the right edge loops 100 ms early, before the media runs out.
         double loopEnd = selectionEnd;
         if (selectionEnd >= ui->customPlotLeft->width() - 2)
             loopEnd = selectionEnd - 100.0 * k;
-        if (x >= loopEnd) {
-            const double p = playerPositionForX(int(selectionStart), snippetActive);
-            if (p >= 0)
-                followed->setPosition(qint64(p));
-        }
+        if (x >= loopEnd)
+            session->moveActivePlayer(recordingMsAtX(int(selectionStart)));
     }
 
     const double half = 0.5 * ui->scrollArea->width();
@@ -284,7 +188,7 @@ void MainWindow::updateFromTimer()
     // playhead; the playhead waits for it rather than going back. The wait ends once it has
     // caught up, after half a second, or when the player is far behind (a seek).
     bool scroll = true;
-    const bool switched = snippetActive != lastTickSnippetActive;
+    const bool switched = session->isSnippetHeard() != lastTickSnippetActive;
     if (switched)
         playheadHoldTicks = 50;
     if (playheadHoldTicks > 0) {
@@ -305,157 +209,5 @@ void MainWindow::updateFromTimer()
     ui->scrollArea->setUpdatesEnabled(true);
 
     showButtonIcon(ui->btnPlay, pauseIcon);
-    lastTickSnippetActive = snippetActive;
-}
-
-namespace {
-
-// How far ahead of the snippet the paused render waits: time enough for its seek.
-constexpr double cueAheadMs = 150.0;
-// A warm player starts sounding about this long after play().
-constexpr double warmStartMs = 10.0;
-// The render is taken as in step with the snippet within this much.
-constexpr double inStepMs = 12.0;
-// A render not sounding this long after play() is late: it waits paused again.
-constexpr qint64 lateStartMs = 40;
-
-} // namespace
-
-void MainWindow::beginTakeOver()
-{
-    loadAudioFile(processedWavPath, false, true, false);
-    renderReady = false;
-    if (!mainPlayer)
-        mainPlayer = new QMediaPlayer;
-    if (!crossFadeClock)
-        crossFadeClock = new QElapsedTimer;
-    // A player that has never sounded takes up to half a second to start, one that has
-    // sounded some milliseconds. So the render first plays muted, ahead of the snippet,
-    // until its output runs; then it waits paused just ahead of the snippet and starts as
-    // the snippet gets there. The snippet pauses once the render is heard.
-    takeOverStage = TakeOverStage::Warming;
-    takeOverTries = 0;
-    takeOverTargetMs = snippetProcessedPosition() + 2.0 * cueAheadMs;
-    mainPlayer->setMedia(QUrl::fromLocalFile(processedWavPath));
-    // Muted rather than at volume 0, which the volume slider would undo.
-    mainPlayer->setMuted(true);
-    mainPlayer->setPosition(qint64(takeOverTargetMs));
-    mainPlayer->play();
-
-    if (!crossFadeTimer) {
-        crossFadeTimer = new QTimer(this);
-        crossFadeTimer->setTimerType(Qt::PreciseTimer);
-        connect(crossFadeTimer, &QTimer::timeout, this, &MainWindow::updateFromCrossFadeTimer);
-    }
-    crossFadeTimer->start(5);
-}
-
-void MainWindow::cueRender(double aheadMs)
-{
-    // Sound first: what the render holds after the seek passes unmuted.
-    mainPlayer->pause();
-    mainPlayer->setMuted(false);
-    mainPlayer->setVolume(ui->horizontalSliderVolume->value());
-    takeOverTargetMs = snippetProcessedPosition() + aheadMs;
-    mainPlayer->setPosition(qint64(takeOverTargetMs));
-    takeOverStage = TakeOverStage::Cued;
-    crossFadeTimer->setInterval(5);
-}
-
-void MainWindow::updateFromCrossFadeTimer()
-{
-    // Called off by a new recording or processing.
-    if (!switchPending || !mainPlayer || !snippetPlayer) {
-        cancelTakeOver();
-        return;
-    }
-    const double snippetAt = snippetProcessedPosition();
-    const double snippetLeft = (snippetStart + snippetLength) * 1000.0 - snippetAt;
-    // With the snippet about to end (or ended), the render starts now, ready or not.
-    const bool snippetEnding = !playerIsPlaying(snippetPlayer) || snippetLeft < cueAheadMs;
-    // Its position moves on from where it was sent once its output runs.
-    const bool mainSounds = playerIsPlaying(mainPlayer) && mainPlayer->position() > qint64(takeOverTargetMs);
-
-    switch (takeOverStage) {
-    case TakeOverStage::Warming:
-        if (snippetEnding) {
-            cueRender(0.0);
-            break;
-        }
-        if (mainSounds)
-            cueRender(cueAheadMs);
-        return;
-    case TakeOverStage::Cued: {
-        const double wait = takeOverTargetMs - warmStartMs - snippetAt;
-        if (snippetEnding || wait <= 0.5)
-            break;
-        // Fired again right when the snippet gets there.
-        crossFadeTimer->setInterval(qBound(1, int(wait), 5));
-        return;
-    }
-    case TakeOverStage::Starting:
-        if (snippetEnding) {
-            finishTakeOver();
-            return;
-        }
-        if (mainSounds) {
-            // Heard where the snippet is: the snippet pauses. Else it waits again.
-            if (qAbs(double(mainPlayer->position()) - snippetAt) <= inStepMs || ++takeOverTries > 3)
-                finishTakeOver();
-            else
-                cueRender(cueAheadMs);
-        } else if (crossFadeClock->elapsed() > lateStartMs) {
-            cueRender(cueAheadMs);
-        }
-        return;
-    }
-
-    mainPlayer->play();
-    crossFadeClock->start();
-    takeOverStage = TakeOverStage::Starting;
-    crossFadeTimer->setInterval(1);
-    if (snippetEnding)
-        finishTakeOver();
-}
-
-void MainWindow::finishTakeOver()
-{
-    // A pause silences at once, where a volume change is heard only after what the
-    // output holds.
-    snippetPlayer->pause();
-    snippetPlayer->setVolume(0);
-    crossFadeTimer->stop();
-    snippetActive = false;
-    switchPending = false;
-    stopSilentSnippetPlayer();
-}
-
-void MainWindow::cancelTakeOver()
-{
-    if (!crossFadeTimer || !crossFadeTimer->isActive())
-        return;
-    crossFadeTimer->stop();
-    if (mainPlayer) {
-        mainPlayer->stop();
-        mainPlayer->setMuted(false);
-    }
-    // Still ready: taken over when the snippet plays on near its end.
-    renderReady = switchPending;
-}
-
-void MainWindow::stopSilentSnippetPlayer()
-{
-    // Only once the full render is the active player and the volumes have been swapped.
-    if (snippetActive || !snippetPlayer || (crossFadeTimer && crossFadeTimer->isActive()))
-        return;
-    if (snippetPlayer->volume() == 0 && snippetPlayer->state() != QMediaPlayer::StoppedState)
-        snippetPlayer->stop();
-}
-
-void MainWindow::playerPositionChanged(qint64 position)
-{
-    // The started player plays on from its place: the playhead may follow it.
-    if (seekPending && sender() == activePlayer() && position > qint64(pendingSeekMs)
-        && playerIsPlaying(activePlayer()))
-        seekPending = false;
+    lastTickSnippetActive = session->isSnippetHeard();
 }

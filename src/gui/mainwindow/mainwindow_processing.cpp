@@ -6,13 +6,10 @@
 #include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QTimer>
-#include <QUrl>
 
 #include "core/view/controlmapping.h"
-#include "core/processing/processthread.h"
 #include "core/processing/snippetwindow.h"
 #include "gui/dialogs/tooldialogs.h"
 #include "core/processing/toolrunner.h"
@@ -26,6 +23,23 @@ constexpr double wholeInForegroundMs = 90000.0;
 
 } // namespace
 
+PlaybackJob MainWindow::processingJob(bool renderInBackground)
+{
+    // A snippet cut again belongs to the job under way: a speed typed since between two
+    // slider positions waits for the next processing, as it would without the cut.
+    if (!renderInBackground && !session->job().inputPath.isEmpty())
+        return session->job();
+    PlaybackJob job;
+    job.settings = controlSettings();
+    if (job.settings.speed < minSpeedPercent) {
+        ui->horizontalSliderPlayback->setValue(0);
+        job.settings.speed = minSpeedPercent;
+    }
+    job.inputPath = currentWavPath;
+    job.historyIndex = historyIndex;
+    return job;
+}
+
 void MainWindow::processAudio(bool renderInBackground)
 {
     // The playback engine's timer can fire while a tool runs in the foreground; the run
@@ -33,34 +47,15 @@ void MainWindow::processAudio(bool renderInBackground)
     if (ForegroundTools::instance().isRunning())
         return;
     const bool wasPlaying = isPlaying();
-    const HeardState before = heardState();
+    const PlaybackSession::Heard before = session->heard();
 
-    snippetActive = false;
-    renderReady = false;
-    switchPending = false;
-    seekPending = false;
-    resumeAfterRender = false;
-
-    // No work file may stay open while it is replaced.
-    for (QMediaPlayer *player : {mainPlayer, snippetPlayer}) {
-        if (player) {
-            player->stop();
-            player->setMedia(QMediaContent());
-        }
-    }
-    // A take-over cut short must not leave a player muted, nor mute the next snippet later.
-    if (crossFadeTimer && crossFadeTimer->isActive()) {
-        crossFadeTimer->stop();
-        setPlayerVolumes(ui->horizontalSliderVolume->value());
-    }
+    session->beginProcessing();
     if (playbackTimer)
         playbackTimer->stop();
 
-    SoundSettings wanted = controlSettings();
-    if (wanted.speed < minSpeedPercent) {
-        ui->horizontalSliderPlayback->setValue(0);
-        wanted.speed = minSpeedPercent;
-    }
+    const PlaybackJob job = processingJob(renderInBackground);
+    session->setJob(job);
+    const SoundSettings &wanted = job.settings;
     const double ratio = 100.0 / wanted.speed;
 
     setEnabled(false);
@@ -73,55 +68,43 @@ void MainWindow::processAudio(bool renderInBackground)
     // A recording without frames has nothing to process at any speed; a processor would
     // never end on it.
     if (wanted.isNeutral() || wavFileSeconds(currentWavPath) == 0.0) {
-        if (renderInBackground && renderThread)
-            renderThread->kill();
+        if (renderInBackground)
+            session->killRender();
         if (loadAudioFile(currentWavPath, false, false, false)) {
-            timeScale = 1.0;
-            processedWavPath = currentWavPath;
-            heardSettings = wanted;
+            session->hearRecording(currentWavPath, wanted);
             ui->action_Reset_Current->setEnabled(false);
         }
-    } else if (!renderInBackground && renderReady) {
+    } else if (!renderInBackground && session->isRenderReady()) {
         // The render left running finished while the window was being disabled above: it
         // is played instead of a new snippet.
-        timeScale = 1.0 / ratio;
     } else if (durationMs * ratio > wholeInForegroundMs) {
-        done = processSnippet(wanted, renderInBackground);
+        done = processSnippet(job, renderInBackground);
     } else {
-        done = processWhole(wanted, renderInBackground);
+        done = processWhole(job, renderInBackground);
     }
     if (!done) {
         // What was heard plays on. The controls say so again, unless a render of the new
         // settings is still coming.
-        restoreHeardState(before, !renderComingFor(wanted));
+        restoreHeardState(before, !session->renderComingFor(wanted));
     }
-    removeSupersededWorkFiles();
+    session->removeSupersededWorkFiles();
 
     setEnabled(true);
     QGuiApplication::restoreOverrideCursor();
     ui->lblPleaseWait->hide();
 
-    if (QMediaPlayer *player = activePlayer()) {
-        if (wasPlaying) {
-            startPlayerAt(player, processedWavPath, cursorPlayerPosition());
-            if (playbackTimer)
-                playbackTimer->start(10);
-        } else {
-            player->setMedia(QUrl::fromLocalFile(processedWavPath));
-            const double p = playerPositionForX(int(cursorX), snippetActive);
-            if (p >= 0)
-                player->setPosition(qint64(p));
-        }
-    }
+    session->startHeard(wasPlaying, cursorRecordingMs());
+    if (wasPlaying && playbackTimer)
+        playbackTimer->start(10);
 
     controlsChanged = false;
 }
 
-bool MainWindow::processSnippet(const SoundSettings &wanted, bool renderInBackground)
+bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
 {
-    if (renderInBackground && renderThread)
-        renderThread->kill();
-    const double ratio = 100.0 / wanted.speed;
+    if (renderInBackground)
+        session->killRender();
+    const double ratio = 100.0 / job.settings.speed;
     SnippetRequest request;
     request.durationMs = durationMs;
     request.axisSpan = axisSpan();
@@ -132,15 +115,16 @@ bool MainWindow::processSnippet(const SoundSettings &wanted, bool renderInBackgr
     request.ratio = ratio;
     const SnippetCut cut = snippetCut(request);
 
-    const QString cutPath = workFileName(QStringLiteral("_s_"), historyIndex);
+    const QString cutPath = workFileName(QStringLiteral("_s_"), job.historyIndex);
     const QString snippetPath = freshWorkFileName(QStringLiteral("_ps_"));
     removeWorkFile(cutPath);
     bool ok = false;
     QString reason;
-    if (!runFfmpeg(currentWavPath, cutPath, cut.start, cut.length, &reason)) {
+    const SoundSettings &wanted = job.settings;
+    if (!runFfmpeg(job.inputPath, cutPath, cut.start, cut.length, &reason)) {
         showProcessingFailure(cutPath, reason);
     } else {
-        processedWorkFiles.append(snippetPath);
+        session->addWorkFile(snippetPath);
         int exitCode = 0;
         if (!runProcessor(wanted.method, wanted.speed, wanted.pitch, cutPath, snippetPath, exitCode, &reason)) {
             showProcessingFailure(snippetPath, reason);
@@ -148,43 +132,29 @@ bool MainWindow::processSnippet(const SoundSettings &wanted, bool renderInBackgr
             showUnexpectedError();
         } else {
             ok = true;
-            snippetActive = true;
-            snippetWavPath = snippetPath;
             loadAudioFile(snippetPath, false, true, false);
-            heardSettings = wanted;
-            timeScale = 1.0 / ratio;
             const ProcessedSnippet snippet = processedSnippet(cut, durationMs, ratio);
-            snippetStart = snippet.start;
-            snippetLength = snippet.length;
-            if (!snippetPlayer)
-                snippetPlayer = new QMediaPlayer;
-            snippetPlayer->setVolume(ui->horizontalSliderVolume->value());
+            session->hearSnippet(snippetPath, snippet.start, snippet.length);
             ui->action_Reset_Current->setEnabled(true);
         }
     }
 
     // The whole recording, also when the snippet failed: it can still take over. Not for a
     // window that closes.
-    if (renderInBackground && !closeAfterToolRun) {
-        startRender(wanted);
-        ui->lblBGThreadWorking->show();
-        if (!workingTimer) {
-            workingTimer = new QTimer(this);
-            connect(workingTimer, &QTimer::timeout, this, &MainWindow::updateFromWorkingTimer);
-        }
-        workingTimer->start(50);
-    }
+    if (renderInBackground && !closeAfterToolRun)
+        startRender(job);
     return ok;
 }
 
-bool MainWindow::processWhole(const SoundSettings &wanted, bool renderInBackground)
+bool MainWindow::processWhole(const PlaybackJob &job, bool renderInBackground)
 {
+    const SoundSettings &wanted = job.settings;
     // Written under a name of its own: a failed run leaves the file heard now untouched.
     const QString renderPath = freshWorkFileName(QStringLiteral("_p_"));
-    processedWorkFiles.append(renderPath);
+    session->addWorkFile(renderPath);
     int exitCode = 0;
     QString reason;
-    if (!runProcessor(wanted.method, wanted.speed, wanted.pitch, currentWavPath, renderPath, exitCode, &reason)) {
+    if (!runProcessor(wanted.method, wanted.speed, wanted.pitch, job.inputPath, renderPath, exitCode, &reason)) {
         showProcessingFailure(renderPath, reason);
         return false;
     }
@@ -193,48 +163,41 @@ bool MainWindow::processWhole(const SoundSettings &wanted, bool renderInBackgrou
         return false;
     }
     // A render of the settings before may still run; it is superseded only now.
-    if (renderInBackground && renderThread)
-        renderThread->kill();
+    if (renderInBackground)
+        session->killRender();
     loadAudioFile(renderPath, false, true, false);
-    heardSettings = wanted;
-    timeScale = wanted.speed / 100.0;
+    session->hearWhole(wanted);
     ui->action_Reset_Current->setEnabled(true);
     return true;
 }
 
-void MainWindow::startRender(const SoundSettings &settings)
+void MainWindow::startRender(const PlaybackJob &job)
 {
-    const QString renderPath = freshWorkFileName(QStringLiteral("_p_"));
-    processedWorkFiles.append(renderPath);
-    renderSettings = settings;
-    startRenderThread(settings.method, settings.speed, settings.pitch, currentWavPath, renderPath);
+    session->startRender(job, freshWorkFileName(QStringLiteral("_p_")));
 }
 
-MainWindow::HeardState MainWindow::heardState() const
+void MainWindow::renderWorking(bool working)
 {
-    HeardState state;
-    state.processedWavPath = processedWavPath;
-    state.snippetWavPath = snippetWavPath;
-    state.settings = heardSettings;
-    state.timeScale = timeScale;
-    state.snippetActive = snippetActive;
-    state.snippetStart = snippetStart;
-    state.snippetLength = snippetLength;
-    state.renderReady = renderReady;
-    return state;
+    if (working) {
+        ui->lblBGThreadWorking->show();
+        if (!workingTimer) {
+            workingTimer = new QTimer(this);
+            connect(workingTimer, &QTimer::timeout, this, &MainWindow::updateFromWorkingTimer);
+        }
+        workingTimer->start(50);
+        return;
+    }
+    ui->lblBGThreadWorking->hide();
+    ui->lblPleaseWait->hide();
+    if (workingTimer)
+        workingTimer->stop();
 }
 
-void MainWindow::restoreHeardState(const HeardState &state, bool showControls)
+void MainWindow::restoreHeardState(const PlaybackSession::Heard &state, bool showControls)
 {
-    processedWavPath = state.processedWavPath;
-    snippetWavPath = state.snippetWavPath;
-    heardSettings = state.settings;
-    timeScale = state.timeScale;
-    snippetStart = state.snippetStart;
-    snippetLength = state.snippetLength;
-    // The players were stopped; a render that was ready is played whole from now on.
-    renderReady = state.renderReady;
-    snippetActive = state.snippetActive && !state.renderReady;
+    // A render of the new settings still coming keeps the new job: a snippet cut again
+    // sounds as it will.
+    session->restoreHeard(state, !showControls);
     if (showControls)
         showSettings(state.settings);
 }
@@ -256,55 +219,13 @@ QString MainWindow::freshWorkFileName(const QString &infix)
     return name + QStringLiteral("-%1.wav").arg(++workFileRun);
 }
 
-void MainWindow::removeSupersededWorkFiles()
-{
-    QStringList used = {processedWavPath};
-    if (snippetActive || switchPending)
-        used << snippetWavPath;
-    // A render, even a killed one, may write its file until its end has been handled.
-    if (renderThread)
-        used << renderThread->outputPath();
-    for (const ProcessThread *thread : qAsConst(retiredThreads))
-        used << thread->outputPath();
-    for (const ProcessThread *thread : qAsConst(endedRenders))
-        used << thread->outputPath();
-    QStringList kept;
-    for (const QString &file : qAsConst(processedWorkFiles)) {
-        if (used.contains(file))
-            kept << file;
-        else
-            removeWorkFile(file);
-    }
-    processedWorkFiles = kept;
-}
-
-void MainWindow::renderEnded(ProcessThread *thread)
-{
-    // While a tool runs in the foreground, the step that started it is not over yet; the
-    // render's end is handled once it is.
-    if (ForegroundTools::instance().isRunning()) {
-        endedRenders.append(thread);
-        connect(&ForegroundTools::instance(), &ForegroundTools::runEnded, this, &MainWindow::afterForegroundRun,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-        return;
-    }
-    backgroundThreadFinished(thread);
-    releaseRenderThread(thread);
-}
-
 void MainWindow::afterForegroundRun()
 {
     // Another run has begun since; its own end comes here again.
     if (ForegroundTools::instance().isRunning())
         return;
-    const QList<ProcessThread *> ended = endedRenders;
-    endedRenders.clear();
-    for (ProcessThread *thread : ended) {
-        if (thread == renderThread || retiredThreads.contains(thread)) {
-            backgroundThreadFinished(thread);
-            releaseRenderThread(thread);
-        }
-    }
+    // The renders that ended meanwhile are handled before the window closes.
+    session->handleEndedRenders();
     if (closeAfterToolRun) {
         closeAfterToolRun = false;
         ForegroundTools::instance().allow();
@@ -330,19 +251,14 @@ bool MainWindow::closeAfterForegroundRun(QCloseEvent *event)
     return true;
 }
 
-bool MainWindow::renderComingFor(const SoundSettings &settings) const
-{
-    return renderThread && renderThread->isRunning() && renderSettings.soundsLike(settings);
-}
-
 bool MainWindow::saveSourceMatchesControls()
 {
     SoundSettings shown = controlSettings();
     shown.speed = qMax(shown.speed, minSpeedPercent);
-    if (heardSettings.soundsLike(shown))
+    if (session->heardSettings().soundsLike(shown))
         return true;
     // A snippet that failed while the render of the settings shown still runs.
-    if (renderComingFor(shown)) {
+    if (session->renderComingFor(shown)) {
         showMessage(QStringLiteral("Please wait"),
                     QStringLiteral("Processing still in progress. Please wait a moment."));
         return false;
@@ -353,47 +269,21 @@ bool MainWindow::saveSourceMatchesControls()
     return false;
 }
 
-void MainWindow::backgroundThreadFinished(ProcessThread *thread)
+void MainWindow::renderSucceeded()
 {
-    if (thread == renderThread && thread->succeeded()) {
-        renderReady = true;
-        processedWavPath = thread->outputPath();
-        heardSettings = renderSettings;
-        if (isPlaying()) {
-            // Taken over when the snippet nears its end or a seek leaves it.
-            switchPending = true;
-        } else {
-            loadAudioFile(processedWavPath, false, true, false);
-            snippetActive = false;
-            if (resumeAfterRender) {
-                // The snippet ran out while the render was not ready: play on in the render.
-                resumeAfterRender = false;
-                if (!mainPlayer)
-                    mainPlayer = new QMediaPlayer;
-                mainPlayer->setVolume(ui->horizontalSliderVolume->value());
-                startPlayerAt(mainPlayer, processedWavPath, cursorPlayerPosition());
-            }
-        }
-        ui->lblPleaseWait->hide();
-        ui->action_Save->setEnabled(true);
-    } else if (!thread->wasKilled()) {
-        if (thread->failureReason().isEmpty())
-            showUnexpectedError();
-        else
-            showProcessingFailure(thread->outputPath(), thread->failureReason());
-        // What is heard stays; the controls say so again.
-        if (thread == renderThread)
-            showSettings(heardSettings);
-    }
-    removeSupersededWorkFiles();
-
-    // A killed render's end says nothing while a newer one runs.
-    if (renderThread && renderThread->isRunning())
-        return;
-    ui->lblBGThreadWorking->hide();
     ui->lblPleaseWait->hide();
-    if (workingTimer)
-        workingTimer->stop();
+    ui->action_Save->setEnabled(true);
+}
+
+void MainWindow::renderFailed(const QString &outputPath, const QString &reason, bool current)
+{
+    if (reason.isEmpty())
+        showUnexpectedError();
+    else
+        showProcessingFailure(outputPath, reason);
+    // What is heard stays; the controls say so again.
+    if (current)
+        showSettings(session->heardSettings());
 }
 
 void MainWindow::updateFromWorkingTimer()

@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "core/processing/processthread.h"
 #include "core/processing/savetarget.h"
 #include "gui/dialogs/tooldialogs.h"
 
@@ -90,10 +89,10 @@ void MainWindow::saveAs()
     if (!saveSourceMatchesControls())
         return;
     // Only the preview is there yet; what the user hears in full is still being rendered.
-    if (snippetActive && !renderReady) {
+    if (session->isSnippetHeard() && !session->isRenderReady()) {
         showMessage(QStringLiteral("Please wait"), QStringLiteral("Processing still in progress. Please wait a moment."));
         // The label says the full render is on its way; it goes when the render ends.
-        ui->lblPleaseWait->setVisible(renderThread && renderThread->isRunning());
+        ui->lblPleaseWait->setVisible(session->isRendering());
         ui->action_Save->setEnabled(false);
         return;
     }
@@ -107,7 +106,7 @@ void MainWindow::saveAs()
         return;
 
     const QString target = dialog.target();
-    const QString source = processedWavPath.isEmpty() ? currentWavPath : processedWavPath;
+    const QString source = session->heardPath().isEmpty() ? currentWavPath : session->heardPath();
     QString reason;
     if (!writeSaveTarget(source, target, &reason))
         showMessage(QStringLiteral("Error"), QStringLiteral("Error creating file.\n%1\n%2")

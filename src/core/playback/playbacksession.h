@@ -1,0 +1,218 @@
+#ifndef TARDIVOX_PLAYBACKSESSION_H
+#define TARDIVOX_PLAYBACKSESSION_H
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "core/processing/soundsettings.h"
+
+class QElapsedTimer;
+class QMediaPlayer;
+class QTimer;
+class ProcessThread;
+
+// One processing job: what a snippet and its render are made of. Captured once when
+// processing starts, so that a snippet cut again later sounds as its render will.
+struct PlaybackJob {
+    SoundSettings settings;
+    QString inputPath;
+    int historyIndex = 0;
+};
+
+// What the window plays: the processed snippet of a long recording, the background
+// render of the whole of it and the take-over from the one to the other, or a whole
+// processed file (or the recording itself). Positions given to it are in ms of the
+// recording; those of the players are in ms of processed time.
+class PlaybackSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State {
+        Stopped,        // nothing plays; Play starts the heard file at the playhead
+        Paused,         // the heard file waits where it was paused
+        PlayingSnippet,
+        AwaitingRender, // the snippet runs out before its render: playback goes on in it
+        TakingOver,     // the finished render is cued to take over from the snippet
+        PlayingWhole,
+    };
+    Q_ENUM(State)
+
+    // Where a seek went.
+    enum class Seek { Moved, IntoRender, NeedsRecut, Ignored };
+
+    // What is heard, kept while a processing step may still fail.
+    struct Heard {
+        QString path;
+        QString snippetPath;
+        PlaybackJob job;
+        SoundSettings settings;
+        double timeScale = 1.0;
+        bool snippet = false;
+        double snippetStart = 0.0;
+        double snippetLength = 0.0;
+        bool renderReady = false;
+    };
+
+    explicit PlaybackSession(QObject *parent = nullptr);
+    // Waits for the renders: a QThread destroyed while running aborts the program.
+    ~PlaybackSession() override;
+
+    // The volume a player gets when it starts (the volume slider's).
+    void setVolumeSource(std::function<int()> source);
+    void setRecordingLength(int ms);
+
+    State state() const { return currentState; }
+    // The active player sounds.
+    bool isPlaying() const;
+    // The player just started has not yet passed the place it was sent to.
+    bool isSeekPending() const { return seekPending; }
+    // The same, checked at a playback tick: false (and no longer pending) once it has.
+    bool seekStillPending();
+    // Play or Skip to Start: the playhead follows at once, and a render that comes later
+    // does not resume playback by itself.
+    void settle();
+    bool isSnippetHeard() const { return snippetHeard; }
+    // A finished render waits to take over from the snippet.
+    bool isRenderReady() const { return renderReady; }
+    double timeScale() const { return scale; }
+    // The snippet's place in processed seconds from the start of the recording.
+    double snippetStart() const { return heardSnippetStart; }
+    double snippetLength() const { return heardSnippetLength; }
+    QString heardPath() const { return heardFile; }
+    void setHeardPath(const QString &path) { heardFile = path; }
+    SoundSettings heardSettings() const { return heardSoundSettings; }
+    void setHeardSettings(const SoundSettings &settings) { heardSoundSettings = settings; }
+    const PlaybackJob &job() const { return currentJob; }
+    QMediaPlayer *mainPlayer() const { return wholePlayer; }
+    QMediaPlayer *snippetPlayer() const { return partPlayer; }
+    QMediaPlayer *activePlayer() const;
+    // Processed ms from the start of the recording where the active player is.
+    double playheadProcessedMs() const;
+
+    // Transport. pause() is false when nothing played, resume() when nothing was paused.
+    void play(double recordingMs);
+    bool pause();
+    bool resume();
+    void stop();
+    Seek seek(double recordingMs);
+    // Moves the active player only (a selection's loop).
+    void moveActivePlayer(double recordingMs);
+    // At every playback tick while playing: true when the snippet nears its end and a new
+    // one should be cut at the playhead.
+    bool followSnippetEnd();
+    void setVolume(int volume);
+
+    // Processing: the players stop and let go of their files, and nothing is heard until
+    // one of the hear* calls or restoreHeard.
+    void beginProcessing();
+    void setJob(const PlaybackJob &job) { currentJob = job; }
+    Heard heard() const;
+    // A failed step: what was heard before plays again; its job too when keepJob is false.
+    void restoreHeard(const Heard &state, bool keepJob);
+    void hearRecording(const QString &path, const SoundSettings &settings);
+    void hearSnippet(const QString &path, double start, double length);
+    void hearWhole(const SoundSettings &settings);
+    // After processing: plays the heard file from recordingMs, or only cues it there.
+    void startHeard(bool play, double recordingMs);
+    void forgetRecording();
+
+    // Background renders.
+    void startRender(const PlaybackJob &job, const QString &outputPath);
+    // The current render's result must not be used (also a render that has just ended).
+    void killRender();
+    bool isRendering() const;
+    bool renderComingFor(const SoundSettings &settings) const;
+    ProcessThread *renderThread() const { return currentRender; }
+    QList<ProcessThread *> retiredRenders() const { return retiredThreads; }
+    // Handles the renders that ended while a tool ran in the foreground, once none runs.
+    void handleEndedRenders();
+
+    // Processed files this session has made; each is removed once nothing uses it.
+    void addWorkFile(const QString &path) { workFiles.append(path); }
+    void removeSupersededWorkFiles();
+
+    // The crossfade timer while a take-over is under way, for tests.
+    QTimer *takeOverTimer() const { return crossFadeTimer; }
+
+signals:
+    void stateChanged(PlaybackSession::State state);
+    // A render started, or the last one running ended.
+    void workingChanged(bool working);
+    // The current render is finished and whole.
+    void renderSucceeded();
+    // A render that was not killed failed; reason is empty when nothing more than its exit
+    // code is known. current: it was the render of the heard job.
+    void renderFailed(const QString &outputPath, const QString &reason, bool current);
+    // The snippet had run out: playback goes on in the render at the playhead.
+    void resumeWanted();
+
+private:
+    void setState(State state);
+    QMediaPlayer *newPlayer();
+    void startPlayerAt(QMediaPlayer *player, const QString &path, double positionMs);
+    double playerMsFor(double recordingMs, bool snippetRelative) const;
+    double processedMs() const;
+    double snippetProcessedPosition() const;
+    void switchToRender(bool play, double recordingMs);
+    State playingState() const;
+    void playerPositionChanged(qint64 position);
+    void playerStatusChanged();
+
+    // Take-over (playbacktakeover.cpp).
+    void beginTakeOver();
+    void cueRender(double aheadMs);
+    void updateTakeOver();
+    void finishTakeOver();
+    void cancelTakeOver();
+    void handOverPaused();
+    bool takingOver() const;
+
+    // Renders (playbackrenders.cpp).
+    void renderEnded(ProcessThread *thread);
+    void renderFinished(ProcessThread *thread);
+    void releaseRender(ProcessThread *thread);
+    void waitForRenders();
+
+    std::function<int()> volumeSource;
+    int recordingMs = 0;
+    State currentState = State::Stopped;
+    QMediaPlayer *wholePlayer = nullptr;
+    QMediaPlayer *partPlayer = nullptr;
+    bool seekPending = false;
+    double pendingSeekMs = 0.0;
+
+    QString heardFile;
+    QString snippetFile;
+    SoundSettings heardSoundSettings;
+    double scale = 1.0;
+    bool snippetHeard = false;
+    double heardSnippetStart = 0.0;
+    double heardSnippetLength = 0.0;
+    bool renderReady = false;
+    PlaybackJob currentJob;
+
+    // Take-over: the render plays muted until its output runs, then waits paused at
+    // takeOverTargetMs, just ahead of the snippet, and starts as the snippet gets there;
+    // crossFadeClock times its start. takeOverTries counts the starts out of step.
+    enum class TakeOverStage { Warming, Cued, Starting };
+    TakeOverStage takeOverStage = TakeOverStage::Warming;
+    double takeOverTargetMs = 0.0;
+    int takeOverTries = 0;
+    QTimer *crossFadeTimer = nullptr;
+    QElapsedTimer *crossFadeClock = nullptr;
+
+    ProcessThread *currentRender = nullptr;
+    PlaybackJob renderJob;
+    // Renders that were replaced or killed but whose end has not been handled yet.
+    QList<ProcessThread *> retiredThreads;
+    // Render ends that came while a tool ran in the foreground.
+    QList<ProcessThread *> endedRenders;
+    QStringList workFiles;
+};
+
+#endif // TARDIVOX_PLAYBACKSESSION_H

@@ -1,0 +1,232 @@
+// The playback session on its own: a snippet plays, the background render of the whole
+// recording ends and takes over, Play/Pause during the take-over pauses everything, and a
+// failed render keeps what is heard. Real tools, recordings of a few seconds.
+#include <QtTest>
+
+#include <QMediaPlayer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "core/playback/playbacksession.h"
+#include "core/processing/processthread.h"
+#include "toolfixtures.h"
+
+using State = PlaybackSession::State;
+
+class TestPlaybackSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void renderEndsWhileNothingPlays();
+    void renderTakesOverFromTheSnippet();
+    void pauseDuringTakeOverPausesEverything();
+    void failedRenderKeepsWhatIsHeard();
+    void seekOutsideTheSnippet_data();
+    void seekOutsideTheSnippet();
+
+private:
+    // A session hearing a snippet of the first `snippetSeconds` of the 6 s recording at
+    // 50 %, its render started when render is true.
+    void hearSnippet(PlaybackSession &session, double snippetSeconds, bool render);
+
+    QTemporaryDir dir;
+    QString recording;
+    QString snippet;
+};
+
+void TestPlaybackSession::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    recording = dir.filePath("recording.wav");
+    snippet = dir.filePath("snippet.wav");
+    QVERIFY(fixtures::makeTone(recording, 6.0));
+    QVERIFY(fixtures::makeTone(snippet, 4.0));
+}
+
+void TestPlaybackSession::hearSnippet(PlaybackSession &session, double snippetSeconds, bool render)
+{
+    PlaybackJob job;
+    job.settings.speed = 50;
+    job.inputPath = recording;
+    session.setRecordingLength(6000);
+    session.beginProcessing();
+    session.setJob(job);
+    session.setHeardPath(snippet);
+    session.hearSnippet(snippet, 0.0, snippetSeconds);
+    if (render)
+        session.startRender(job, dir.filePath(QStringLiteral("render-%1.wav").arg(QTest::currentDataTag())));
+}
+
+// Calls the snippet's end check as the window's playback timer does.
+static void tickWhilePlaying(PlaybackSession &session, QTimer &timer)
+{
+    QObject::connect(&timer, &QTimer::timeout, &session, [&session] {
+        if (session.isPlaying())
+            session.followSnippetEnd();
+    });
+    timer.start(10);
+}
+
+void TestPlaybackSession::renderEndsWhileNothingPlays()
+{
+    PlaybackSession session;
+    QSignalSpy working(&session, &PlaybackSession::workingChanged);
+    QSignalSpy succeeded(&session, &PlaybackSession::renderSucceeded);
+    hearSnippet(session, 4.0, true);
+    QCOMPARE(working.size(), 1);
+    QCOMPARE(working.first().first().toBool(), true);
+    QVERIFY(session.isSnippetHeard());
+    QCOMPARE(session.timeScale(), 0.5);
+    QVERIFY(session.renderComingFor(session.job().settings));
+
+    QVERIFY(succeeded.wait(30000));
+    QCOMPARE(working.last().first().toBool(), false);
+    // Heard whole from now on; Play starts it.
+    QVERIFY(!session.isSnippetHeard());
+    QVERIFY(session.isRenderReady());
+    QCOMPARE(session.heardPath(), dir.filePath("render-.wav"));
+    QCOMPARE(session.heardSettings().speed, 50);
+    QCOMPARE(session.state(), State::Stopped);
+    session.play(3000.0);
+    QCOMPARE(session.state(), State::PlayingWhole);
+    QCOMPARE(session.activePlayer(), session.mainPlayer());
+    QTRY_VERIFY_WITH_TIMEOUT(session.isPlaying() && !session.seekStillPending(), 5000);
+    QVERIFY(session.mainPlayer()->position() >= 6000);
+}
+
+void TestPlaybackSession::renderTakesOverFromTheSnippet()
+{
+    PlaybackSession session;
+    QList<State> states;
+    connect(&session, &PlaybackSession::stateChanged, this, [&](State state) { states << state; });
+    hearSnippet(session, 4.0, false);
+    session.play(0.0);
+    QCOMPARE(session.state(), State::PlayingSnippet);
+    QSignalSpy succeeded(&session, &PlaybackSession::renderSucceeded);
+    session.startRender(session.job(), dir.filePath("render-takeover.wav"));
+    QVERIFY(succeeded.wait(30000));
+    // The render waits for the snippet's end.
+    QVERIFY(session.isSnippetHeard());
+    QVERIFY(session.isRenderReady());
+
+    QTimer tick;
+    tickWhilePlaying(session, tick);
+    QTRY_COMPARE_WITH_TIMEOUT(session.state(), State::PlayingWhole, 15000);
+    QCOMPARE(states, QList<State>({State::PlayingSnippet, State::TakingOver, State::PlayingWhole}));
+    QVERIFY(!session.isSnippetHeard());
+    QCOMPARE(session.snippetPlayer()->volume(), 0);
+    QTRY_COMPARE(session.snippetPlayer()->state(), QMediaPlayer::StoppedState);
+    QVERIFY(session.isPlaying());
+    QVERIFY(!session.mainPlayer()->isMuted());
+    // Heard on from where the snippet was, about 2 to 4 s in.
+    QVERIFY2(session.playheadProcessedMs() > 2000 && session.playheadProcessedMs() < 5000,
+             qPrintable(QString::number(session.playheadProcessedMs())));
+}
+
+void TestPlaybackSession::pauseDuringTakeOverPausesEverything()
+{
+    PlaybackSession session;
+    hearSnippet(session, 4.0, false);
+    session.play(0.0);
+    QSignalSpy succeeded(&session, &PlaybackSession::renderSucceeded);
+    session.startRender(session.job(), dir.filePath("render-pause.wav"));
+    QVERIFY(succeeded.wait(30000));
+
+    double pausedAt = -1.0;
+    connect(&session, &PlaybackSession::stateChanged, this, [&](State state) {
+        if (state == State::TakingOver && pausedAt < 0.0) {
+            QVERIFY(session.pause());
+            pausedAt = session.playheadProcessedMs();
+        }
+    });
+    QTimer tick;
+    tickWhilePlaying(session, tick);
+    QTRY_VERIFY_WITH_TIMEOUT(pausedAt >= 0.0, 15000);
+    QCOMPARE(session.state(), State::Paused);
+
+    // Nothing sounds, also once the take-over's timer would have fired many times.
+    bool played = false;
+    for (QMediaPlayer *player : {session.mainPlayer(), session.snippetPlayer()}) {
+        connect(player, &QMediaPlayer::stateChanged, this,
+                [&](QMediaPlayer::State state) { played = played || state == QMediaPlayer::PlayingState; });
+    }
+    QTimer later;
+    later.setSingleShot(true);
+    QSignalSpy passed(&later, &QTimer::timeout);
+    later.start(300);
+    QVERIFY(passed.wait(5000));
+    QVERIFY(!played);
+    QCOMPARE(session.state(), State::Paused);
+    QVERIFY(!session.isPlaying());
+    QVERIFY(session.mainPlayer()->state() != QMediaPlayer::PlayingState);
+    QVERIFY(session.snippetPlayer()->state() != QMediaPlayer::PlayingState);
+    QVERIFY(!session.takeOverTimer()->isActive());
+
+    // Play goes on in the render from the playhead, audible.
+    QVERIFY(session.resume());
+    QCOMPARE(session.state(), State::PlayingWhole);
+    QCOMPARE(session.activePlayer(), session.mainPlayer());
+    QVERIFY(!session.mainPlayer()->isMuted());
+    QTRY_VERIFY_WITH_TIMEOUT(session.isPlaying(), 5000);
+    QVERIFY2(qAbs(session.playheadProcessedMs() - pausedAt) < 1000.0,
+             qPrintable(QString("%1 after %2").arg(session.playheadProcessedMs()).arg(pausedAt)));
+}
+
+void TestPlaybackSession::failedRenderKeepsWhatIsHeard()
+{
+    fixtures::StandInTools tools;
+    QVERIFY(tools.add("rubberband", "echo 'No space left on device' >&2\nexit 1"));
+    PlaybackSession session;
+    hearSnippet(session, 4.0, true);
+    QSignalSpy failed(&session, &PlaybackSession::renderFailed);
+    QSignalSpy working(&session, &PlaybackSession::workingChanged);
+    QVERIFY(failed.wait(30000));
+    QCOMPARE(failed.first().at(2).toBool(), true);
+    QCOMPARE(failed.first().at(0).toString(), dir.filePath("render-.wav"));
+    QCOMPARE(working.size(), 1);
+    QVERIFY(session.isSnippetHeard());
+    QVERIFY(!session.isRenderReady());
+    QCOMPARE(session.heardPath(), snippet);
+    QTRY_VERIFY(!session.renderThread());
+}
+
+void TestPlaybackSession::seekOutsideTheSnippet_data()
+{
+    QTest::addColumn<double>("snippetSeconds");
+    QTest::addColumn<bool>("renderReady");
+    QTest::addColumn<int>("seek");
+    // 6 s at 50 % are 12 s of playback; a seek to 5 s is at 10 s.
+    QTest::newRow("render ready") << 4.0 << true << int(PlaybackSession::Seek::IntoRender);
+    QTest::newRow("short snippet") << 4.0 << false << int(PlaybackSession::Seek::NeedsRecut);
+    QTest::newRow("snippet holds most") << 7.0 << false << int(PlaybackSession::Seek::Ignored);
+}
+
+void TestPlaybackSession::seekOutsideTheSnippet()
+{
+    QFETCH(double, snippetSeconds);
+    QFETCH(bool, renderReady);
+    QFETCH(int, seek);
+    PlaybackSession session;
+    hearSnippet(session, snippetSeconds, false);
+    session.play(0.0);
+    if (renderReady) {
+        QSignalSpy succeeded(&session, &PlaybackSession::renderSucceeded);
+        session.startRender(session.job(), dir.filePath("render-seek.wav"));
+        QVERIFY(succeeded.wait(30000));
+    }
+    QCOMPARE(int(session.seek(1000.0)), int(PlaybackSession::Seek::Moved));
+    QCOMPARE(int(session.seek(5000.0)), seek);
+    if (renderReady) {
+        QVERIFY(!session.isSnippetHeard());
+        QCOMPARE(session.state(), State::PlayingWhole);
+        QTRY_VERIFY_WITH_TIMEOUT(session.isPlaying() && !session.seekStillPending(), 5000);
+        QVERIFY(session.mainPlayer()->position() >= 10000);
+    } else {
+        QVERIFY(session.isSnippetHeard());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPlaybackSession)
+#include "test_playbacksession.moc"
