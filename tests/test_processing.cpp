@@ -22,6 +22,8 @@ private slots:
     void processingWhilePlayingResumesAtTheCursor();
     void processingWhilePausedMovesToTheCursor();
     void takeOverDuringPlayback();
+    void pauseDuringTakeOver();
+    void recutKeepsTheSpeedOfTheRender();
     void snippetNearItsEndIsCutAgain();
     void snippetRunsOutBeforeTheRender_data();
     void snippetRunsOutBeforeTheRender();
@@ -332,6 +334,54 @@ void TestProcessing::takeOverDuringPlayback()
 }
 
 // A rubberband whose whole-recording render waits until the test lets it go.
+void TestProcessing::pauseDuringTakeOver()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, recording(91)));
+    Access::ui(w)->horizontalSliderPitch->setValue(2);
+    Access::cursorX(w) = xAt(w, 85.0);
+    Access::processAudio(w, true);
+    QCOMPARE(Access::snippetLength(w), 8.0);
+    // Play/Pause the moment the take-over begins.
+    bool pausedThere = false;
+    connect(Access::session(w), &PlaybackSession::stateChanged, &w, [&](PlaybackSession::State state) {
+        if (state == PlaybackSession::State::TakingOver && !pausedThere) {
+            pausedThere = true;
+            QMetaObject::invokeMethod(&w, [&] { Access::play(w); }, Qt::QueuedConnection);
+        }
+    });
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(pausedThere, 30000);
+    QTRY_COMPARE(Access::state(w), PlaybackSession::State::Paused);
+    const double playhead = playheadSeconds(w);
+
+    // Nothing sounds, now or once the take-over's timer would have fired again.
+    QList<QMediaPlayer::State> mainStates;
+    connect(Access::mainPlayer(w), &QMediaPlayer::stateChanged, &w,
+            [&](QMediaPlayer::State state) { mainStates << state; });
+    QTimer later;
+    later.setSingleShot(true);
+    QSignalSpy passed(&later, &QTimer::timeout);
+    later.start(300);
+    QVERIFY(passed.wait(5000));
+    QVERIFY(!mainStates.contains(QMediaPlayer::PlayingState));
+    QCOMPARE(Access::state(w), PlaybackSession::State::Paused);
+    QVERIFY(Access::mainPlayer(w)->state() != QMediaPlayer::PlayingState);
+    QVERIFY(Access::snippetPlayer(w)->state() != QMediaPlayer::PlayingState);
+    QVERIFY(!Access::isPlaying(w));
+    QTRY_COMPARE(Access::ui(w)->btnPlay->property("tardivoxIconResource").toByteArray(),
+                 QByteArray(":/img/play-button.png"));
+
+    // Play goes on in the render from the playhead.
+    Access::play(w);
+    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingWhole);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    const double at = Access::mainPlayer(w)->position() / 1000.0 * Access::timeScale(w);
+    QVERIFY2(at > playhead - 0.5 && at < playhead + 1.5,
+             qPrintable(QString("%1 s, playhead %2 s").arg(at).arg(playhead)));
+}
+
 static bool holdRenders(ToolLog &tools)
 {
     return tools.replace("rubberband", "case \"$*\" in *_p_*) while [ ! -e '" + QFile::encodeName(tools.filePath("go"))
@@ -343,6 +393,45 @@ static bool releaseRenders(ToolLog &tools)
 {
     QFile go(tools.filePath("go"));
     return go.open(QIODevice::WriteOnly);
+}
+
+void TestProcessing::recutKeepsTheSpeedOfTheRender()
+{
+    ToolLog tools;
+    QVERIFY(holdRenders(tools));
+    MainWindow w;
+    QVERIFY(openShown(w, recording(300)));
+    MainWindowForm *ui = Access::ui(w);
+    ui->horizontalSliderPlayback->setValue(10);
+    Access::processAudio(w, true);
+    QVERIFY(Access::snippetActive(w));
+    QCOMPARE(Access::timeScale(w), 0.75);
+
+    // A speed between two slider positions waits for the next processing.
+    ui->txtPlaybackPct->setText("77");
+    emit ui->txtPlaybackPct->editingFinished();
+    QCOMPARE(ui->horizontalSliderPlayback->value(), 10);
+    QCOMPARE(tools.callsOf("rubberband").size(), 2);
+
+    // A click far past the snippet cuts a new one there, as the render under way sounds.
+    Access::seekToX(w, int(xAt(w, 200.0)));
+    QCOMPARE(tools.callsOf("ffmpeg").size(), 2);
+    QVERIFY(Access::snippetActive(w));
+    const QList<QStringList> runs = tools.callsOf("rubberband");
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs[2].first(), runs[0].first());
+    QCOMPARE(Access::timeScale(w), 0.75);
+    QCOMPARE(Access::heardSettings(w).speed, 75);
+    QVERIFY(qAbs(Access::playerPositionForX(w, int(xAt(w, 200.0)), false) - 200000 / 0.75) < 300.0);
+    QVERIFY(qAbs(fixtures::durationOf(Access::processedWavPath(w)) - Access::snippetLength(w)) < 0.2);
+
+    // The render ends: what is heard and what Save As writes stay at 75 %.
+    QVERIFY(releaseRenders(tools));
+    QVERIFY(waitForRender(w));
+    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
+    QCOMPARE(Access::timeScale(w), 0.75);
+    QCOMPARE(Access::heardSettings(w).speed, 75);
+    QVERIFY(qAbs(fixtures::durationOf(Access::processedWavPath(w)) - 400.0) < 0.5);
 }
 
 void TestProcessing::snippetNearItsEndIsCutAgain()
