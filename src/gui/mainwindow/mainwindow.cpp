@@ -48,8 +48,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     for (QWidget *w : {static_cast<QWidget *>(ui->customPlotRight), static_cast<QWidget *>(ui->customPlotLeft),
                        static_cast<QWidget *>(ui->horizontalSliderPlayback),
-                       static_cast<QWidget *>(ui->horizontalSliderPitch), static_cast<QWidget *>(ui->btnProcessorPV),
-                       static_cast<QWidget *>(ui->btnProcessorSOLA), static_cast<QWidget *>(ui->btnEnd),
+                       static_cast<QWidget *>(ui->horizontalSliderPitch), static_cast<QWidget *>(ui->btnEnd),
                        static_cast<QWidget *>(ui->btnPlay), static_cast<QWidget *>(ui->btnStop),
                        static_cast<QWidget *>(ui->btnZoomIn), static_cast<QWidget *>(ui->btnZoomOut)})
         w->installEventFilter(this);
@@ -64,6 +63,7 @@ MainWindow::MainWindow(QWidget *parent)
     messageBox.setModal(false);
     messageBox.setWindowModality(Qt::NonModal);
 
+    connectProcessorButtons();
     setModeButtonStyles();
 
     processedWavPath.clear();

@@ -25,6 +25,8 @@ class QWheelEvent;
 class AboutForm;
 class FileInfoDialog;
 class ProcessThread;
+class QPushButton;
+struct Processor;
 struct PlaybackGeometry;
 class WavChunk;
 class WavFile;
@@ -70,8 +72,6 @@ private slots:
     void on_btnZoomIn_clicked();
     void on_btnZoomOut_clicked();
     void closeEvent(QCloseEvent *event) override;
-    void on_btnProcessorPV_clicked();
-    void on_btnProcessorSOLA_clicked();
     void updateFromCrossFadeTimer();
     void updateFromWorkingTimer();
     void on_txtVolume_editingFinished();
@@ -217,6 +217,9 @@ private:
     void zoomBy(int delta);
     void setPlotWidth(int width);
     void scrollPlotsByWheel(QWheelEvent *event);
+    // The processor buttons of the form (processors.h) choose their processor.
+    void connectProcessorButtons();
+    QPushButton *processorButton(const Processor &processor) const;
     void setModeButtonStyles();
     // The speed and pitch fields (which processing reads) with the processor buttons.
     SoundSettings controlSettings() const;
