@@ -53,8 +53,6 @@ MainWindow::MainWindow(QWidget *parent)
                        static_cast<QWidget *>(ui->btnZoomIn), static_cast<QWidget *>(ui->btnZoomOut)})
         w->installEventFilter(this);
 
-    ui->action_View_File_Info->setEnabled(false);
-
     ui->txtVolume->setValidator(new QIntValidator(0, 100, this));
     ui->txtPlaybackPct->setValidator(new QIntValidator(0, 999, this));
     ui->txtPitchPct->setValidator(new PitchValidator(this));
@@ -80,8 +78,7 @@ MainWindow::MainWindow(QWidget *parent)
     startupFile = choice.path;
     if (choice.recentNotOpened) {
         // Not to be opened unasked; the user can still open it from the menu.
-        ui->actionRecent1->setEnabled(true);
-        ui->actionRecent1->setChecked(false);
+        actionState.offerFirstRecent = true;
     }
 
     refreshRecentMenu();

@@ -82,6 +82,19 @@ private slots:
 private:
     friend struct MainWindowTestAccess;
 
+    // Enabled states of the actions and buttons (mainwindow_actions.cpp). updateActions sets
+    // them all from the state; it runs after every change of what they follow.
+    void updateActions();
+    bool recordingLoaded() const;
+    // A selection has been made, with the mouse or by Select All.
+    bool selectionExists() const;
+    // Only the processed snippet is there; the full render of its settings is not.
+    bool previewOnly() const;
+    // Reset Controls has something to reset: a processed sound is heard or the zoom changed.
+    bool resetPossible() const;
+    // The controls and the zoom are as Reset Controls leaves them.
+    void resetDone();
+
     // Workspace (mainwindow_workspace.cpp)
     QString tempFolder() const;
     QString editStateFileName(int n) const;
@@ -131,7 +144,6 @@ private:
     void pushHistory(const QString &label);
     void undoEdit();
     void redoEdit();
-    void updateHistoryActions();
     void collectInfoLines(const WavChunk &chunk);
     void showFileInfo();
     void showAbout();
@@ -235,6 +247,22 @@ private:
     void fitPleaseWaitLabel();
 
     MainWindowForm *ui = nullptr;
+    // What the enabled states follow that no other member holds.
+    struct ActionState {
+        // The selection is the whole recording (Select All).
+        bool wholeSelection = false;
+        bool zoomedSinceReset = false;
+        // Save As was refused while only the preview was there.
+        bool saveRefused = false;
+        // The first recent file was too large to open at start and is offered in the menu.
+        bool offerFirstRecent = false;
+        // The clipboard lists our audio format.
+        bool clipboardHasAudio = false;
+        // The plot width is within the zoom limits.
+        bool canZoomIn = true;
+        bool canZoomOut = true;
+    };
+    ActionState actionState;
     QWidget *scrollContents = nullptr;
     QTimer *playbackTimer = nullptr;
     QTimer *crossFadeTimer = nullptr;

@@ -77,7 +77,7 @@ bool MainWindow::commitEditState(WavFile file, const QString &label)
     if (!loadAudioFile(path, false, false, true, &file)) {
         // The redo tail's file of that number has been replaced, so that tail is gone.
         historyLabels = historyLabels.mid(0, historyIndex);
-        updateHistoryActions();
+        updateActions();
         return false;
     }
     pushHistory(label);
@@ -88,11 +88,8 @@ void MainWindow::selectAll()
 {
     selectionStart = plotLeftMargin;
     selectionEnd = ui->customPlotLeft->width() - 1;
-    // The whole recording can only be copied.
-    ui->action_Crop_to_Selection->setEnabled(false);
-    ui->action_Delete_Selection->setEnabled(false);
-    ui->action_Cut->setEnabled(false);
-    ui->action_Copy->setEnabled(true);
+    actionState.wholeSelection = true;
+    updateActions();
     ui->customPlotLeft->update();
     ui->customPlotRight->update();
 }

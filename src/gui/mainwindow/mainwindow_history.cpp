@@ -7,7 +7,7 @@ void MainWindow::pushHistory(const QString &label)
 {
     historyLabels = labelsAfterEdit(historyLabels, historyIndex, label);
     historyIndex = historyLabels.size();
-    updateHistoryActions();
+    updateActions();
     clearSelection();
 }
 
@@ -20,7 +20,7 @@ void MainWindow::undoEdit()
     if (!loadAudioFile(editStateFileName(target), false, false, true))
         return;
     historyIndex = target;
-    updateHistoryActions();
+    updateActions();
     cursorX = playheadX;
 }
 
@@ -31,15 +31,6 @@ void MainWindow::redoEdit()
     if (!loadAudioFile(editStateFileName(target), false, false, true))
         return;
     historyIndex = target;
-    updateHistoryActions();
+    updateActions();
     cursorX = playheadX;
-}
-
-void MainWindow::updateHistoryActions()
-{
-    const HistoryActions actions = historyActions(historyLabels, historyIndex);
-    ui->action_Undo->setText(actions.undoText);
-    ui->action_Undo->setEnabled(actions.undoEnabled);
-    ui->action_Redo->setText(actions.redoText);
-    ui->action_Redo->setEnabled(actions.redoEnabled);
 }

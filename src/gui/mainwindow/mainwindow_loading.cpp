@@ -179,7 +179,6 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
 
         resettingControls = true;
-        ui->action_View_File_Info->setEnabled(!infoLines.isEmpty());
         resetSpeedAndPitchForNewRecording();
         cursorX = plotLeftMargin;
         clearSelection();
@@ -192,7 +191,8 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     else
         currentWavPath = workingPath;
 
-    ui->action_Save->setEnabled(true);
+    actionState.saveRefused = false;
+    updateActions();
     return true;
 }
 
@@ -213,19 +213,16 @@ void MainWindow::openFile(const QString &path)
     selectionStart = selectionEnd = -1.0;
 
     if (loadAudioFile(path, true, false, false)) {
-        ui->action_Reset_Current->setEnabled(false);
         addRecentFile(path);
         historyLabels.clear();
         historyIndex = 0;
-        ui->action_Undo->setEnabled(false);
-        ui->action_Undo->setText(QStringLiteral("Undo"));
-        ui->action_Redo->setEnabled(false);
-        ui->action_Redo->setText(QStringLiteral("Redo"));
+        resetDone();
     } else if (recordingOpen) {
         // The message is on screen; the recording, its playback and its render go on.
         cursorX = oldCursorX;
         selectionStart = oldSelectionStart;
         selectionEnd = oldSelectionEnd;
+        updateActions();
         QGuiApplication::restoreOverrideCursor();
         return;
     } else {
@@ -257,6 +254,7 @@ void MainWindow::openFile(const QString &path)
     }
 
     resetSpeedAndPitchForNewRecording();
+    updateActions();
 
     QGuiApplication::restoreOverrideCursor();
 }

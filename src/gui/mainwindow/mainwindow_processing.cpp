@@ -79,7 +79,7 @@ void MainWindow::processAudio(bool renderInBackground)
             timeScale = 1.0;
             processedWavPath = currentWavPath;
             heardSettings = wanted;
-            ui->action_Reset_Current->setEnabled(false);
+            resetDone();
         }
     } else if (!renderInBackground && renderReady) {
         // The render left running finished while the window was being disabled above: it
@@ -159,7 +159,7 @@ bool MainWindow::processSnippet(const SoundSettings &wanted, bool renderInBackgr
             if (!snippetPlayer)
                 snippetPlayer = new QMediaPlayer;
             snippetPlayer->setVolume(ui->horizontalSliderVolume->value());
-            ui->action_Reset_Current->setEnabled(true);
+            updateActions();
         }
     }
 
@@ -198,7 +198,7 @@ bool MainWindow::processWhole(const SoundSettings &wanted, bool renderInBackgrou
     loadAudioFile(renderPath, false, true, false);
     heardSettings = wanted;
     timeScale = wanted.speed / 100.0;
-    ui->action_Reset_Current->setEnabled(true);
+    updateActions();
     return true;
 }
 
@@ -375,7 +375,7 @@ void MainWindow::backgroundThreadFinished(ProcessThread *thread)
             }
         }
         ui->lblPleaseWait->hide();
-        ui->action_Save->setEnabled(true);
+        updateActions();
     } else if (!thread->wasKilled()) {
         if (thread->failureReason().isEmpty())
             showUnexpectedError();

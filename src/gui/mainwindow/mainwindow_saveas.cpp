@@ -90,11 +90,12 @@ void MainWindow::saveAs()
     if (!saveSourceMatchesControls())
         return;
     // Only the preview is there yet; what the user hears in full is still being rendered.
-    if (snippetActive && !renderReady) {
+    if (previewOnly()) {
         showMessage(QStringLiteral("Please wait"), QStringLiteral("Processing still in progress. Please wait a moment."));
         // The label says the full render is on its way; it goes when the render ends.
         ui->lblPleaseWait->setVisible(renderThread && renderThread->isRunning());
-        ui->action_Save->setEnabled(false);
+        actionState.saveRefused = true;
+        updateActions();
         return;
     }
 
