@@ -25,8 +25,8 @@ struct MainWindowTestAccess {
     static int &durationMs(MainWindow &w) { return w.durationMs; }
     static bool &controlsChanged(MainWindow &w) { return w.controlsChanged; }
     static bool &resettingControls(MainWindow &w) { return w.resettingControls; }
-    static int &historyIndex(MainWindow &w) { return w.historyIndex; }
-    static QStringList &historyLabels(MainWindow &w) { return w.historyLabels; }
+    static int &historyIndex(MainWindow &w) { return w.history.index; }
+    static QStringList &historyLabels(MainWindow &w) { return w.history.labels; }
     static QStringList &recentFiles(MainWindow &w) { return w.recentFiles; }
     static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
     static int &graphQuality(MainWindow &w) { return w.graphQuality; }

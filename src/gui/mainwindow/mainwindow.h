@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "core/audio/edithistory.h"
 #include "core/files/audiofiletype.h"
 #include "core/processing/soundsettings.h"
 
@@ -289,8 +290,7 @@ private:
     bool plotMarginKnown = false;
     bool selectionDragging = false;
     int processingMethod = 1;
-    int historyIndex = 0;
-    QStringList historyLabels;
+    EditHistory history;
     QStringList infoLines;
     QStringList recentFiles;
     int graphQuality = 1;

@@ -41,11 +41,11 @@ void MainWindow::updateActions()
     ui->action_Copy->setEnabled(selected);
     ui->action_Paste->setEnabled(actionState.clipboardHasAudio);
 
-    const HistoryActions history = historyActions(historyLabels, historyIndex);
-    ui->action_Undo->setText(history.undoText);
-    ui->action_Undo->setEnabled(history.undoEnabled);
-    ui->action_Redo->setText(history.redoText);
-    ui->action_Redo->setEnabled(history.redoEnabled);
+    const HistoryActions undoRedo = history.actions();
+    ui->action_Undo->setText(undoRedo.undoText);
+    ui->action_Undo->setEnabled(undoRedo.undoEnabled);
+    ui->action_Redo->setText(undoRedo.redoText);
+    ui->action_Redo->setEnabled(undoRedo.redoEnabled);
 
     // A refused Save As stays refused while only the preview of the settings is there.
     ui->action_Save->setEnabled(recordingLoaded() && !(actionState.saveRefused && previewOnly()));

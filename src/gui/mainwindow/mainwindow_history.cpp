@@ -5,8 +5,7 @@
 
 void MainWindow::pushHistory(const QString &label)
 {
-    historyLabels = labelsAfterEdit(historyLabels, historyIndex, label);
-    historyIndex = historyLabels.size();
+    history.record(label);
     updateActions();
     clearSelection();
 }
@@ -14,12 +13,12 @@ void MainWindow::pushHistory(const QString &label)
 void MainWindow::undoEdit()
 {
     const int playheadX = prepareForEdit();
-    const int target = undoTarget(historyIndex);
+    const int target = history.undoTarget();
     // The history moves only once the state's file has been loaded, so that it always
     // names the recording shown.
     if (!loadAudioFile(editStateFileName(target), false, false, true))
         return;
-    historyIndex = target;
+    history.index = target;
     updateActions();
     cursorX = playheadX;
 }
@@ -27,10 +26,10 @@ void MainWindow::undoEdit()
 void MainWindow::redoEdit()
 {
     const int playheadX = prepareForEdit();
-    const int target = redoTarget(historyIndex, historyLabels.size());
+    const int target = history.redoTarget();
     if (!loadAudioFile(editStateFileName(target), false, false, true))
         return;
-    historyIndex = target;
+    history.index = target;
     updateActions();
     cursorX = playheadX;
 }

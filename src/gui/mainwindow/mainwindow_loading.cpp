@@ -140,7 +140,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         workingPath = editStateFileName(0);
     } else if (convert) {
         releasePlayerMedia();
-        const QString target = editStateFileName(historyIndex);
+        const QString target = editStateFileName(history.index);
         removeWorkFile(target);
         QString reason;
         if (!runFfmpeg(path, target, 0, 0, &reason)) {
@@ -214,8 +214,7 @@ void MainWindow::openFile(const QString &path)
 
     if (loadAudioFile(path, true, false, false)) {
         addRecentFile(path);
-        historyLabels.clear();
-        historyIndex = 0;
+        history.clear();
         resetDone();
     } else if (recordingOpen) {
         // The message is on screen; the recording, its playback and its render go on.

@@ -132,7 +132,7 @@ bool MainWindow::processSnippet(const SoundSettings &wanted, bool renderInBackgr
     request.ratio = ratio;
     const SnippetCut cut = snippetCut(request);
 
-    const QString cutPath = workFileName(QStringLiteral("_s_"), historyIndex);
+    const QString cutPath = workFileName(QStringLiteral("_s_"), history.index);
     const QString snippetPath = freshWorkFileName(QStringLiteral("_ps_"));
     removeWorkFile(cutPath);
     bool ok = false;
@@ -251,7 +251,7 @@ void MainWindow::showProcessingFailure(const QString &file, const QString &reaso
 
 QString MainWindow::freshWorkFileName(const QString &infix)
 {
-    QString name = workFileName(infix, historyIndex);
+    QString name = workFileName(infix, history.index);
     name.chop(4); // ".wav"
     return name + QStringLiteral("-%1.wav").arg(++workFileRun);
 }
