@@ -19,7 +19,7 @@ struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static void open(MainWindow &w, const QString &path) { w.openFile(path); }
     static QString current(MainWindow &w) { return w.currentWavPath; }
-    static int historyIndex(MainWindow &w) { return w.historyIndex; }
+    static int historyIndex(MainWindow &w) { return w.history.index; }
     static QString message(MainWindow &w) { return w.messageBox.text(); }
     static void setGeometry(MainWindow &w)
     {

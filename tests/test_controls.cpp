@@ -2,6 +2,10 @@
 // what the fields show, when processing starts and with what, and Reset Controls.
 #include "playbackfixtures.h"
 
+#include <QSet>
+
+#include "core/processing/processors.h"
+
 using namespace pb;
 
 namespace {
@@ -32,6 +36,7 @@ private slots:
     void betweenPositionsStaysAsTyped();
     void processorButtons();
     void invalidMethodChangesNoStyle();
+    void everyProcessorHasItsButton();
     void volume();
     void resetControls();
     void typedValuesDoNotOutliveAReset_data();
@@ -225,6 +230,21 @@ void TestControls::invalidMethodChangesNoStyle()
     Access::setModeButtonStyles(w);
     QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle);
     QCOMPARE(ui->btnProcessorSOLA->styleSheet(), otherStyle);
+}
+
+// A processor added to the table without its button in the form could never be chosen.
+void TestControls::everyProcessorHasItsButton()
+{
+    MainWindow w;
+    QSet<int> methods;
+    for (const Processor &processor : processors()) {
+        QVERIFY2(w.findChild<QPushButton *>(processor.buttonName), processor.buttonName);
+        QVERIFY(!methods.contains(processor.method));
+        methods.insert(processor.method);
+        QVERIFY(!processor.program().isEmpty());
+    }
+    QCOMPARE(processorFor(1).program(), QString("rubberband"));
+    QCOMPARE(processorFor(2).program(), QString("soundstretch"));
 }
 
 void TestControls::volume()

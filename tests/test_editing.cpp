@@ -20,8 +20,8 @@ struct MainWindowTestAccess {
     static void open(MainWindow &w, const QString &path) { w.openFile(path); }
     static QString state(MainWindow &w, int n) { return w.editStateFileName(n); }
     static QString current(MainWindow &w) { return w.currentWavPath; }
-    static int historyIndex(MainWindow &w) { return w.historyIndex; }
-    static QStringList labels(MainWindow &w) { return w.historyLabels; }
+    static int historyIndex(MainWindow &w) { return w.history.index; }
+    static QStringList labels(MainWindow &w) { return w.history.labels; }
     static double &cursorX(MainWindow &w) { return w.cursorX; }
     static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
     // The worked example's geometry: a plot 1041 pixels wide with time 0 at x 40.

@@ -25,6 +25,7 @@ private slots:
     void insertion_data();
     void insertion();
     void historyActionTexts();
+    void editHistoryMoves();
 };
 
 // Bytes 0, 1, 2, ... wrapping at 251, so every offset is recognisable.
@@ -203,6 +204,38 @@ void TestWavEdit::historyActionTexts()
     QCOMPARE(redoTarget(2, 2), 2);
     QCOMPARE(labelsAfterEdit(labels, 0, selectionEditLabel(false, true)), QStringList({"Cut"}));
     QCOMPARE(historyActions({}, 0).redoText, QString("Redo"));
+}
+
+void TestWavEdit::editHistoryMoves()
+{
+    EditHistory history;
+    history.record("Delete");
+    history.record("Crop");
+    QCOMPARE(history.index, 2);
+    history.index = history.undoTarget();
+    history.index = history.undoTarget();
+    QCOMPARE(history.index, 0);
+    QCOMPARE(history.undoTarget(), 0);
+    QCOMPARE(history.redoTarget(), 1);
+    QCOMPARE(history.actions().redoText, QString("Redo Delete"));
+
+    // An edit after two undos: the redo tail goes.
+    history.record("Paste");
+    QCOMPARE(history.labels, QStringList({"Paste"}));
+    QCOMPARE(history.index, 1);
+    QCOMPARE(history.redoTarget(), 1);
+
+    // A state that could not be written takes the tail after it.
+    history.record("Cut");
+    history.index = 1;
+    history.dropRedoTail();
+    QCOMPARE(history.labels, QStringList({"Paste"}));
+    QVERIFY(!history.actions().redoEnabled);
+
+    history.clear();
+    QCOMPARE(history.index, 0);
+    QVERIFY(history.labels.isEmpty());
+    QVERIFY(!history.actions().undoEnabled);
 }
 
 QTEST_GUILESS_MAIN(TestWavEdit)

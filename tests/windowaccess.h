@@ -27,8 +27,8 @@ struct MainWindowTestAccess {
     static int &durationMs(MainWindow &w) { return w.durationMs; }
     static bool &controlsChanged(MainWindow &w) { return w.controlsChanged; }
     static bool &resettingControls(MainWindow &w) { return w.resettingControls; }
-    static int &historyIndex(MainWindow &w) { return w.historyIndex; }
-    static QStringList &historyLabels(MainWindow &w) { return w.historyLabels; }
+    static int &historyIndex(MainWindow &w) { return w.history.index; }
+    static QStringList &historyLabels(MainWindow &w) { return w.history.labels; }
     static QStringList &recentFiles(MainWindow &w) { return w.recentFiles; }
     static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
     static int &graphQuality(MainWindow &w) { return w.graphQuality; }
@@ -59,6 +59,7 @@ struct MainWindowTestAccess {
     static double snippetLength(MainWindow &w) { return w.session->snippetLength(); }
     static bool snippetActive(MainWindow &w) { return w.session->isSnippetHeard(); }
     static bool renderReady(MainWindow &w) { return w.session->isRenderReady(); }
+    static void updateActions(MainWindow &w) { w.updateActions(); }
     // The render has finished while the snippet is heard: it takes over near the snippet's end.
     static bool switchPending(MainWindow &w) { return w.session->isSnippetHeard() && w.session->isRenderReady(); }
     static bool seekPending(MainWindow &w) { return w.session->isSeekPending(); }

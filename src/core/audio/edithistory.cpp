@@ -38,3 +38,20 @@ HistoryActions historyActions(const QStringList &labels, int index)
     actions.redoText = actions.redoEnabled ? QStringLiteral("Redo ") + labels.at(index) : QStringLiteral("Redo");
     return actions;
 }
+
+void EditHistory::record(const QString &label)
+{
+    labels = labelsAfterEdit(labels, index, label);
+    index = labels.size();
+}
+
+void EditHistory::dropRedoTail()
+{
+    labels = labels.mid(0, index);
+}
+
+void EditHistory::clear()
+{
+    labels.clear();
+    index = 0;
+}

@@ -30,4 +30,22 @@ struct HistoryActions
 };
 HistoryActions historyActions(const QStringList &labels, int index);
 
+// The history of the recording that is open.
+struct EditHistory
+{
+    QStringList labels;
+    // The state shown.
+    int index = 0;
+
+    // A new edit made at the state shown: the redo tail dropped, label added, its state shown.
+    void record(const QString &label);
+    // The redo tail dropped: the state after the one shown is gone.
+    void dropRedoTail();
+    // A recording just opened: state 0 and no edits.
+    void clear();
+    int undoTarget() const { return ::undoTarget(index); }
+    int redoTarget() const { return ::redoTarget(index, labels.size()); }
+    HistoryActions actions() const { return historyActions(labels, index); }
+};
+
 #endif // TARDIVOX_EDITHISTORY_H

@@ -5,6 +5,8 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 
+#include "core/processing/processors.h"
+
 namespace {
 
 constexpr quint16 formatPcm = 1;
@@ -58,7 +60,7 @@ ToolCommand integerPcmCommand(const QString &inputPath, const QString &outputPat
 ProcessorInput::ProcessorInput(int method, const QString &inputPath, const QString &outputPath)
     : input(inputPath)
     , output(outputPath)
-    , copyNeeded(method != 1 && wavSampleCoding(inputPath) == WavSampleCoding::Other)
+    , copyNeeded(processorFor(method).needsIntegerPcmInput && wavSampleCoding(inputPath) == WavSampleCoding::Other)
 {
 }
 

@@ -16,10 +16,10 @@ WavSampleCoding wavSampleCoding(const QString &path);
 // overwrites the output, a name reserved for it beforehand.
 ToolCommand integerPcmCommand(const QString &inputPath, const QString &outputPath);
 
-// The file a processor reads. soundstretch takes float samples for integers and turns them
-// into loud noise, so for SOLA a recording that is not integer PCM is first copied as
-// 32-bit integer PCM under a unique name beside the output; the copy goes with this object.
-// Everything else reads the input itself.
+// The file a processor reads. A processor that takes float samples for integers (SOLA's
+// soundstretch turns them into loud noise) is given a recording that is not integer PCM
+// as a 32-bit integer PCM copy under a unique name beside the output; the copy goes with
+// this object. Everything else reads the input itself.
 class ProcessorInput
 {
 public:

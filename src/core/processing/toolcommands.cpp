@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "core/processing/processors.h"
+
 QString converterProgram()
 {
     return QStringLiteral("ffmpeg");
@@ -44,23 +46,5 @@ ToolCommand converterCommand(const QString &inputPath, const QString &outputPath
 ToolCommand processorCommand(int method, double tempo, double pitch, const QString &inputPath,
                              const QString &outputPath)
 {
-    const double ratio = 100.0 / tempo;
-    ToolCommand command;
-    if (method == 1) {
-        command.program = pvProcessorProgram();
-        // rubberband takes "-t 1.25" as one argument: the option with its value after a blank.
-        if (ratio != 1.0)
-            command.arguments << QStringLiteral("-t ") + toolNumber(ratio);
-        if (pitch != 0.0)
-            command.arguments << QStringLiteral("-p ") + toolNumber(pitch);
-        command.arguments << toolPath(inputPath) << toolPath(outputPath);
-    } else {
-        command.program = solaProcessorProgram();
-        command.arguments << toolPath(inputPath) << toolPath(outputPath);
-        if (ratio != 1.0)
-            command.arguments << QStringLiteral("-tempo=") + toolNumber(tempo - 100.0);
-        if (pitch != 0.0)
-            command.arguments << QStringLiteral("-pitch=") + toolNumber(pitch);
-    }
-    return command;
+    return processorFor(method).command(tempo, pitch, inputPath, outputPath);
 }

@@ -25,8 +25,7 @@ QString toolPath(const QString &path);
 // then "-i" input and the output. The output format follows from the output's extension.
 ToolCommand converterCommand(const QString &inputPath, const QString &outputPath, double start, double length);
 
-// The time-stretch command. Method 1 is the phase vocoder (rubberband), any other method
-// SOLA (soundstretch). Options are left out when tempo is exactly 100 / pitch exactly 0.
+// The time-stretch command of the processor of method (processors.h). Options are left out when tempo is exactly 100 / pitch exactly 0.
 ToolCommand processorCommand(int method, double tempo, double pitch, const QString &inputPath,
                              const QString &outputPath);
 

@@ -17,7 +17,7 @@
 bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start, double length,
                QString *reason = nullptr);
 
-// Runs the time-stretch processor (method 1 rubberband, else soundstretch). True when it
+// Runs the time-stretch processor of method (processors.h). True when it
 // ran to its end: with exit code 0 only when its output is whole and as long as the speed
 // asks; a non-zero code (a crash gives the signal's number, or -1) is written to exitCode
 // and shown in a box of its own. False, with exitCode left alone and reason (when given)

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "core/processing/processorinput.h"
+#include "core/processing/processors.h"
 #include "core/processing/toolcommands.h"
 #include "core/processing/tooloutput.h"
 #include "core/processing/toolrunner.h"
@@ -157,7 +158,7 @@ bool runProcessor(int method, double tempo, double pitch, const QString &inputPa
         if (problem.isEmpty() && copied.succeeded())
             problem = converterOutputProblem(copied.errorText, inputPath, input.path(), 0, 0);
         else if (problem.isEmpty())
-            problem = QStringLiteral("the copy for %1 failed").arg(solaProcessorProgram());
+            problem = QStringLiteral("the copy for %1 failed").arg(processorFor(method).program());
         if (!problem.isEmpty()) {
             setReason(reason, problem);
             return false;

@@ -46,13 +46,10 @@ MainWindow::MainWindow(QWidget *parent)
 
     for (QWidget *w : {static_cast<QWidget *>(ui->customPlotRight), static_cast<QWidget *>(ui->customPlotLeft),
                        static_cast<QWidget *>(ui->horizontalSliderPlayback),
-                       static_cast<QWidget *>(ui->horizontalSliderPitch), static_cast<QWidget *>(ui->btnProcessorPV),
-                       static_cast<QWidget *>(ui->btnProcessorSOLA), static_cast<QWidget *>(ui->btnEnd),
+                       static_cast<QWidget *>(ui->horizontalSliderPitch), static_cast<QWidget *>(ui->btnEnd),
                        static_cast<QWidget *>(ui->btnPlay), static_cast<QWidget *>(ui->btnStop),
                        static_cast<QWidget *>(ui->btnZoomIn), static_cast<QWidget *>(ui->btnZoomOut)})
         w->installEventFilter(this);
-
-    ui->action_View_File_Info->setEnabled(false);
 
     ui->txtVolume->setValidator(new QIntValidator(0, 100, this));
     ui->txtPlaybackPct->setValidator(new QIntValidator(0, 999, this));
@@ -62,6 +59,7 @@ MainWindow::MainWindow(QWidget *parent)
     messageBox.setModal(false);
     messageBox.setWindowModality(Qt::NonModal);
 
+    connectProcessorButtons();
     setModeButtonStyles();
 
     session = new PlaybackSession(this);
@@ -69,6 +67,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(session, &PlaybackSession::workingChanged, this, &MainWindow::renderWorking);
     connect(session, &PlaybackSession::renderSucceeded, this, &MainWindow::renderSucceeded);
     connect(session, &PlaybackSession::renderFailed, this, &MainWindow::renderFailed);
+    // The snippet and the render it waits for decide what Save As and Reset may do.
+    connect(session, &PlaybackSession::stateChanged, this, &MainWindow::updateActions);
     connect(session, &PlaybackSession::resumeWanted, this, [this] { session->play(cursorRecordingMs()); });
 
     QString startupFile = demoFileName();
@@ -84,8 +84,7 @@ MainWindow::MainWindow(QWidget *parent)
     startupFile = choice.path;
     if (choice.recentNotOpened) {
         // Not to be opened unasked; the user can still open it from the menu.
-        ui->actionRecent1->setEnabled(true);
-        ui->actionRecent1->setChecked(false);
+        actionState.offerFirstRecent = true;
     }
 
     refreshRecentMenu();

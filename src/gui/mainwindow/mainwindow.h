@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "core/audio/edithistory.h"
 #include "core/files/audiofiletype.h"
 #include "core/playback/playbacksession.h"
 #include "core/processing/soundsettings.h"
@@ -24,6 +25,8 @@ class QTimer;
 class QWheelEvent;
 class AboutForm;
 class FileInfoDialog;
+class QPushButton;
+struct Processor;
 struct PlaybackGeometry;
 class WavChunk;
 class WavFile;
@@ -68,8 +71,6 @@ private slots:
     void on_btnZoomIn_clicked();
     void on_btnZoomOut_clicked();
     void closeEvent(QCloseEvent *event) override;
-    void on_btnProcessorPV_clicked();
-    void on_btnProcessorSOLA_clicked();
     void updateFromWorkingTimer();
     void on_txtVolume_editingFinished();
     void on_txtPlaybackPct_editingFinished();
@@ -78,6 +79,19 @@ private slots:
 
 private:
     friend struct MainWindowTestAccess;
+
+    // Enabled states of the actions and buttons (mainwindow_actions.cpp). updateActions sets
+    // them all from the state; it runs after every change of what they follow.
+    void updateActions();
+    bool recordingLoaded() const;
+    // A selection has been made, with the mouse or by Select All.
+    bool selectionExists() const;
+    // Only the processed snippet is there; the full render of its settings is not.
+    bool previewOnly() const;
+    // Reset Controls has something to reset: a processed sound is heard or the zoom changed.
+    bool resetPossible() const;
+    // The controls and the zoom are as Reset Controls leaves them.
+    void resetDone();
 
     // Workspace (mainwindow_workspace.cpp)
     QString tempFolder() const;
@@ -121,7 +135,6 @@ private:
     void pushHistory(const QString &label);
     void undoEdit();
     void redoEdit();
-    void updateHistoryActions();
     void collectInfoLines(const WavChunk &chunk);
     void showFileInfo();
     void showAbout();
@@ -179,6 +192,9 @@ private:
     void zoomBy(int delta);
     void setPlotWidth(int width);
     void scrollPlotsByWheel(QWheelEvent *event);
+    // The processor buttons of the form (processors.h) choose their processor.
+    void connectProcessorButtons();
+    QPushButton *processorButton(const Processor &processor) const;
     void setModeButtonStyles();
     // The speed and pitch fields (which processing reads) with the processor buttons.
     SoundSettings controlSettings() const;
@@ -194,6 +210,22 @@ private:
     void fitPleaseWaitLabel();
 
     MainWindowForm *ui = nullptr;
+    // What the enabled states follow that no other member holds.
+    struct ActionState {
+        // The selection is the whole recording (Select All).
+        bool wholeSelection = false;
+        bool zoomedSinceReset = false;
+        // Save As was refused while only the preview was there.
+        bool saveRefused = false;
+        // The first recent file was too large to open at start and is offered in the menu.
+        bool offerFirstRecent = false;
+        // The clipboard lists our audio format.
+        bool clipboardHasAudio = false;
+        // The plot width is within the zoom limits.
+        bool canZoomIn = true;
+        bool canZoomOut = true;
+    };
+    ActionState actionState;
     QWidget *scrollContents = nullptr;
     QTimer *playbackTimer = nullptr;
     QTimer *workingTimer = nullptr;
@@ -217,8 +249,7 @@ private:
     bool plotMarginKnown = false;
     bool selectionDragging = false;
     int processingMethod = 1;
-    int historyIndex = 0;
-    QStringList historyLabels;
+    EditHistory history;
     QStringList infoLines;
     QStringList recentFiles;
     int graphQuality = 1;

@@ -83,5 +83,6 @@ void MainWindow::clipboardChanged()
     // The list of formats is enough: the audio may be large, and another program serves
     // it only when it is asked for, which is when the user pastes.
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    ui->action_Paste->setEnabled(mime && mime->hasFormat(clipboardMimeType()));
+    actionState.clipboardHasAudio = mime && mime->hasFormat(clipboardMimeType());
+    updateActions();
 }

@@ -2,7 +2,9 @@
 #include "ui_mainwindow.h"
 
 #include <QDebug>
+#include <QPushButton>
 
+#include "core/processing/processors.h"
 #include "core/view/controlmapping.h"
 
 namespace {
@@ -11,16 +13,33 @@ const char *const selectedModeStyle =
 const char *const otherModeStyle = "QPushButton {border:1px solid gray; color:Gray; font-weight:normal; }";
 } // namespace
 
+QPushButton *MainWindow::processorButton(const Processor &processor) const
+{
+    return findChild<QPushButton *>(QLatin1String(processor.buttonName));
+}
+
+void MainWindow::connectProcessorButtons()
+{
+    for (const Processor &processor : processors()) {
+        QPushButton *button = processorButton(processor);
+        if (!button)
+            continue;
+        button->installEventFilter(this);
+        const int method = processor.method;
+        connect(button, &QPushButton::clicked, this, [this, method] { switchProcessingMethod(method); });
+    }
+}
+
 void MainWindow::setModeButtonStyles()
 {
-    if (processingMethod == 1) {
-        ui->btnProcessorPV->setStyleSheet(QLatin1String(selectedModeStyle));
-        ui->btnProcessorSOLA->setStyleSheet(QLatin1String(otherModeStyle));
-    } else if (processingMethod == 2) {
-        ui->btnProcessorPV->setStyleSheet(QLatin1String(otherModeStyle));
-        ui->btnProcessorSOLA->setStyleSheet(QLatin1String(selectedModeStyle));
-    } else {
+    if (!findProcessor(processingMethod)) {
         qDebug() << "Invalid processing method in MainWindow::setModeButtonStyles()";
+        return;
+    }
+    for (const Processor &processor : processors()) {
+        if (QPushButton *button = processorButton(processor))
+            button->setStyleSheet(QLatin1String(processor.method == processingMethod ? selectedModeStyle
+                                                                                       : otherModeStyle));
     }
 }
 
@@ -98,16 +117,6 @@ void MainWindow::on_txtPitchPct_editingFinished()
         processAudio(true);
     }
     focusPlot();
-}
-
-void MainWindow::on_btnProcessorPV_clicked()
-{
-    switchProcessingMethod(1);
-}
-
-void MainWindow::on_btnProcessorSOLA_clicked()
-{
-    switchProcessingMethod(2);
 }
 
 void MainWindow::switchProcessingMethod(int method)

@@ -64,15 +64,15 @@ bool MainWindow::commitEditState(WavFile file, const QString &label)
 {
     // Written under a temporary name and renamed into place when complete: a failure
     // leaves a redo-tail file of the same number as it was.
-    const QString path = editStateFileName(historyIndex + 1);
+    const QString path = editStateFileName(history.index + 1);
     if (!writeWavFile(file, path)) {
         showMessage(QStringLiteral("Error"), QStringLiteral("Error writing temp (wav) file."));
         return false;
     }
     if (!loadAudioFile(path, false, false, true, &file)) {
         // The redo tail's file of that number has been replaced, so that tail is gone.
-        historyLabels = historyLabels.mid(0, historyIndex);
-        updateHistoryActions();
+        history.dropRedoTail();
+        updateActions();
         return false;
     }
     pushHistory(label);
@@ -83,11 +83,8 @@ void MainWindow::selectAll()
 {
     selectionStart = plotLeftMargin;
     selectionEnd = ui->customPlotLeft->width() - 1;
-    // The whole recording can only be copied.
-    ui->action_Crop_to_Selection->setEnabled(false);
-    ui->action_Delete_Selection->setEnabled(false);
-    ui->action_Cut->setEnabled(false);
-    ui->action_Copy->setEnabled(true);
+    actionState.wholeSelection = true;
+    updateActions();
     ui->customPlotLeft->update();
     ui->customPlotRight->update();
 }

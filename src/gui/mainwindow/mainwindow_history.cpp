@@ -5,41 +5,31 @@
 
 void MainWindow::pushHistory(const QString &label)
 {
-    historyLabels = labelsAfterEdit(historyLabels, historyIndex, label);
-    historyIndex = historyLabels.size();
-    updateHistoryActions();
+    history.record(label);
+    updateActions();
     clearSelection();
 }
 
 void MainWindow::undoEdit()
 {
     const int playheadX = prepareForEdit();
-    const int target = undoTarget(historyIndex);
+    const int target = history.undoTarget();
     // The history moves only once the state's file has been loaded, so that it always
     // names the recording shown.
     if (!loadAudioFile(editStateFileName(target), false, false, true))
         return;
-    historyIndex = target;
-    updateHistoryActions();
+    history.index = target;
+    updateActions();
     cursorX = playheadX;
 }
 
 void MainWindow::redoEdit()
 {
     const int playheadX = prepareForEdit();
-    const int target = redoTarget(historyIndex, historyLabels.size());
+    const int target = history.redoTarget();
     if (!loadAudioFile(editStateFileName(target), false, false, true))
         return;
-    historyIndex = target;
-    updateHistoryActions();
+    history.index = target;
+    updateActions();
     cursorX = playheadX;
-}
-
-void MainWindow::updateHistoryActions()
-{
-    const HistoryActions actions = historyActions(historyLabels, historyIndex);
-    ui->action_Undo->setText(actions.undoText);
-    ui->action_Undo->setEnabled(actions.undoEnabled);
-    ui->action_Redo->setText(actions.redoText);
-    ui->action_Redo->setEnabled(actions.redoEnabled);
 }

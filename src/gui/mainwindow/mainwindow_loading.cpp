@@ -138,7 +138,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         workingPath = editStateFileName(0);
     } else if (convert) {
         releasePlayerMedia();
-        const QString target = editStateFileName(historyIndex);
+        const QString target = editStateFileName(history.index);
         removeWorkFile(target);
         QString reason;
         if (!runFfmpeg(path, target, 0, 0, &reason)) {
@@ -178,7 +178,6 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
 
         resettingControls = true;
-        ui->action_View_File_Info->setEnabled(!infoLines.isEmpty());
         resetSpeedAndPitchForNewRecording();
         cursorX = plotLeftMargin;
         clearSelection();
@@ -191,7 +190,8 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     else
         currentWavPath = workingPath;
 
-    ui->action_Save->setEnabled(true);
+    actionState.saveRefused = false;
+    updateActions();
     return true;
 }
 
@@ -212,19 +212,15 @@ void MainWindow::openFile(const QString &path)
     selectionStart = selectionEnd = -1.0;
 
     if (loadAudioFile(path, true, false, false)) {
-        ui->action_Reset_Current->setEnabled(false);
         addRecentFile(path);
-        historyLabels.clear();
-        historyIndex = 0;
-        ui->action_Undo->setEnabled(false);
-        ui->action_Undo->setText(QStringLiteral("Undo"));
-        ui->action_Redo->setEnabled(false);
-        ui->action_Redo->setText(QStringLiteral("Redo"));
+        history.clear();
+        resetDone();
     } else if (recordingOpen) {
         // The message is on screen; the recording, its playback and its render go on.
         cursorX = oldCursorX;
         selectionStart = oldSelectionStart;
         selectionEnd = oldSelectionEnd;
+        updateActions();
         QGuiApplication::restoreOverrideCursor();
         return;
     } else {
@@ -244,6 +240,7 @@ void MainWindow::openFile(const QString &path)
     ui->lblPleaseWait->hide();
 
     resetSpeedAndPitchForNewRecording();
+    updateActions();
 
     QGuiApplication::restoreOverrideCursor();
 }

@@ -36,7 +36,7 @@ PlaybackJob MainWindow::processingJob(bool renderInBackground)
         job.settings.speed = minSpeedPercent;
     }
     job.inputPath = currentWavPath;
-    job.historyIndex = historyIndex;
+    job.historyIndex = history.index;
     return job;
 }
 
@@ -72,7 +72,7 @@ void MainWindow::processAudio(bool renderInBackground)
             session->killRender();
         if (loadAudioFile(currentWavPath, false, false, false)) {
             session->hearRecording(currentWavPath, wanted);
-            ui->action_Reset_Current->setEnabled(false);
+            resetDone();
         }
     } else if (!renderInBackground && session->isRenderReady()) {
         // The render left running finished while the window was being disabled above: it
@@ -135,7 +135,7 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
             loadAudioFile(snippetPath, false, true, false);
             const ProcessedSnippet snippet = processedSnippet(cut, durationMs, ratio);
             session->hearSnippet(snippetPath, snippet.start, snippet.length);
-            ui->action_Reset_Current->setEnabled(true);
+            updateActions();
         }
     }
 
@@ -167,7 +167,7 @@ bool MainWindow::processWhole(const PlaybackJob &job, bool renderInBackground)
         session->killRender();
     loadAudioFile(renderPath, false, true, false);
     session->hearWhole(wanted);
-    ui->action_Reset_Current->setEnabled(true);
+    updateActions();
     return true;
 }
 
@@ -214,7 +214,7 @@ void MainWindow::showProcessingFailure(const QString &file, const QString &reaso
 
 QString MainWindow::freshWorkFileName(const QString &infix)
 {
-    QString name = workFileName(infix, historyIndex);
+    QString name = workFileName(infix, history.index);
     name.chop(4); // ".wav"
     return name + QStringLiteral("-%1.wav").arg(++workFileRun);
 }
@@ -272,7 +272,7 @@ bool MainWindow::saveSourceMatchesControls()
 void MainWindow::renderSucceeded()
 {
     ui->lblPleaseWait->hide();
-    ui->action_Save->setEnabled(true);
+    updateActions();
 }
 
 void MainWindow::renderFailed(const QString &outputPath, const QString &reason, bool current)

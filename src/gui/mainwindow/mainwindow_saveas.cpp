@@ -89,11 +89,12 @@ void MainWindow::saveAs()
     if (!saveSourceMatchesControls())
         return;
     // Only the preview is there yet; what the user hears in full is still being rendered.
-    if (session->isSnippetHeard() && !session->isRenderReady()) {
+    if (previewOnly()) {
         showMessage(QStringLiteral("Please wait"), QStringLiteral("Processing still in progress. Please wait a moment."));
         // The label says the full render is on its way; it goes when the render ends.
         ui->lblPleaseWait->setVisible(session->isRendering());
-        ui->action_Save->setEnabled(false);
+        actionState.saveRefused = true;
+        updateActions();
         return;
     }
 

@@ -109,16 +109,14 @@ bool MainWindow::plotEventFilter(QWidget *plot, QEvent *event)
                 selectionEnd = plotWidth;
             cursorX = selectionStart;
             seekToX(int(selectionStart));
-            ui->action_Crop_to_Selection->setEnabled(true);
-            ui->action_Delete_Selection->setEnabled(true);
-            ui->action_Copy->setEnabled(true);
-            ui->action_Cut->setEnabled(true);
+            actionState.wholeSelection = false;
         } else {
             clearSelection();
             seekToX(x);
         }
         repaintPlots();
         selectionDragging = false;
+        updateActions();
         return true;
     }
 
@@ -191,10 +189,8 @@ void MainWindow::paintPlotOverlay(QWidget *plot)
 void MainWindow::clearSelection()
 {
     selectionStart = selectionEnd = -1.0;
-    ui->action_Crop_to_Selection->setEnabled(false);
-    ui->action_Delete_Selection->setEnabled(false);
-    ui->action_Copy->setEnabled(false);
-    ui->action_Cut->setEnabled(false);
+    actionState.wholeSelection = false;
+    updateActions();
     ui->customPlotLeft->update();
     ui->customPlotRight->update();
 }

@@ -34,9 +34,8 @@ void MainWindow::addRecentFile(const QString &path)
 {
     recentFiles = withRecentFile(recentFiles, path);
     refreshRecentMenu();
-    // The first entry is the open recording: shown, but not offered again.
-    ui->actionRecent1->setEnabled(false);
-    ui->actionRecent1->setChecked(true);
+    actionState.offerFirstRecent = false;
+    updateActions();
 }
 
 void MainWindow::refreshRecentMenu()

@@ -23,20 +23,22 @@ void MainWindow::zoomBy(int delta)
     const int target = qMax(current + delta, viewWidth - 20);
     if (target != current)
         setPlotWidth(target);
-    ui->action_Reset_Current->setEnabled(true);
+    // Even where the width stays, the zoom counts as a change of the controls.
+    actionState.zoomedSinceReset = true;
+    updateActions();
 }
 
 void MainWindow::setPlotWidth(int width)
 {
     const int maxWidth = maxPlotWidth(ui->customPlotLeft->devicePixelRatio());
     width = qMin(width, maxWidth);
-    ui->btnZoomIn->setEnabled(width < maxWidth);
+    actionState.canZoomIn = width < maxWidth;
 
     const int minWidth = minPlotWidth(minimumWidth());
     const bool raised = width < minWidth;
     if (raised) {
         width = minWidth;
-        ui->btnZoomOut->setEnabled(false);
+        actionState.canZoomOut = false;
     }
 
     const int oldWidth = scrollContents->minimumWidth();
@@ -62,7 +64,8 @@ void MainWindow::setPlotWidth(int width)
         scrollContents->resize(contentWidth, scrollContents->height());
 
     if (!raised)
-        ui->btnZoomOut->setEnabled(width > ui->scrollArea->width() - 20);
+        actionState.canZoomOut = width > ui->scrollArea->width() - 20;
+    updateActions();
 
     // Bring the cursor to the middle of the view once it lies beyond the first half.
     const int half = ui->scrollArea->width() / 2;

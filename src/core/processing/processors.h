@@ -1,0 +1,34 @@
+#ifndef TARDIVOX_PROCESSORS_H
+#define TARDIVOX_PROCESSORS_H
+
+#include <QString>
+#include <QVector>
+
+#include "core/processing/toolcommands.h"
+
+// One time-stretch processor the user can choose. A new processor is a new entry of
+// processors() and a button of that name in the form.
+struct Processor {
+    // The number SoundSettings and the controls hold for it.
+    int method;
+    // Object name of its button in the form.
+    const char *buttonName;
+    // Name of its program, looked up like every tool.
+    QString (*program)();
+    // Its command line; options are left out when tempo is exactly 100 / pitch exactly 0.
+    ToolCommand (*command)(double tempo, double pitch, const QString &inputPath, const QString &outputPath);
+    // It reads float samples as if they were integers: it is given an integer PCM copy of
+    // any other recording.
+    bool needsIntegerPcmInput;
+};
+
+// Every processor, in the order of their buttons.
+const QVector<Processor> &processors();
+
+// The processor of method, or nullptr when there is none.
+const Processor *findProcessor(int method);
+
+// The processor that runs for method: a method of no processor runs SOLA, as it always has.
+const Processor &processorFor(int method);
+
+#endif // TARDIVOX_PROCESSORS_H

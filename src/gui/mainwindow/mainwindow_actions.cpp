@@ -1,0 +1,63 @@
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "core/audio/edithistory.h"
+
+bool MainWindow::recordingLoaded() const
+{
+    return !currentWavPath.isEmpty();
+}
+
+bool MainWindow::selectionExists() const
+{
+    // A drag under way is no selection yet: its ends may still be in either order.
+    return !selectionDragging && selectionStart >= 0.0 && selectionEnd >= 0.0;
+}
+
+bool MainWindow::previewOnly() const
+{
+    return session->isSnippetHeard() && !session->isRenderReady();
+}
+
+bool MainWindow::resetPossible() const
+{
+    return !session->heardSettings().isNeutral() || actionState.zoomedSinceReset;
+}
+
+void MainWindow::resetDone()
+{
+    actionState.zoomedSinceReset = false;
+    updateActions();
+}
+
+void MainWindow::updateActions()
+{
+    const bool selected = selectionExists();
+    // The whole recording (Select All) can only be copied.
+    const bool editable = selected && !actionState.wholeSelection;
+    ui->action_Delete_Selection->setEnabled(editable);
+    ui->action_Crop_to_Selection->setEnabled(editable);
+    ui->action_Cut->setEnabled(editable);
+    ui->action_Copy->setEnabled(selected);
+    ui->action_Paste->setEnabled(actionState.clipboardHasAudio);
+
+    const HistoryActions undoRedo = history.actions();
+    ui->action_Undo->setText(undoRedo.undoText);
+    ui->action_Undo->setEnabled(undoRedo.undoEnabled);
+    ui->action_Redo->setText(undoRedo.redoText);
+    ui->action_Redo->setEnabled(undoRedo.redoEnabled);
+
+    // A refused Save As stays refused while only the preview of the settings is there.
+    ui->action_Save->setEnabled(recordingLoaded() && !(actionState.saveRefused && previewOnly()));
+    ui->action_Reset_Current->setEnabled(resetPossible());
+    // Tags are collected only when a recording is opened.
+    ui->action_View_File_Info->setEnabled(!infoLines.isEmpty());
+
+    // The first entry is the open recording: shown, but not offered again, unless it was
+    // too large to be opened at start.
+    ui->actionRecent1->setEnabled(actionState.offerFirstRecent);
+    ui->actionRecent1->setChecked(!actionState.offerFirstRecent);
+
+    ui->btnZoomIn->setEnabled(actionState.canZoomIn);
+    ui->btnZoomOut->setEnabled(actionState.canZoomOut);
+}
