@@ -14,9 +14,11 @@
 
 #include "core/files/audiofiletype.h"
 #include "core/processing/soundsettings.h"
+#include "core/view/viewstate.h"
 
 class QCloseEvent;
 class QEvent;
+class QKeyEvent;
 class QShowEvent;
 class QFileDialog;
 class QMediaPlayer;
@@ -26,6 +28,7 @@ class AboutForm;
 class FileInfoDialog;
 class ProcessThread;
 struct PlaybackGeometry;
+struct TimeAxis;
 class WavChunk;
 class WavFile;
 
@@ -118,9 +121,8 @@ private:
     void refreshRecentMenu();
 
     // Edits (mainwindow_edit.cpp, mainwindow_clipboard.cpp, mainwindow_history.cpp)
-    int axisSpan() const;
-    // Returns the playhead x remembered for after the edit.
-    int prepareForEdit();
+    // Returns the cursor time remembered for after the edit.
+    double prepareForEdit();
     void editSelection(bool crop, bool cut);
     void selectAll();
     void copySelection();
@@ -177,14 +179,14 @@ private:
     bool renderComingFor(const SoundSettings &settings) const;
     QMediaPlayer *activePlayer() const;
     bool isPlaying() const;
-    double playerPositionForX(int x, bool snippetRelative) const;
+    double playerPositionForMs(double ms, bool snippetRelative) const;
     // The active player's position for the cursor.
     double cursorPlayerPosition() const;
     // The snippet player's position in processed time from the start of the recording.
     double snippetProcessedPosition() const;
     // Loads path into player and plays it from positionMs; nothing before it is heard.
     void startPlayerAt(QMediaPlayer *player, const QString &path, double positionMs);
-    void seekToX(int x);
+    void seekToMs(double ms);
     // Starts the full render muted ahead of the snippet; updateFromCrossFadeTimer hands
     // over from the snippet to it once it can start at once in step with the snippet.
     void beginTakeOver();
@@ -210,7 +212,11 @@ private:
     // drawn. The load lets go of the samples in between.
     void fillPlots(const WavFile &file, const WavChunk &dataChunk);
     void finishPlots(bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth, int oldDurationMs);
+    // The time axis as the plots draw it, for the pixels of the present plot width.
+    TimeAxis timeAxis() const;
     bool plotEventFilter(QWidget *plot, QEvent *event);
+    bool plotMouseEvent(QEvent *event, const TimeAxis &axis);
+    bool plotKeyEvent(QKeyEvent *key, const TimeAxis &axis);
     void paintPlotOverlay(QWidget *plot);
     void clearSelection();
     void repaintPlots();
@@ -248,15 +254,13 @@ private:
     QMediaPlayer *snippetPlayer = nullptr;
     QString currentWavPath;
     QString processedWavPath;
-    double cursorX = 0.0;
-    double selectionStart = -1.0;
-    double selectionEnd = -1.0;
+    ViewState view;
     bool resettingControls = false;
     bool controlsChanged = false;
-    int plotLeftMargin = 0;
     int durationMs = 0;
-    bool plotMarginKnown = false;
     bool selectionDragging = false;
+    // The pixel a press began at, against which its release tells a click from a drag.
+    double pressX = 0.0;
     int processingMethod = 1;
     int historyIndex = 0;
     QStringList historyLabels;

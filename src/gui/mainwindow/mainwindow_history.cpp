@@ -13,7 +13,7 @@ void MainWindow::pushHistory(const QString &label)
 
 void MainWindow::undoEdit()
 {
-    const int playheadX = prepareForEdit();
+    const double cursorMs = prepareForEdit();
     const int target = undoTarget(historyIndex);
     // The history moves only once the state's file has been loaded, so that it always
     // names the recording shown.
@@ -21,18 +21,18 @@ void MainWindow::undoEdit()
         return;
     historyIndex = target;
     updateHistoryActions();
-    cursorX = playheadX;
+    view.cursorMs = qMin(cursorMs, double(durationMs));
 }
 
 void MainWindow::redoEdit()
 {
-    const int playheadX = prepareForEdit();
+    const double cursorMs = prepareForEdit();
     const int target = redoTarget(historyIndex, historyLabels.size());
     if (!loadAudioFile(editStateFileName(target), false, false, true))
         return;
     historyIndex = target;
     updateHistoryActions();
-    cursorX = playheadX;
+    view.cursorMs = qMin(cursorMs, double(durationMs));
 }
 
 void MainWindow::updateHistoryActions()

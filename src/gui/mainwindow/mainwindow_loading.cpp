@@ -120,8 +120,6 @@ bool MainWindow::loadNewSource(const QString &path, AudioFileType type, WavFile 
 bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom,
                                WavFile *written)
 {
-    plotMarginKnown = false;
-
     int oldPlotWidth = 0;
     int oldDurationMs = 0;
     if (keepZoom) {
@@ -181,7 +179,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         resettingControls = true;
         ui->action_View_File_Info->setEnabled(!infoLines.isEmpty());
         resetSpeedAndPitchForNewRecording();
-        cursorX = plotLeftMargin;
+        view.cursorMs = 0.0;
         clearSelection();
         processedWavPath.clear();
         resettingControls = false;
@@ -206,11 +204,8 @@ void MainWindow::openFile(const QString &path)
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
 
-    const double oldCursorX = cursorX;
-    const double oldSelectionStart = selectionStart;
-    const double oldSelectionEnd = selectionEnd;
-    cursorX = 0.0;
-    selectionStart = selectionEnd = -1.0;
+    const ViewState oldView = view;
+    view = ViewState();
 
     if (loadAudioFile(path, true, false, false)) {
         ui->action_Reset_Current->setEnabled(false);
@@ -223,9 +218,7 @@ void MainWindow::openFile(const QString &path)
         ui->action_Redo->setText(QStringLiteral("Redo"));
     } else if (recordingOpen) {
         // The message is on screen; the recording, its playback and its render go on.
-        cursorX = oldCursorX;
-        selectionStart = oldSelectionStart;
-        selectionEnd = oldSelectionEnd;
+        view = oldView;
         QGuiApplication::restoreOverrideCursor();
         return;
     } else {

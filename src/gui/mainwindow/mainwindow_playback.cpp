@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "core/processing/playbackposition.h"
+#include "core/view/timeaxis.h"
 
 namespace {
 
@@ -49,22 +50,19 @@ bool MainWindow::isPlaying() const
 PlaybackGeometry MainWindow::playbackGeometry() const
 {
     PlaybackGeometry g;
-    g.plotLeftMargin = plotLeftMargin;
-    g.axisSpan = axisSpan();
     g.durationMs = durationMs;
     g.timeScale = timeScale;
     return g;
 }
 
-double MainWindow::playerPositionForX(int x, bool snippetRelative) const
+double MainWindow::playerPositionForMs(double ms, bool snippetRelative) const
 {
-    return processedPositionForX(playbackGeometry(), x, snippetRelative ? snippetStart * 1000.0 : 0.0);
+    return processedPositionForMs(playbackGeometry(), ms, snippetRelative ? snippetStart * 1000.0 : 0.0);
 }
 
 double MainWindow::cursorPlayerPosition() const
 {
-    // The pixel as it is, not truncated: at 20 pixels per second a pixel is 50 ms.
-    return processedPositionForX(playbackGeometry(), cursorX, snippetActive ? snippetStart * 1000.0 : 0.0);
+    return playerPositionForMs(view.cursorMs, snippetActive);
 }
 
 double MainWindow::snippetProcessedPosition() const
@@ -87,15 +85,16 @@ void MainWindow::startPlayerAt(QMediaPlayer *player, const QString &path, double
     player->play();
 }
 
-void MainWindow::seekToX(int x)
+void MainWindow::seekToMs(double ms)
 {
+    ms = qBound(0.0, ms, double(durationMs));
     if (QMediaPlayer *player = activePlayer()) {
-        const double p = playerPositionForX(x, snippetActive);
+        const double p = playerPositionForMs(ms, snippetActive);
         if (snippetActive) {
             const PlaybackGeometry g = playbackGeometry();
-            const int sec = int(processedPositionForX(g, x) / 1000.0);
+            const int sec = int(processedPositionForMs(g, ms) / 1000.0);
             if (sec < snippetStart || sec > snippetStart + snippetLength) {
-                // A take-over under way gives way: the render plays from x at once.
+                // A take-over under way gives way: the render plays from ms at once.
                 cancelTakeOver();
                 if (renderReady) {
                     // Outside the snippet, but the whole recording is ready: go on in it.
@@ -106,20 +105,19 @@ void MainWindow::seekToX(int x)
                     loadAudioFile(processedWavPath, false, true, false);
                     if (!mainPlayer)
                         mainPlayer = new QMediaPlayer;
-                    cursorX = x;
+                    view.cursorMs = ms;
                     if (wasPlaying) {
                         mainPlayer->setVolume(ui->horizontalSliderVolume->value());
                         startPlayerAt(mainPlayer, processedWavPath, cursorPlayerPosition());
                     } else {
                         mainPlayer->setMedia(QUrl::fromLocalFile(processedWavPath));
-                        cursorX = qMax(cursorX, double(plotLeftMargin));
                         repaintPlots();
                     }
                     return;
                 }
                 if (g.processedMs() / 1000.0 > 2.0 * snippetLength) {
-                    // A new snippet around x.
-                    cursorX = x;
+                    // A new snippet around ms.
+                    view.cursorMs = ms;
                     processAudio(false);
                     return;
                 }
@@ -133,7 +131,7 @@ void MainWindow::seekToX(int x)
     // While playing, the next tick moves the cursor.
     if (isPlaying())
         return;
-    cursorX = qMax(double(x), double(plotLeftMargin));
+    view.cursorMs = ms;
     repaintPlots();
 }
 
@@ -172,8 +170,8 @@ void MainWindow::on_btnPlay_clicked()
 
     // Play at the end starts again from the beginning.
     const double end = playbackGeometry().processedMs();
-    if (qAbs(end - playerPositionForX(int(cursorX), false)) < 100.0)
-        cursorX = 0.0;
+    if (qAbs(end - playerPositionForMs(view.cursorMs, false)) < 100.0)
+        view.cursorMs = 0.0;
 
     player->setVolume(ui->horizontalSliderVolume->value());
     startPlayerAt(player, processedWavPath, cursorPlayerPosition());
@@ -190,11 +188,11 @@ void MainWindow::on_btnStop_clicked()
     if (isPlaying())
         activePlayer()->pause();
     resumeAfterRender = false;
-    cursorX = 0.0;
+    view.cursorMs = 0.0;
     seekPending = false;
     // Also switches off the edits that need a selection.
     clearSelection();
-    seekToX(0);
+    seekToMs(0.0);
     ui->scrollArea->horizontalScrollBar()->setValue(0);
     showButtonIcon(ui->btnPlay, playIcon);
     repaintPlots();
@@ -207,7 +205,7 @@ void MainWindow::on_btnEnd_clicked()
     if (QMediaPlayer *player = activePlayer())
         player->stop();
     clearSelection();
-    cursorX = ui->customPlotLeft->width() - 1;
+    view.cursorMs = durationMs;
     QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
     bar->setValue(bar->maximum());
     repaintPlots();
@@ -261,21 +259,24 @@ void MainWindow::updateFromTimer()
     if (!followed)
         return;
     g = playbackGeometry();
-    const double k = g.pixelsPerProcessedMs();
-    double x = playheadXForPosition(g, double(followed->position()), snippetActive ? snippetStart * 1000.0 : 0.0);
+    const TimeAxis axis = timeAxis();
+    const double playerStartMs = snippetActive ? snippetStart * 1000.0 : 0.0;
+    double ms = qMin(recordingMsForPosition(g, double(followed->position()), playerStartMs), double(durationMs));
 
-    if (!selectionDragging && selectionStart > -1.0 && selectionEnd > -1.0) {
-        // A selection up to the right edge loops 100 ms early, before the media runs out.
-        double loopEnd = selectionEnd;
-        if (selectionEnd >= ui->customPlotLeft->width() - 2)
-            loopEnd = selectionEnd - 100.0 * k;
-        if (x >= loopEnd) {
-            const double p = playerPositionForX(int(selectionStart), snippetActive);
+    if (!selectionDragging && view.hasSelection()) {
+        // A selection up to the right edge (its last pixel) loops 100 ms early, before the
+        // media runs out.
+        double loopEnd = view.selectionEndMs;
+        if (view.selectionEndMs >= durationMs - axis.msPerPixel())
+            loopEnd = view.selectionEndMs - 100.0 * g.timeScale;
+        if (ms >= loopEnd) {
+            const double p = playerPositionForMs(view.selectionStartMs, snippetActive);
             if (p >= 0)
                 followed->setPosition(qint64(p));
         }
     }
 
+    const double x = axis.xForMs(ms);
     const double half = 0.5 * ui->scrollArea->width();
     QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
     const int scrollTarget = x > half ? qMin(bar->maximum(), int(x - half)) : 0;
@@ -289,15 +290,15 @@ void MainWindow::updateFromTimer()
         playheadHoldTicks = 50;
     if (playheadHoldTicks > 0) {
         --playheadHoldTicks;
-        if (x < cursorX && (switched || cursorX - x < 250.0 * k)) {
-            x = cursorX;
+        if (ms < view.cursorMs && (switched || view.cursorMs - ms < 250.0 * g.timeScale)) {
+            ms = view.cursorMs;
             scroll = false;
         } else {
             playheadHoldTicks = 0;
         }
     }
 
-    cursorX = x;
+    view.cursorMs = ms;
     ui->scrollArea->setUpdatesEnabled(false);
     if (scroll)
         bar->setValue(scrollTarget);

@@ -108,7 +108,7 @@ void MainWindow::processAudio(bool renderInBackground)
                 playbackTimer->start(10);
         } else {
             player->setMedia(QUrl::fromLocalFile(processedWavPath));
-            const double p = playerPositionForX(int(cursorX), snippetActive);
+            const double p = playerPositionForMs(view.cursorMs, snippetActive);
             if (p >= 0)
                 player->setPosition(qint64(p));
         }
@@ -124,11 +124,9 @@ bool MainWindow::processSnippet(const SoundSettings &wanted, bool renderInBackgr
     const double ratio = 100.0 / wanted.speed;
     SnippetRequest request;
     request.durationMs = durationMs;
-    request.axisSpan = axisSpan();
-    request.plotLeftMargin = plotLeftMargin;
-    request.cursorX = cursorX;
-    request.selectionStart = selectionStart;
-    request.selectionEnd = selectionEnd;
+    request.cursorMs = view.cursorMs;
+    request.selectionStartMs = view.selectionStartMs;
+    request.selectionEndMs = view.selectionEndMs;
     request.ratio = ratio;
     const SnippetCut cut = snippetCut(request);
 
