@@ -217,20 +217,20 @@ void openShown(MainWindow &w, const QString &path)
     drawNow();
     Access::ui(w)->customPlotLeft->repaint();
     failOnMessage(w, "opening");
-    if (!Access::plotMarginKnown(w))
+    if (!Access::plotLaidOut(w))
         fail("the plots were not painted");
 }
 
-int xAtFraction(MainWindow &w, double fraction)
+double msAtFraction(MainWindow &w, double fraction)
 {
-    return int(Access::plotLeftMargin(w) + fraction * Access::axisSpan(w));
+    return fraction * Access::durationMs(w);
 }
 
 // Playback from the middle of the recording, in the unprocessed file.
 void playFromMiddle(MainWindow &w)
 {
     if (!Access::isPlaying(w)) {
-        Access::seekToX(w, xAtFraction(w, 0.5));
+        Access::seekToMs(w, msAtFraction(w, 0.5));
         Access::play(w);
     }
     waitUntil([&] { return reportsPlaying(Access::activePlayer(w)) && !Access::seekPending(w); }, 20000,
@@ -351,9 +351,7 @@ SpeedChange speedChangeOnce(MainWindow &w, int method, const QString &scratch, Q
     // The snippet the program cuts now, for the bare tools to cut too.
     SnippetRequest request;
     request.durationMs = Access::durationMs(w);
-    request.axisSpan = Access::axisSpan(w);
-    request.plotLeftMargin = Access::plotLeftMargin(w);
-    request.cursorX = Access::cursorX(w);
+    request.cursorMs = Access::cursorMs(w);
     request.ratio = 100.0 / speed;
     const SnippetCut window = snippetCut(request);
 
@@ -422,8 +420,8 @@ void deleteMiddle(MainWindow &w, const Inputs &in, const QString &scratch)
     MainWindowForm *ui = Access::ui(w);
     std::vector<double> ours, base;
     for (int i = 0; i < runs; ++i) {
-        Access::selectionStart(w) = xAtFraction(w, 0.4);
-        Access::selectionEnd(w) = xAtFraction(w, 0.6);
+        Access::selectionStartMs(w) = msAtFraction(w, 0.4);
+        Access::selectionEndMs(w) = msAtFraction(w, 0.6);
         ui->action_Delete_Selection->setEnabled(true);
         ours.push_back(secondsOf([&] {
             ui->action_Delete_Selection->trigger();

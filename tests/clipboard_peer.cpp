@@ -21,24 +21,16 @@ struct MainWindowTestAccess {
     static QString current(MainWindow &w) { return w.currentWavPath; }
     static int historyIndex(MainWindow &w) { return w.history.index; }
     static QString message(MainWindow &w) { return w.messageBox.text(); }
-    static void setGeometry(MainWindow &w)
-    {
-        w.setPlotWidth(1041);
-        w.plotLeftMargin = 40;
-        w.plotMarginKnown = true;
-    }
+    // Positions as the worked example gives them: x 40 is time 0 and 1000 pixels span the
+    // recording.
+    static double msAt(MainWindow &w, double x) { return (x - 40.0) / 1000.0 * w.durationMs; }
     static void select(MainWindow &w, double start, double end)
     {
-        setGeometry(w);
-        w.selectionStart = start;
-        w.selectionEnd = end;
-        w.cursorX = start;
+        w.view.selectionStartMs = msAt(w, start);
+        w.view.selectionEndMs = msAt(w, end);
+        w.view.cursorMs = msAt(w, start);
     }
-    static void placeCursor(MainWindow &w, double x)
-    {
-        setGeometry(w);
-        w.cursorX = x;
-    }
+    static void placeCursor(MainWindow &w, double x) { w.view.cursorMs = msAt(w, x); }
 };
 using Access = MainWindowTestAccess;
 

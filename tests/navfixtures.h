@@ -91,7 +91,7 @@ inline QScrollBar *scrollBar(MainWindow &w)
     return Access::ui(w)->scrollArea->horizontalScrollBar();
 }
 
-// Shows the window at its smallest size and lets the first paint measure the margin.
+// Shows the window at its smallest size and lets the plot lay out its axis.
 inline bool showWindow(MainWindow &w)
 {
     w.show();
@@ -100,7 +100,7 @@ inline bool showWindow(MainWindow &w)
     w.resize(w.minimumSize());
     QCoreApplication::processEvents();
     Access::ui(w)->customPlotLeft->repaint();
-    return Access::plotMarginKnown(w);
+    return Access::plotLaidOut(w);
 }
 
 // Watches a named pipe for a reader while it lives, without reading it: a writer's

@@ -44,7 +44,7 @@ inline bool writeWav8k(const QString &path, double seconds)
     return wavbytes::writeBytes(path, wav8k(seconds));
 }
 
-// Opens path in a shown window and waits until the plot margin has been measured.
+// Opens path in a shown window and lets the plot lay out its axis.
 inline bool openShown(MainWindow &w, const QString &path)
 {
     w.show();
@@ -53,19 +53,13 @@ inline bool openShown(MainWindow &w, const QString &path)
     Access::openFile(w, path);
     QCoreApplication::processEvents();
     Access::ui(w)->customPlotLeft->repaint();
-    return Access::plotMarginKnown(w) && Access::currentWavPath(w).endsWith("_0.wav");
-}
-
-// Pixel of time `seconds` of the unprocessed recording.
-inline double xAt(MainWindow &w, double seconds)
-{
-    return Access::plotLeftMargin(w) + seconds * 1000.0 / Access::durationMs(w) * Access::axisSpan(w);
+    return Access::plotLaidOut(w) && Access::currentWavPath(w).endsWith("_0.wav");
 }
 
 // Seconds of the unprocessed recording at the playhead.
 inline double playheadSeconds(MainWindow &w)
 {
-    return (Access::cursorX(w) - Access::plotLeftMargin(w)) / Access::axisSpan(w) * Access::durationMs(w) / 1000.0;
+    return Access::cursorMs(w) / 1000.0;
 }
 
 // Stand-ins for the three tools that append their command line to a shared log, one

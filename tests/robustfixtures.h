@@ -45,7 +45,7 @@ inline bool writeWav16(const QString &path, double seconds, int seed = 0)
     return wavbytes::writeBytes(path, wavbytes::simpleWav(1, 8000, 16, pcm16(seconds, seed)));
 }
 
-// Opens path in a shown window and waits until the plot margin has been measured.
+// Opens path in a shown window and lets the plot lay out its axis.
 inline bool openShown(MainWindow &w, const QString &path)
 {
     w.show();
@@ -54,20 +54,20 @@ inline bool openShown(MainWindow &w, const QString &path)
     Access::openFile(w, path);
     QCoreApplication::processEvents();
     Access::ui(w)->customPlotLeft->repaint();
-    return Access::plotMarginKnown(w) && Access::currentWavPath(w).endsWith("_0.wav");
+    return Access::plotLaidOut(w) && Access::currentWavPath(w).endsWith("_0.wav");
 }
 
-// Pixel of fraction f of the time axis.
-inline double xAtFraction(MainWindow &w, double f)
+// Time of fraction f of the recording.
+inline double msAtFraction(MainWindow &w, double f)
 {
-    return Access::plotLeftMargin(w) + f * Access::axisSpan(w);
+    return f * Access::durationMs(w);
 }
 
 inline void select(MainWindow &w, double from, double to)
 {
-    Access::selectionStart(w) = xAtFraction(w, from);
-    Access::selectionEnd(w) = xAtFraction(w, to);
-    Access::cursorX(w) = xAtFraction(w, from);
+    Access::selectionStartMs(w) = msAtFraction(w, from);
+    Access::selectionEndMs(w) = msAtFraction(w, to);
+    Access::cursorMs(w) = msAtFraction(w, from);
 }
 
 // "Title: text" of the window's message box while it is shown, else empty.

@@ -341,8 +341,8 @@ void TestControls::typedValuesDoNotOutliveAReset()
     } else if (reset == "open") {
         Access::openFile(w, longRecording);
     } else {
-        Access::selectionStart(w) = xAt(w, 1.0);
-        Access::selectionEnd(w) = xAt(w, 2.0);
+        Access::selectionStartMs(w) = 1.0 * 1000.0;
+        Access::selectionEndMs(w) = 2.0 * 1000.0;
         ui->action_Delete_Selection->trigger();
     }
     QCOMPARE(ui->txtPlaybackPct->text(), QString("100"));

@@ -22,29 +22,20 @@ struct MainWindowTestAccess {
     static QString current(MainWindow &w) { return w.currentWavPath; }
     static int historyIndex(MainWindow &w) { return w.history.index; }
     static QStringList labels(MainWindow &w) { return w.history.labels; }
-    static double &cursorX(MainWindow &w) { return w.cursorX; }
+    static double cursorMs(MainWindow &w) { return w.view.cursorMs; }
     static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    // The worked example's geometry: a plot 1041 pixels wide with time 0 at x 40.
-    static void setGeometry(MainWindow &w)
-    {
-        w.setPlotWidth(1041);
-        w.plotLeftMargin = 40;
-        w.plotMarginKnown = true;
-    }
+    // Positions as the worked example gives them: x 40 is time 0 and 1000 pixels span the
+    // recording (the one second of input, so x - 40 is also its time in ms).
+    static double msAt(MainWindow &w, double x) { return (x - 40.0) / 1000.0 * w.durationMs; }
     static void select(MainWindow &w, double start, double end, double cursor)
     {
-        setGeometry(w);
-        w.selectionStart = start;
-        w.selectionEnd = end;
-        w.cursorX = cursor;
+        w.view.selectionStartMs = msAt(w, start);
+        w.view.selectionEndMs = msAt(w, end);
+        w.view.cursorMs = msAt(w, cursor);
     }
-    static void placeCursor(MainWindow &w, double cursor)
-    {
-        setGeometry(w);
-        w.cursorX = cursor;
-    }
-    static double selectionStart(MainWindow &w) { return w.selectionStart; }
-    static double selectionEnd(MainWindow &w) { return w.selectionEnd; }
+    static void placeCursor(MainWindow &w, double cursor) { w.view.cursorMs = msAt(w, cursor); }
+    static double selectionStartMs(MainWindow &w) { return w.view.selectionStartMs; }
+    static double selectionEndMs(MainWindow &w) { return w.view.selectionEndMs; }
     static void selectAll(MainWindow &w) { w.selectAll(); }
 };
 using Access = MainWindowTestAccess;
@@ -186,12 +177,14 @@ void TestEditing::selectionEdits_data()
     QTest::addColumn<double>("cursorAfter");
 
     const QByteArray d = pattern(176400);
-    // Fractions 0.123 and 0.5: start 21697 lowered to 21696, end 88200.
-    QTest::newRow("delete") << 163.0 << 540.0 << false << d.left(21696) + d.mid(88200) << 300.0;
+    // Fractions 0.123 and 0.5: start 21697 lowered to 21696, end 88200. The cursor at 260 ms
+    // keeps its time after a delete, clamped to the new length; a crop puts it at time 0.
+    QTest::newRow("delete") << 163.0 << 540.0 << false << d.left(21696) + d.mid(88200) << 260.0;
     QTest::newRow("crop") << 163.0 << 540.0 << true << d.mid(21696, 66504) << 0.0;
-    QTest::newRow("end fraction 1.001") << 163.0 << 1041.0 << false << d.left(21696) << 300.0;
+    // 5424 frames are left: 122 whole ms.
+    QTest::newRow("end fraction 1.001") << 163.0 << 1041.0 << false << d.left(21696) << 122.0;
     // Narrower than one frame: a new state all the same.
-    QTest::newRow("zero width delete") << 540.0 << 540.00001 << false << d << 300.0;
+    QTest::newRow("zero width delete") << 540.0 << 540.00001 << false << d << 260.0;
     QTest::newRow("zero width crop") << 540.0 << 540.00001 << true << QByteArray() << 0.0;
 }
 
@@ -214,8 +207,8 @@ void TestEditing::selectionEdits()
     QCOMPARE(readBytes(input), stereoFile(data));
     const QString label = crop ? "Crop" : "Delete";
     expectHistory(w, {label}, 1, "Undo " + label, true, "Redo", false);
-    QCOMPARE(Access::cursorX(w), cursorAfter);
-    QCOMPARE(Access::selectionStart(w), -1.0);
+    QCOMPARE(Access::cursorMs(w), cursorAfter);
+    QCOMPARE(Access::selectionStartMs(w), -1.0);
     for (QAction *a : {ui->action_Delete_Selection, ui->action_Crop_to_Selection, ui->action_Copy, ui->action_Cut})
         QVERIFY(!a->isEnabled());
     QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
@@ -234,10 +227,9 @@ void TestEditing::selectAllCopiesEverything()
     MainWindow w;
     open(w, input);
     MainWindowForm *ui = Access::ui(w);
-    Access::setGeometry(w);
     ui->action_Select_All->trigger();
-    QCOMPARE(Access::selectionStart(w), 40.0);
-    QCOMPARE(Access::selectionEnd(w), 1040.0);
+    QCOMPARE(Access::selectionStartMs(w), 0.0);
+    QCOMPARE(Access::selectionEndMs(w), 1000.0);
     QVERIFY(ui->action_Copy->isEnabled());
     for (QAction *a : {ui->action_Delete_Selection, ui->action_Crop_to_Selection, ui->action_Cut})
         QVERIFY(!a->isEnabled());
@@ -261,7 +253,7 @@ void TestEditing::copyAndCut()
     QCOMPARE(payload.size(), 16 + 66504);
     QCOMPARE(payload, payloadHeader(2, 44100, 16) + data.mid(21696, 66504));
     QTRY_VERIFY(ui->action_Paste->isEnabled());
-    QCOMPARE(Access::selectionStart(w), 163.0);
+    QCOMPARE(Access::selectionStartMs(w), 123.0);
 
     // Another program puts text there: nothing to paste.
     QGuiApplication::clipboard()->setText("hello");
@@ -294,7 +286,7 @@ void TestEditing::pasteInsertsAtThePlayhead()
     QCOMPARE(le32(quint32(file.size() - 8)), file.mid(4, 4));
     QCOMPARE(quint32(file.size()), quint32(stereoFile(data).size()) + 4000);
     expectHistory(w, {"Paste"}, 1, "Undo Paste", true, "Redo", false);
-    QCOMPARE(Access::cursorX(w), 540.0);
+    QCOMPARE(Access::cursorMs(w), 500.0);
 
     // At the start of the axis it goes in front; the clipboard is not used up. A
     // playhead beyond the end pastes at the end.
@@ -361,20 +353,22 @@ void TestEditing::undoAndRedo()
     expectHistory(w, {"Delete", "Crop"}, 2, "Undo Crop", true, "Redo", false);
     QVERIFY(QFileInfo::exists(Access::state(w, 0)));
 
-    // Undo loads the earlier states and keeps the playhead's pixel.
+    // Undo loads the earlier states and keeps the cursor's time.
     Access::placeCursor(w, 321.0);
+    const double cursor = Access::cursorMs(w);
+    QVERIFY(cursor > 0.0);
     ui->action_Undo->trigger();
     expectHistory(w, {"Delete", "Crop"}, 1, "Undo Delete", true, "Redo Crop", true);
-    QCOMPARE(Access::cursorX(w), 321.0);
+    QCOMPARE(Access::cursorMs(w), cursor);
     ui->action_Undo->trigger();
     expectHistory(w, {"Delete", "Crop"}, 0, "Undo", false, "Redo Delete", true);
-    QCOMPARE(Access::cursorX(w), 321.0);
+    QCOMPARE(Access::cursorMs(w), cursor);
 
     ui->action_Redo->trigger();
     expectHistory(w, {"Delete", "Crop"}, 1, "Undo Delete", true, "Redo Crop", true);
     ui->action_Redo->trigger();
     expectHistory(w, {"Delete", "Crop"}, 2, "Undo Crop", true, "Redo", false);
-    QCOMPARE(Access::cursorX(w), 321.0);
+    QCOMPARE(Access::cursorMs(w), cursor);
     // The states themselves were never rewritten.
     QCOMPARE(readBytes(Access::state(w, 0)), stereoFile(data));
     QCOMPARE(readBytes(Access::state(w, 1)), state1);

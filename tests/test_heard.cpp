@@ -113,7 +113,7 @@ void TestHeard::nothingBeforeTheCursor()
     MainWindow w;
     QVERIFY(openShown(w, path));
     MainWindowForm *ui = Access::ui(w);
-    Access::cursorX(w) = xAt(w, 10.0);
+    Access::cursorMs(w) = 10.0 * 1000.0;
 
     sound::Recorder recorder;
     QVERIFY(recorder.start());
@@ -172,7 +172,7 @@ void TestHeard::takeOverHasNoGapRepeatOrSkip()
     MainWindowForm *ui = Access::ui(w);
     Access::processingMethod(w) = method;
     // The snippet runs from 62.5 s to the end; the take-over begins about 1.8 s before its end.
-    Access::cursorX(w) = xAt(w, 64.9);
+    Access::cursorMs(w) = 64.9 * 1000.0;
     type(ui->txtPlaybackPct, "75");
     QVERIFY(Access::snippetActive(w));
     const double snippetStart = Access::snippetStart(w);

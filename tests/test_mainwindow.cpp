@@ -23,8 +23,8 @@ struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static int processingMethod(MainWindow &w) { return w.processingMethod; }
     static qint64 processId(MainWindow &w) { return w.processId; }
-    static double selectionStart(MainWindow &w) { return w.selectionStart; }
-    static double selectionEnd(MainWindow &w) { return w.selectionEnd; }
+    static double selectionStartMs(MainWindow &w) { return w.view.selectionStartMs; }
+    static double selectionEndMs(MainWindow &w) { return w.view.selectionEndMs; }
     static double timeScale(MainWindow &w) { return w.session->timeScale(); }
     static int graphQuality(MainWindow &w) { return w.graphQuality; }
 };
@@ -273,8 +273,8 @@ void TestMainWindow::constructorSettings()
     QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
     QCOMPARE(MainWindowTestAccess::processId(window), QCoreApplication::applicationPid());
     QCOMPARE(MainWindowTestAccess::processingMethod(window), 1);
-    QCOMPARE(MainWindowTestAccess::selectionStart(window), -1.0);
-    QCOMPARE(MainWindowTestAccess::selectionEnd(window), -1.0);
+    QCOMPARE(MainWindowTestAccess::selectionStartMs(window), -1.0);
+    QCOMPARE(MainWindowTestAccess::selectionEndMs(window), -1.0);
     QCOMPARE(MainWindowTestAccess::timeScale(window), 1.0);
     QVERIFY(ui->btnProcessorPV->styleSheet().contains("color:white"));
     QVERIFY(ui->btnProcessorSOLA->styleSheet().contains("color:Gray"));

@@ -170,13 +170,13 @@ void TestOpening::openTypes()
     QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
     QCOMPARE(ui->horizontalSliderPitch->value(), 0);
     QCOMPARE(Access::timeScale(*w), 1.0);
-    QCOMPARE(Access::selectionStart(*w), -1.0);
+    QCOMPARE(Access::selectionStartMs(*w), -1.0);
     QVERIFY(!ui->action_Copy->isEnabled());
     QVERIFY(!ui->action_View_File_Info->isEnabled()); // no tags in these files
     QVERIFY(!QGuiApplication::overrideCursor());
 
     ui->customPlotLeft->repaint();
-    QCOMPARE(Access::cursorX(*w), double(Access::plotLeftMargin(*w)));
+    QCOMPARE(Access::cursorMs(*w), 0.0);
     QCOMPARE(ui->lblTime->text(), QString("00:00"));
 
     const Snapshot after = snapshot(path);
@@ -238,6 +238,9 @@ void TestOpening::failures()
     QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
     ui->horizontalSliderPitch->setValue(3);
     drag(ui->customPlotLeft, 300, 400);
+    const double selectionStart = Access::selectionStartMs(*w);
+    const double selectionEnd = Access::selectionEndMs(*w);
+    QVERIFY(selectionStart > 0.0 && selectionEnd > selectionStart);
     const QString state0 = Access::editStateFileName(*w, 0);
     const QStringList filesBefore = workFiles();
 
@@ -261,8 +264,8 @@ void TestOpening::failures()
     QCOMPARE(Access::durationMs(*w), 3000);
     QCOMPARE(Access::recentFiles(*w), QStringList{good});
     QCOMPARE(ui->horizontalSliderPitch->value(), 3);
-    QCOMPARE(Access::selectionStart(*w), 300.0);
-    QCOMPARE(Access::selectionEnd(*w), 400.0);
+    QCOMPARE(Access::selectionStartMs(*w), selectionStart);
+    QCOMPARE(Access::selectionEndMs(*w), selectionEnd);
     QVERIFY(ui->action_Save->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(workFiles(), filesBefore);
@@ -300,7 +303,7 @@ void TestOpening::failedOpenKeepsTheHistory()
     QVERIFY(QFile::copy(dir.filePath("first.wav"), path));
     const QByteArray original = wavbytes::readBytes(path);
     Access::openFile(*w, path);
-    drag(ui->customPlotLeft, Access::plotLeftMargin(*w) + 10, Access::plotLeftMargin(*w) + 300);
+    drag(ui->customPlotLeft, ui->customPlotLeft->axisRect()->left() + 10, ui->customPlotLeft->axisRect()->left() + 300);
     ui->action_Delete_Selection->trigger();
     QCOMPARE(ui->action_Undo->text(), QString("Undo Delete"));
     const int edited = Access::durationMs(*w);
@@ -335,7 +338,7 @@ void TestOpening::openReplacesTheOldWorkFiles()
 {
     Access::openFile(*w, dir.filePath("first.wav"));
     for (int i = 0; i < 2; ++i) {
-        drag(ui->customPlotLeft, Access::plotLeftMargin(*w) + 10, Access::plotLeftMargin(*w) + 100);
+        drag(ui->customPlotLeft, ui->customPlotLeft->axisRect()->left() + 10, ui->customPlotLeft->axisRect()->left() + 100);
         ui->action_Delete_Selection->trigger();
     }
     QCOMPARE(Access::historyIndex(*w), 2);
@@ -350,7 +353,7 @@ void TestOpening::openReplacesTheOldWorkFiles()
     QCOMPARE(wavbytes::readBytes(Access::editStateFileName(*w, 0)), wavbytes::readBytes(dir.filePath("tone.wav")));
 
     // The new history starts at the new recording.
-    drag(ui->customPlotLeft, Access::plotLeftMargin(*w) + 10, Access::plotLeftMargin(*w) + 100);
+    drag(ui->customPlotLeft, ui->customPlotLeft->axisRect()->left() + 10, ui->customPlotLeft->axisRect()->left() + 100);
     ui->action_Delete_Selection->trigger();
     ui->action_Undo->trigger();
     QCOMPARE(ui->lblFilename->text(), QString("tone.wav"));
@@ -479,6 +482,9 @@ void TestOpening::asProcessedChangesNothingOnScreen()
     Access::openFile(*w, dir.filePath("tone.wav"));
     ui->action_Save->setEnabled(false);
     drag(ui->customPlotLeft, 300, 400);
+    const double selectionStart = Access::selectionStartMs(*w);
+    const double selectionEnd = Access::selectionEndMs(*w);
+    QVERIFY(selectionStart > 0.0 && selectionEnd > selectionStart);
     ui->horizontalSliderPlayback->setValue(10);
     const int points = graphPoints();
     const int duration = Access::durationMs(*w);
@@ -495,8 +501,8 @@ void TestOpening::asProcessedChangesNothingOnScreen()
     QCOMPARE(Access::durationMs(*w), duration);
     QCOMPARE(ui->customPlotLeft->width(), width);
     QCOMPARE(ui->horizontalSliderPlayback->value(), 10);
-    QCOMPARE(Access::selectionStart(*w), 300.0);
-    QCOMPARE(Access::selectionEnd(*w), 400.0);
+    QCOMPARE(Access::selectionStartMs(*w), selectionStart);
+    QCOMPARE(Access::selectionEndMs(*w), selectionEnd);
     QCOMPARE(ui->lblFilename->text(), QString("tone.wav"));
     QCOMPARE(snapshot(processed).bytes, before.bytes);
 

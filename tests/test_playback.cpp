@@ -38,7 +38,7 @@ void TestPlayback::playsFromTheCursor()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     MainWindowForm *ui = Access::ui(w);
-    Access::cursorX(w) = xAt(w, 3.0);
+    Access::cursorMs(w) = 3.0 * 1000.0;
 
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
@@ -62,7 +62,7 @@ void TestPlayback::playAtTheEndStartsFromTheBeginning()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     // Within 100 ms of the end.
-    Access::cursorX(w) = Access::ui(w)->customPlotLeft->width() - 1;
+    Access::cursorMs(w) = Access::durationMs(w);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
     QTest::qWait(300);
@@ -74,7 +74,7 @@ void TestPlayback::pauseAndResume()
 {
     MainWindow w;
     QVERIFY(openShown(w, recording));
-    Access::cursorX(w) = xAt(w, 1.0);
+    Access::cursorMs(w) = 1.0 * 1000.0;
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && Access::mainPlayer(w)->position() > 1200, 5000);
 
@@ -84,10 +84,10 @@ void TestPlayback::pauseAndResume()
     QCOMPARE(player->state(), QMediaPlayer::PausedState);
     QTest::qWait(100);
     const qint64 pausedAt = player->position();
-    const double cursor = Access::cursorX(w);
+    const double cursor = Access::cursorMs(w);
     QTest::qWait(400);
     QCOMPARE(player->position(), pausedAt);
-    QCOMPARE(Access::cursorX(w), cursor);
+    QCOMPARE(Access::cursorMs(w), cursor);
     QCOMPARE(Access::ui(w)->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
 
     Access::play(w);
@@ -103,19 +103,19 @@ void TestPlayback::skipToStart()
     QVERIFY(openShown(w, recording));
     MainWindowForm *ui = Access::ui(w);
     Access::setPlotWidth(w, 3000);
-    Access::cursorX(w) = xAt(w, 4.0);
+    Access::cursorMs(w) = 4.0 * 1000.0;
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTRY_VERIFY(ui->scrollArea->horizontalScrollBar()->value() > 0);
-    Access::selectionStart(w) = xAt(w, 4.0);
-    Access::selectionEnd(w) = xAt(w, 5.0);
+    Access::selectionStartMs(w) = 4.0 * 1000.0;
+    Access::selectionEndMs(w) = 5.0 * 1000.0;
 
     Access::stop(w);
     QCOMPARE(Access::mainPlayer(w)->state(), QMediaPlayer::PausedState);
     QVERIFY(!Access::playbackTimer(w));
-    QCOMPARE(Access::cursorX(w), double(Access::plotLeftMargin(w)));
-    QCOMPARE(Access::selectionStart(w), -1.0);
-    QCOMPARE(Access::selectionEnd(w), -1.0);
+    QCOMPARE(Access::cursorMs(w), 0.0);
+    QCOMPARE(Access::selectionStartMs(w), -1.0);
+    QCOMPARE(Access::selectionEndMs(w), -1.0);
     QVERIFY(!ui->action_Delete_Selection->isEnabled());
     QCOMPARE(ui->scrollArea->horizontalScrollBar()->value(), 0);
     QTRY_VERIFY(Access::mainPlayer(w)->position() < 500);
@@ -138,14 +138,14 @@ void TestPlayback::skipToEnd()
 
     Access::end(w);
     QCOMPARE(Access::mainPlayer(w)->state(), QMediaPlayer::StoppedState);
-    QCOMPARE(Access::cursorX(w), double(ui->customPlotLeft->width() - 1));
+    QCOMPARE(Access::cursorMs(w), double(Access::durationMs(w)));
     QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
     QVERIFY(Access::playbackTimer(w));
     QTest::qWait(50);
     QCOMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
-    QCOMPARE(Access::cursorX(w), double(ui->customPlotLeft->width() - 1));
+    QCOMPARE(Access::cursorMs(w), double(Access::durationMs(w)));
 }
 
 void TestPlayback::selectionLoop_data()
@@ -161,9 +161,9 @@ void TestPlayback::selectionLoop()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     const double start = toRightEdge ? 4.8 : 1.0;
-    Access::selectionStart(w) = xAt(w, start);
-    Access::selectionEnd(w) = toRightEdge ? Access::ui(w)->customPlotLeft->width() - 1 : xAt(w, 2.0);
-    Access::cursorX(w) = Access::selectionStart(w);
+    Access::selectionStartMs(w) = start * 1000.0;
+    Access::selectionEndMs(w) = toRightEdge ? Access::durationMs(w) : 2000.0;
+    Access::cursorMs(w) = Access::selectionStartMs(w);
 
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
@@ -187,7 +187,7 @@ void TestPlayback::selectionLoop()
     QVERIFY2(highest < end + 0.05, qPrintable(QString::number(highest)));
     QVERIFY2(highest > end - 0.3, qPrintable(QString::number(highest)));
     QVERIFY2(returns >= 2, qPrintable(QString::number(returns)));
-    QVERIFY(Access::selectionStart(w) > -1.0);
+    QVERIFY(Access::selectionStartMs(w) > -1.0);
 }
 
 void TestPlayback::wheelDoesNotScrollWhilePlaying()
@@ -222,9 +222,9 @@ void TestPlayback::playsTheProcessedFileAtItsTimeScale()
     Access::ui(w)->horizontalSliderPlayback->setValue(5);
     Access::processAudio(w, true);
     QCOMPARE(Access::timeScale(w), 0.5);
-    QVERIFY(qAbs(Access::playerPositionForX(w, int(xAt(w, 3.0)), false) - 6000.0) < 20.0);
+    QCOMPARE(Access::playerPositionForMs(w, 3000.0, false), 6000.0);
 
-    Access::cursorX(w) = xAt(w, 3.0);
+    Access::cursorMs(w) = 3.0 * 1000.0;
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTRY_VERIFY(Access::mainPlayer(w)->position() >= 6000);

@@ -184,7 +184,7 @@ void TestProcessing::fiveMinutesAtHalfSpeed()
     MainWindow w;
     QVERIFY(openShown(w, recording(300)));
     Access::ui(w)->horizontalSliderPlayback->setValue(5);
-    Access::cursorX(w) = xAt(w, 10.0);
+    Access::cursorMs(w) = 10.0 * 1000.0;
     Access::processAudio(w, true);
 
     const QList<QStringList> cuts = tools.callsOf("ffmpeg");
@@ -219,7 +219,7 @@ void TestProcessing::processingWhilePlayingResumesAtTheCursor()
     ToolLog tools;
     MainWindow w;
     QVERIFY(openShown(w, recording(6)));
-    Access::cursorX(w) = xAt(w, 1.0);
+    Access::cursorMs(w) = 1.0 * 1000.0;
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTest::qWait(500);
@@ -241,7 +241,7 @@ void TestProcessing::processingWhilePausedMovesToTheCursor()
     ToolLog tools;
     MainWindow w;
     QVERIFY(openShown(w, recording(6)));
-    Access::cursorX(w) = xAt(w, 2.0);
+    Access::cursorMs(w) = 2.0 * 1000.0;
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     Access::play(w);
@@ -267,7 +267,7 @@ void TestProcessing::takeOverDuringPlayback()
     MainWindowForm *ui = Access::ui(w);
     ui->horizontalSliderPitch->setValue(2);
     // The snippet runs from 83 s to the end: eight seconds.
-    Access::cursorX(w) = xAt(w, 85.0);
+    Access::cursorMs(w) = 85.0 * 1000.0;
     Access::processAudio(w, true);
     QVERIFY(Access::snippetActive(w));
     QCOMPARE(Access::snippetStart(w), 83.0);
@@ -284,7 +284,7 @@ void TestProcessing::takeOverDuringPlayback()
     QVERIFY(Access::isRunFile(w, render, "_p_", 0));
 
     // Watch every moment of the take-over.
-    double last = Access::cursorX(w);
+    double last = Access::cursorMs(w);
     bool mutedWhileSnippetPlayed = false;
     qint64 mainAt = -1;
     qint64 snippetAt = -1;
@@ -294,11 +294,11 @@ void TestProcessing::takeOverDuringPlayback()
     clock.start();
     while ((Access::snippetActive(w) || Access::crossFadeTimer(w)->isActive()) && clock.elapsed() < 15000) {
         QTest::qWait(2);
-        if (Access::cursorX(w) < last) {
+        if (Access::cursorMs(w) < last) {
             back = true;
-            trace += QString(" %1->%2").arg(last).arg(Access::cursorX(w));
+            trace += QString(" %1->%2").arg(last).arg(Access::cursorMs(w));
         }
-        last = Access::cursorX(w);
+        last = Access::cursorMs(w);
         // The snippet's last place before the switch and the render's first after it.
         if (Access::snippetActive(w))
             snippetAt = qint64(Access::snippetStart(w) * 1000) + Access::snippetPlayer(w)->position();
@@ -328,8 +328,8 @@ void TestProcessing::takeOverDuringPlayback()
     QVERIFY2(qAbs(playheadSeconds(w) - seconds) < 0.3, qPrintable(QString::number(playheadSeconds(w))));
     for (int i = 0; i < 30; ++i) {
         QTest::qWait(10);
-        QVERIFY(Access::cursorX(w) >= last);
-        last = Access::cursorX(w);
+        QVERIFY(Access::cursorMs(w) >= last);
+        last = Access::cursorMs(w);
     }
 }
 
@@ -340,7 +340,7 @@ void TestProcessing::pauseDuringTakeOver()
     MainWindow w;
     QVERIFY(openShown(w, recording(91)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
-    Access::cursorX(w) = xAt(w, 85.0);
+    Access::cursorMs(w) = 85.0 * 1000.0;
     Access::processAudio(w, true);
     QCOMPARE(Access::snippetLength(w), 8.0);
     // Play/Pause the moment the take-over begins.
@@ -414,7 +414,7 @@ void TestProcessing::recutKeepsTheSpeedOfTheRender()
     QCOMPARE(tools.callsOf("rubberband").size(), 2);
 
     // A click far past the snippet cuts a new one there, as the render under way sounds.
-    Access::seekToX(w, int(xAt(w, 200.0)));
+    Access::seekToMs(w, 200.0 * 1000.0);
     QCOMPARE(tools.callsOf("ffmpeg").size(), 2);
     QVERIFY(Access::snippetActive(w));
     const QList<QStringList> runs = tools.callsOf("rubberband");
@@ -422,7 +422,7 @@ void TestProcessing::recutKeepsTheSpeedOfTheRender()
     QCOMPARE(runs[2].first(), runs[0].first());
     QCOMPARE(Access::timeScale(w), 0.75);
     QCOMPARE(Access::heardSettings(w).speed, 75);
-    QVERIFY(qAbs(Access::playerPositionForX(w, int(xAt(w, 200.0)), false) - 200000 / 0.75) < 300.0);
+    QVERIFY(qAbs(Access::playerPositionForMs(w, 200.0 * 1000.0, false) - 200000 / 0.75) < 300.0);
     QVERIFY(qAbs(fixtures::durationOf(Access::processedWavPath(w)) - Access::snippetLength(w)) < 0.2);
 
     // The render ends: what is heard and what Save As writes stay at 75 %.
@@ -441,14 +441,14 @@ void TestProcessing::snippetNearItsEndIsCutAgain()
     MainWindow w;
     QVERIFY(openShown(w, recording(300)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
-    Access::cursorX(w) = xAt(w, 10.0);
+    Access::cursorMs(w) = 10.0 * 1000.0;
     Access::processAudio(w, true);
     QCOMPARE(Access::snippetStart(w), 8.0);
     QCOMPARE(Access::snippetLength(w), 60.0);
 
     // Within 2 s of the snippet's end, with the render not ready and the recording more
     // than twice the snippet: a new snippet is cut at the playhead and plays on.
-    Access::cursorX(w) = xAt(w, 65.5);
+    Access::cursorMs(w) = 65.5 * 1000.0;
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(tools.callsOf("ffmpeg").size() == 2, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
@@ -485,11 +485,11 @@ void TestProcessing::snippetRunsOutBeforeTheRender()
     MainWindow w;
     QVERIFY(openShown(w, recording(seconds)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
-    Access::cursorX(w) = xAt(w, cursorAt);
+    Access::cursorMs(w) = cursorAt * 1000.0;
     Access::processAudio(w, true);
     const double snippetEnd = Access::snippetStart(w) + Access::snippetLength(w);
 
-    Access::cursorX(w) = xAt(w, playFrom);
+    Access::cursorMs(w) = playFrom * 1000.0;
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::resumeAfterRender(w), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!Access::isPlaying(w), 5000);
@@ -527,14 +527,14 @@ void TestProcessing::seekOutsideTheSnippet()
     QVERIFY(openShown(w, recording(91)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
     // A snippet from 38 s to the end: the recording is not more than twice as long.
-    Access::cursorX(w) = xAt(w, 40.0);
+    Access::cursorMs(w) = 40.0 * 1000.0;
     Access::processAudio(w, true);
     QCOMPARE(Access::snippetStart(w), 38.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
 
     // Outside the snippet with the render not ready: nothing changes.
-    Access::seekToX(w, int(xAt(w, 10.0)));
+    Access::seekToMs(w, 10000.0);
     QVERIFY(Access::snippetActive(w));
     QVERIFY(Access::isPlaying(w));
     QCOMPARE(tools.callsOf("ffmpeg").size(), 1);
@@ -554,7 +554,7 @@ void TestProcessing::seekOutsideTheSnippet()
         QVERIFY(!Access::isPlaying(w));
         QCOMPARE(Access::snippetPlayer(w)->state(), QMediaPlayer::StoppedState);
         QCOMPARE(Access::mainPlayer(w)->media().request().url(), QUrl::fromLocalFile(render));
-        QCOMPARE(Access::cursorX(w), double(Access::plotLeftMargin(w)));
+        QCOMPARE(Access::cursorMs(w), 0.0);
         Access::play(w);
         QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
         QTest::qWait(200);
@@ -562,7 +562,7 @@ void TestProcessing::seekOutsideTheSnippet()
         return;
     }
     // Outside the snippet with the render ready: the render plays on from there.
-    Access::seekToX(w, int(xAt(w, 10.0)));
+    Access::seekToMs(w, 10000.0);
     QVERIFY(!Access::snippetActive(w));
     QCOMPARE(Access::snippetPlayer(w)->state(), QMediaPlayer::StoppedState);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
@@ -638,7 +638,7 @@ void TestProcessing::failedSnippetStillStartsTheRender()
     QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
     QCOMPARE(Access::heardSettings(w).pitch, 1.0);
     // And it plays.
-    Access::cursorX(w) = xAt(w, 30.0);
+    Access::cursorMs(w) = 30.0 * 1000.0;
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTRY_VERIFY(Access::mainPlayer(w)->position() >= 30000);

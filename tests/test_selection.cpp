@@ -17,7 +17,7 @@ private slots:
     void init();
     void cleanup();
 
-    void marginAndCursorAfterLoad();
+    void cursorAfterLoad();
     void clickOrDrag_data();
     void clickOrDrag();
     void rightToLeftDragMatches();
@@ -32,7 +32,11 @@ private slots:
     void otherKeysAndEventsPassThrough();
     void timeLabel();
     void overlayColoursAndOrder();
-    void marginChangeKeepsDistance();
+    void marginChangeKeepsTimes();
+    void timeAtPixelIsTheAxisTime();
+    void selectAllEndsAtLastSample();
+    void cursorKeepsItsTimeAfterEdits_data();
+    void cursorKeepsItsTimeAfterEdits();
     void spaceNeverPressesAButton();
     void sliderReleaseFocusesPlot();
     void transportButtonsFocusPlot_data();
@@ -46,6 +50,11 @@ private:
     QWidget *right = nullptr;
     int margin = 0;
     int width = 0;
+
+    // The time the drawn axis shows at pixel x, and the pixel of time ms.
+    double ms(double x) const { return Access::timeAxis(*w).msForX(x); }
+    double px(double ms) const { return Access::timeAxis(*w).xForMs(ms); }
+    double endMs() const { return Access::timeAxis(*w).durationMs; }
 
     bool actionsOn() const
     {
@@ -64,7 +73,7 @@ void TestSelection::init()
     QVERIFY(showWindow(*w));
     left = Access::ui(*w)->customPlotLeft;
     right = Access::ui(*w)->customPlotRight;
-    margin = Access::plotLeftMargin(*w);
+    margin = static_cast<QCustomPlot *>(left)->axisRect()->left();
     width = left->width();
     QCOMPARE(width, 946); // the demo is shorter than the narrowest plot
 }
@@ -75,15 +84,13 @@ void TestSelection::cleanup()
     w = nullptr;
 }
 
-void TestSelection::marginAndCursorAfterLoad()
+void TestSelection::cursorAfterLoad()
 {
-    auto *plot = static_cast<QCustomPlot *>(left);
     QVERIFY(margin > 0);
-    QCOMPARE(margin, plot->axisRects().first()->margins().left());
-    // cursorX was 0 before the first paint; the paint put it at time 0.
-    QCOMPARE(Access::cursorX(*w), double(margin));
+    QCOMPARE(Access::cursorMs(*w), 0.0);
+    QCOMPARE(px(0.0), double(margin));
     QCOMPARE(Access::ui(*w)->lblTime->text(), QString("00:00"));
-    QCOMPARE(Access::selectionStart(*w), -1.0);
+    QCOMPARE(Access::selectionStartMs(*w), -1.0);
     QVERIFY(!actionsOn());
     QCOMPARE(QApplication::focusWidget(), left);
 }
@@ -112,29 +119,29 @@ void TestSelection::clickOrDrag()
     QCOMPARE(actionsOn(), selected);
     QVERIFY(!Access::selectionDragging(*w));
     if (selected) {
-        QCOMPARE(Access::selectionStart(*w), double(qMin(from, from + distance)));
-        QCOMPARE(Access::selectionEnd(*w), double(qMax(from, from + distance)));
-        QCOMPARE(Access::cursorX(*w), Access::selectionStart(*w));
+        QCOMPARE(Access::selectionStartMs(*w), ms(qMin(from, from + distance)));
+        QCOMPARE(Access::selectionEndMs(*w), ms(qMax(from, from + distance)));
+        QCOMPARE(Access::cursorMs(*w), Access::selectionStartMs(*w));
     } else {
-        QCOMPARE(Access::selectionStart(*w), -1.0);
-        QCOMPARE(Access::selectionEnd(*w), -1.0);
+        QCOMPARE(Access::selectionStartMs(*w), -1.0);
+        QCOMPARE(Access::selectionEndMs(*w), -1.0);
         // A click puts the cursor where the button went up.
-        QCOMPARE(Access::cursorX(*w), double(from + distance));
+        QCOMPARE(Access::cursorMs(*w), ms(from + distance));
     }
 }
 
 void TestSelection::rightToLeftDragMatches()
 {
     drag(left, 250, 480);
-    const double start = Access::selectionStart(*w);
-    const double end = Access::selectionEnd(*w);
-    QCOMPARE(start, 250.0);
-    QCOMPARE(end, 480.0);
+    const double start = Access::selectionStartMs(*w);
+    const double end = Access::selectionEndMs(*w);
+    QCOMPARE(start, ms(250));
+    QCOMPARE(end, ms(480));
 
     drag(left, 480, 250);
-    QCOMPARE(Access::selectionStart(*w), start);
-    QCOMPARE(Access::selectionEnd(*w), end);
-    QCOMPARE(Access::cursorX(*w), start);
+    QCOMPARE(Access::selectionStartMs(*w), start);
+    QCOMPARE(Access::selectionEndMs(*w), end);
+    QCOMPARE(Access::cursorMs(*w), start);
     QVERIFY(actionsOn());
 }
 
@@ -145,8 +152,8 @@ void TestSelection::quickSecondPressDrags()
     mouse(left, QEvent::MouseButtonDblClick, 300);
     move(left, 420);
     release(left, 420);
-    QCOMPARE(Access::selectionStart(*w), 300.0);
-    QCOMPARE(Access::selectionEnd(*w), 420.0);
+    QCOMPARE(Access::selectionStartMs(*w), ms(300));
+    QCOMPARE(Access::selectionEndMs(*w), ms(420));
     QVERIFY(actionsOn());
 }
 
@@ -155,21 +162,21 @@ void TestSelection::dragFromMarginAndPastEnd()
     // While dragging, the start is raised to time 0 and the end follows the pointer.
     press(left, margin / 2);
     move(left, 200);
-    QCOMPARE(Access::selectionStart(*w), double(margin));
-    QCOMPARE(Access::selectionEnd(*w), 200.0);
+    QCOMPARE(Access::selectionStartMs(*w), 0.0);
+    QCOMPARE(Access::selectionEndMs(*w), ms(200));
     QVERIFY(Access::selectionDragging(*w));
     release(left, 200);
-    QCOMPARE(Access::selectionStart(*w), double(margin));
-    QCOMPARE(Access::selectionEnd(*w), 200.0);
+    QCOMPARE(Access::selectionStartMs(*w), 0.0);
+    QCOMPARE(Access::selectionEndMs(*w), ms(200));
 
     // A release in the margin, dragged from the right, ends at time 0 as well.
     drag(left, 300, 2);
-    QCOMPARE(Access::selectionStart(*w), double(margin));
-    QCOMPARE(Access::selectionEnd(*w), 300.0);
+    QCOMPARE(Access::selectionStartMs(*w), 0.0);
+    QCOMPARE(Access::selectionEndMs(*w), ms(300));
 
     drag(left, 700, width + 80);
-    QCOMPARE(Access::selectionStart(*w), 700.0);
-    QCOMPARE(Access::selectionEnd(*w), double(width));
+    QCOMPARE(Access::selectionStartMs(*w), ms(700));
+    QCOMPARE(Access::selectionEndMs(*w), endMs());
 }
 
 void TestSelection::dragPastViewScrolls()
@@ -189,12 +196,12 @@ void TestSelection::dragPastViewScrolls()
     QCOMPARE(bar->value(), 150); // the pointer stays at the right edge
     move(left, view + 400);
     QCOMPARE(bar->value(), 400);
-    QCOMPARE(Access::selectionEnd(*w), double(view + 400));
+    QCOMPARE(Access::selectionEndMs(*w), ms(view + 400));
     move(left, 300); // back past the left edge
     QCOMPARE(bar->value(), 300);
     release(left, 300);
-    QCOMPARE(Access::selectionStart(*w), 300.0);
-    QCOMPARE(Access::selectionEnd(*w), 400.0);
+    QCOMPARE(Access::selectionStartMs(*w), ms(300));
+    QCOMPARE(Access::selectionEndMs(*w), ms(400));
 }
 
 void TestSelection::plainClickRemovesSelection()
@@ -203,17 +210,17 @@ void TestSelection::plainClickRemovesSelection()
     QVERIFY(actionsOn());
     press(left, 300);
     // The press alone already drops the old end: the band is gone while the button is down.
-    QCOMPARE(Access::selectionEnd(*w), -1.0);
+    QCOMPARE(Access::selectionEndMs(*w), -1.0);
     release(left, 300);
-    QCOMPARE(Access::selectionStart(*w), -1.0);
-    QCOMPARE(Access::selectionEnd(*w), -1.0);
+    QCOMPARE(Access::selectionStartMs(*w), -1.0);
+    QCOMPARE(Access::selectionEndMs(*w), -1.0);
     QVERIFY(!actionsOn());
-    QCOMPARE(Access::cursorX(*w), 300.0);
+    QCOMPARE(Access::cursorMs(*w), ms(300));
 
     // A click in the margin puts the cursor at time 0.
     press(left, 3);
     release(left, 3);
-    QCOMPARE(Access::cursorX(*w), double(margin));
+    QCOMPARE(Access::cursorMs(*w), 0.0);
     QCOMPARE(Access::ui(*w)->lblTime->text(), QString("00:00"));
 }
 
@@ -248,52 +255,53 @@ void TestSelection::shiftClick()
     } else {
         for (int i = 0; i < 100; ++i)
             QTest::keyClick(left, Qt::Key_Right);
-        QCOMPARE(Access::cursorX(*w), margin + 100.0);
+        QCOMPARE(Access::cursorMs(*w), ms(margin + 100));
     }
     press(left, x, Qt::ShiftModifier);
     release(left, x, Qt::ShiftModifier);
-    QCOMPARE(Access::selectionStart(*w), start < 0 ? -1.0 : double(margin + start));
-    QCOMPARE(Access::selectionEnd(*w), end < 0 ? -1.0 : double(margin + end));
+    QCOMPARE(Access::selectionStartMs(*w), start < 0 ? -1.0 : ms(margin + start));
+    QCOMPARE(Access::selectionEndMs(*w), end < 0 ? -1.0 : ms(margin + end));
     QCOMPARE(actionsOn(), start >= 0);
-    QCOMPARE(Access::cursorX(*w), start >= 0 ? double(margin + start) : double(x));
+    QCOMPARE(Access::cursorMs(*w), start >= 0 ? ms(margin + start) : ms(x));
 }
 
 void TestSelection::arrows()
 {
-    double &cursor = Access::cursorX(*w);
+    // Each press moves by the time of one pixel of the axis.
+    double &cursor = Access::cursorMs(*w);
     QTest::keyClick(left, Qt::Key_Right);
     QTest::keyClick(left, Qt::Key_Right);
-    QCOMPARE(cursor, margin + 2.0);
+    QCOMPARE(cursor, ms(margin + 2));
     QTest::keyClick(left, Qt::Key_Left);
-    QCOMPARE(cursor, margin + 1.0);
+    QCOMPARE(cursor, ms(margin + 1));
     QTest::keyClick(left, Qt::Key_Left);
     QTest::keyClick(left, Qt::Key_Left);
-    QCOMPARE(cursor, double(margin)); // never before time 0
+    QCOMPARE(cursor, 0.0); // never before time 0
     QTest::keyClick(left, Qt::Key_Right, Qt::ShiftModifier); // no selection: moves the cursor
-    QCOMPARE(cursor, margin + 1.0);
+    QCOMPARE(cursor, ms(margin + 1));
 
-    cursor = width - 2;
+    cursor = ms(px(endMs()) - 1);
     QTest::keyClick(left, Qt::Key_Right);
     QTest::keyClick(left, Qt::Key_Right);
-    QCOMPARE(cursor, width - 1.0); // never past the end
+    QCOMPARE(cursor, endMs()); // never past the end
 
     drag(left, 300, 400);
     QTest::keyClick(left, Qt::Key_Right, Qt::ShiftModifier);
-    QCOMPARE(Access::selectionEnd(*w), 401.0);
+    QCOMPARE(Access::selectionEndMs(*w), ms(401));
     QTest::keyClick(left, Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClick(left, Qt::Key_Left, Qt::ShiftModifier);
-    QCOMPARE(Access::selectionEnd(*w), 399.0);
-    QCOMPARE(Access::selectionStart(*w), 300.0);
+    QCOMPARE(Access::selectionEndMs(*w), ms(399));
+    QCOMPARE(Access::selectionStartMs(*w), ms(300));
     // Without Shift the cursor moves and the selection stays.
     QTest::keyClick(left, Qt::Key_Right);
-    QCOMPARE(cursor, 301.0);
-    QCOMPARE(Access::selectionEnd(*w), 399.0);
+    QCOMPARE(cursor, ms(301));
+    QCOMPARE(Access::selectionEndMs(*w), ms(399));
 
-    // Shift+Right stops at the last pixel.
+    // Shift+Right stops at the end.
     drag(left, 800, width + 50);
-    QCOMPARE(Access::selectionEnd(*w), double(width));
+    QCOMPARE(Access::selectionEndMs(*w), endMs());
     QTest::keyClick(left, Qt::Key_Right, Qt::ShiftModifier);
-    QCOMPARE(Access::selectionEnd(*w), width - 1.0);
+    QCOMPARE(Access::selectionEndMs(*w), endMs());
 }
 
 void TestSelection::shiftLeftKeepsOnePixel()
@@ -301,41 +309,40 @@ void TestSelection::shiftLeftKeepsOnePixel()
     drag(left, 300, 306);
     for (int i = 0; i < 10; ++i)
         QTest::keyClick(left, Qt::Key_Left, Qt::ShiftModifier);
-    QCOMPARE(Access::selectionStart(*w), 300.0);
-    QCOMPARE(Access::selectionEnd(*w), 301.0);
+    QCOMPARE(Access::selectionStartMs(*w), ms(300));
+    QCOMPARE(Access::selectionEndMs(*w), ms(301));
 }
 
 void TestSelection::otherKeysAndEventsPassThrough()
 {
     // Mouse moves without a drag are consumed and change nothing.
     move(left, 500);
-    QCOMPARE(Access::selectionStart(*w), -1.0);
-    QCOMPARE(Access::selectionEnd(*w), -1.0);
+    QCOMPARE(Access::selectionStartMs(*w), -1.0);
+    QCOMPARE(Access::selectionEndMs(*w), -1.0);
 
-    const double cursor = Access::cursorX(*w);
+    const double cursor = Access::cursorMs(*w);
     QTest::keyClick(left, Qt::Key_Up);
     QTest::keyClick(left, Qt::Key_Home);
-    QCOMPARE(Access::cursorX(*w), cursor);
+    QCOMPARE(Access::cursorMs(*w), cursor);
 }
 
 void TestSelection::timeLabel()
 {
     QLabel *label = Access::ui(*w)->lblTime;
     Access::durationMs(*w) = 3723000; // 1 h 2 min 3 s
-    Access::cursorX(*w) = width - 4;
+    Access::cursorMs(*w) = ms(px(endMs()) - 3);
     for (int i = 0; i < 5; ++i)
-        QTest::keyClick(left, Qt::Key_Right); // the last press stops at the end of the axis
-    QCOMPARE(Access::cursorX(*w), width - 1.0);
+        QTest::keyClick(left, Qt::Key_Right); // the last presses stop at the end
+    QCOMPARE(Access::cursorMs(*w), 3723000.0);
     QCOMPARE(label->text(), QString("01:02:03"));
 
-    Access::cursorX(*w) = margin + 1;
+    Access::cursorMs(*w) = ms(margin + 1);
     QTest::keyClick(left, Qt::Key_Left);
     QCOMPARE(label->text(), QString("00:00"));
 
     // Half-way through 3 min 7 s x 2.
     Access::durationMs(*w) = 374000;
-    const int span = (width - 1) - margin;
-    Access::cursorX(*w) = margin + span / 2.0 - 1;
+    Access::cursorMs(*w) = 187000.0 - ms(margin + 1);
     QTest::keyClick(left, Qt::Key_Right);
     QCOMPARE(label->text(), QString("03:07"));
 }
@@ -344,7 +351,7 @@ void TestSelection::overlayColoursAndOrder()
 {
     // Cursor at margin + 50, a selection from margin + 150 to margin + 250.
     drag(left, margin + 150, margin + 250);
-    Access::cursorX(*w) = margin + 50;
+    Access::cursorMs(*w) = ms(margin + 50);
     const QImage image = left->grab().toImage();
     const int y = 3; // above the axis rectangle: plain background
     const QColor background = image.pixelColor(margin + 100, y);
@@ -358,26 +365,145 @@ void TestSelection::overlayColoursAndOrder()
     QCOMPARE(image.pixelColor(margin + 260, y), background);
 
     // The cursor line lies under the band: where both meet, the band tints the line.
-    Access::cursorX(*w) = margin + 200;
+    Access::cursorMs(*w) = ms(margin + 200);
     const QImage both = right->grab().toImage();
     const QColor tinted = both.pixelColor(margin + 200, y);
     QVERIFY2(tinted.red() > 160 && tinted.red() < 220 && tinted.green() < 170 && tinted.blue() > 160,
              qPrintable(tinted.name()));
 }
 
-void TestSelection::marginChangeKeepsDistance()
+void TestSelection::marginChangeKeepsTimes()
 {
-    // As after a load whose y labels are narrower by 10 pixels than the last one.
+    // As after a load whose y labels are wider than the last one's.
     drag(left, margin + 100, margin + 200);
-    Access::cursorX(*w) = margin + 30;
-    Access::plotLeftMargin(*w) = margin + 10;
-    Access::plotMarginKnown(*w) = false;
+    const double start = Access::selectionStartMs(*w);
+    const double end = Access::selectionEndMs(*w);
+    Access::cursorMs(*w) = ms(margin + 30);
+    const double cursor = Access::cursorMs(*w);
+    auto *plot = static_cast<QCustomPlot *>(left);
+    QFont wide = plot->yAxis->tickLabelFont();
+    wide.setPointSize(wide.pointSize() * 3);
+    plot->yAxis->setTickLabelFont(wide);
+    plot->replot();
     left->repaint();
-    QCOMPARE(Access::plotLeftMargin(*w), margin);
-    QCOMPARE(Access::cursorX(*w), margin + 20.0);
-    QCOMPARE(Access::selectionStart(*w), margin + 90.0);
-    QCOMPARE(Access::selectionEnd(*w), margin + 190.0);
-    QVERIFY(Access::plotMarginKnown(*w));
+    QVERIFY(plot->axisRect()->left() > margin + 5);
+    QCOMPARE(Access::cursorMs(*w), cursor);
+    QCOMPARE(Access::selectionStartMs(*w), start);
+    QCOMPARE(Access::selectionEndMs(*w), end);
+    // The cursor is drawn where the axis now shows its time.
+    QCOMPARE(px(cursor), plot->xAxis->coordToPixel(cursor / 1000.0));
+    const QImage image = left->grab().toImage();
+    QCOMPARE(image.pixelColor(qRound(px(cursor)), 3), QColor(255, 128, 128));
+}
+
+// A recording of 10 s at 8 kHz, 16-bit mono, whose every sample tells where it was.
+static QString writeRamp(const QString &name)
+{
+    QByteArray data;
+    for (int k = 0; k < 80000; ++k) {
+        const qint16 v = qint16(k % 60000 - 30000);
+        data.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+    }
+    const QString path = QDir(QDir::tempPath()).filePath(name);
+    return wavbytes::writeBytes(path, wavbytes::simpleWav(1, 8000, 16, data)) ? path : QString();
+}
+
+void TestSelection::timeAtPixelIsTheAxisTime()
+{
+    const QString path = writeRamp("ramp10.wav");
+    QVERIFY(!path.isEmpty());
+    Access::openFile(*w, path);
+    QCoreApplication::processEvents();
+    left->repaint();
+    auto *plot = static_cast<QCustomPlot *>(left);
+    const int at2 = qRound(plot->xAxis->coordToPixel(2.0));
+    const int at4 = qRound(plot->xAxis->coordToPixel(4.0));
+    const double pixelMs = 1000.0 / (plot->xAxis->coordToPixel(1.0) - plot->xAxis->coordToPixel(0.0));
+
+    // A click on the 00:02 tick: the label says what the axis says there.
+    drag(left, at2, at2);
+    left->repaint();
+    QCOMPARE(Access::ui(*w)->lblTime->text(), QString("00:02"));
+    QVERIFY2(qAbs(Access::cursorMs(*w) - 2000.0) <= pixelMs, qPrintable(QString::number(Access::cursorMs(*w))));
+
+    // From the 00:02 tick to the 00:04 tick: 2 s from 2 s go, within one pixel's time.
+    drag(left, at2, at4);
+    QVERIFY(actionsOn());
+    QTest::keyClick(left, Qt::Key_Delete);
+    QCOMPARE(Access::historyLabels(*w), QStringList({"Delete"}));
+    WavFile edited;
+    QVERIFY(readWavFile(Access::editStateFileName(*w, 1), &edited));
+    const QByteArray after = edited.dataChunk().data();
+    const int deletedFrames = 80000 - after.size() / 2;
+    int startFrame = 0;
+    const auto sample = [&after](int k) { return qint16(uchar(after[2 * k]) | (uchar(after[2 * k + 1]) << 8)); };
+    while (startFrame < after.size() / 2 && sample(startFrame) == qint16(startFrame % 60000 - 30000))
+        ++startFrame;
+    const QString where = QString("%1 frames from frame %2").arg(deletedFrames).arg(startFrame);
+    QVERIFY2(qAbs(startFrame / 8.0 - 2000.0) <= pixelMs, qPrintable(where));
+    QVERIFY2(qAbs(deletedFrames / 8.0 - 2000.0) <= pixelMs, qPrintable(where));
+}
+
+void TestSelection::selectAllEndsAtLastSample()
+{
+    const QString path = writeRamp("ramp10.wav");
+    QVERIFY(!path.isEmpty());
+    Access::openFile(*w, path);
+    QCoreApplication::processEvents();
+    Access::ui(*w)->action_Select_All->trigger();
+    const QImage image = left->grab().toImage();
+    auto *plot = static_cast<QCustomPlot *>(left);
+    const double lastKey = (plot->graph(0)->data()->constEnd() - 1)->key;
+    const int lastSample = qRound(plot->xAxis->coordToPixel(lastKey));
+    // Above the axis rectangle the band shows on the plain background.
+    int rightmost = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, 3);
+        if (c.blue() == 255 && c.red() < 230)
+            rightmost = x;
+    }
+    QVERIFY(rightmost > lastSample - 3);
+    QVERIFY2(rightmost <= lastSample, qPrintable(QString("%1 > %2").arg(rightmost).arg(lastSample)));
+}
+
+void TestSelection::cursorKeepsItsTimeAfterEdits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<double>("cursorAfter");
+    QTest::addColumn<QString>("label");
+    // The cursor at 5 s of 10 s; 6 s to 8 s selected (or copied, for the paste).
+    QTest::newRow("delete") << "action_Delete_Selection" << 5000.0 << "00:05";
+    QTest::newRow("cut") << "action_Cut" << 5000.0 << "00:05";
+    QTest::newRow("paste") << "action_Paste" << 5000.0 << "00:05";
+    QTest::newRow("crop: time 0, where the selection now begins") << "action_Crop_to_Selection" << 0.0 << "00:00";
+}
+
+void TestSelection::cursorKeepsItsTimeAfterEdits()
+{
+    QFETCH(QString, edit);
+    QFETCH(double, cursorAfter);
+    QFETCH(QString, label);
+    const QString path = writeRamp("ramp10.wav");
+    QVERIFY(!path.isEmpty());
+    Access::openFile(*w, path);
+    QCoreApplication::processEvents();
+    left->repaint();
+    auto *plot = static_cast<QCustomPlot *>(left);
+    drag(left, qRound(plot->xAxis->coordToPixel(6.0)), qRound(plot->xAxis->coordToPixel(8.0)));
+    QVERIFY(actionsOn());
+    if (edit == "action_Paste") {
+        Access::ui(*w)->action_Copy->trigger();
+        QTRY_VERIFY(Access::ui(*w)->action_Paste->isEnabled());
+    }
+    Access::cursorMs(*w) = 5000.0;
+    w->findChild<QAction *>(edit)->trigger();
+    QCOMPARE(Access::historyIndex(*w), 1);
+    QCOMPARE(Access::cursorMs(*w), cursorAfter);
+    left->repaint();
+    QCOMPARE(Access::ui(*w)->lblTime->text(), label);
+    // Drawn where the axis of the new length shows that time.
+    const QImage image = left->grab().toImage();
+    QCOMPARE(image.pixelColor(qRound(plot->xAxis->coordToPixel(cursorAfter / 1000.0)), 3), QColor(255, 128, 128));
 }
 
 void TestSelection::spaceNeverPressesAButton()
@@ -438,10 +564,10 @@ void TestSelection::transportButtonsFocusPlot()
     QCOMPARE(QApplication::focusWidget(), left);
 
     // The arrows move the cursor, not the focus or the view.
-    Access::cursorX(*w) = margin + 100;
+    Access::cursorMs(*w) = ms(margin + 100);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    QCOMPARE(Access::cursorX(*w), double(margin + 102));
+    QCOMPARE(Access::cursorMs(*w), ms(margin + 102));
     QCOMPARE(QApplication::focusWidget(), left);
 }
 
@@ -460,7 +586,7 @@ void TestSelection::deleteAndBackspaceDelete()
     QTest::keyClick(left, Qt::Key(key));
     QCOMPARE(Access::historyIndex(*w), 1);
     QCOMPARE(Access::historyLabels(*w), QStringList({"Delete"}));
-    QCOMPARE(Access::selectionStart(*w), -1.0);
+    QCOMPARE(Access::selectionStartMs(*w), -1.0);
 
     // The keys still reach a text field: they edit it, not the recording.
     drag(left, margin + 100, margin + 300);

@@ -1,5 +1,5 @@
-// Where the preview snippet of a long recording is cut, and how plot pixels map to
-// positions in the processed file the players play.
+// Where the preview snippet of a long recording is cut, and how times in the recording map
+// to positions in the processed file the players play.
 #include <QtTest>
 
 #include "core/processing/playbackposition.h"
@@ -12,17 +12,10 @@ class TestSnippetWindow : public QObject
 private slots:
     void cut_data();
     void cut();
-    void flatPlotGivesStartOfRecording();
     void positions_data();
     void positions();
     void playheadRoundTrip();
 };
-
-namespace {
-constexpr int margin = 40;
-constexpr int span = 3000;
-double pixelAt(double seconds, int durationMs) { return margin + seconds * 1000.0 * span / durationMs; }
-} // namespace
 
 void TestSnippetWindow::cut_data()
 {
@@ -73,11 +66,9 @@ void TestSnippetWindow::cut()
 
     SnippetRequest r;
     r.durationMs = durationMs;
-    r.axisSpan = span;
-    r.plotLeftMargin = margin;
-    r.cursorX = pixelAt(cursorSec, durationMs);
-    r.selectionStart = selStartSec < 0 ? -1.0 : pixelAt(selStartSec, durationMs);
-    r.selectionEnd = selEndSec < 0 ? -1.0 : pixelAt(selEndSec, durationMs);
+    r.cursorMs = cursorSec * 1000.0;
+    r.selectionStartMs = selStartSec < 0 ? -1.0 : selStartSec * 1000.0;
+    r.selectionEndMs = selEndSec < 0 ? -1.0 : selEndSec * 1000.0;
     r.ratio = 100.0 / speed;
 
     const SnippetCut c = snippetCut(r);
@@ -88,67 +79,50 @@ void TestSnippetWindow::cut()
     QVERIFY2(qAbs(p.length - processedLength) < 1e-9, qPrintable(QString::number(p.length, 'g', 12)));
 }
 
-void TestSnippetWindow::flatPlotGivesStartOfRecording()
-{
-    // Before the plot has been laid out there is no span to divide by.
-    SnippetRequest r;
-    r.durationMs = 300000;
-    r.axisSpan = 0;
-    r.cursorX = 500;
-    r.ratio = 1.0;
-    const SnippetCut c = snippetCut(r);
-    QCOMPARE(c.start, 0.0);
-    QCOMPARE(c.length, 60.0);
-}
-
 void TestSnippetWindow::positions_data()
 {
     QTest::addColumn<double>("timeScale");
-    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("ms");
     QTest::addColumn<double>("snippetStartMs");
     QTest::addColumn<double>("expected");
 
-    // 60 s recording over 600 pixels after a margin of 40.
-    QTest::newRow("time 0") << 1.0 << 40.0 << 0.0 << 0.0;
-    QTest::newRow("middle at 100 %") << 1.0 << 340.0 << 0.0 << 30000.0;
-    QTest::newRow("middle at 50 % is a minute in") << 0.5 << 340.0 << 0.0 << 60000.0;
-    QTest::newRow("end at 200 %") << 2.0 << 640.0 << 0.0 << 30000.0;
-    QTest::newRow("left of time 0") << 1.0 << 10.0 << 0.0 << 0.0;
-    QTest::newRow("beyond the end") << 1.0 << 700.0 << 0.0 << 60000.0;
-    QTest::newRow("in a snippet from 18 s at 50 %") << 0.5 << 160.0 << 18000.0 << 6000.0;
-    QTest::newRow("before the snippet") << 0.5 << 50.0 << 18000.0 << 0.0;
+    // A 60 s recording.
+    QTest::newRow("time 0") << 1.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("middle at 100 %") << 1.0 << 30000.0 << 0.0 << 30000.0;
+    QTest::newRow("middle at 50 % is a minute in") << 0.5 << 30000.0 << 0.0 << 60000.0;
+    QTest::newRow("end at 200 %") << 2.0 << 60000.0 << 0.0 << 30000.0;
+    QTest::newRow("before time 0") << 1.0 << -3000.0 << 0.0 << 0.0;
+    QTest::newRow("beyond the end") << 1.0 << 66000.0 << 0.0 << 60000.0;
+    QTest::newRow("in a snippet from 18 s at 50 %") << 0.5 << 12000.0 << 18000.0 << 6000.0;
+    QTest::newRow("before the snippet") << 0.5 << 1000.0 << 18000.0 << 0.0;
 }
 
 void TestSnippetWindow::positions()
 {
     QFETCH(double, timeScale);
-    QFETCH(double, x);
+    QFETCH(double, ms);
     QFETCH(double, snippetStartMs);
     QFETCH(double, expected);
     PlaybackGeometry g;
-    g.plotLeftMargin = 40;
-    g.axisSpan = 600;
     g.durationMs = 60000;
     g.timeScale = timeScale;
-    QCOMPARE(processedPositionForX(g, x, snippetStartMs), expected);
+    QCOMPARE(processedPositionForMs(g, ms, snippetStartMs), expected);
 }
 
 void TestSnippetWindow::playheadRoundTrip()
 {
     PlaybackGeometry g;
-    g.plotLeftMargin = 40;
-    g.axisSpan = 600;
     g.durationMs = 60000;
     g.timeScale = 0.5;
-    // 0.005 pixels per processed ms at 50 %: a minute of playback is half the axis.
-    QCOMPARE(g.pixelsPerProcessedMs(), 0.005);
-    QCOMPARE(playheadXForPosition(g, 60000.0), 340.0);
+    // At 50 % a minute of playback is half the recording.
+    QCOMPARE(g.processedMs(), 120000.0);
+    QCOMPARE(recordingMsForPosition(g, 60000.0), 30000.0);
     // A snippet player's 0 is the snippet's start in the processed file.
-    QCOMPARE(playheadXForPosition(g, 2000.0, 18000.0), 140.0);
-    QCOMPARE(processedPositionForX(g, 140.0, 18000.0), 2000.0);
+    QCOMPARE(recordingMsForPosition(g, 2000.0, 18000.0), 10000.0);
+    QCOMPARE(processedPositionForMs(g, 10000.0, 18000.0), 2000.0);
     g.durationMs = 0;
-    QCOMPARE(g.pixelsPerProcessedMs(), 0.0);
-    QCOMPARE(processedPositionForX(g, 140.0), 0.0);
+    QCOMPARE(recordingMsForPosition(g, 2000.0), 0.0);
+    QCOMPARE(processedPositionForMs(g, 10000.0), 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestSnippetWindow)

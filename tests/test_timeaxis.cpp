@@ -1,4 +1,4 @@
-// Pixel <-> time on the plots, the time label, the zoom limits and rescaling,
+// Pixel <-> time on the plots, the time label, the zoom limits,
 // and the file type by extension.
 #include <QtTest>
 
@@ -10,30 +10,94 @@ class TestTimeAxis : public QObject
     Q_OBJECT
 
 private slots:
+    void pixelToTime_data();
     void pixelToTime();
+    void clampsAndEmptyAxis();
+    void drawnAxis();
+    void labelSeconds_data();
+    void labelSeconds();
     void label_data();
     void label();
     void zoomLimits();
-    void rescale();
     void fileType_data();
     void fileType();
     void fileName();
 };
 
+void TestTimeAxis::pixelToTime_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("ms");
+    // Margin 40, 1000 pixels for 10 s.
+    QTest::newRow("time 0") << 40.0 << 0.0;
+    QTest::newRow("middle") << 540.0 << 5000.0;
+    QTest::newRow("end") << 1040.0 << 10000.0;
+    QTest::newRow("fraction of a pixel") << 140.5 << 1005.0;
+    QTest::newRow("left of time 0 is time 0") << 3.0 << 0.0;
+    QTest::newRow("right of the end is the end") << 1100.0 << 10000.0;
+}
+
 void TestTimeAxis::pixelToTime()
 {
-    // Margin 40, width 1041: span 1000 pixels for 10 s.
-    QCOMPARE(plotAxisSpan(1041, 40), 1000);
-    QCOMPARE(timeMsAtX(40, 40, 1041, 10000), 0.0);
-    QCOMPARE(timeMsAtX(1040, 40, 1041, 10000), 10000.0);
-    QCOMPARE(timeMsAtX(540, 40, 1041, 10000), 5000.0);
-    QCOMPARE(wholeSecondsAtX(139.9, 40, 1041, 10000), 0);   // 999 ms
-    QCOMPARE(wholeSecondsAtX(140, 40, 1041, 10000), 1);
-    QCOMPARE(wholeSecondsAtX(1040, 40, 1041, 3723000), 3723);
-    // No span (a plot no wider than its margin) and points left of time 0 give 0, never garbage.
-    QCOMPARE(timeMsAtX(40, 40, 41, 10000), 0.0);
-    QCOMPARE(wholeSecondsAtX(100, 40, 30, 10000), 0);
-    QCOMPARE(wholeSecondsAtX(0, 40, 1041, 10000), 0);
+    QFETCH(double, x);
+    QFETCH(double, ms);
+    const TimeAxis axis{40.0, 1000.0, 10000.0};
+    QCOMPARE(axis.msForX(x), ms);
+    QCOMPARE(axis.xForMs(ms), qBound(40.0, x, 1040.0));
+}
+
+void TestTimeAxis::clampsAndEmptyAxis()
+{
+    const TimeAxis axis{40.0, 1000.0, 10000.0};
+    QCOMPARE(axis.xForMs(-500.0), 40.0);
+    QCOMPARE(axis.xForMs(20000.0), 1040.0);
+    QCOMPARE(axis.msPerPixel(), 10.0);
+    // No pixels or no time: every pixel is time 0, never garbage.
+    for (const TimeAxis &empty : {TimeAxis{40.0, 0.0, 10000.0}, TimeAxis{40.0, 1000.0, 0.0}, TimeAxis()}) {
+        QVERIFY(empty.isEmpty());
+        QCOMPARE(empty.msForX(500.0), 0.0);
+        QCOMPARE(empty.xForMs(5000.0), empty.left);
+        QCOMPARE(empty.msPerPixel(), 0.0);
+    }
+}
+
+void TestTimeAxis::drawnAxis()
+{
+    // An axis rect from x 46, 900 pixels wide, showing keys 0..9.9975 s of a 10 s recording
+    // (the last point stands for the 20 frames after it): the recording's end lies a little
+    // after the rect's, on the same scale.
+    const TimeAxis axis = TimeAxis::drawn(46, 900, 0.0, 9.9975, 10000.0);
+    QCOMPARE(axis.left, 46.0);
+    QCOMPARE(axis.xForMs(9997.5), 946.0);
+    QCOMPARE(axis.msForX(46.0 + 90.0), 90.0 * 9997.5 / 900.0);
+    QVERIFY(axis.xForMs(10000.0) - 946.0 < 0.25);
+    // Nothing laid out yet, or an empty range.
+    QVERIFY(TimeAxis::drawn(46, 0, 0.0, 10.0, 10000.0).isEmpty());
+    QVERIFY(TimeAxis::drawn(46, 900, 0.0, 0.0, 10000.0).isEmpty());
+}
+
+void TestTimeAxis::labelSeconds_data()
+{
+    QTest::addColumn<double>("ms");
+    QTest::addColumn<int>("seconds");
+    // 100 pixels per second from x 40: the tick of 2 s is drawn on column 240, which shows
+    // times from 1995 ms to 2005 ms.
+    QTest::newRow("time 0") << 0.0 << 0;
+    QTest::newRow("just before the tick's column") << 1994.0 << 1;
+    QTest::newRow("on the tick's column, before 2 s") << 1996.0 << 2;
+    QTest::newRow("on the tick") << 2000.0 << 2;
+    QTest::newRow("end") << 10000.0 << 10;
+    QTest::newRow("on the column of the end") << 9999.0 << 10;
+}
+
+void TestTimeAxis::labelSeconds()
+{
+    QFETCH(double, ms);
+    QFETCH(int, seconds);
+    const TimeAxis axis{40.0, 1000.0, 10000.0};
+    QCOMPARE(axis.labelSeconds(ms), seconds);
+    // Without an axis: whole seconds of the time.
+    QCOMPARE(TimeAxis().labelSeconds(3723999.0), 3723);
 }
 
 void TestTimeAxis::label_data()
@@ -63,17 +127,6 @@ void TestTimeAxis::zoomLimits()
     QCOMPARE(maxPlotWidth(3), 10922);
     QCOMPARE(maxPlotWidth(0), 32767);
     QCOMPARE(minPlotWidth(986), 946);
-}
-
-void TestTimeAxis::rescale()
-{
-    // Margin 46: 1000 -> 2200 pixels multiplies the distance from the margin by 2154 / 954.
-    QCOMPARE(rescaleX(46, 46, 1000, 2200), 46.0);
-    QCOMPARE(rescaleX(46 + 477, 46, 1000, 2200), 46 + 477 * (2154.0 / 954.0));
-    QCOMPARE(rescaleX(1000, 46, 1000, 2200), 2200.0);
-    QCOMPARE(rescaleX(300, 46, 2200, 2200), 300.0);
-    // An old width without span leaves x alone instead of dividing by zero.
-    QCOMPARE(rescaleX(300, 46, 46, 2200), 300.0);
 }
 
 void TestTimeAxis::fileType_data()

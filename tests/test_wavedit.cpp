@@ -54,11 +54,11 @@ void TestWavEdit::alignedOffset_data()
     QTest::addColumn<int>("frameBytes");
     QTest::addColumn<quint32>("offset");
 
-    QTest::newRow("0.123 of 176400 stereo") << 176400u << axisFraction(163, 40, 1000) << 4 << 21696u;
-    QTest::newRow("0.5 of 176400 stereo") << 176400u << axisFraction(540, 40, 1000) << 4 << 88200u;
-    QTest::newRow("1.001 is the end") << 176400u << axisFraction(1041, 40, 1000) << 4 << 176400u;
-    QTest::newRow("left of time 0") << 176400u << axisFraction(10, 40, 1000) << 4 << 0u;
-    QTest::newRow("no axis span") << 176400u << axisFraction(500, 40, 0) << 4 << 0u;
+    QTest::newRow("0.123 of 176400 stereo") << 176400u << recordingFraction(1230, 10000) << 4 << 21696u;
+    QTest::newRow("0.5 of 176400 stereo") << 176400u << recordingFraction(5000, 10000) << 4 << 88200u;
+    QTest::newRow("1.001 is the end") << 176400u << recordingFraction(10010, 10000) << 4 << 176400u;
+    QTest::newRow("left of time 0") << 176400u << recordingFraction(-300, 10000) << 4 << 0u;
+    QTest::newRow("empty recording") << 176400u << recordingFraction(500, 0) << 4 << 0u;
     QTest::newRow("NaN") << 176400u << std::nan("") << 4 << 0u;
     QTest::newRow("end with a partial frame") << 88201u << 1.0 << 2 << 88200u;
     QTest::newRow("24-bit stereo") << 60000u << 0.3333 << 6 << 19998u;

@@ -19,7 +19,7 @@ private slots:
 
     void shortRecordingFloored();
     void longRecordingCapped();
-    void zoomInRescales();
+    void zoomKeepsTimes();
     void zoomOutStopsAtView();
     void ctrlWheelZooms();
     void wheelScrolls();
@@ -34,7 +34,7 @@ private:
     QString sixtyMinutes;
     MainWindow *w = nullptr;
     MainWindowForm *ui = nullptr;
-    QWidget *left = nullptr;
+    QCustomPlot *left = nullptr;
 };
 
 void TestZoom::initTestCase()
@@ -65,7 +65,7 @@ void TestZoom::open(const QString &path)
     Access::openFile(*w, path);
     QCOMPARE(Access::currentWavPath(*w), Access::editStateFileName(*w, 0));
     left->repaint();
-    QVERIFY(Access::plotMarginKnown(*w));
+    QVERIFY(Access::plotLaidOut(*w));
 }
 
 void TestZoom::shortRecordingFloored()
@@ -98,11 +98,13 @@ void TestZoom::longRecordingCapped()
 
     // Zooming in at the limit (the button is off, the wheel is not) keeps the width, centres
     // the view on the cursor and still enables Reset Controls.
-    Access::cursorX(*w) = 20000;
+    const double cursor = Access::timeAxis(*w).msForX(20000);
+    Access::cursorMs(*w) = cursor;
     wheel(left, 120, Qt::ControlModifier);
     QCOMPARE(left->width(), 32767);
-    QCOMPARE(Access::cursorX(*w), 20000.0);
-    QCOMPARE(scrollBar(*w)->value(), 20000 - viewWidth() / 2);
+    QCOMPARE(Access::cursorMs(*w), cursor);
+    QCOMPARE(scrollBar(*w)->value(), int(Access::timeAxis(*w).xForMs(cursor) - viewWidth() / 2));
+    QVERIFY(qAbs(scrollBar(*w)->value() - (20000 - viewWidth() / 2)) <= 1);
     QVERIFY(ui->action_Reset_Current->isEnabled());
     QCOMPARE(QApplication::focusWidget(), left);
 
@@ -112,36 +114,47 @@ void TestZoom::longRecordingCapped()
     QVERIFY(ui->btnZoomIn->isEnabled());
 }
 
-void TestZoom::zoomInRescales()
+void TestZoom::zoomKeepsTimes()
 {
     open(thirty);
-    const int m = Access::plotLeftMargin(*w);
+    const int m = left->axisRect()->left();
     drag(left, m + 100, m + 300);
-    QCOMPARE(Access::cursorX(*w), m + 100.0);
+    const double start = Access::selectionStartMs(*w);
+    const double end = Access::selectionEndMs(*w);
+    QCOMPARE(Access::cursorMs(*w), start);
+    QVERIFY(start > 0.0 && end > start);
 
     const int before = contentWidth();
-    const double oldSpan = ui->scrollAreaWidgetContents->minimumWidth() - m;
     QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
     const int width = before + 1200;
     QCOMPARE(left->width(), width);
     QCOMPARE(ui->customPlotRight->width(), width);
-    const double k = (width - m) / oldSpan;
-    QCOMPARE(Access::cursorX(*w), 100 * k + m);
-    QCOMPARE(Access::selectionStart(*w), 100 * k + m);
-    QCOMPARE(Access::selectionEnd(*w), 300 * k + m);
+    // Nothing moves in the recording; the pixels follow the axis drawn at the new width.
+    QCOMPARE(Access::cursorMs(*w), start);
+    QCOMPARE(Access::selectionStartMs(*w), start);
+    QCOMPARE(Access::selectionEndMs(*w), end);
+    left->replot();
+    QCOMPARE(Access::timeAxis(*w).xForMs(start), left->xAxis->coordToPixel(start / 1000.0));
     QVERIFY(ui->btnZoomOut->isEnabled());
     QVERIFY(ui->action_Reset_Current->isEnabled());
     // The cursor lies in the first half of the view: the view stays at the start.
-    QVERIFY(Access::cursorX(*w) < viewWidth() / 2);
+    QVERIFY(Access::timeAxis(*w).xForMs(start) < viewWidth() / 2);
     QCOMPARE(scrollBar(*w)->value(), 0);
 
     // Beyond half a view the next step brings the cursor to the middle.
-    Access::cursorX(*w) = m + 800;
+    const double cursor = Access::timeAxis(*w).msForX(m + 800);
+    Access::cursorMs(*w) = cursor;
     QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
-    const double k2 = double(width + 1200 - m) / (width - m);
-    const double cursor = 800 * k2 + m;
-    QCOMPARE(Access::cursorX(*w), cursor);
-    QCOMPARE(scrollBar(*w)->value(), int(cursor - viewWidth() / 2));
+    QCOMPARE(Access::cursorMs(*w), cursor);
+    QCOMPARE(scrollBar(*w)->value(), int(Access::timeAxis(*w).xForMs(cursor) - viewWidth() / 2));
+
+    // Out again: still the same times.
+    QTest::mouseClick(ui->btnZoomOut, Qt::LeftButton);
+    QTest::mouseClick(ui->btnZoomOut, Qt::LeftButton);
+    QCOMPARE(left->width(), before);
+    QCOMPARE(Access::cursorMs(*w), cursor);
+    QCOMPARE(Access::selectionStartMs(*w), start);
+    QCOMPARE(Access::selectionEndMs(*w), end);
 }
 
 void TestZoom::zoomOutStopsAtView()

@@ -12,17 +12,19 @@
 
 #include "gui/mainwindow/mainwindow.h"
 #include "core/processing/toolrunner.h"
+#include "core/view/timeaxis.h"
 #include "ui_mainwindow.h"
 #include "core/audio/wavfile.h"
 
 struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    static double &cursorX(MainWindow &w) { return w.cursorX; }
-    static double &selectionStart(MainWindow &w) { return w.selectionStart; }
-    static double &selectionEnd(MainWindow &w) { return w.selectionEnd; }
-    static int &plotLeftMargin(MainWindow &w) { return w.plotLeftMargin; }
-    static bool &plotMarginKnown(MainWindow &w) { return w.plotMarginKnown; }
+    static double &cursorMs(MainWindow &w) { return w.view.cursorMs; }
+    static double &selectionStartMs(MainWindow &w) { return w.view.selectionStartMs; }
+    static double &selectionEndMs(MainWindow &w) { return w.view.selectionEndMs; }
+    static TimeAxis timeAxis(MainWindow &w) { return w.timeAxis(); }
+    // The plot has laid out its axis rect: the time axis stands where it is drawn.
+    static bool plotLaidOut(MainWindow &w) { return w.ui->customPlotLeft->axisRect()->width() > 0; }
     static bool &selectionDragging(MainWindow &w) { return w.selectionDragging; }
     static int &durationMs(MainWindow &w) { return w.durationMs; }
     static bool &controlsChanged(MainWindow &w) { return w.controlsChanged; }
@@ -53,7 +55,6 @@ struct MainWindowTestAccess {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);
     }
     static int plotWidth(MainWindow &w) { return w.ui->customPlotLeft->width(); }
-    static int axisSpan(MainWindow &w) { return w.axisSpan(); }
     static int &processingMethod(MainWindow &w) { return w.processingMethod; }
     static double snippetStart(MainWindow &w) { return w.session->snippetStart(); }
     static double snippetLength(MainWindow &w) { return w.session->snippetLength(); }
@@ -90,12 +91,12 @@ struct MainWindowTestAccess {
     static QTimer *crossFadeTimer(MainWindow &w) { return w.session->takeOverTimer(); }
     static ProcessThread *renderThread(MainWindow &w) { return w.session->renderThread(); }
     static bool isPlaying(MainWindow &w) { return w.isPlaying(); }
-    static double playerPositionForX(MainWindow &w, int x, bool snippetRelative)
+    static double playerPositionForMs(MainWindow &w, double ms, bool snippetRelative)
     {
-        return w.playerPositionForX(x, snippetRelative);
+        return w.playerPositionForMs(ms, snippetRelative);
     }
     static void processAudio(MainWindow &w, bool renderInBackground) { w.processAudio(renderInBackground); }
-    static void seekToX(MainWindow &w, int x) { w.seekToX(x); }
+    static void seekToMs(MainWindow &w, double ms) { w.seekToMs(ms); }
     static void setModeButtonStyles(MainWindow &w) { w.setModeButtonStyles(); }
     static void setPlotWidth(MainWindow &w, int width) { w.setPlotWidth(width); }
     static void play(MainWindow &w) { w.on_btnPlay_clicked(); }

@@ -24,11 +24,11 @@ DataRange clampRange(DataRange range, quint32 size)
 
 } // namespace
 
-double axisFraction(double x, int leftMargin, int axisSpan)
+double recordingFraction(double ms, int durationMs)
 {
-    if (axisSpan <= 0)
+    if (durationMs <= 0)
         return 0.0;
-    return (x - leftMargin) / double(axisSpan);
+    return ms / durationMs;
 }
 
 quint32 frameAlignedOffset(quint32 size, double fraction, int frameBytes)

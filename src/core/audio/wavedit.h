@@ -17,9 +17,9 @@ struct DataRange
     quint32 length() const { return end - start; }
 };
 
-// The share of the time axis that pixel x stands for: (x - leftMargin) / axisSpan.
-// Not clamped; 0 when the axis has no span.
-double axisFraction(double x, int leftMargin, int axisSpan);
+// The share of a recording of durationMs that time ms stands for. Not clamped; 0 for an
+// empty recording.
+double recordingFraction(double ms, int durationMs);
 
 // size x fraction truncated toward zero, then lowered to a multiple of frameBytes. A
 // fraction below 0 counts as 0, one above 1 as 1.

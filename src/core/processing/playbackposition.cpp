@@ -7,23 +7,17 @@ double PlaybackGeometry::processedMs() const
     return timeScale > 0.0 ? durationMs / timeScale : 0.0;
 }
 
-double PlaybackGeometry::pixelsPerProcessedMs() const
-{
-    if (durationMs <= 0 || axisSpan <= 0)
-        return 0.0;
-    return double(axisSpan) / durationMs * timeScale;
-}
-
-double processedPositionForX(const PlaybackGeometry &g, double x, double snippetStartMs)
+double processedPositionForMs(const PlaybackGeometry &g, double ms, double snippetStartMs)
 {
     const double total = g.processedMs();
-    if (g.axisSpan <= 0 || total <= 0.0)
+    if (g.durationMs <= 0 || total <= 0.0)
         return 0.0;
-    const double p = (x - g.plotLeftMargin) / (g.axisSpan / total) - snippetStartMs;
-    return qBound(0.0, p, total);
+    return qBound(0.0, ms / g.durationMs * total - snippetStartMs, total);
 }
 
-double playheadXForPosition(const PlaybackGeometry &g, double positionMs, double snippetStartMs)
+double recordingMsForPosition(const PlaybackGeometry &g, double positionMs, double snippetStartMs)
 {
-    return (positionMs + snippetStartMs) * g.pixelsPerProcessedMs() + g.plotLeftMargin;
+    if (g.durationMs <= 0)
+        return 0.0;
+    return (positionMs + snippetStartMs) * g.timeScale;
 }

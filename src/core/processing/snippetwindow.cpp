@@ -2,23 +2,16 @@
 
 #include <QtGlobal>
 
-double secondsAtX(double x, int durationMs, int axisSpan, int plotLeftMargin)
-{
-    if (axisSpan <= 0)
-        return 0.0;
-    return double(durationMs) * (x - plotLeftMargin) / axisSpan / 1000.0;
-}
-
 SnippetCut snippetCut(const SnippetRequest &r)
 {
     // A minute of playback time from the selection's start or the cursor, whatever the
     // selection's length: the snippet is processed while the user waits, and what lies
     // beyond it plays from the full render.
-    const bool selection = r.selectionStart > -1.0 && r.selectionEnd > r.selectionStart;
-    const double origin = selection ? r.selectionStart : r.cursorX;
+    const bool selection = r.selectionStartMs > -1.0 && r.selectionEndMs > r.selectionStartMs;
+    const double originMs = selection ? r.selectionStartMs : r.cursorMs;
 
     SnippetCut cut;
-    cut.start = qMax(0.0, secondsAtX(origin, r.durationMs, r.axisSpan, r.plotLeftMargin) - 2.0 / r.ratio);
+    cut.start = qMax(0.0, originMs / 1000.0 - 2.0 / r.ratio);
     cut.length = 60.0 / r.ratio;
     if (cut.start + cut.length > double(r.durationMs / 1000))
         cut.length = 0.0;

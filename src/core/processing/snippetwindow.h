@@ -7,14 +7,13 @@ struct SnippetCut {
     double length = 0.0; // 0 when the snippet runs to the end
 };
 
-// The plot geometry and the speed that decide the snippet.
+// The cursor, the selection and the speed that decide the snippet; times in ms of the
+// unprocessed recording.
 struct SnippetRequest {
     int durationMs = 0;       // length of the unprocessed recording
-    int axisSpan = 0;         // pixels between time 0 and the end of the recording
-    int plotLeftMargin = 0;   // x of time 0
-    double cursorX = 0.0;
-    double selectionStart = -1.0; // -1: no selection
-    double selectionEnd = -1.0;
+    double cursorMs = 0.0;
+    double selectionStartMs = -1.0; // -1: no selection
+    double selectionEndMs = -1.0;
     double ratio = 1.0;       // processed length / unprocessed length (100 / speed)
 };
 
@@ -29,8 +28,5 @@ struct ProcessedSnippet {
     double length = 0.0;
 };
 ProcessedSnippet processedSnippet(const SnippetCut &cut, int durationMs, double ratio);
-
-// The recording time in seconds that pixel x stands for; 0 while the plot has no span.
-double secondsAtX(double x, int durationMs, int axisSpan, int plotLeftMargin);
 
 #endif // TARDIVOX_SNIPPETWINDOW_H

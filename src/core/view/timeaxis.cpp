@@ -2,23 +2,46 @@
 
 #include <QtGlobal>
 
-int plotAxisSpan(int plotWidth, int leftMargin)
+#include <cmath>
+
+TimeAxis TimeAxis::drawn(int rectLeft, int rectWidth, double lowerS, double upperS, double durationMs)
 {
-    return (plotWidth - 1) - leftMargin;
+    TimeAxis axis;
+    axis.durationMs = qMax(0.0, durationMs);
+    const double shownMs = (upperS - lowerS) * 1000.0;
+    if (rectWidth <= 0 || !(shownMs > 0.0))
+        return axis;
+    const double pixelsPerMs = rectWidth / shownMs;
+    axis.left = rectLeft - lowerS * 1000.0 * pixelsPerMs;
+    axis.width = axis.durationMs * pixelsPerMs;
+    return axis;
 }
 
-double timeMsAtX(double x, int leftMargin, int plotWidth, int durationMs)
+double TimeAxis::xForMs(double ms) const
 {
-    const int span = plotAxisSpan(plotWidth, leftMargin);
-    if (span <= 0)
+    if (isEmpty())
+        return left;
+    return left + qBound(0.0, ms, durationMs) / durationMs * width;
+}
+
+double TimeAxis::msForX(double x) const
+{
+    if (isEmpty())
         return 0.0;
-    return double(durationMs) * ((x - leftMargin) / span);
+    return qBound(0.0, (x - left) / width * durationMs, durationMs);
 }
 
-int wholeSecondsAtX(double x, int leftMargin, int plotWidth, int durationMs)
+double TimeAxis::msPerPixel() const
 {
-    const double seconds = timeMsAtX(x, leftMargin, plotWidth, durationMs) / 1000.0;
-    return seconds > 0.0 ? int(seconds) : 0;
+    return isEmpty() ? 0.0 : durationMs / width;
+}
+
+int TimeAxis::labelSeconds(double ms) const
+{
+    if (isEmpty())
+        return ms > 0.0 ? int(ms / 1000.0) : 0;
+    const double column = qRound(xForMs(ms));
+    return int(std::floor(msForX(column + 0.5) / 1000.0));
 }
 
 QString timeLabelText(int seconds)
@@ -39,13 +62,4 @@ int maxPlotWidth(int devicePixelRatio)
 int minPlotWidth(int windowMinimumWidth)
 {
     return windowMinimumWidth - 40;
-}
-
-double rescaleX(double x, int leftMargin, int oldWidth, int newWidth)
-{
-    const int oldSpan = oldWidth - leftMargin;
-    if (oldSpan <= 0)
-        return x;
-    const double k = double(newWidth - leftMargin) / oldSpan;
-    return (x - leftMargin) * k + leftMargin;
 }

@@ -3,17 +3,32 @@
 
 #include <QString>
 
-// Pixel <-> time on the waveform plots. Time 0 lies at x = leftMargin, the end of the
-// recording at x = plotWidth - 1; the span between them stands for durationMs.
+// The time axis of the waveform plots as drawn: time 0 at pixel left, durationMs (the end of
+// the recording) at left + width. Positions in the recording are kept in ms; this converts
+// them to pixels where the plots are drawn and back where the mouse is read.
+struct TimeAxis {
+    double left = 0.0;       // x of time 0
+    double width = 0.0;      // pixels from time 0 to durationMs
+    double durationMs = 0.0;
 
-// (plotWidth - 1) - leftMargin.
-int plotAxisSpan(int plotWidth, int leftMargin);
+    // The axis a plot draws: its axis rect starts at rectLeft and is rectWidth pixels wide
+    // and shows keys lowerS..upperS seconds. The recording may end a little after the last
+    // key (the last point stands for the frames after it); its end lies on the same scale.
+    static TimeAxis drawn(int rectLeft, int rectWidth, double lowerS, double upperS, double durationMs);
 
-// Milliseconds of the unprocessed recording at pixel x; 0 when the plot has no span.
-double timeMsAtX(double x, int leftMargin, int plotWidth, int durationMs);
-
-// Whole seconds at pixel x, truncated, never below 0.
-int wholeSecondsAtX(double x, int leftMargin, int plotWidth, int durationMs);
+    // No pixels or no time: every pixel is time 0.
+    bool isEmpty() const { return width <= 0.0 || durationMs <= 0.0; }
+    // ms clamped to [0, durationMs] first, so that nothing is drawn beyond the recording.
+    double xForMs(double ms) const;
+    // Clamped to [0, durationMs]; 0 on an empty axis.
+    double msForX(double x) const;
+    // The time one pixel stands for; 0 on an empty axis.
+    double msPerPixel() const;
+    // Whole seconds for the time label of a cursor at ms: the last second whose tick is drawn
+    // at or left of the cursor's pixel column. The plot draws a line at x on column qRound(x),
+    // so the column shows times up to msForX(column + 0.5).
+    int labelSeconds(double ms) const;
+};
 
 // "mm:ss" below an hour, else "hh:mm:ss", each field at least two digits.
 QString timeLabelText(int seconds);
@@ -23,8 +38,5 @@ int maxPlotWidth(int devicePixelRatio);
 
 // Narrowest plot: the window's minimum width less 40 pixels.
 int minPlotWidth(int windowMinimumWidth);
-
-// x moved to a new plot width so that it keeps its share of the axis, measured from leftMargin.
-double rescaleX(double x, int leftMargin, int oldWidth, int newWidth);
 
 #endif // TARDIVOX_TIMEAXIS_H

@@ -16,9 +16,11 @@
 #include "core/files/audiofiletype.h"
 #include "core/playback/playbacksession.h"
 #include "core/processing/soundsettings.h"
+#include "core/view/viewstate.h"
 
 class QCloseEvent;
 class QEvent;
+class QKeyEvent;
 class QShowEvent;
 class QFileDialog;
 class QTimer;
@@ -28,6 +30,7 @@ class FileInfoDialog;
 class QPushButton;
 struct Processor;
 struct PlaybackGeometry;
+struct TimeAxis;
 class WavChunk;
 class WavFile;
 
@@ -122,9 +125,8 @@ private:
     void refreshRecentMenu();
 
     // Edits (mainwindow_edit.cpp, mainwindow_clipboard.cpp, mainwindow_history.cpp)
-    int axisSpan() const;
-    // Returns the playhead x remembered for after the edit.
-    int prepareForEdit();
+    // Returns the cursor time remembered for after the edit.
+    double prepareForEdit();
     void editSelection(bool crop, bool cut);
     void selectAll();
     void copySelection();
@@ -167,11 +169,9 @@ private:
     // not sound as the controls say.
     bool saveSourceMatchesControls();
     bool isPlaying() const;
-    double playerPositionForX(int x, bool snippetRelative) const;
-    // The time in the recording at pixel x, and at the cursor.
-    double recordingMsAtX(double x) const;
+    double playerPositionForMs(double ms, bool snippetRelative) const;
     double cursorRecordingMs() const;
-    void seekToX(int x);
+    void seekToMs(double ms);
     PlaybackGeometry playbackGeometry() const;
     void saveAs();
     // Encodes or copies source to a temporary file beside target, then renames it over
@@ -185,7 +185,11 @@ private:
     // drawn. The load lets go of the samples in between.
     void fillPlots(const WavFile &file, const WavChunk &dataChunk);
     void finishPlots(bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth, int oldDurationMs);
+    // The time axis as the plots draw it, for the pixels of the present plot width.
+    TimeAxis timeAxis() const;
     bool plotEventFilter(QWidget *plot, QEvent *event);
+    bool plotMouseEvent(QEvent *event, const TimeAxis &axis);
+    bool plotKeyEvent(QKeyEvent *key, const TimeAxis &axis);
     void paintPlotOverlay(QWidget *plot);
     void clearSelection();
     void repaintPlots();
@@ -239,15 +243,13 @@ private:
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
     QString currentWavPath;
-    double cursorX = 0.0;
-    double selectionStart = -1.0;
-    double selectionEnd = -1.0;
+    ViewState view;
     bool resettingControls = false;
     bool controlsChanged = false;
-    int plotLeftMargin = 0;
     int durationMs = 0;
-    bool plotMarginKnown = false;
     bool selectionDragging = false;
+    // The pixel a press began at, against which its release tells a click from a drag.
+    double pressX = 0.0;
     int processingMethod = 1;
     EditHistory history;
     QStringList infoLines;

@@ -22,11 +22,10 @@ QByteArray clipboardPayloadData()
 
 void MainWindow::copySelection()
 {
-    if (selectionStart < 0.0 || selectionEnd < 0.0)
+    if (!view.hasSelection())
         return;
-    const int span = axisSpan();
-    const double startFraction = axisFraction(selectionStart, plotLeftMargin, span);
-    const double endFraction = axisFraction(selectionEnd, plotLeftMargin, span);
+    const double startFraction = recordingFraction(view.selectionStartMs, durationMs);
+    const double endFraction = recordingFraction(view.selectionEndMs, durationMs);
 
     WavFile file;
     if (!readWavFile(currentWavPath, &file))
@@ -40,7 +39,7 @@ void MainWindow::copySelection()
 
 void MainWindow::pasteAtCursor()
 {
-    const double cursorFraction = axisFraction(cursorX, plotLeftMargin, axisSpan());
+    const double cursorFraction = recordingFraction(view.cursorMs, durationMs);
 
     const QByteArray payload = clipboardPayloadData();
     if (payload.isEmpty())
@@ -56,7 +55,7 @@ void MainWindow::pasteAtCursor()
     if (fits && clip.audio.isEmpty())
         return;
 
-    const int playheadX = prepareForEdit();
+    const double cursorMs = prepareForEdit();
 
     if (!readable) {
         showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
@@ -75,7 +74,7 @@ void MainWindow::pasteAtCursor()
     if (!commitEditState(pasted, pasteLabel()))
         return;
 
-    cursorX = playheadX;
+    view.cursorMs = qMin(cursorMs, double(durationMs));
 }
 
 void MainWindow::clipboardChanged()

@@ -7,39 +7,30 @@
 #include "core/audio/wavedit.h"
 #include "core/audio/wavfile.h"
 
-int MainWindow::axisSpan() const
-{
-    return (ui->customPlotLeft->width() - 1) - plotLeftMargin;
-}
-
-int MainWindow::prepareForEdit()
+double MainWindow::prepareForEdit()
 {
     // The players let go of their files before state files are written and loaded.
     releasePlayerMedia();
 
-    const int playheadX = int(cursorX);
+    const double cursorMs = view.cursorMs;
 
     // Edits work on the recording itself: neutral speed and pitch, nothing processed.
     resetSpeedAndPitch();
     processAudio(true);
 
     ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
-    return playheadX;
+    return cursorMs;
 }
 
 void MainWindow::editSelection(bool crop, bool cut)
 {
     // The actions are only enabled with a selection; a stray trigger without one edits nothing.
-    if (selectionStart < 0.0 || selectionEnd < 0.0)
+    if (!view.hasSelection())
         return;
-    const double startX = selectionStart;
-    const double endX = selectionEnd;
+    const double startFraction = recordingFraction(view.selectionStartMs, durationMs);
+    const double endFraction = recordingFraction(view.selectionEndMs, durationMs);
 
-    const int playheadX = prepareForEdit();
-
-    const int span = axisSpan();
-    const double startFraction = axisFraction(startX, plotLeftMargin, span);
-    const double endFraction = axisFraction(endX, plotLeftMargin, span);
+    const double cursorMs = prepareForEdit();
 
     WavFile edited;
     {
@@ -56,8 +47,9 @@ void MainWindow::editSelection(bool crop, bool cut)
     if (!commitEditState(std::move(edited), selectionEditLabel(crop, cut)))
         return;
 
-    // After a crop the playhead is at time 0; after a delete it keeps its pixel.
-    cursorX = crop ? 0.0 : double(playheadX);
+    // After a crop the cursor is at time 0, where the selection now begins; after a delete
+    // or cut it keeps its time.
+    view.cursorMs = crop ? 0.0 : qMin(cursorMs, double(durationMs));
 }
 
 bool MainWindow::commitEditState(WavFile file, const QString &label)
@@ -81,8 +73,8 @@ bool MainWindow::commitEditState(WavFile file, const QString &label)
 
 void MainWindow::selectAll()
 {
-    selectionStart = plotLeftMargin;
-    selectionEnd = ui->customPlotLeft->width() - 1;
+    view.selectionStartMs = 0.0;
+    view.selectionEndMs = durationMs;
     actionState.wholeSelection = true;
     updateActions();
     ui->customPlotLeft->update();

@@ -12,7 +12,7 @@ void MainWindow::pushHistory(const QString &label)
 
 void MainWindow::undoEdit()
 {
-    const int playheadX = prepareForEdit();
+    const double cursorMs = prepareForEdit();
     const int target = history.undoTarget();
     // The history moves only once the state's file has been loaded, so that it always
     // names the recording shown.
@@ -20,16 +20,16 @@ void MainWindow::undoEdit()
         return;
     history.index = target;
     updateActions();
-    cursorX = playheadX;
+    view.cursorMs = qMin(cursorMs, double(durationMs));
 }
 
 void MainWindow::redoEdit()
 {
-    const int playheadX = prepareForEdit();
+    const double cursorMs = prepareForEdit();
     const int target = history.redoTarget();
     if (!loadAudioFile(editStateFileName(target), false, false, true))
         return;
     history.index = target;
     updateActions();
-    cursorX = playheadX;
+    view.cursorMs = qMin(cursorMs, double(durationMs));
 }

@@ -118,8 +118,6 @@ bool MainWindow::loadNewSource(const QString &path, AudioFileType type, WavFile 
 bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom,
                                WavFile *written)
 {
-    plotMarginKnown = false;
-
     int oldPlotWidth = 0;
     int oldDurationMs = 0;
     if (keepZoom) {
@@ -179,7 +177,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
 
         resettingControls = true;
         resetSpeedAndPitchForNewRecording();
-        cursorX = plotLeftMargin;
+        view.cursorMs = 0.0;
         clearSelection();
         session->setHeardPath(QString());
         resettingControls = false;
@@ -205,11 +203,8 @@ void MainWindow::openFile(const QString &path)
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
 
-    const double oldCursorX = cursorX;
-    const double oldSelectionStart = selectionStart;
-    const double oldSelectionEnd = selectionEnd;
-    cursorX = 0.0;
-    selectionStart = selectionEnd = -1.0;
+    const ViewState oldView = view;
+    view = ViewState();
 
     if (loadAudioFile(path, true, false, false)) {
         addRecentFile(path);
@@ -217,9 +212,7 @@ void MainWindow::openFile(const QString &path)
         resetDone();
     } else if (recordingOpen) {
         // The message is on screen; the recording, its playback and its render go on.
-        cursorX = oldCursorX;
-        selectionStart = oldSelectionStart;
-        selectionEnd = oldSelectionEnd;
+        view = oldView;
         updateActions();
         QGuiApplication::restoreOverrideCursor();
         return;

@@ -38,42 +38,33 @@ bool MainWindow::isPlaying() const
 PlaybackGeometry MainWindow::playbackGeometry() const
 {
     PlaybackGeometry g;
-    g.plotLeftMargin = plotLeftMargin;
-    g.axisSpan = axisSpan();
     g.durationMs = durationMs;
     g.timeScale = session->timeScale();
     return g;
 }
 
-double MainWindow::playerPositionForX(int x, bool snippetRelative) const
+double MainWindow::playerPositionForMs(double ms, bool snippetRelative) const
 {
-    return processedPositionForX(playbackGeometry(), x, snippetRelative ? session->snippetStart() * 1000.0 : 0.0);
-}
-
-double MainWindow::recordingMsAtX(double x) const
-{
-    return qBound(0.0, timeMsAtX(x, plotLeftMargin, ui->customPlotLeft->width(), durationMs), double(durationMs));
+    return processedPositionForMs(playbackGeometry(), ms, snippetRelative ? session->snippetStart() * 1000.0 : 0.0);
 }
 
 double MainWindow::cursorRecordingMs() const
 {
-    // The pixel as it is, not truncated: at 20 pixels per second a pixel is 50 ms.
-    return recordingMsAtX(cursorX);
+    return qBound(0.0, view.cursorMs, double(durationMs));
 }
 
-void MainWindow::seekToX(int x)
+void MainWindow::seekToMs(double ms)
 {
-    switch (session->seek(recordingMsAtX(x))) {
+    ms = qBound(0.0, ms, double(durationMs));
+    switch (session->seek(ms)) {
     case PlaybackSession::Seek::IntoRender:
-        cursorX = x;
-        if (!isPlaying()) {
-            cursorX = qMax(cursorX, double(plotLeftMargin));
+        view.cursorMs = ms;
+        if (!isPlaying())
             repaintPlots();
-        }
         return;
     case PlaybackSession::Seek::NeedsRecut:
-        // A new snippet around x.
-        cursorX = x;
+        // A new snippet around ms.
+        view.cursorMs = ms;
         processAudio(false);
         return;
     case PlaybackSession::Seek::Ignored:
@@ -84,7 +75,7 @@ void MainWindow::seekToX(int x)
     // While playing, the next tick moves the cursor.
     if (isPlaying())
         return;
-    cursorX = qMax(double(x), double(plotLeftMargin));
+    view.cursorMs = ms;
     repaintPlots();
 }
 
@@ -107,8 +98,8 @@ void MainWindow::on_btnPlay_clicked()
 
     // Play at the end starts again from the beginning.
     const double end = playbackGeometry().processedMs();
-    if (qAbs(end - playerPositionForX(int(cursorX), false)) < 100.0)
-        cursorX = 0.0;
+    if (qAbs(end - playerPositionForMs(view.cursorMs, false)) < 100.0)
+        view.cursorMs = 0.0;
 
     session->play(cursorRecordingMs());
 }
@@ -122,10 +113,10 @@ void MainWindow::on_btnStop_clicked()
     }
     session->settle();
     session->pause();
-    cursorX = 0.0;
+    view.cursorMs = 0.0;
     // Also switches off the edits that need a selection.
     clearSelection();
-    seekToX(0);
+    seekToMs(0.0);
     ui->scrollArea->horizontalScrollBar()->setValue(0);
     showButtonIcon(ui->btnPlay, playIcon);
     repaintPlots();
@@ -136,7 +127,7 @@ void MainWindow::on_btnEnd_clicked()
     // The playback timer runs on; its next tick shows the play icon.
     session->stop();
     clearSelection();
-    cursorX = ui->customPlotLeft->width() - 1;
+    view.cursorMs = durationMs;
     QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
     bar->setValue(bar->maximum());
     repaintPlots();
@@ -168,17 +159,20 @@ void MainWindow::updateFromTimer()
     }
 
     const PlaybackGeometry g = playbackGeometry();
-    const double k = g.pixelsPerProcessedMs();
-    double x = playheadXForPosition(g, session->playheadProcessedMs());
+    const TimeAxis axis = timeAxis();
+    double ms = qMin(recordingMsForPosition(g, session->playheadProcessedMs()), double(durationMs));
 
-    if (!selectionDragging && selectionStart > -1.0 && selectionEnd > -1.0) {
-        // A selection up to the right edge loops 100 ms early, before the media runs out.
-        double loopEnd = selectionEnd;
-        if (selectionEnd >= ui->customPlotLeft->width() - 2)
-            loopEnd = selectionEnd - 100.0 * k;
-        if (x >= loopEnd)
-            session->moveActivePlayer(recordingMsAtX(int(selectionStart)));
+    if (!selectionDragging && view.hasSelection()) {
+        // A selection up to the right edge (its last pixel) loops 100 ms early, before the
+        // media runs out.
+        double loopEnd = view.selectionEndMs;
+        if (view.selectionEndMs >= durationMs - axis.msPerPixel())
+            loopEnd = view.selectionEndMs - 100.0 * g.timeScale;
+        if (ms >= loopEnd)
+            session->moveActivePlayer(view.selectionStartMs);
     }
+
+    const double x = axis.xForMs(ms);
 
     const double half = 0.5 * ui->scrollArea->width();
     QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
@@ -193,15 +187,15 @@ void MainWindow::updateFromTimer()
         playheadHoldTicks = 50;
     if (playheadHoldTicks > 0) {
         --playheadHoldTicks;
-        if (x < cursorX && (switched || cursorX - x < 250.0 * k)) {
-            x = cursorX;
+        if (ms < view.cursorMs && (switched || view.cursorMs - ms < 250.0 * g.timeScale)) {
+            ms = view.cursorMs;
             scroll = false;
         } else {
             playheadHoldTicks = 0;
         }
     }
 
-    cursorX = x;
+    view.cursorMs = ms;
     ui->scrollArea->setUpdatesEnabled(false);
     if (scroll)
         bar->setValue(scrollTarget);

@@ -107,11 +107,9 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
     const double ratio = 100.0 / job.settings.speed;
     SnippetRequest request;
     request.durationMs = durationMs;
-    request.axisSpan = axisSpan();
-    request.plotLeftMargin = plotLeftMargin;
-    request.cursorX = cursorX;
-    request.selectionStart = selectionStart;
-    request.selectionEnd = selectionEnd;
+    request.cursorMs = view.cursorMs;
+    request.selectionStartMs = view.selectionStartMs;
+    request.selectionEndMs = view.selectionEndMs;
     request.ratio = ratio;
     const SnippetCut cut = snippetCut(request);
 

@@ -34,9 +34,22 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+TimeAxis MainWindow::timeAxis() const
+{
+    // The axis rect as last laid out; its width follows the plot's present width, since a
+    // plot resized for a zoom is laid out again only at its next replot.
+    QCustomPlot *plot = ui->customPlotLeft;
+    QCPAxisRect *rect = plot->axisRect();
+    if (!rect || rect->width() <= 0)
+        return TimeAxis();
+    const QMargins margins = rect->margins();
+    const QCPRange range = plot->xAxis->range();
+    return TimeAxis::drawn(rect->left(), plot->width() - margins.left() - margins.right(), range.lower, range.upper,
+                           durationMs);
+}
+
 bool MainWindow::plotEventFilter(QWidget *plot, QEvent *event)
 {
-    const int plotWidth = ui->customPlotLeft->width();
     switch (event->type()) {
     case QEvent::Wheel:
         scrollPlotsByWheel(static_cast<QWheelEvent *>(event));
@@ -48,33 +61,48 @@ bool MainWindow::plotEventFilter(QWidget *plot, QEvent *event)
         paintPlotOverlay(plot);
         return true;
 
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        return plotMouseEvent(event, timeAxis());
+
+    case QEvent::KeyPress:
+        return plotKeyEvent(static_cast<QKeyEvent *>(event), timeAxis());
+
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
+{
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const int x = mouse->pos().x();
+    switch (event->type()) {
     // A quick second press arrives as a double click; it starts a drag like any press.
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
+    case QEvent::MouseButtonDblClick:
         if (mouse->modifiers() & Qt::ShiftModifier) {
             // With a selection already there, the release moves one of its ends.
-            if (selectionStart == -1.0) {
-                selectionStart = cursorX;
+            if (view.selectionStartMs == -1.0) {
+                view.selectionStartMs = view.cursorMs;
                 selectionDragging = true;
             }
+            pressX = axis.xForMs(view.selectionStartMs);
         } else {
-            selectionStart = mouse->pos().x();
-            selectionEnd = -1.0;
+            view.selectionStartMs = axis.msForX(x);
+            view.selectionEndMs = -1.0;
             selectionDragging = true;
+            pressX = x;
         }
         return true;
-    }
 
     case QEvent::MouseMove: {
         if (!selectionDragging)
             return true;
-        const int x = static_cast<QMouseEvent *>(event)->pos().x();
-        selectionEnd = x;
-        if (selectionStart < plotLeftMargin)
-            selectionStart = plotLeftMargin;
-        if (x > plotWidth)
-            selectionEnd = plotWidth;
+        view.selectionEndMs = axis.msForX(x);
+        pressX = qMax(pressX, axis.left);
         // Keep the pointer in view while it drags past either edge.
         QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
         const int position = bar->value();
@@ -88,60 +116,31 @@ bool MainWindow::plotEventFilter(QWidget *plot, QEvent *event)
     }
 
     case QEvent::MouseButtonRelease: {
-        const int x = static_cast<QMouseEvent *>(event)->pos().x();
+        const double ms = axis.msForX(x);
         // Within 4 pixels of the start it was a click, not a drag.
-        if (selectionStart > -1.0 && qAbs(x - selectionStart) > 4.0) {
+        if (view.selectionStartMs > -1.0 && qAbs(x - pressX) > 4.0) {
             if (selectionDragging) {
-                if (selectionStart > x) {
-                    selectionEnd = selectionStart;
-                    selectionStart = x;
+                if (view.selectionStartMs > ms) {
+                    view.selectionEndMs = view.selectionStartMs;
+                    view.selectionStartMs = ms;
                 } else {
-                    selectionEnd = x;
+                    view.selectionEndMs = ms;
                 }
-            } else if (x <= selectionStart) {
-                selectionStart = x;
+            } else if (ms <= view.selectionStartMs) {
+                view.selectionStartMs = ms;
             } else {
-                selectionEnd = x;
+                view.selectionEndMs = ms;
             }
-            if (selectionStart < plotLeftMargin)
-                selectionStart = plotLeftMargin;
-            if (selectionEnd > plotWidth)
-                selectionEnd = plotWidth;
-            cursorX = selectionStart;
-            seekToX(int(selectionStart));
+            view.cursorMs = view.selectionStartMs;
+            seekToMs(view.selectionStartMs);
             actionState.wholeSelection = false;
         } else {
             clearSelection();
-            seekToX(x);
+            seekToMs(ms);
         }
         repaintPlots();
         selectionDragging = false;
         updateActions();
-        return true;
-    }
-
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool shift = key->modifiers() & Qt::ShiftModifier;
-        if (key->key() == Qt::Key_Right) {
-            if (selectionEnd > -1.0 && shift)
-                selectionEnd = qMin(selectionEnd + 1.0, double(plotWidth - 1));
-            else
-                cursorX = qMin(cursorX + 1.0, double(plotWidth - 1));
-        } else if (key->key() == Qt::Key_Left) {
-            if (selectionEnd > -1.0 && shift) {
-                selectionEnd -= 1.0;
-                // A selection never shrinks below one pixel.
-                if (selectionEnd <= selectionStart)
-                    selectionEnd = selectionStart + 1.0;
-            } else {
-                cursorX = qMax(cursorX - 1.0, double(plotLeftMargin));
-            }
-        } else {
-            return false;
-        }
-        // The player is not moved: the cursor marks where the next play starts.
-        repaintPlots();
         return true;
     }
 
@@ -150,45 +149,56 @@ bool MainWindow::plotEventFilter(QWidget *plot, QEvent *event)
     }
 }
 
+bool MainWindow::plotKeyEvent(QKeyEvent *key, const TimeAxis &axis)
+{
+    // The arrows move by one pixel of the axis as drawn.
+    const double step = axis.msPerPixel();
+    const double endMs = axis.durationMs;
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    if (key->key() == Qt::Key_Right) {
+        if (view.selectionEndMs > -1.0 && shift)
+            view.selectionEndMs = qMin(view.selectionEndMs + step, endMs);
+        else
+            view.cursorMs = qMin(view.cursorMs + step, endMs);
+    } else if (key->key() == Qt::Key_Left) {
+        if (view.selectionEndMs > -1.0 && shift) {
+            view.selectionEndMs -= step;
+            // A selection never shrinks below one pixel.
+            if (view.selectionEndMs <= view.selectionStartMs)
+                view.selectionEndMs = view.selectionStartMs + step;
+        } else {
+            view.cursorMs = qMax(view.cursorMs - step, 0.0);
+        }
+    } else {
+        return false;
+    }
+    // The player is not moved: the cursor marks where the next play starts.
+    repaintPlots();
+    return true;
+}
+
 void MainWindow::paintPlotOverlay(QWidget *plot)
 {
-    if (!plotMarginKnown) {
-        // The y axis labels of a new recording may be wider or narrower; cursor and
-        // selection keep their distance from time 0.
-        const QList<QCPAxisRect *> rects = static_cast<QCustomPlot *>(plot)->axisRects();
-        const int margin = rects.isEmpty() ? plotLeftMargin : rects.first()->margins().left();
-        const int shift = margin - plotLeftMargin;
-        if (cursorX > 0.0 && plotLeftMargin > 0)
-            cursorX += shift;
-        if (selectionStart > -1.0 && selectionEnd > 0.0) {
-            selectionStart += shift;
-            selectionEnd += shift;
-        }
-        plotLeftMargin = margin;
-        plotMarginKnown = true;
-    }
-    if (cursorX == 0.0)
-        cursorX = plotLeftMargin;
-
+    const TimeAxis axis = timeAxis();
     {
         QPainter painter(plot);
-        const int x = int(cursorX);
+        // On the column where the axis draws its tick of the same time.
+        const int x = qRound(axis.xForMs(view.cursorMs));
         painter.setPen(cursorColor);
         painter.drawLine(x, 0, x, plot->height());
-        if (selectionStart > -1.0 && selectionEnd > -1.0) {
-            const double left = qMin(selectionStart, selectionEnd);
-            const double right = qMax(selectionStart, selectionEnd);
+        if (view.hasSelection()) {
+            const double left = axis.xForMs(qMin(view.selectionStartMs, view.selectionEndMs));
+            const double right = axis.xForMs(qMax(view.selectionStartMs, view.selectionEndMs));
             painter.fillRect(QRectF(left, 0.0, right - left, plot->height()), selectionColor);
         }
     }
 
-    const int seconds = wholeSecondsAtX(cursorX, plotLeftMargin, ui->customPlotLeft->width(), durationMs);
-    ui->lblTime->setText(timeLabelText(seconds));
+    ui->lblTime->setText(timeLabelText(axis.labelSeconds(view.cursorMs)));
 }
 
 void MainWindow::clearSelection()
 {
-    selectionStart = selectionEnd = -1.0;
+    view.clearSelection();
     actionState.wholeSelection = false;
     updateActions();
     ui->customPlotLeft->update();

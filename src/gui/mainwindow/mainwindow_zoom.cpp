@@ -41,18 +41,9 @@ void MainWindow::setPlotWidth(int width)
         actionState.canZoomOut = false;
     }
 
-    const int oldWidth = scrollContents->minimumWidth();
     scrollContents->setMinimumWidth(width);
     ui->customPlotLeft->setMinimumWidth(width);
     ui->customPlotRight->setMinimumWidth(width);
-
-    // Cursor and selection keep their place in the recording.
-    const int margin = plotLeftMargin;
-    cursorX = rescaleX(qMax(cursorX, double(margin)), margin, oldWidth, width);
-    if (selectionStart > 0.0)
-        selectionStart = rescaleX(selectionStart, margin, oldWidth, width);
-    if (selectionEnd > 0.0)
-        selectionEnd = rescaleX(selectionEnd, margin, oldWidth, width);
 
     const int height = ui->customPlotLeft->height();
     ui->customPlotLeft->resize(width, height);
@@ -69,6 +60,7 @@ void MainWindow::setPlotWidth(int width)
 
     // Bring the cursor to the middle of the view once it lies beyond the first half.
     const int half = ui->scrollArea->width() / 2;
+    const double cursorX = timeAxis().xForMs(view.cursorMs);
     if (cursorX > half)
         ui->scrollArea->horizontalScrollBar()->setValue(int(cursorX - half));
 
