@@ -24,37 +24,16 @@
 #include "toolfixtures.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
-
 #include "windowaccess.h"
+#include "windowfixtures.h"
+
 using Access = MainWindowTestAccess;
 
 namespace pb {
 
-// A recording of 8 kHz 8-bit mono (8000 bytes a second): a slow triangle.
-inline QByteArray wav8k(double seconds)
-{
-    QByteArray data(int(seconds * 8000), Qt::Uninitialized);
-    for (int i = 0; i < data.size(); ++i)
-        data[i] = char(128 + (i % 200 < 100 ? i % 100 : 100 - i % 100) - 50);
-    return wavbytes::simpleWav(1, 8000, 8, data);
-}
-
-inline bool writeWav8k(const QString &path, double seconds)
-{
-    return wavbytes::writeBytes(path, wav8k(seconds));
-}
-
-// Opens path in a shown window and lets the plot lay out its axis.
-inline bool openShown(MainWindow &w, const QString &path)
-{
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return false;
-    Access::openFile(w, path);
-    QCoreApplication::processEvents();
-    Access::ui(w)->customPlotLeft->repaint();
-    return Access::plotLaidOut(w) && Access::currentWavPath(w).endsWith("_0.wav");
-}
+using fixtures::openShown;
+using fixtures::wav8k;
+using fixtures::writeWav8k;
 
 // Seconds of the unprocessed recording at the playhead.
 inline double playheadSeconds(MainWindow &w)
