@@ -35,6 +35,15 @@ using fixtures::openShown;
 using fixtures::wav8k;
 using fixtures::writeWav8k;
 
+// Types text into a field as the user does, then Return.
+inline void type(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    field->del();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
 // Seconds of the unprocessed recording at the playhead.
 inline double playheadSeconds(MainWindow &w)
 {
@@ -99,6 +108,24 @@ private:
     // Only the stand-ins are on PATH, so a tool that is removed is missing.
     fixtures::StandInTools tools{true};
 };
+
+// Makes the processors named hold their whole-recording renders until releaseRenders.
+inline bool holdRenders(ToolLog &tools, const QStringList &names = {"rubberband", "soundstretch"})
+{
+    for (const QString &name : names) {
+        if (!tools.replace(name, "case \"$*\" in *_p_*) while [ ! -e '" + QFile::encodeName(tools.filePath("go"))
+                                     + "' ]; do " + ToolLog::real("sleep") + " 0.05; done;; esac\nexec "
+                                     + ToolLog::real(name) + " \"$@\""))
+            return false;
+    }
+    return true;
+}
+
+inline bool releaseRenders(ToolLog &tools)
+{
+    QFile go(tools.filePath("go"));
+    return go.open(QIODevice::WriteOnly);
+}
 
 // Waits for a background render of the window to end and its finished() to be handled.
 inline bool waitForRender(MainWindow &w, int ms = 30000)
