@@ -24,15 +24,6 @@ namespace {
 const QByteArray listData = QByteArray("INFOINAM") + le32(6) + QByteArray("Scale\0", 6);
 const QByteArray stereoFmt = chunk("fmt ", fmtData(1, 2, 44100, 16));
 
-// Bytes 0, 1, 2, ... wrapping at 251, so every offset is recognisable.
-QByteArray pattern(int size, int seed = 0)
-{
-    QByteArray b(size, '\0');
-    for (int i = 0; i < size; ++i)
-        b[i] = char((i + seed) % 251);
-    return b;
-}
-
 // 16-bit stereo at 44100 Hz with a LIST chunk before the data and one after it.
 QByteArray stereoFile(const QByteArray &data)
 {
