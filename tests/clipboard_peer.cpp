@@ -14,24 +14,7 @@
 
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
-struct MainWindowTestAccess {
-    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
-    static void open(MainWindow &w, const QString &path) { w.openFile(path); }
-    static QString current(MainWindow &w) { return w.currentWavPath; }
-    static int historyIndex(MainWindow &w) { return w.history.index; }
-    static QString message(MainWindow &w) { return w.messageBox.text(); }
-    // Positions as the worked example gives them: x 40 is time 0 and 1000 pixels span the
-    // recording.
-    static double msAt(MainWindow &w, double x) { return (x - 40.0) / 1000.0 * w.durationMs; }
-    static void select(MainWindow &w, double start, double end)
-    {
-        w.view.selectionStartMs = msAt(w, start);
-        w.view.selectionEndMs = msAt(w, end);
-        w.view.cursorMs = msAt(w, start);
-    }
-    static void placeCursor(MainWindow &w, double x) { w.view.cursorMs = msAt(w, x); }
-};
+#include "windowaccess.h"
 using Access = MainWindowTestAccess;
 
 static void say(const QString &line)
@@ -49,10 +32,10 @@ int main(int argc, char **argv)
     const QString command = args.at(1);
 
     MainWindow w;
-    Access::open(w, args.at(2));
+    Access::openFile(w, args.at(2));
 
     if (command == "copy" && args.size() == 5) {
-        Access::select(w, args.at(3).toDouble(), args.at(4).toDouble());
+        Access::select(w, args.at(3).toDouble(), args.at(4).toDouble(), args.at(3).toDouble());
         Access::ui(w)->action_Copy->trigger();
         say("copied");
         // Xvfb has no clipboard manager: the data lives as long as this process.
@@ -74,11 +57,11 @@ int main(int argc, char **argv)
         Access::ui(w)->action_Paste->trigger();
         const QString out = args.at(4);
         QFile::remove(out);
-        const bool copied = QFile::copy(Access::current(w), out);
+        const bool copied = QFile::copy(Access::currentWavPath(w), out);
         say(QStringLiteral("paste-enabled %1 index %2 message '%3'")
                 .arg(enabled ? 1 : 0)
                 .arg(Access::historyIndex(w))
-                .arg(Access::message(w)));
+                .arg(Access::messageBox(w).text()));
         w.close();
         return copied ? 0 : 1;
     }

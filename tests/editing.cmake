@@ -1,10 +1,10 @@
 tardivox_add_test(test_wavedit SOURCES test_wavedit.cpp wavbytes.h)
-tardivox_add_test(test_editing GUI SOURCES test_editing.cpp wavbytes.h)
-tardivox_add_test(test_actionstates GUI SOURCES test_actionstates.cpp navfixtures.h wavbytes.h windowaccess.h)
+tardivox_add_test(test_editing GUI SOURCES test_editing.cpp wavbytes.h windowaccess.h)
+tardivox_add_test(test_actionstates GUI SOURCES test_actionstates.cpp navfixtures.h wavbytes.h windowaccess.h windowfixtures.h)
 tardivox_add_test(test_saveas GUI SOURCES test_saveas.cpp toolfixtures.h wavbytes.h windowaccess.h)
 
 # Two running instances exchange audio through a real X server's clipboard.
-add_executable(clipboard_peer clipboard_peer.cpp)
+add_executable(clipboard_peer clipboard_peer.cpp windowaccess.h)
 target_link_libraries(clipboard_peer PRIVATE tardivox_gui)
 tardivox_stage_runtime_files(clipboard_peer)
 tardivox_add_test(test_clipboard_x11 X11 SOURCES test_clipboard_x11.cpp wavbytes.h)

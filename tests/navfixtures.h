@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QWheelEvent>
 
 #include <qcustomplot.h>
@@ -24,24 +25,21 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
-
 #include "windowaccess.h"
+#include "windowfixtures.h"
+
 using Access = MainWindowTestAccess;
 
 namespace nav {
 
-// A recording of 8 kHz 8-bit mono: a slow triangle, so the plots have a shape.
-inline QByteArray wav8k(int seconds)
-{
-    QByteArray data(seconds * 8000, Qt::Uninitialized);
-    for (int i = 0; i < data.size(); ++i)
-        data[i] = char(128 + (i % 200 < 100 ? i % 100 : 100 - i % 100) - 50);
-    return wavbytes::simpleWav(1, 8000, 8, data);
-}
+using fixtures::showWindow;
+using fixtures::wav8k;
+using fixtures::writeWav8k;
 
-inline bool writeWav8k(const QString &path, int seconds)
+// The settings file the window reads at start and writes at close.
+inline QString configPath()
 {
-    return wavbytes::writeBytes(path, wav8k(seconds));
+    return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + "/config.ini";
 }
 
 inline void mouse(QWidget *plot, QEvent::Type type, int x, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -89,18 +87,6 @@ inline void wheel(QWidget *plot, int delta, Qt::KeyboardModifiers modifiers = Qt
 inline QScrollBar *scrollBar(MainWindow &w)
 {
     return Access::ui(w)->scrollArea->horizontalScrollBar();
-}
-
-// Shows the window at its smallest size and lets the plot lay out its axis.
-inline bool showWindow(MainWindow &w)
-{
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return false;
-    w.resize(w.minimumSize());
-    QCoreApplication::processEvents();
-    Access::ui(w)->customPlotLeft->repaint();
-    return Access::plotLaidOut(w);
 }
 
 // Watches a named pipe for a reader while it lives, without reading it: a writer's

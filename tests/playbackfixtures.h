@@ -24,36 +24,24 @@
 #include "toolfixtures.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
-
 #include "windowaccess.h"
+#include "windowfixtures.h"
+
 using Access = MainWindowTestAccess;
 
 namespace pb {
 
-// A recording of 8 kHz 8-bit mono (8000 bytes a second): a slow triangle.
-inline QByteArray wav8k(double seconds)
-{
-    QByteArray data(int(seconds * 8000), Qt::Uninitialized);
-    for (int i = 0; i < data.size(); ++i)
-        data[i] = char(128 + (i % 200 < 100 ? i % 100 : 100 - i % 100) - 50);
-    return wavbytes::simpleWav(1, 8000, 8, data);
-}
+using fixtures::openShown;
+using fixtures::wav8k;
+using fixtures::writeWav8k;
 
-inline bool writeWav8k(const QString &path, double seconds)
+// Types text into a field as the user does, then Return.
+inline void type(QLineEdit *field, const QString &text)
 {
-    return wavbytes::writeBytes(path, wav8k(seconds));
-}
-
-// Opens path in a shown window and lets the plot lay out its axis.
-inline bool openShown(MainWindow &w, const QString &path)
-{
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return false;
-    Access::openFile(w, path);
-    QCoreApplication::processEvents();
-    Access::ui(w)->customPlotLeft->repaint();
-    return Access::plotLaidOut(w) && Access::currentWavPath(w).endsWith("_0.wav");
+    field->selectAll();
+    field->del();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
 }
 
 // Seconds of the unprocessed recording at the playhead.
@@ -120,6 +108,24 @@ private:
     // Only the stand-ins are on PATH, so a tool that is removed is missing.
     fixtures::StandInTools tools{true};
 };
+
+// Makes the processors named hold their whole-recording renders until releaseRenders.
+inline bool holdRenders(ToolLog &tools, const QStringList &names = {"rubberband", "soundstretch"})
+{
+    for (const QString &name : names) {
+        if (!tools.replace(name, "case \"$*\" in *_p_*) while [ ! -e '" + QFile::encodeName(tools.filePath("go"))
+                                     + "' ]; do " + ToolLog::real("sleep") + " 0.05; done;; esac\nexec "
+                                     + ToolLog::real(name) + " \"$@\""))
+            return false;
+    }
+    return true;
+}
+
+inline bool releaseRenders(ToolLog &tools)
+{
+    QFile go(tools.filePath("go"));
+    return go.open(QIODevice::WriteOnly);
+}
 
 // Waits for a background render of the window to end and its finished() to be handled.
 inline bool waitForRender(MainWindow &w, int ms = 30000)

@@ -22,11 +22,14 @@
 #include "toolfixtures.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
-
 #include "windowaccess.h"
+#include "windowfixtures.h"
+
 using Access = MainWindowTestAccess;
 
 namespace robust {
+
+using fixtures::openShown;
 
 // A slow triangle of 8 kHz 16-bit mono (16000 bytes a second).
 inline QByteArray pcm16(double seconds, int seed = 0)
@@ -43,18 +46,6 @@ inline QByteArray pcm16(double seconds, int seed = 0)
 inline bool writeWav16(const QString &path, double seconds, int seed = 0)
 {
     return wavbytes::writeBytes(path, wavbytes::simpleWav(1, 8000, 16, pcm16(seconds, seed)));
-}
-
-// Opens path in a shown window and lets the plot lay out its axis.
-inline bool openShown(MainWindow &w, const QString &path)
-{
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return false;
-    Access::openFile(w, path);
-    QCoreApplication::processEvents();
-    Access::ui(w)->customPlotLeft->repaint();
-    return Access::plotLaidOut(w) && Access::currentWavPath(w).endsWith("_0.wav");
 }
 
 // Time of fraction f of the recording.
@@ -147,12 +138,6 @@ inline int threadCount()
     return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
-} // namespace robust
-
-#endif // TARDIVOX_TESTS_ROBUSTFIXTURES_H
-
-namespace robust {
-
 // Save As through the dialog, answered as a user would: a filter, a name, Save.
 inline void saveAs(MainWindow &w, const QString &filter, const QString &name)
 {
@@ -197,3 +182,5 @@ private:
 };
 
 } // namespace robust
+
+#endif // TARDIVOX_TESTS_ROBUSTFIXTURES_H

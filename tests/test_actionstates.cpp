@@ -21,10 +21,6 @@ private slots:
     void enabledStates();
 
 private:
-    QString configPath() const
-    {
-        return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + "/config.ini";
-    }
     // Runs one step of a row on the shown window.
     void step(MainWindow &w, const QString &name);
 

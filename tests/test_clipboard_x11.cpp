@@ -15,7 +15,8 @@ private slots:
     void pasteIntoAnotherInstance();
 };
 
-static QByteArray pattern(int size, int seed)
+// Bytes stepping by 7 from seed, wrapping at 251.
+static QByteArray steppedPattern(int size, int seed)
 {
     QByteArray b(size, '\0');
     for (int i = 0; i < size; ++i)
@@ -27,8 +28,8 @@ void TestClipboardX11::pasteIntoAnotherInstance()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QByteArray source = pattern(176400, 1);
-    const QByteArray target = pattern(176400, 2);
+    const QByteArray source = steppedPattern(176400, 1);
+    const QByteArray target = steppedPattern(176400, 2);
     QVERIFY(writeBytes(dir.filePath("source.wav"), simpleWav(2, 44100, 16, source)));
     QVERIFY(writeBytes(dir.filePath("target.wav"), simpleWav(2, 44100, 16, target)));
     const QString peer = QCoreApplication::applicationDirPath() + "/clipboard_peer";

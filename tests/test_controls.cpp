@@ -12,14 +12,6 @@ namespace {
 const QString selectedStyle =
     "QPushButton {border:1px solid gray; color:white; background-color: rgba(16 , 80, 145, 160); font-weight:bold; }";
 const QString otherStyle = "QPushButton {border:1px solid gray; color:Gray; font-weight:normal; }";
-
-void type(QLineEdit *field, const QString &text)
-{
-    field->selectAll();
-    field->del();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
 } // namespace
 
 class TestControls : public QObject

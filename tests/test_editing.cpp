@@ -12,47 +12,17 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
+#include "windowaccess.h"
 
 using namespace wavbytes;
-
-struct MainWindowTestAccess {
-    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
-    static void open(MainWindow &w, const QString &path) { w.openFile(path); }
-    static QString state(MainWindow &w, int n) { return w.editStateFileName(n); }
-    static QString current(MainWindow &w) { return w.currentWavPath; }
-    static int historyIndex(MainWindow &w) { return w.history.index; }
-    static QStringList labels(MainWindow &w) { return w.history.labels; }
-    static double cursorMs(MainWindow &w) { return w.view.cursorMs; }
-    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    // Positions as the worked example gives them: x 40 is time 0 and 1000 pixels span the
-    // recording (the one second of input, so x - 40 is also its time in ms).
-    static double msAt(MainWindow &w, double x) { return (x - 40.0) / 1000.0 * w.durationMs; }
-    static void select(MainWindow &w, double start, double end, double cursor)
-    {
-        w.view.selectionStartMs = msAt(w, start);
-        w.view.selectionEndMs = msAt(w, end);
-        w.view.cursorMs = msAt(w, cursor);
-    }
-    static void placeCursor(MainWindow &w, double cursor) { w.view.cursorMs = msAt(w, cursor); }
-    static double selectionStartMs(MainWindow &w) { return w.view.selectionStartMs; }
-    static double selectionEndMs(MainWindow &w) { return w.view.selectionEndMs; }
-    static void selectAll(MainWindow &w) { w.selectAll(); }
-};
+// The input is one second long, so in Access::select and placeCursor x - 40 is also its
+// time in ms.
 using Access = MainWindowTestAccess;
 
 namespace {
 
 const QByteArray listData = QByteArray("INFOINAM") + le32(6) + QByteArray("Scale\0", 6);
 const QByteArray stereoFmt = chunk("fmt ", fmtData(1, 2, 44100, 16));
-
-// Bytes 0, 1, 2, ... wrapping at 251, so every offset is recognisable.
-QByteArray pattern(int size, int seed = 0)
-{
-    QByteArray b(size, '\0');
-    for (int i = 0; i < size; ++i)
-        b[i] = char((i + seed) % 251);
-    return b;
-}
 
 // 16-bit stereo at 44100 Hz with a LIST chunk before the data and one after it.
 QByteArray stereoFile(const QByteArray &data)
@@ -150,8 +120,8 @@ void TestEditing::init()
 
 void TestEditing::open(MainWindow &w, const QString &path)
 {
-    Access::open(w, path);
-    QCOMPARE(Access::current(w), Access::state(w, 0));
+    Access::openFile(w, path);
+    QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, 0));
     Access::messageBox(w).setText(QString());
 }
 
@@ -159,9 +129,9 @@ void TestEditing::expectHistory(MainWindow &w, const QStringList &labels, int in
                                 const QString &redo, bool redoOn)
 {
     MainWindowForm *ui = Access::ui(w);
-    QCOMPARE(Access::labels(w), labels);
+    QCOMPARE(Access::historyLabels(w), labels);
     QCOMPARE(Access::historyIndex(w), index);
-    QCOMPARE(Access::current(w), Access::state(w, index));
+    QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, index));
     QCOMPARE(ui->action_Undo->text(), undo);
     QCOMPARE(ui->action_Undo->isEnabled(), undoOn);
     QCOMPARE(ui->action_Redo->text(), redo);
@@ -203,7 +173,7 @@ void TestEditing::selectionEdits()
     (crop ? ui->action_Crop_to_Selection : ui->action_Delete_Selection)->trigger();
 
     // The LIST chunks stay where they were; the RIFF size follows the data.
-    QCOMPARE(readBytes(Access::state(w, 1)), stereoFile(expected));
+    QCOMPARE(readBytes(Access::editStateFileName(w, 1)), stereoFile(expected));
     QCOMPARE(readBytes(input), stereoFile(data));
     const QString label = crop ? "Crop" : "Delete";
     expectHistory(w, {label}, 1, "Undo " + label, true, "Redo", false);
@@ -218,7 +188,7 @@ void TestEditing::selectionEdits()
     // The state files are numbered on.
     Access::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
-    QVERIFY(QFileInfo::exists(Access::state(w, 2)));
+    QVERIFY(QFileInfo::exists(Access::editStateFileName(w, 2)));
     QCOMPARE(Access::historyIndex(w), 2);
 }
 
@@ -237,7 +207,7 @@ void TestEditing::selectAllCopiesEverything()
     QCOMPARE(clipboardPayload(), payloadHeader(2, 44100, 16) + data);
     // Copy is no edit.
     QCOMPARE(Access::historyIndex(w), 0);
-    QVERIFY(!QFileInfo::exists(Access::state(w, 1)));
+    QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 1)));
 }
 
 void TestEditing::copyAndCut()
@@ -263,7 +233,7 @@ void TestEditing::copyAndCut()
     Access::select(w, 163.0, 540.0, 163.0);
     ui->action_Cut->trigger();
     QCOMPARE(clipboardPayload(), payload);
-    QCOMPARE(readBytes(Access::state(w, 1)), stereoFile(data.left(21696) + data.mid(88200)));
+    QCOMPARE(readBytes(Access::editStateFileName(w, 1)), stereoFile(data.left(21696) + data.mid(88200)));
     expectHistory(w, {"Cut"}, 1, "Undo Cut", true, "Redo", false);
     QTRY_VERIFY(ui->action_Paste->isEnabled());
 }
@@ -281,7 +251,7 @@ void TestEditing::pasteInsertsAtThePlayhead()
     ui->action_Paste->trigger();
     const QByteArray pasted = data.left(88200) + audio + data.mid(88200);
     QCOMPARE(pasted.size(), 180400);
-    const QByteArray file = readBytes(Access::state(w, 1));
+    const QByteArray file = readBytes(Access::editStateFileName(w, 1));
     QCOMPARE(file, stereoFile(pasted));
     QCOMPARE(le32(quint32(file.size() - 8)), file.mid(4, 4));
     QCOMPARE(quint32(file.size()), quint32(stereoFile(data).size()) + 4000);
@@ -292,10 +262,10 @@ void TestEditing::pasteInsertsAtThePlayhead()
     // playhead beyond the end pastes at the end.
     Access::placeCursor(w, 40.0);
     ui->action_Paste->trigger();
-    QCOMPARE(readBytes(Access::state(w, 2)), stereoFile(audio + pasted));
+    QCOMPARE(readBytes(Access::editStateFileName(w, 2)), stereoFile(audio + pasted));
     Access::placeCursor(w, 5000.0);
     ui->action_Paste->trigger();
-    QCOMPARE(readBytes(Access::state(w, 3)), stereoFile(audio + pasted + audio));
+    QCOMPARE(readBytes(Access::editStateFileName(w, 3)), stereoFile(audio + pasted + audio));
 }
 
 void TestEditing::pasteOfForeignPayloads_data()
@@ -331,10 +301,10 @@ void TestEditing::pasteOfForeignPayloads()
 
     QCOMPARE(Access::messageBox(w).text(), message);
     if (inserted.isEmpty()) {
-        QVERIFY(!QFileInfo::exists(Access::state(w, 1)));
+        QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 1)));
         expectHistory(w, {}, 0, "Undo", false, "Redo", false);
     } else {
-        QCOMPARE(readBytes(Access::state(w, 1)), stereoFile(inserted + data));
+        QCOMPARE(readBytes(Access::editStateFileName(w, 1)), stereoFile(inserted + data));
         QCOMPARE(Access::historyIndex(w), 1);
     }
 }
@@ -346,12 +316,12 @@ void TestEditing::undoAndRedo()
     MainWindowForm *ui = Access::ui(w);
     Access::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
-    const QByteArray state1 = readBytes(Access::state(w, 1));
+    const QByteArray state1 = readBytes(Access::editStateFileName(w, 1));
     Access::select(w, 163.0, 540.0, 300.0);
     ui->action_Crop_to_Selection->trigger();
-    const QByteArray state2 = readBytes(Access::state(w, 2));
+    const QByteArray state2 = readBytes(Access::editStateFileName(w, 2));
     expectHistory(w, {"Delete", "Crop"}, 2, "Undo Crop", true, "Redo", false);
-    QVERIFY(QFileInfo::exists(Access::state(w, 0)));
+    QVERIFY(QFileInfo::exists(Access::editStateFileName(w, 0)));
 
     // Undo loads the earlier states and keeps the cursor's time.
     Access::placeCursor(w, 321.0);
@@ -370,9 +340,9 @@ void TestEditing::undoAndRedo()
     expectHistory(w, {"Delete", "Crop"}, 2, "Undo Crop", true, "Redo", false);
     QCOMPARE(Access::cursorMs(w), cursor);
     // The states themselves were never rewritten.
-    QCOMPARE(readBytes(Access::state(w, 0)), stereoFile(data));
-    QCOMPARE(readBytes(Access::state(w, 1)), state1);
-    QCOMPARE(readBytes(Access::state(w, 2)), state2);
+    QCOMPARE(readBytes(Access::editStateFileName(w, 0)), stereoFile(data));
+    QCOMPARE(readBytes(Access::editStateFileName(w, 1)), state1);
+    QCOMPARE(readBytes(Access::editStateFileName(w, 2)), state2);
 }
 
 void TestEditing::newEditDropsTheRedoTail()
@@ -382,7 +352,7 @@ void TestEditing::newEditDropsTheRedoTail()
     MainWindowForm *ui = Access::ui(w);
     Access::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
-    const QByteArray state1 = readBytes(Access::state(w, 1));
+    const QByteArray state1 = readBytes(Access::editStateFileName(w, 1));
     Access::select(w, 163.0, 540.0, 300.0);
     ui->action_Crop_to_Selection->trigger();
     ui->action_Undo->trigger();
@@ -392,8 +362,8 @@ void TestEditing::newEditDropsTheRedoTail()
     Access::placeCursor(w, 40.0);
     ui->action_Paste->trigger();
     expectHistory(w, {"Delete", "Paste"}, 2, "Undo Paste", true, "Redo", false);
-    QCOMPARE(readBytes(Access::state(w, 2)), stereoFile(audio + data.left(21696) + data.mid(88200)));
-    QCOMPARE(readBytes(Access::state(w, 1)), state1);
+    QCOMPARE(readBytes(Access::editStateFileName(w, 2)), stereoFile(audio + data.left(21696) + data.mid(88200)));
+    QCOMPARE(readBytes(Access::editStateFileName(w, 1)), state1);
 }
 
 void TestEditing::failedWriteKeepsTheRedoTail()
@@ -405,13 +375,13 @@ void TestEditing::failedWriteKeepsTheRedoTail()
     ui->action_Crop_to_Selection->trigger();
     Access::select(w, 400.0, 700.0, 300.0);
     ui->action_Delete_Selection->trigger();
-    const QByteArray tail = readBytes(Access::state(w, 2));
+    const QByteArray tail = readBytes(Access::editStateFileName(w, 2));
     ui->action_Undo->trigger();
     ui->action_Undo->trigger();
 
     // Writing the new state 1 runs out of space: the file of state 1 (the redo tail)
     // and the history stay as they were.
-    const QByteArray state1 = readBytes(Access::state(w, 1));
+    const QByteArray state1 = readBytes(Access::editStateFileName(w, 1));
     putOnClipboard(payloadHeader(2, 44100, 16) + pattern(40000));
     {
         FileSizeLimit limit(100000);
@@ -419,14 +389,14 @@ void TestEditing::failedWriteKeepsTheRedoTail()
         ui->action_Paste->trigger();
     }
     QCOMPARE(Access::messageBox(w).text(), QString("Error writing temp (wav) file."));
-    QCOMPARE(readBytes(Access::state(w, 1)), state1);
+    QCOMPARE(readBytes(Access::editStateFileName(w, 1)), state1);
     expectHistory(w, {"Crop", "Delete"}, 0, "Undo", false, "Redo Crop", true);
-    QCOMPARE(QDir(QFileInfo(Access::state(w, 0)).path()).entryList(QDir::Files).size(), 3);
+    QCOMPARE(QDir(QFileInfo(Access::editStateFileName(w, 0)).path()).entryList(QDir::Files).size(), 3);
 
     ui->action_Redo->trigger();
     ui->action_Redo->trigger();
     expectHistory(w, {"Crop", "Delete"}, 2, "Undo Delete", true, "Redo", false);
-    QCOMPARE(readBytes(Access::current(w)), tail);
+    QCOMPARE(readBytes(Access::currentWavPath(w)), tail);
 }
 
 void TestEditing::unreadableStatesRecordNothing()
@@ -438,25 +408,25 @@ void TestEditing::unreadableStatesRecordNothing()
     ui->action_Delete_Selection->trigger();
 
     // Undo to a state whose file has gone: the history stays where it is.
-    QVERIFY(QFile::remove(Access::state(w, 0)));
+    QVERIFY(QFile::remove(Access::editStateFileName(w, 0)));
     ui->action_Undo->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
     expectHistory(w, {"Delete"}, 1, "Undo Delete", true, "Redo", false);
 
     // An edit of a current state that cannot be read writes and records nothing.
     Access::messageBox(w).setText(QString());
-    QVERIFY(writeBytes(Access::state(w, 1), "not a wave file"));
+    QVERIFY(writeBytes(Access::editStateFileName(w, 1), "not a wave file"));
     Access::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
-    QVERIFY(!QFileInfo::exists(Access::state(w, 2)));
-    QCOMPARE(Access::labels(w), QStringList({"Delete"}));
+    QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 2)));
+    QCOMPARE(Access::historyLabels(w), QStringList({"Delete"}));
 
     Access::messageBox(w).setText(QString());
     putOnClipboard(payloadHeader(2, 44100, 16) + pattern(40));
     ui->action_Paste->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
-    QVERIFY(!QFileInfo::exists(Access::state(w, 2)));
+    QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 2)));
     QCOMPARE(Access::historyIndex(w), 1);
 }
 
@@ -473,14 +443,14 @@ void TestEditing::secondRecordingStartsAFreshHistory()
 
     open(w, second);
     expectHistory(w, {}, 0, "Undo", false, "Redo", false);
-    QCOMPARE(readBytes(Access::state(w, 0)), readBytes(second));
+    QCOMPARE(readBytes(Access::editStateFileName(w, 0)), readBytes(second));
 
     Access::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
     expectHistory(w, {"Delete"}, 1, "Undo Delete", true, "Redo", false);
     ui->action_Undo->trigger();
     expectHistory(w, {"Delete"}, 0, "Undo", false, "Redo Delete", true);
-    QCOMPARE(readBytes(Access::current(w)), readBytes(second));
+    QCOMPARE(readBytes(Access::currentWavPath(w)), readBytes(second));
 }
 
 QTEST_MAIN(TestEditing)

@@ -12,16 +12,10 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
+#include "windowaccess.h"
 #include "core/audio/wavfile.h"
 
 using namespace wavbytes;
-
-struct MainWindowTestAccess {
-    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
-    static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
-    static void collectInfoLines(MainWindow &w, const WavChunk &chunk) { w.collectInfoLines(chunk); }
-    static FileInfoDialog *fileInfoDialog(MainWindow &w) { return w.fileInfoDialog; }
-};
 using Access = MainWindowTestAccess;
 
 class TestFileInfo : public QObject

@@ -15,32 +15,6 @@ namespace {
 constexpr double toneA = 1000.0;
 constexpr double toneB = 2500.0;
 
-void type(QLineEdit *field, const QString &text)
-{
-    field->selectAll();
-    field->del();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
-// Processors whose whole-recording renders wait until the test lets them go.
-bool holdRenders(ToolLog &tools)
-{
-    for (const char *name : {"rubberband", "soundstretch"}) {
-        if (!tools.replace(name, "case \"$*\" in *_p_*) while [ ! -e '" + QFile::encodeName(tools.filePath("go"))
-                                     + "' ]; do " + ToolLog::real("sleep") + " 0.05; done;; esac\nexec "
-                                     + ToolLog::real(name) + " \"$@\""))
-            return false;
-    }
-    return true;
-}
-
-bool releaseRenders(ToolLog &tools)
-{
-    QFile go(tools.filePath("go"));
-    return go.open(QIODevice::WriteOnly);
-}
-
 // Position of the active player in ms of processed time from the start of the recording.
 double processedPosition(MainWindow &w)
 {

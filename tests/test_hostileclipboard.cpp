@@ -41,6 +41,14 @@ static QByteArray dataOf(const QByteArray &wav)
     return wav.size() >= 44 ? wav.mid(44) : QByteArray();
 }
 
+// The other program, built beside the test; it takes its orders on standard input.
+static bool startFiller(QProcess &filler)
+{
+    filler.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    filler.start(QCoreApplication::applicationDirPath() + "/clipboard_filler", QStringList());
+    return filler.waitForStarted();
+}
+
 void TestHostileClipboard::randomPayloads()
 {
     QTemporaryDir dir;
@@ -50,9 +58,7 @@ void TestHostileClipboard::randomPayloads()
     const QByteArray ownFormat = formatImage(1, 1, 8000, 16);
 
     QProcess filler;
-    filler.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    filler.start(QCoreApplication::applicationDirPath() + "/clipboard_filler", QStringList());
-    QVERIFY(filler.waitForStarted());
+    QVERIFY(startFiller(filler));
 
     MainWindow w;
     QVERIFY(openShown(w, recording));
@@ -188,9 +194,7 @@ void TestHostileClipboard::largePayloadFetchedOnlyOnPaste()
     QVERIFY(writeWav16(recording, 1.0));
 
     QProcess filler;
-    filler.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    filler.start(QCoreApplication::applicationDirPath() + "/clipboard_filler", QStringList());
-    QVERIFY(filler.waitForStarted());
+    QVERIFY(startFiller(filler));
 
     MainWindow w;
     QVERIFY(openShown(w, recording));

@@ -17,17 +17,7 @@
 
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
-struct MainWindowTestAccess {
-    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
-    static int processingMethod(MainWindow &w) { return w.processingMethod; }
-    static qint64 processId(MainWindow &w) { return w.processId; }
-    static double selectionStartMs(MainWindow &w) { return w.view.selectionStartMs; }
-    static double selectionEndMs(MainWindow &w) { return w.view.selectionEndMs; }
-    static double timeScale(MainWindow &w) { return w.session->timeScale(); }
-    static int graphQuality(MainWindow &w) { return w.graphQuality; }
-};
+#include "windowaccess.h"
 
 class TestMainWindow : public QObject
 {

@@ -12,22 +12,10 @@
 #include "core/view/plotdata.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
+#include "windowaccess.h"
 #include "core/audio/wavfile.h"
 
 using namespace wavbytes;
-
-struct MainWindowTestAccess {
-    static MainWindowForm *ui(MainWindow &w) { return w.ui; }
-    static int &durationMs(MainWindow &w) { return w.durationMs; }
-    static int &graphQuality(MainWindow &w) { return w.graphQuality; }
-    // As the load does: durationMs first, then one call per data chunk.
-    static void load(MainWindow &w, const WavFile &file, bool newSource, bool keepZoom, const QString &path,
-                     int oldPlotWidth = 0, int oldDurationMs = 0)
-    {
-        w.durationMs = file.lengthMs();
-        w.plotRecording(file, file.dataChunk(), newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
-    }
-};
 using Access = MainWindowTestAccess;
 
 class TestPlots : public QObject
@@ -74,7 +62,7 @@ void TestPlots::stereoFill()
 
     // Left a rising ramp up to 0.5, right a falling one down to -0.25.
     const WavFile file = wav16(2, 8000, 16001, [](int i, int c) { return c == 0 ? i / 32002.0 : -i / 64004.0; });
-    Access::load(w, file, true, false, "/some/where/tone.wav");
+    Access::plotRecording(w, file, "/some/where/tone.wav", true, false);
 
     for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
         QCOMPARE(plot->graphCount(), 1);
@@ -101,7 +89,7 @@ void TestPlots::stereoFill()
     // replaces the graph; an edit leaves the file name alone.
     const auto oldTicker = timeTicker(ui->customPlotLeft);
     Access::graphQuality(w) = 3;
-    Access::load(w, file, false, true, "/other/name.wav", 946, 2000);
+    Access::plotRecording(w, file, "/other/name.wav", false, true, 946, 2000);
     QCOMPARE(ui->customPlotLeft->graphCount(), 1);
     QCOMPARE(ui->customPlotLeft->graph(0)->dataCount(), 16001);
     QVERIFY(timeTicker(ui->customPlotLeft) != oldTicker);
@@ -113,7 +101,7 @@ void TestPlots::monoInBothPlots()
     MainWindow w;
     MainWindowForm *ui = Access::ui(w);
     const WavFile file = wav16(1, 8000, 4000, [](int i, int) { return std::sin(i / 10.0) * 0.8; });
-    Access::load(w, file, true, false, "mono.wav");
+    Access::plotRecording(w, file, "mono.wav", true, false);
     QCOMPARE(ui->lblFilename->text(), QString("mono.wav"));
     auto left = ui->customPlotLeft->graph(0)->data();
     auto right = ui->customPlotRight->graph(0)->data();
@@ -133,17 +121,17 @@ void TestPlots::emptyRecordingGetsFreshAxes()
 {
     MainWindow w;
     MainWindowForm *ui = Access::ui(w);
-    Access::load(w, wav16(2, 8000, 80000, [](int i, int) { return (i % 100) / 200.0; }), true, false, "a.wav");
+    Access::plotRecording(w, wav16(2, 8000, 80000, [](int i, int) { return (i % 100) / 200.0; }), "a.wav", true, false);
     QCOMPARE(ui->customPlotLeft->xAxis->range().upper, 79980 / 8000.0);
 
-    Access::load(w, silence(8000, 0), false, true, "a.wav", 2000, 10000);
+    Access::plotRecording(w, silence(8000, 0), "a.wav", false, true, 2000, 10000);
     for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
         QCOMPARE(plot->graph(0)->dataCount(), 0);
         QCOMPARE(plot->xAxis->range(), QCPRange(0.0, 1.0));
         QCOMPARE(plot->yAxis->range(), QCPRange(-1.0, 1.0));
     }
 
-    Access::load(w, silence(8000, 16000), false, true, "a.wav", 946, 0);
+    Access::plotRecording(w, silence(8000, 16000), "a.wav", false, true, 946, 0);
     QCOMPARE(ui->customPlotLeft->xAxis->range(), QCPRange(0.0, 15980 / 8000.0));
     QCOMPARE(ui->customPlotLeft->yAxis->range(), QCPRange(-1.0, 1.0));
 }
@@ -177,7 +165,7 @@ void TestPlots::width()
     if (oldWidth < 0)
         oldWidth = ui->scrollArea->width();
     const WavFile file(0, 1, 1, 8000, 8000, 1, 8, {WavChunk("data", QByteArray(frames, '\x80'))});
-    Access::load(w, file, false, keepZoom, "x.wav", oldWidth, oldDurationMs);
+    Access::plotRecording(w, file, "x.wav", false, keepZoom, oldWidth, oldDurationMs);
     QCOMPARE(ui->customPlotLeft->width(), width);
     QCOMPARE(ui->customPlotRight->width(), width);
     QCOMPARE(ui->scrollAreaWidgetContents->minimumWidth(), width);
@@ -191,7 +179,7 @@ void TestPlots::focusAfterFill()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     ui->btnPlay->setFocus();
-    Access::load(w, silence(8000, 800), true, false, "f.wav");
+    Access::plotRecording(w, silence(8000, 800), "f.wav", true, false);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui->customPlotLeft));
 }
 

@@ -382,23 +382,10 @@ void TestProcessing::pauseDuringTakeOver()
              qPrintable(QString("%1 s, playhead %2 s").arg(at).arg(playhead)));
 }
 
-static bool holdRenders(ToolLog &tools)
-{
-    return tools.replace("rubberband", "case \"$*\" in *_p_*) while [ ! -e '" + QFile::encodeName(tools.filePath("go"))
-                                           + "' ]; do " + ToolLog::real("sleep") + " 0.05; done;; esac\nexec "
-                                           + ToolLog::real("rubberband") + " \"$@\"");
-}
-
-static bool releaseRenders(ToolLog &tools)
-{
-    QFile go(tools.filePath("go"));
-    return go.open(QIODevice::WriteOnly);
-}
-
 void TestProcessing::recutKeepsTheSpeedOfTheRender()
 {
     ToolLog tools;
-    QVERIFY(holdRenders(tools));
+    QVERIFY(holdRenders(tools, {"rubberband"}));
     MainWindow w;
     QVERIFY(openShown(w, recording(300)));
     MainWindowForm *ui = Access::ui(w);
@@ -437,7 +424,7 @@ void TestProcessing::recutKeepsTheSpeedOfTheRender()
 void TestProcessing::snippetNearItsEndIsCutAgain()
 {
     ToolLog tools;
-    QVERIFY(holdRenders(tools));
+    QVERIFY(holdRenders(tools, {"rubberband"}));
     MainWindow w;
     QVERIFY(openShown(w, recording(300)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
@@ -481,7 +468,7 @@ void TestProcessing::snippetRunsOutBeforeTheRender()
     QFETCH(double, cursorAt);
     QFETCH(double, playFrom);
     ToolLog tools;
-    QVERIFY(holdRenders(tools));
+    QVERIFY(holdRenders(tools, {"rubberband"}));
     MainWindow w;
     QVERIFY(openShown(w, recording(seconds)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
@@ -522,7 +509,7 @@ void TestProcessing::seekOutsideTheSnippet()
 {
     QFETCH(bool, skipToStart);
     ToolLog tools;
-    QVERIFY(holdRenders(tools));
+    QVERIFY(holdRenders(tools, {"rubberband"}));
     MainWindow w;
     QVERIFY(openShown(w, recording(91)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);

@@ -33,10 +33,6 @@ private slots:
     void namedPipeAtStart();
 
 private:
-    QString configPath() const
-    {
-        return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + "/config.ini";
-    }
     void writeConfig(const QByteArray &text)
     {
         QDir().mkpath(QFileInfo(configPath()).path());

@@ -10,29 +10,23 @@
 #include "core/processing/processthread.h"
 #include "toolfixtures.h"
 #include "core/files/workspace.h"
+#include "windowaccess.h"
 
 using fixtures::StandInTools;
-
-struct MainWindowTestAccess {
-    static qint64 processId(MainWindow &w) { return w.processId; }
-    static QString tempFolder(MainWindow &w) { return w.tempFolder(); }
-    static QString editStateFileName(MainWindow &w, int n) { return w.editStateFileName(n); }
-    static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workFileName(infix, n); }
-    static ProcessThread *renderThread(MainWindow &w) { return w.session->renderThread(); }
-    static int retiredCount(MainWindow &w) { return w.session->retiredRenders().size(); }
-    static void startRender(MainWindow &w, const QString &in, const QString &out)
-    {
-        PlaybackJob job;
-        job.settings.method = 1;
-        job.settings.speed = 50;
-        job.settings.pitch = 1.5;
-        job.inputPath = in;
-        w.session->startRender(job, out);
-    }
-};
 using Access = MainWindowTestAccess;
 
 namespace {
+
+// A render of in at half speed and a pitch of 1.5.
+PlaybackJob renderJob(const QString &in)
+{
+    PlaybackJob job;
+    job.settings.method = 1;
+    job.settings.speed = 50;
+    job.settings.pitch = 1.5;
+    job.inputPath = in;
+    return job;
+}
 
 // The built program, run with this test's temp location (so that it shares the workspace
 // with the windows of the test) and a data folder of its own.
@@ -177,7 +171,7 @@ void TestShutdown::replacedRendersAreReleased()
     QVERIFY(tools.addSleeper("rubberband", "pid"));
 
     MainWindow w;
-    Access::startRender(w, input, dir.filePath("first.wav"));
+    Access::startRender(w, renderJob(input), dir.filePath("first.wav"));
     QPointer<ProcessThread> first = Access::renderThread(w);
     QVERIFY(first);
     QVERIFY(tools.waitForPid("pid") > 0);
@@ -185,15 +179,15 @@ void TestShutdown::replacedRendersAreReleased()
 
     // As a new processing run does: kill the old render, start the next.
     first->kill();
-    Access::startRender(w, input, dir.filePath("second.wav"));
+    Access::startRender(w, renderJob(input), dir.filePath("second.wav"));
     QPointer<ProcessThread> second = Access::renderThread(w);
     QVERIFY(second && second != first);
-    QCOMPARE(Access::retiredCount(w), 1);
+    QCOMPARE(Access::retiredThreads(w).size(), 1);
     QVERIFY(tools.waitForPid("pid") > 0);
 
     // The old one goes once its finished() has been handled; the new one runs on.
     QTRY_VERIFY(first.isNull());
-    QCOMPARE(Access::retiredCount(w), 0);
+    QCOMPARE(Access::retiredThreads(w).size(), 0);
     QVERIFY(second && second->isRunning());
     QCOMPARE(Access::renderThread(w), second.data());
 
@@ -304,7 +298,7 @@ void TestShutdown::closeKillsARunningRender()
 
     auto *w = new MainWindow;
     const QString output = Access::workFileName(*w, "_p_", 0);
-    Access::startRender(*w, input, output);
+    Access::startRender(*w, renderJob(input), output);
     ProcessThread *render = Access::renderThread(*w);
     const qint64 child = tools.waitForPid("pid");
     QVERIFY(child > 0);
@@ -323,7 +317,7 @@ void TestShutdown::destroyedWithoutCloseStopsItsRender()
     QVERIFY(tools.addSleeper("rubberband", "pid"));
 
     auto *w = new MainWindow;
-    Access::startRender(*w, input, dir.filePath("third.wav"));
+    Access::startRender(*w, renderJob(input), dir.filePath("third.wav"));
     const qint64 child = tools.waitForPid("pid");
     QVERIFY(child > 0);
     delete w;

@@ -28,15 +28,6 @@ private slots:
     void editHistoryMoves();
 };
 
-// Bytes 0, 1, 2, ... wrapping at 251, so every offset is recognisable.
-static QByteArray pattern(int size)
-{
-    QByteArray b(size, '\0');
-    for (int i = 0; i < size; ++i)
-        b[i] = char(i % 251);
-    return b;
-}
-
 static WavFile stereo16(const QByteArray &data, const QList<WavChunk> &before = {},
                         const QList<WavChunk> &after = {})
 {

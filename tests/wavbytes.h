@@ -82,6 +82,15 @@ inline QByteArray infoList(const QList<QPair<QByteArray, QByteArray>> &tags)
     return out;
 }
 
+// Bytes 0, 1, 2, ... (from seed) wrapping at 251, so every offset is recognisable.
+inline QByteArray pattern(int size, int seed = 0)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i + seed) % 251);
+    return b;
+}
+
 inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);

@@ -111,11 +111,28 @@ struct MainWindowTestAccess {
         w.saveDialogRunner = std::move(runner);
     }
     static void tick(MainWindow &w) { w.updateFromTimer(); }
-    static void plotRecording(MainWindow &w, const WavFile &file, const QString &path)
+    static void plotRecording(MainWindow &w, const WavFile &file, const QString &path, bool newSource = true,
+                              bool keepZoom = false, int oldPlotWidth = 0, int oldDurationMs = 0)
     {
         // What the load sets before it walks the chunks.
         w.durationMs = file.lengthMs();
-        w.plotRecording(file, file.dataChunk(), true, false, path, 0, 0);
+        w.plotRecording(file, file.dataChunk(), newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
+    }
+    // Positions as the worked example gives them: x 40 is time 0 and 1000 pixels span the
+    // recording.
+    static double msAt(MainWindow &w, double x) { return (x - 40.0) / 1000.0 * w.durationMs; }
+    static void select(MainWindow &w, double startX, double endX, double cursorX)
+    {
+        w.view.selectionStartMs = msAt(w, startX);
+        w.view.selectionEndMs = msAt(w, endX);
+        w.view.cursorMs = msAt(w, cursorX);
+    }
+    static void placeCursor(MainWindow &w, double x) { w.view.cursorMs = msAt(w, x); }
+    static void collectInfoLines(MainWindow &w, const WavChunk &chunk) { w.collectInfoLines(chunk); }
+    static FileInfoDialog *fileInfoDialog(MainWindow &w) { return w.fileInfoDialog; }
+    static void startRender(MainWindow &w, const PlaybackJob &job, const QString &out)
+    {
+        w.session->startRender(job, out);
     }
 };
 

@@ -9,7 +9,7 @@
 
 using namespace robust;
 
-class TestSession : public QObject
+class TestWholeSession : public QObject
 {
     Q_OBJECT
 
@@ -22,7 +22,7 @@ static QByteArray hashOf(const QString &path)
     return QCryptographicHash::hash(wavbytes::readBytes(path), QCryptographicHash::Sha256);
 }
 
-void TestSession::nothingLost()
+void TestWholeSession::nothingLost()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -152,5 +152,5 @@ void TestSession::nothingLost()
         QVERIFY(!name.startsWith(own));
 }
 
-QTEST_MAIN(TestSession)
-#include "test_session.moc"
+QTEST_MAIN(TestWholeSession)
+#include "test_wholesession.moc"

@@ -1,0 +1,60 @@
+// Shared by the GUI tests of the real window: recordings written in code, and the window
+// shown, empty or with a recording open, once its plot has laid out its axis.
+#ifndef TARDIVOX_TESTS_WINDOWFIXTURES_H
+#define TARDIVOX_TESTS_WINDOWFIXTURES_H
+
+#include <QtTest>
+
+#include <QApplication>
+
+#include <qcustomplot.h>
+
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+#include "wavbytes.h"
+#include "windowaccess.h"
+
+namespace fixtures {
+
+// A recording of 8 kHz 8-bit mono (8000 bytes a second): a slow triangle, so the plots
+// have a shape.
+inline QByteArray wav8k(double seconds)
+{
+    QByteArray data(int(seconds * 8000), Qt::Uninitialized);
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(128 + (i % 200 < 100 ? i % 100 : 100 - i % 100) - 50);
+    return wavbytes::simpleWav(1, 8000, 8, data);
+}
+
+inline bool writeWav8k(const QString &path, double seconds)
+{
+    return wavbytes::writeBytes(path, wav8k(seconds));
+}
+
+// Shows the window at its smallest size and lets the plot lay out its axis.
+inline bool showWindow(MainWindow &w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    w.resize(w.minimumSize());
+    QCoreApplication::processEvents();
+    MainWindowTestAccess::ui(w)->customPlotLeft->repaint();
+    return MainWindowTestAccess::plotLaidOut(w);
+}
+
+// Opens path in a shown window and lets the plot lay out its axis.
+inline bool openShown(MainWindow &w, const QString &path)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    MainWindowTestAccess::openFile(w, path);
+    QCoreApplication::processEvents();
+    MainWindowTestAccess::ui(w)->customPlotLeft->repaint();
+    return MainWindowTestAccess::plotLaidOut(w) && MainWindowTestAccess::currentWavPath(w).endsWith("_0.wav");
+}
+
+} // namespace fixtures
+
+#endif // TARDIVOX_TESTS_WINDOWFIXTURES_H
