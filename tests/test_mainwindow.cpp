@@ -26,7 +26,7 @@ struct MainWindowTestAccess {
     static double selectionStartMs(MainWindow &w) { return w.view.selectionStartMs; }
     static double selectionEndMs(MainWindow &w) { return w.view.selectionEndMs; }
     static double timeScale(MainWindow &w) { return w.session->timeScale(); }
-    static int graphQuality(MainWindow &w) { return w.graphQuality; }
+    static int graphQuality(MainWindow &w) { return w.config.graphQuality; }
 };
 
 class TestMainWindow : public QObject

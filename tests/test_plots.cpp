@@ -19,7 +19,7 @@ using namespace wavbytes;
 struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static int &durationMs(MainWindow &w) { return w.durationMs; }
-    static int &graphQuality(MainWindow &w) { return w.graphQuality; }
+    static int &graphQuality(MainWindow &w) { return w.config.graphQuality; }
     // As the load does: durationMs first, then one call per data chunk.
     static void load(MainWindow &w, const WavFile &file, bool newSource, bool keepZoom, const QString &path,
                      int oldPlotWidth = 0, int oldDurationMs = 0)

@@ -31,9 +31,9 @@ struct MainWindowTestAccess {
     static bool &resettingControls(MainWindow &w) { return w.resettingControls; }
     static int &historyIndex(MainWindow &w) { return w.history.index; }
     static QStringList &historyLabels(MainWindow &w) { return w.history.labels; }
-    static QStringList &recentFiles(MainWindow &w) { return w.recentFiles; }
+    static QStringList &recentFiles(MainWindow &w) { return w.config.recentFiles; }
     static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
-    static int &graphQuality(MainWindow &w) { return w.graphQuality; }
+    static int &graphQuality(MainWindow &w) { return w.config.graphQuality; }
     static PlaybackSession *session(MainWindow &w) { return w.session; }
     static double timeScale(MainWindow &w) { return w.session->timeScale(); }
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }

@@ -73,14 +73,14 @@ MainWindow::MainWindow(QWidget *parent)
 
     QString startupFile = demoFileName();
     processId = QCoreApplication::applicationPid();
-    graphQuality = 1;
+    config.graphQuality = 1;
 
     loadSettings();
 
     // What instances that were killed left behind.
     removeLeftWorkFiles(tempFolder(), processId, QDateTime::currentDateTime());
 
-    const StartupChoice choice = chooseStartupFile(recentFiles, startupFile);
+    const StartupChoice choice = chooseStartupFile(config.recentFiles, startupFile);
     startupFile = choice.path;
     if (choice.recentNotOpened) {
         // Not to be opened unasked; the user can still open it from the menu.

@@ -14,6 +14,7 @@
 
 #include "core/audio/edithistory.h"
 #include "core/files/audiofiletype.h"
+#include "core/files/settingsfile.h"
 #include "core/playback/playbacksession.h"
 #include "core/processing/soundsettings.h"
 #include "core/view/viewstate.h"
@@ -253,8 +254,8 @@ private:
     int processingMethod = 1;
     EditHistory history;
     QStringList infoLines;
-    QStringList recentFiles;
-    int graphQuality = 1;
+    // What config.ini remembers: the graph quality and the recent files.
+    SettingsValues config;
     qint64 processId = 0;
     int workFileRun = 0;
     bool closeAfterToolRun = false;
