@@ -18,7 +18,7 @@ using namespace wavbytes;
 struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static void open(MainWindow &w, const QString &path) { w.openFile(path); }
-    static QString state(MainWindow &w, int n) { return w.editStateFileName(n); }
+    static QString state(MainWindow &w, int n) { return w.workspace.editStateFileName(n); }
     static QString current(MainWindow &w) { return w.currentWavPath; }
     static int historyIndex(MainWindow &w) { return w.history.index; }
     static QStringList labels(MainWindow &w) { return w.history.labels; }

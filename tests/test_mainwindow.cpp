@@ -22,7 +22,7 @@ struct MainWindowTestAccess {
     static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static int processingMethod(MainWindow &w) { return w.processingMethod; }
-    static qint64 processId(MainWindow &w) { return w.processId; }
+    static qint64 processId(MainWindow &w) { return w.workspace.processId(); }
     static double selectionStartMs(MainWindow &w) { return w.view.selectionStartMs; }
     static double selectionEndMs(MainWindow &w) { return w.view.selectionEndMs; }
     static double timeScale(MainWindow &w) { return w.session->timeScale(); }

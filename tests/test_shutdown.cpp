@@ -14,10 +14,10 @@
 using fixtures::StandInTools;
 
 struct MainWindowTestAccess {
-    static qint64 processId(MainWindow &w) { return w.processId; }
-    static QString tempFolder(MainWindow &w) { return w.tempFolder(); }
-    static QString editStateFileName(MainWindow &w, int n) { return w.editStateFileName(n); }
-    static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workFileName(infix, n); }
+    static qint64 processId(MainWindow &w) { return w.workspace.processId(); }
+    static QString tempFolder(MainWindow &w) { return w.workspace.folder(); }
+    static QString editStateFileName(MainWindow &w, int n) { return w.workspace.editStateFileName(n); }
+    static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workspace.workFileName(infix, n); }
     static ProcessThread *renderThread(MainWindow &w) { return w.session->renderThread(); }
     static int retiredCount(MainWindow &w) { return w.session->retiredRenders().size(); }
     static void startRender(MainWindow &w, const QString &in, const QString &out)

@@ -47,7 +47,7 @@ struct MainWindowTestAccess {
         change(heard);
         w.session->restoreHeard(heard, true);
     }
-    static QString editStateFileName(MainWindow &w, int n) { return w.editStateFileName(n); }
+    static QString editStateFileName(MainWindow &w, int n) { return w.workspace.editStateFileName(n); }
     static QString settingsFilePath(MainWindow &w) { return w.settingsFilePath(); }
     static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
     static bool load(MainWindow &w, const QString &path, bool newSource, bool asProcessed, bool keepZoom)
@@ -70,11 +70,11 @@ struct MainWindowTestAccess {
         return w.session->state() == PlaybackSession::State::AwaitingRender;
     }
     static PlaybackSession::State state(MainWindow &w) { return w.session->state(); }
-    static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workFileName(infix, n); }
+    static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workspace.workFileName(infix, n); }
     // A processed file of state n that one processing run wrote: "<pid><infix><n>-<run>.wav".
     static bool isRunFile(MainWindow &w, const QString &path, const QString &infix, int n)
     {
-        QString base = w.workFileName(infix, n);
+        QString base = w.workspace.workFileName(infix, n);
         base.chop(4);
         return QRegularExpression("^" + QRegularExpression::escape(base) + "-\\d+\\.wav$").match(path).hasMatch();
     }
@@ -102,8 +102,8 @@ struct MainWindowTestAccess {
     static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
     static void stop(MainWindow &w) { w.on_btnStop_clicked(); }
     static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
-    static qint64 processId(MainWindow &w) { return w.processId; }
-    static QString tempFolder(MainWindow &w) { return w.tempFolder(); }
+    static qint64 processId(MainWindow &w) { return w.workspace.processId(); }
+    static QString tempFolder(MainWindow &w) { return w.workspace.folder(); }
     static QList<ProcessThread *> retiredThreads(MainWindow &w) { return w.session->retiredRenders(); }
     static void paste(MainWindow &w) { w.pasteAtCursor(); }
     static void setSaveDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)

@@ -30,6 +30,7 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new MainWindowForm)
     , messageBox(this)
+    , workspace(QCoreApplication::applicationPid())
 {
     initTardivoxResources();
     // Relative paths (the demo, the message icon, the licence, the tools) resolve beside the program.
@@ -72,13 +73,12 @@ MainWindow::MainWindow(QWidget *parent)
     connect(session, &PlaybackSession::resumeWanted, this, [this] { session->play(cursorRecordingMs()); });
 
     QString startupFile = demoFileName();
-    processId = QCoreApplication::applicationPid();
     config.graphQuality = 1;
 
     loadSettings();
 
     // What instances that were killed left behind.
-    removeLeftWorkFiles(tempFolder(), processId, QDateTime::currentDateTime());
+    removeLeftWorkFiles(workspace.folder(), workspace.processId(), QDateTime::currentDateTime());
 
     const StartupChoice choice = chooseStartupFile(config.recentFiles, startupFile);
     startupFile = choice.path;

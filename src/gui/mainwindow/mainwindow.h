@@ -15,6 +15,7 @@
 #include "core/audio/edithistory.h"
 #include "core/files/audiofiletype.h"
 #include "core/files/settingsfile.h"
+#include "core/files/workspace.h"
 #include "core/playback/playbacksession.h"
 #include "core/processing/soundsettings.h"
 #include "core/view/viewstate.h"
@@ -97,11 +98,6 @@ private:
     // The controls and the zoom are as Reset Controls leaves them.
     void resetDone();
 
-    // Workspace (mainwindow_workspace.cpp)
-    QString tempFolder() const;
-    QString editStateFileName(int n) const;
-    QString workFileName(const QString &infix, int n) const;
-
     // Opening and loading (mainwindow_loading.cpp)
     // written: the record an edit has just written to path, drawn instead of reading the file
     // back; the load takes its samples and lets go of them once they are drawn.
@@ -155,8 +151,6 @@ private:
     bool processWhole(const PlaybackJob &job, bool renderInBackground);
     void startRender(const PlaybackJob &job);
     void showProcessingFailure(const QString &file, const QString &reason);
-    // A work file name of the current state that no earlier processing run has used.
-    QString freshWorkFileName(const QString &infix);
     // The session's news of its renders.
     void renderSucceeded();
     void renderFailed(const QString &outputPath, const QString &reason, bool current);
@@ -256,8 +250,8 @@ private:
     QStringList infoLines;
     // What config.ini remembers: the graph quality and the recent files.
     SettingsValues config;
-    qint64 processId = 0;
-    int workFileRun = 0;
+    // The names of this instance's work files.
+    WorkFileNames workspace;
     bool closeAfterToolRun = false;
 
     // Runs the Save As dialog; tests answer it here instead of a modal loop.
