@@ -21,7 +21,7 @@
 struct MainWindowTestAccess {
     static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
-    static int processingMethod(MainWindow &w) { return w.processingMethod; }
+    static int processingMethod(MainWindow &w) { return w.controls.processingMethod; }
     static qint64 processId(MainWindow &w) { return w.workspace.processId(); }
     static double selectionStartMs(MainWindow &w) { return w.view.selectionStartMs; }
     static double selectionEndMs(MainWindow &w) { return w.view.selectionEndMs; }

@@ -25,10 +25,10 @@ struct MainWindowTestAccess {
     static TimeAxis timeAxis(MainWindow &w) { return w.timeAxis(); }
     // The plot has laid out its axis rect: the time axis stands where it is drawn.
     static bool plotLaidOut(MainWindow &w) { return w.ui->customPlotLeft->axisRect()->width() > 0; }
-    static bool &selectionDragging(MainWindow &w) { return w.selectionDragging; }
+    static bool &selectionDragging(MainWindow &w) { return w.tracking.selectionDragging; }
     static int &durationMs(MainWindow &w) { return w.durationMs; }
-    static bool &controlsChanged(MainWindow &w) { return w.controlsChanged; }
-    static bool &resettingControls(MainWindow &w) { return w.resettingControls; }
+    static bool &controlsChanged(MainWindow &w) { return w.controls.changed; }
+    static bool &resettingControls(MainWindow &w) { return w.controls.resetting; }
     static int &historyIndex(MainWindow &w) { return w.history.index; }
     static QStringList &historyLabels(MainWindow &w) { return w.history.labels; }
     static QStringList &recentFiles(MainWindow &w) { return w.config.recentFiles; }
@@ -55,7 +55,7 @@ struct MainWindowTestAccess {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);
     }
     static int plotWidth(MainWindow &w) { return w.ui->customPlotLeft->width(); }
-    static int &processingMethod(MainWindow &w) { return w.processingMethod; }
+    static int &processingMethod(MainWindow &w) { return w.controls.processingMethod; }
     static double snippetStart(MainWindow &w) { return w.session->snippetStart(); }
     static double snippetLength(MainWindow &w) { return w.session->snippetLength(); }
     static bool snippetActive(MainWindow &w) { return w.session->isSnippetHeard(); }

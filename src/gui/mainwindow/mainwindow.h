@@ -18,6 +18,7 @@
 #include "core/files/workspace.h"
 #include "core/playback/playbacksession.h"
 #include "core/processing/soundsettings.h"
+#include "core/view/controlstate.h"
 #include "core/view/viewstate.h"
 
 class QCloseEvent;
@@ -239,13 +240,9 @@ private:
     PlaybackSession *session = nullptr;
     QString currentWavPath;
     ViewState view;
-    bool resettingControls = false;
-    bool controlsChanged = false;
+    PlotTracking tracking;
+    ControlState controls;
     int durationMs = 0;
-    bool selectionDragging = false;
-    // The pixel a press began at, against which its release tells a click from a drag.
-    double pressX = 0.0;
-    int processingMethod = 1;
     EditHistory history;
     QStringList infoLines;
     // What config.ini remembers: the graph quality and the recent files.
@@ -257,9 +254,6 @@ private:
     // Runs the Save As dialog; tests answer it here instead of a modal loop.
     std::function<int(QFileDialog *)> saveDialogRunner;
 
-    // Playback tick state kept between calls.
-    bool lastTickSnippetActive = false;
-    int playheadHoldTicks = 0;
     // The working indicator turns its original icon, so that no turn blurs it further.
     QPixmap workingIcon;
     int workingAngle = 0;

@@ -176,12 +176,12 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         file = WavFile();
         finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
 
-        resettingControls = true;
+        controls.resetting = true;
         resetSpeedAndPitchForNewRecording();
         view.cursorMs = 0.0;
         clearSelection();
         session->setHeardPath(QString());
-        resettingControls = false;
+        controls.resetting = false;
     }
 
     if (asProcessed)
@@ -231,7 +231,7 @@ void MainWindow::openFile(const QString &path)
 
     // Neither the old render nor its snippet plays on over the new recording.
     session->forgetRecording();
-    controlsChanged = false;
+    controls.changed = false;
     ui->lblPleaseWait->hide();
 
     resetSpeedAndPitchForNewRecording();

@@ -97,7 +97,7 @@ void MainWindow::processAudio(bool renderInBackground)
     if (wasPlaying && playbackTimer)
         playbackTimer->start(10);
 
-    controlsChanged = false;
+    controls.changed = false;
 }
 
 bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
