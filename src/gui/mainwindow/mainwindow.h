@@ -86,6 +86,15 @@ private slots:
 private:
     friend struct MainWindowTestAccess;
 
+    // The steps of building the window (mainwindow.cpp).
+    void setUpWidgets();
+    void setUpSession();
+    // Loads the settings, clears what killed instances left behind, and names the
+    // recording to open at start: a recent one, else the demo.
+    QString startupFileFromSettings();
+    // The actions' and the transport buttons' connections.
+    void connectActions();
+
     // Enabled states of the actions and buttons (mainwindow_actions.cpp). updateActions sets
     // them all from the state; it runs after every change of what they follow.
     void updateActions();
