@@ -47,6 +47,7 @@ class TestWorkspace : public QObject
 
 private slots:
     void names();
+    void namesOfAnInstance();
     void cleanupRule_data();
     void cleanupRule();
     void cleanupWalk();
@@ -71,6 +72,22 @@ void TestWorkspace::names()
     QCOMPARE(workFileBaseName(5120, "_ps_", 2), QString("5120_ps_2.wav"));
     QCOMPARE(workFileBaseName(5120, "_p_", 2), QString("5120_p_2.wav"));
     QCOMPARE(workFileBaseName(812, "_ps_", 0), QString("812_ps_0.wav"));
+}
+
+void TestWorkspace::namesOfAnInstance()
+{
+    WorkFileNames names(5120);
+    QCOMPARE(names.processId(), qint64(5120));
+    const QString folder = names.folder();
+    QCOMPARE(folder, prepareWorkspaceFolder());
+    QCOMPARE(names.editStateFileName(2), folder + "/5120_2.wav");
+    QCOMPARE(names.workFileName("_s_", 0), folder + "/5120_s_0.wav");
+    // A processing run's file is new whatever its infix and state: the run counts on.
+    QCOMPARE(names.freshWorkFileName("_ps_", 0), folder + "/5120_ps_0-1.wav");
+    QCOMPARE(names.freshWorkFileName("_p_", 0), folder + "/5120_p_0-2.wav");
+    QCOMPARE(names.freshWorkFileName("_p_", 3), folder + "/5120_p_3-3.wav");
+    // Another instance counts its own runs.
+    QCOMPARE(WorkFileNames(812).freshWorkFileName("_p_", 0), folder + "/812_p_0-1.wav");
 }
 
 void TestWorkspace::cleanupRule_data()

@@ -25,15 +25,15 @@ struct MainWindowTestAccess {
     static TimeAxis timeAxis(MainWindow &w) { return w.timeAxis(); }
     // The plot has laid out its axis rect: the time axis stands where it is drawn.
     static bool plotLaidOut(MainWindow &w) { return w.ui->customPlotLeft->axisRect()->width() > 0; }
-    static bool &selectionDragging(MainWindow &w) { return w.selectionDragging; }
+    static bool &selectionDragging(MainWindow &w) { return w.tracking.selectionDragging; }
     static int &durationMs(MainWindow &w) { return w.durationMs; }
-    static bool &controlsChanged(MainWindow &w) { return w.controlsChanged; }
-    static bool &resettingControls(MainWindow &w) { return w.resettingControls; }
+    static bool &controlsChanged(MainWindow &w) { return w.controls.changed; }
+    static bool &resettingControls(MainWindow &w) { return w.controls.resetting; }
     static int &historyIndex(MainWindow &w) { return w.history.index; }
     static QStringList &historyLabels(MainWindow &w) { return w.history.labels; }
-    static QStringList &recentFiles(MainWindow &w) { return w.recentFiles; }
+    static QStringList &recentFiles(MainWindow &w) { return w.config.recentFiles; }
     static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
-    static int &graphQuality(MainWindow &w) { return w.graphQuality; }
+    static int &graphQuality(MainWindow &w) { return w.config.graphQuality; }
     static PlaybackSession *session(MainWindow &w) { return w.session; }
     static double timeScale(MainWindow &w) { return w.session->timeScale(); }
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
@@ -47,7 +47,7 @@ struct MainWindowTestAccess {
         change(heard);
         w.session->restoreHeard(heard, true);
     }
-    static QString editStateFileName(MainWindow &w, int n) { return w.editStateFileName(n); }
+    static QString editStateFileName(MainWindow &w, int n) { return w.workspace.editStateFileName(n); }
     static QString settingsFilePath(MainWindow &w) { return w.settingsFilePath(); }
     static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
     static bool load(MainWindow &w, const QString &path, bool newSource, bool asProcessed, bool keepZoom)
@@ -55,7 +55,7 @@ struct MainWindowTestAccess {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);
     }
     static int plotWidth(MainWindow &w) { return w.ui->customPlotLeft->width(); }
-    static int &processingMethod(MainWindow &w) { return w.processingMethod; }
+    static int &processingMethod(MainWindow &w) { return w.controls.processingMethod; }
     static double snippetStart(MainWindow &w) { return w.session->snippetStart(); }
     static double snippetLength(MainWindow &w) { return w.session->snippetLength(); }
     static bool snippetActive(MainWindow &w) { return w.session->isSnippetHeard(); }
@@ -70,11 +70,11 @@ struct MainWindowTestAccess {
         return w.session->state() == PlaybackSession::State::AwaitingRender;
     }
     static PlaybackSession::State state(MainWindow &w) { return w.session->state(); }
-    static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workFileName(infix, n); }
+    static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workspace.workFileName(infix, n); }
     // A processed file of state n that one processing run wrote: "<pid><infix><n>-<run>.wav".
     static bool isRunFile(MainWindow &w, const QString &path, const QString &infix, int n)
     {
-        QString base = w.workFileName(infix, n);
+        QString base = w.workspace.workFileName(infix, n);
         base.chop(4);
         return QRegularExpression("^" + QRegularExpression::escape(base) + "-\\d+\\.wav$").match(path).hasMatch();
     }
@@ -102,8 +102,8 @@ struct MainWindowTestAccess {
     static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
     static void stop(MainWindow &w) { w.on_btnStop_clicked(); }
     static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
-    static qint64 processId(MainWindow &w) { return w.processId; }
-    static QString tempFolder(MainWindow &w) { return w.tempFolder(); }
+    static qint64 processId(MainWindow &w) { return w.workspace.processId(); }
+    static QString tempFolder(MainWindow &w) { return w.workspace.folder(); }
     static QList<ProcessThread *> retiredThreads(MainWindow &w) { return w.session->retiredRenders(); }
     static void paste(MainWindow &w) { w.pasteAtCursor(); }
     static void setSaveDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)

@@ -114,6 +114,28 @@ QString workFileBaseName(qint64 processId, const QString &infix, int n)
     return QString::number(processId) + infix + QString::number(n) + QStringLiteral(".wav");
 }
 
+QString WorkFileNames::folder() const
+{
+    return prepareWorkspaceFolder();
+}
+
+QString WorkFileNames::workFileName(const QString &infix, int n) const
+{
+    return folder() + QLatin1Char('/') + workFileBaseName(pid, infix, n);
+}
+
+QString WorkFileNames::editStateFileName(int n) const
+{
+    return workFileName(QStringLiteral("_"), n);
+}
+
+QString WorkFileNames::freshWorkFileName(const QString &infix, int n)
+{
+    QString name = workFileName(infix, n);
+    name.chop(4); // ".wav"
+    return name + QStringLiteral("-%1.wav").arg(++run);
+}
+
 namespace {
 
 bool ownFile(const QString &name, qint64 processId)

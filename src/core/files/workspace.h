@@ -25,6 +25,29 @@ QString prepareWorkspaceFolder();
 // A work file name: process id, infix ("_", "_s_", "_ps_" or "_p_"), edit state, ".wav".
 QString workFileBaseName(qint64 processId, const QString &infix, int n);
 
+// The names of one instance's work files in the workspace folder.
+class WorkFileNames
+{
+public:
+    explicit WorkFileNames(qint64 processId = 0) : pid(processId) {}
+
+    qint64 processId() const { return pid; }
+    // The workspace folder, made ready as prepareWorkspaceFolder() does.
+    QString folder() const;
+    // "<folder>/<pid><infix><n>.wav"
+    QString workFileName(const QString &infix, int n) const;
+    // The file of edit state n (infix "_").
+    QString editStateFileName(int n) const;
+    // A name of state n that no earlier call gave: "<folder>/<pid><infix><n>-<run>.wav",
+    // the run counting up from 1 over every infix and state, so that no run writes over
+    // a file an earlier one made.
+    QString freshWorkFileName(const QString &infix, int n);
+
+private:
+    qint64 pid = 0;
+    int run = 0;
+};
+
 // True while a process with that id exists, whoever it belongs to. A process id that is
 // in use again by another program counts as alive: its files are kept rather than lost.
 bool processAlive(qint64 pid);

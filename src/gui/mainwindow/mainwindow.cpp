@@ -30,6 +30,7 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new MainWindowForm)
     , messageBox(this)
+    , workspace(QCoreApplication::applicationPid())
 {
     initTardivoxResources();
     // Relative paths (the demo, the message icon, the licence, the tools) resolve beside the program.
@@ -37,7 +38,20 @@ MainWindow::MainWindow(QWidget *parent)
 
     ui->setupUi(this);
     scrollContents = ui->scrollAreaWidgetContents;
+    setUpWidgets();
+    setUpSession();
 
+    loadAudioFile(startupFileFromSettings(), true, false, false);
+
+    connectActions();
+    clipboardChanged();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
+
+    building = false;
+}
+
+void MainWindow::setUpWidgets()
+{
     ui->lblPleaseWait->hide();
     ui->lblBGThreadWorking->hide();
     ui->lblPleaseWait->setStyleSheet(QStringLiteral("font-weight: bold; color: red"));
@@ -61,7 +75,10 @@ MainWindow::MainWindow(QWidget *parent)
 
     connectProcessorButtons();
     setModeButtonStyles();
+}
 
+void MainWindow::setUpSession()
+{
     session = new PlaybackSession(this);
     session->setVolumeSource([this] { return ui->horizontalSliderVolume->value(); });
     connect(session, &PlaybackSession::workingChanged, this, &MainWindow::renderWorking);
@@ -70,31 +87,31 @@ MainWindow::MainWindow(QWidget *parent)
     // The snippet and the render it waits for decide what Save As and Reset may do.
     connect(session, &PlaybackSession::stateChanged, this, &MainWindow::updateActions);
     connect(session, &PlaybackSession::resumeWanted, this, [this] { session->play(cursorRecordingMs()); });
+}
 
-    QString startupFile = demoFileName();
-    processId = QCoreApplication::applicationPid();
-    graphQuality = 1;
-
+QString MainWindow::startupFileFromSettings()
+{
+    config.graphQuality = 1;
     loadSettings();
 
     // What instances that were killed left behind.
-    removeLeftWorkFiles(tempFolder(), processId, QDateTime::currentDateTime());
+    removeLeftWorkFiles(workspace.folder(), workspace.processId(), QDateTime::currentDateTime());
 
-    const StartupChoice choice = chooseStartupFile(recentFiles, startupFile);
-    startupFile = choice.path;
+    const StartupChoice choice = chooseStartupFile(config.recentFiles, demoFileName());
     if (choice.recentNotOpened) {
         // Not to be opened unasked; the user can still open it from the menu.
         actionState.offerFirstRecent = true;
     }
-
     refreshRecentMenu();
+    return choice.path;
+}
 
+void MainWindow::connectActions()
+{
     for (QAction *recent : {ui->actionRecent1, ui->actionRecent2, ui->actionRecent3, ui->actionRecent4,
                             ui->actionRecent5}) {
         connect(recent, &QAction::triggered, this, [this, recent] { openFile(recent->toolTip()); });
     }
-
-    loadAudioFile(startupFile, true, false, false);
 
     connect(ui->actionOpen, &QAction::triggered, this, &MainWindow::openFromDialog);
     connect(ui->action_Save, &QAction::triggered, this, &MainWindow::saveAs);
@@ -118,11 +135,6 @@ MainWindow::MainWindow(QWidget *parent)
     // The transport buttons leave the arrow keys with the plot, as the sliders do.
     for (QPushButton *button : {ui->btnPlay, ui->btnStop, ui->btnEnd})
         connect(button, &QPushButton::clicked, this, &MainWindow::focusPlot);
-
-    clipboardChanged();
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
-
-    building = false;
 }
 
 MainWindow::~MainWindow()

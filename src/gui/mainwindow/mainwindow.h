@@ -14,8 +14,11 @@
 
 #include "core/audio/edithistory.h"
 #include "core/files/audiofiletype.h"
+#include "core/files/settingsfile.h"
+#include "core/files/workspace.h"
 #include "core/playback/playbacksession.h"
 #include "core/processing/soundsettings.h"
+#include "core/view/controlstate.h"
 #include "core/view/viewstate.h"
 
 class QCloseEvent;
@@ -83,6 +86,15 @@ private slots:
 private:
     friend struct MainWindowTestAccess;
 
+    // The steps of building the window (mainwindow.cpp).
+    void setUpWidgets();
+    void setUpSession();
+    // Loads the settings, clears what killed instances left behind, and names the
+    // recording to open at start: a recent one, else the demo.
+    QString startupFileFromSettings();
+    // The actions' and the transport buttons' connections.
+    void connectActions();
+
     // Enabled states of the actions and buttons (mainwindow_actions.cpp). updateActions sets
     // them all from the state; it runs after every change of what they follow.
     void updateActions();
@@ -95,11 +107,6 @@ private:
     bool resetPossible() const;
     // The controls and the zoom are as Reset Controls leaves them.
     void resetDone();
-
-    // Workspace (mainwindow_workspace.cpp)
-    QString tempFolder() const;
-    QString editStateFileName(int n) const;
-    QString workFileName(const QString &infix, int n) const;
 
     // Opening and loading (mainwindow_loading.cpp)
     // written: the record an edit has just written to path, drawn instead of reading the file
@@ -154,8 +161,6 @@ private:
     bool processWhole(const PlaybackJob &job, bool renderInBackground);
     void startRender(const PlaybackJob &job);
     void showProcessingFailure(const QString &file, const QString &reason);
-    // A work file name of the current state that no earlier processing run has used.
-    QString freshWorkFileName(const QString &infix);
     // The session's news of its renders.
     void renderSucceeded();
     void renderFailed(const QString &outputPath, const QString &reason, bool current);
@@ -244,27 +249,20 @@ private:
     PlaybackSession *session = nullptr;
     QString currentWavPath;
     ViewState view;
-    bool resettingControls = false;
-    bool controlsChanged = false;
+    PlotTracking tracking;
+    ControlState controls;
     int durationMs = 0;
-    bool selectionDragging = false;
-    // The pixel a press began at, against which its release tells a click from a drag.
-    double pressX = 0.0;
-    int processingMethod = 1;
     EditHistory history;
     QStringList infoLines;
-    QStringList recentFiles;
-    int graphQuality = 1;
-    qint64 processId = 0;
-    int workFileRun = 0;
+    // What config.ini remembers: the graph quality and the recent files.
+    SettingsValues config;
+    // The names of this instance's work files.
+    WorkFileNames workspace;
     bool closeAfterToolRun = false;
 
     // Runs the Save As dialog; tests answer it here instead of a modal loop.
     std::function<int(QFileDialog *)> saveDialogRunner;
 
-    // Playback tick state kept between calls.
-    bool lastTickSnippetActive = false;
-    int playheadHoldTicks = 0;
     // The working indicator turns its original icon, so that no turn blurs it further.
     QPixmap workingIcon;
     int workingAngle = 0;

@@ -11,7 +11,7 @@ bool MainWindow::recordingLoaded() const
 bool MainWindow::selectionExists() const
 {
     // A drag under way is no selection yet: its ends may still be in either order.
-    return !selectionDragging && view.hasSelection();
+    return !tracking.selectionDragging && view.hasSelection();
 }
 
 bool MainWindow::previewOnly() const

@@ -32,14 +32,14 @@ void MainWindow::connectProcessorButtons()
 
 void MainWindow::setModeButtonStyles()
 {
-    if (!findProcessor(processingMethod)) {
+    if (!findProcessor(controls.processingMethod)) {
         qDebug() << "Invalid processing method in MainWindow::setModeButtonStyles()";
         return;
     }
     for (const Processor &processor : processors()) {
         if (QPushButton *button = processorButton(processor))
-            button->setStyleSheet(QLatin1String(processor.method == processingMethod ? selectedModeStyle
-                                                                                       : otherModeStyle));
+            button->setStyleSheet(QLatin1String(processor.method == controls.processingMethod ? selectedModeStyle
+                                                                                                : otherModeStyle));
     }
 }
 
@@ -54,7 +54,7 @@ void MainWindow::on_horizontalSliderPlayback_valueChanged(int value)
     const QString text = speedTextForSlider(value);
     if (text != ui->txtPlaybackPct->text()) {
         ui->txtPlaybackPct->setText(text);
-        controlsChanged = true;
+        controls.changed = true;
     }
 }
 
@@ -63,7 +63,7 @@ void MainWindow::on_horizontalSliderPitch_valueChanged(int value)
     const QString text = pitchTextForSlider(value);
     if (text != ui->txtPitchPct->text()) {
         ui->txtPitchPct->setText(text);
-        controlsChanged = true;
+        controls.changed = true;
     }
 }
 
@@ -121,9 +121,9 @@ void MainWindow::on_txtPitchPct_editingFinished()
 
 void MainWindow::switchProcessingMethod(int method)
 {
-    if (processingMethod == method)
+    if (controls.processingMethod == method)
         return;
-    processingMethod = method;
+    controls.processingMethod = method;
     setModeButtonStyles();
     // Neutral settings sound the same with either processor.
     if (speedPercentFromText(ui->txtPlaybackPct->text()) != 100
@@ -137,31 +137,31 @@ SoundSettings MainWindow::controlSettings() const
     SoundSettings settings;
     settings.speed = speedPercentFromText(ui->txtPlaybackPct->text());
     settings.pitch = pitchSemitonesFromText(ui->txtPitchPct->text());
-    settings.method = processingMethod;
+    settings.method = controls.processingMethod;
     return settings;
 }
 
 void MainWindow::showSettings(const SoundSettings &settings)
 {
-    const bool wasResetting = resettingControls;
-    resettingControls = true;
+    const bool wasResetting = controls.resetting;
+    controls.resetting = true;
     ui->horizontalSliderPlayback->setValue(speedSliderForPercent(settings.speed));
     ui->horizontalSliderPitch->setValue(pitchSliderForSemitones(settings.pitch));
     // A slider rewrites its field only when it moves, and a typed value between two of its
     // positions leaves it where it is; processing reads the fields, so they are set too.
     ui->txtPlaybackPct->setText(QString::number(settings.speed));
     ui->txtPitchPct->setText(QString::number(settings.pitch, 'g', 6));
-    if (processingMethod != settings.method) {
-        processingMethod = settings.method;
+    if (controls.processingMethod != settings.method) {
+        controls.processingMethod = settings.method;
         setModeButtonStyles();
     }
-    resettingControls = wasResetting;
+    controls.resetting = wasResetting;
 }
 
 void MainWindow::resetSpeedAndPitch()
 {
     SoundSettings neutral;
-    neutral.method = processingMethod;
+    neutral.method = controls.processingMethod;
     showSettings(neutral);
 }
 

@@ -56,7 +56,7 @@ bool MainWindow::commitEditState(WavFile file, const QString &label)
 {
     // Written under a temporary name and renamed into place when complete: a failure
     // leaves a redo-tail file of the same number as it was.
-    const QString path = editStateFileName(history.index + 1);
+    const QString path = workspace.editStateFileName(history.index + 1);
     if (!writeWavFile(file, path)) {
         showMessage(QStringLiteral("Error"), QStringLiteral("Error writing temp (wav) file."));
         return false;

@@ -16,7 +16,7 @@ void MainWindow::undoEdit()
     const int target = history.undoTarget();
     // The history moves only once the state's file has been loaded, so that it always
     // names the recording shown.
-    if (!loadAudioFile(editStateFileName(target), false, false, true))
+    if (!loadAudioFile(workspace.editStateFileName(target), false, false, true))
         return;
     history.index = target;
     updateActions();
@@ -27,7 +27,7 @@ void MainWindow::redoEdit()
 {
     const double cursorMs = prepareForEdit();
     const int target = history.redoTarget();
-    if (!loadAudioFile(editStateFileName(target), false, false, true))
+    if (!loadAudioFile(workspace.editStateFileName(target), false, false, true))
         return;
     history.index = target;
     updateActions();

@@ -96,7 +96,7 @@ bool MainWindow::loadNewSource(const QString &path, AudioFileType type, WavFile 
 {
     // Made beside the open recording's edit state 0, which stays whole until the new one
     // has been read, so that a failed open leaves the recording and its history as they were.
-    const QString staged = workFileName(QStringLiteral("_o_"), 0);
+    const QString staged = workspace.workFileName(QStringLiteral("_o_"), 0);
     if (!stageNewSource(path, type, staged))
         return false;
     if (!readWavFile(staged, file)) {
@@ -107,7 +107,8 @@ bool MainWindow::loadNewSource(const QString &path, AudioFileType type, WavFile 
     // The players let go of the file that is about to be replaced.
     releasePlayerMedia();
     // rename() replaces the old state 0 in one step; a link in its place goes as a link.
-    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(editStateFileName(0)).constData()) != 0) {
+    const QByteArray stateZero = QFile::encodeName(workspace.editStateFileName(0));
+    if (::rename(QFile::encodeName(staged).constData(), stateZero.constData()) != 0) {
         removeWorkFile(staged);
         showMessage(QStringLiteral("Error"), QStringLiteral("Error copying file to temp directory."));
         return false;
@@ -133,10 +134,10 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     if (newSource) {
         if (!loadNewSource(path, type, &file))
             return false;
-        workingPath = editStateFileName(0);
+        workingPath = workspace.editStateFileName(0);
     } else if (convert) {
         releasePlayerMedia();
-        const QString target = editStateFileName(history.index);
+        const QString target = workspace.editStateFileName(history.index);
         removeWorkFile(target);
         QString reason;
         if (!runFfmpeg(path, target, 0, 0, &reason)) {
@@ -175,12 +176,12 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         file = WavFile();
         finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
 
-        resettingControls = true;
+        controls.resetting = true;
         resetSpeedAndPitchForNewRecording();
         view.cursorMs = 0.0;
         clearSelection();
         session->setHeardPath(QString());
-        resettingControls = false;
+        controls.resetting = false;
     }
 
     if (asProcessed)
@@ -225,11 +226,12 @@ void MainWindow::openFile(const QString &path)
     session->killRender();
     // The new history starts at state 0: the old recording's other states and processed
     // files will not be asked for again.
-    removeOwnWorkFilesExcept(tempFolder(), processId, QFileInfo(editStateFileName(0)).fileName());
+    removeOwnWorkFilesExcept(workspace.folder(), workspace.processId(),
+                             QFileInfo(workspace.editStateFileName(0)).fileName());
 
     // Neither the old render nor its snippet plays on over the new recording.
     session->forgetRecording();
-    controlsChanged = false;
+    controls.changed = false;
     ui->lblPleaseWait->hide();
 
     resetSpeedAndPitchForNewRecording();

@@ -145,7 +145,7 @@ void MainWindow::updateFromTimer()
 
     if (!isPlaying()) {
         showButtonIcon(ui->btnPlay, playIcon);
-        lastTickSnippetActive = session->isSnippetHeard();
+        tracking.lastTickSnippetActive = session->isSnippetHeard();
         return;
     }
 
@@ -154,7 +154,7 @@ void MainWindow::updateFromTimer()
         // started at the snippet's beginning; following it in this tick would throw the
         // playhead back.
         processAudio(false);
-        lastTickSnippetActive = session->isSnippetHeard();
+        tracking.lastTickSnippetActive = session->isSnippetHeard();
         return;
     }
 
@@ -162,7 +162,7 @@ void MainWindow::updateFromTimer()
     const TimeAxis axis = timeAxis();
     double ms = qMin(recordingMsForPosition(g, session->playheadProcessedMs()), double(durationMs));
 
-    if (!selectionDragging && view.hasSelection()) {
+    if (!tracking.selectionDragging && view.hasSelection()) {
         // A selection up to the right edge (its last pixel) loops 100 ms early, before the
         // media runs out.
         double loopEnd = view.selectionEndMs;
@@ -182,16 +182,16 @@ void MainWindow::updateFromTimer()
     // playhead; the playhead waits for it rather than going back. The wait ends once it has
     // caught up, after half a second, or when the player is far behind (a seek).
     bool scroll = true;
-    const bool switched = session->isSnippetHeard() != lastTickSnippetActive;
+    const bool switched = session->isSnippetHeard() != tracking.lastTickSnippetActive;
     if (switched)
-        playheadHoldTicks = 50;
-    if (playheadHoldTicks > 0) {
-        --playheadHoldTicks;
+        tracking.playheadHoldTicks = 50;
+    if (tracking.playheadHoldTicks > 0) {
+        --tracking.playheadHoldTicks;
         if (ms < view.cursorMs && (switched || view.cursorMs - ms < 250.0 * g.timeScale)) {
             ms = view.cursorMs;
             scroll = false;
         } else {
-            playheadHoldTicks = 0;
+            tracking.playheadHoldTicks = 0;
         }
     }
 
@@ -203,5 +203,5 @@ void MainWindow::updateFromTimer()
     ui->scrollArea->setUpdatesEnabled(true);
 
     showButtonIcon(ui->btnPlay, pauseIcon);
-    lastTickSnippetActive = session->isSnippetHeard();
+    tracking.lastTickSnippetActive = session->isSnippetHeard();
 }

@@ -61,7 +61,7 @@ void MainWindow::fillPlots(const WavFile &file, const WavChunk &dataChunk)
     ui->customPlotLeft->clearGraphs();
     ui->customPlotRight->clearGraphs();
 
-    const PlotLayout layout = plotLayout(file, dataChunk.size(), decimationStep(graphQuality));
+    const PlotLayout layout = plotLayout(file, dataChunk.size(), decimationStep(config.graphQuality));
     // The graphs' own data, filled in place: no copies of a long recording.
     const int count = int(layout.pointCount);
     QVector<QCPGraphData> left = zeroedPoints(count);

@@ -97,7 +97,7 @@ void MainWindow::processAudio(bool renderInBackground)
     if (wasPlaying && playbackTimer)
         playbackTimer->start(10);
 
-    controlsChanged = false;
+    controls.changed = false;
 }
 
 bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
@@ -113,8 +113,8 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
     request.ratio = ratio;
     const SnippetCut cut = snippetCut(request);
 
-    const QString cutPath = workFileName(QStringLiteral("_s_"), job.historyIndex);
-    const QString snippetPath = freshWorkFileName(QStringLiteral("_ps_"));
+    const QString cutPath = workspace.workFileName(QStringLiteral("_s_"), job.historyIndex);
+    const QString snippetPath = workspace.freshWorkFileName(QStringLiteral("_ps_"), history.index);
     removeWorkFile(cutPath);
     bool ok = false;
     QString reason;
@@ -148,7 +148,7 @@ bool MainWindow::processWhole(const PlaybackJob &job, bool renderInBackground)
 {
     const SoundSettings &wanted = job.settings;
     // Written under a name of its own: a failed run leaves the file heard now untouched.
-    const QString renderPath = freshWorkFileName(QStringLiteral("_p_"));
+    const QString renderPath = workspace.freshWorkFileName(QStringLiteral("_p_"), history.index);
     session->addWorkFile(renderPath);
     int exitCode = 0;
     QString reason;
@@ -171,7 +171,7 @@ bool MainWindow::processWhole(const PlaybackJob &job, bool renderInBackground)
 
 void MainWindow::startRender(const PlaybackJob &job)
 {
-    session->startRender(job, freshWorkFileName(QStringLiteral("_p_")));
+    session->startRender(job, workspace.freshWorkFileName(QStringLiteral("_p_"), history.index));
 }
 
 void MainWindow::renderWorking(bool working)
@@ -208,13 +208,6 @@ void MainWindow::showProcessingFailure(const QString &file, const QString &reaso
     }
     showMessage(QStringLiteral("Error"), QStringLiteral("Error calling audio processor.\n%1: %2.")
                                              .arg(QDir::toNativeSeparators(file), reason));
-}
-
-QString MainWindow::freshWorkFileName(const QString &infix)
-{
-    QString name = workFileName(infix, history.index);
-    name.chop(4); // ".wav"
-    return name + QStringLiteral("-%1.wav").arg(++workFileRun);
 }
 
 void MainWindow::afterForegroundRun()

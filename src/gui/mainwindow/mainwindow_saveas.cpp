@@ -98,7 +98,7 @@ void MainWindow::saveAs()
         return;
     }
 
-    const QString suggestion = saveSuggestion(recentFiles, QDir::currentPath());
+    const QString suggestion = saveSuggestion(config.recentFiles, QDir::currentPath());
     SaveFileDialog dialog(this, QStringLiteral("Save file"), suggestion, saveNameFilters().join(QStringLiteral(";;")));
     dialog.selectNameFilter(saveNameFilters().first());
 

@@ -26,8 +26,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         return plotEventFilter(static_cast<QWidget *>(watched), event) || QMainWindow::eventFilter(watched, event);
 
     if (event->type() == QEvent::MouseButtonRelease
-        && (watched == ui->horizontalSliderPlayback || watched == ui->horizontalSliderPitch) && !resettingControls
-        && controlsChanged) {
+        && (watched == ui->horizontalSliderPlayback || watched == ui->horizontalSliderPitch) && !controls.resetting
+        && controls.changed) {
         processAudio(true);
         focusPlot();
     }
@@ -87,22 +87,22 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
             // With a selection already there, the release moves one of its ends.
             if (view.selectionStartMs == -1.0) {
                 view.selectionStartMs = view.cursorMs;
-                selectionDragging = true;
+                tracking.selectionDragging = true;
             }
-            pressX = axis.xForMs(view.selectionStartMs);
+            tracking.pressX = axis.xForMs(view.selectionStartMs);
         } else {
             view.selectionStartMs = axis.msForX(x);
             view.selectionEndMs = -1.0;
-            selectionDragging = true;
-            pressX = x;
+            tracking.selectionDragging = true;
+            tracking.pressX = x;
         }
         return true;
 
     case QEvent::MouseMove: {
-        if (!selectionDragging)
+        if (!tracking.selectionDragging)
             return true;
         view.selectionEndMs = axis.msForX(x);
-        pressX = qMax(pressX, axis.left);
+        tracking.pressX = qMax(tracking.pressX, axis.left);
         // Keep the pointer in view while it drags past either edge.
         QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
         const int position = bar->value();
@@ -118,8 +118,8 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
     case QEvent::MouseButtonRelease: {
         const double ms = axis.msForX(x);
         // Within 4 pixels of the start it was a click, not a drag.
-        if (view.selectionStartMs > -1.0 && qAbs(x - pressX) > 4.0) {
-            if (selectionDragging) {
+        if (view.selectionStartMs > -1.0 && qAbs(x - tracking.pressX) > 4.0) {
+            if (tracking.selectionDragging) {
                 if (view.selectionStartMs > ms) {
                     view.selectionEndMs = view.selectionStartMs;
                     view.selectionStartMs = ms;
@@ -139,7 +139,7 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
             seekToMs(ms);
         }
         repaintPlots();
-        selectionDragging = false;
+        tracking.selectionDragging = false;
         updateActions();
         return true;
     }

@@ -13,26 +13,23 @@ QString MainWindow::settingsFilePath() const
 
 void MainWindow::loadSettings()
 {
+    // Read into a copy: a file that cannot be read leaves the settings as they are.
     SettingsValues values;
-    values.graphQuality = graphQuality;
+    values.graphQuality = config.graphQuality;
     if (!loadSettingsFile(settingsFilePath(), &values))
         return;
-    graphQuality = values.graphQuality;
-    recentFiles = values.recentFiles;
+    config = values;
 }
 
 void MainWindow::saveSettings()
 {
-    SettingsValues values;
-    values.graphQuality = graphQuality;
-    values.recentFiles = recentFiles;
     // A folder or file that cannot be written is skipped without a word.
-    saveSettingsFile(settingsFilePath(), values);
+    saveSettingsFile(settingsFilePath(), config);
 }
 
 void MainWindow::addRecentFile(const QString &path)
 {
-    recentFiles = withRecentFile(recentFiles, path);
+    config.recentFiles = withRecentFile(config.recentFiles, path);
     refreshRecentMenu();
     actionState.offerFirstRecent = false;
     updateActions();
@@ -43,9 +40,9 @@ void MainWindow::refreshRecentMenu()
     QAction *const actions[] = {ui->actionRecent1, ui->actionRecent2, ui->actionRecent3, ui->actionRecent4,
                                 ui->actionRecent5};
     for (int i = 0; i < 5; ++i) {
-        if (i < recentFiles.size()) {
-            actions[i]->setText(QFileInfo(recentFiles.at(i)).fileName());
-            actions[i]->setToolTip(recentFiles.at(i));
+        if (i < config.recentFiles.size()) {
+            actions[i]->setText(QFileInfo(config.recentFiles.at(i)).fileName());
+            actions[i]->setToolTip(config.recentFiles.at(i));
             actions[i]->setVisible(true);
         } else {
             actions[i]->setVisible(false);

@@ -7,21 +7,6 @@
 
 #include "core/files/workspace.h"
 
-QString MainWindow::tempFolder() const
-{
-    return prepareWorkspaceFolder();
-}
-
-QString MainWindow::workFileName(const QString &infix, int n) const
-{
-    return tempFolder() + QLatin1Char('/') + workFileBaseName(processId, infix, n);
-}
-
-QString MainWindow::editStateFileName(int n) const
-{
-    return workFileName(QStringLiteral("_"), n);
-}
-
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (closeAfterForegroundRun(event))
@@ -30,7 +15,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A render must not write on once the workspace is cleaned.
     session->killRender();
     const QDateTime now = QDateTime::currentDateTime();
-    cleanWorkspace(tempFolder(), processId, now);
+    cleanWorkspace(workspace.folder(), workspace.processId(), now);
     event->accept();
     // Message boxes go with the window; one left open would keep the program running.
     // This one's own box is its child; the tools' boxes are windows of their own.
