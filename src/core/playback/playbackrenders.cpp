@@ -73,14 +73,14 @@ void PlaybackSession::renderFinished(ProcessThread *thread)
 {
     const bool current = thread == currentRender;
     if (current && thread->succeeded()) {
-        renderReady = true;
-        heardFile = thread->outputPath();
-        heardSoundSettings = renderJob.settings;
-        scale = renderJob.settings.speed / 100.0;
+        now.renderReady = true;
+        now.path = thread->outputPath();
+        now.settings = renderJob.settings;
+        now.timeScale = renderJob.settings.speed / 100.0;
         // While playing, the render takes over when the snippet nears its end or a seek
         // leaves it.
         if (!isPlaying()) {
-            snippetHeard = false;
+            now.snippet = false;
             if (currentState == State::AwaitingRender) {
                 // The snippet ran out while the render was not ready: play on in the render.
                 setState(State::Stopped);
@@ -125,9 +125,9 @@ void PlaybackSession::waitForRenders()
 
 void PlaybackSession::removeSupersededWorkFiles()
 {
-    QStringList used = {heardFile};
-    if (snippetHeard || currentState == State::TakingOver)
-        used << snippetFile;
+    QStringList used = {now.path};
+    if (now.snippet || currentState == State::TakingOver)
+        used << now.snippetPath;
     // A render, even a killed one, may write its file until its end has been handled.
     if (currentRender)
         used << currentRender->outputPath();

@@ -61,12 +61,12 @@ void PlaybackSession::setState(State state)
 
 PlaybackSession::State PlaybackSession::playingState() const
 {
-    return snippetHeard ? State::PlayingSnippet : State::PlayingWhole;
+    return now.snippet ? State::PlayingSnippet : State::PlayingWhole;
 }
 
 QMediaPlayer *PlaybackSession::activePlayer() const
 {
-    return snippetHeard ? partPlayer : wholePlayer;
+    return now.snippet ? partPlayer : wholePlayer;
 }
 
 bool PlaybackSession::isPlaying() const
@@ -76,24 +76,24 @@ bool PlaybackSession::isPlaying() const
 
 double PlaybackSession::processedMs() const
 {
-    return scale > 0.0 ? recordingMs / scale : 0.0;
+    return now.timeScale > 0.0 ? recordingMs / now.timeScale : 0.0;
 }
 
 double PlaybackSession::playerMsFor(double recordingPositionMs, bool snippetRelative) const
 {
     const double total = processedMs();
-    const double offset = snippetRelative ? heardSnippetStart * 1000.0 : 0.0;
-    return qBound(0.0, recordingPositionMs / scale - offset, total);
+    const double offset = snippetRelative ? now.snippetStart * 1000.0 : 0.0;
+    return qBound(0.0, recordingPositionMs / now.timeScale - offset, total);
 }
 
 double PlaybackSession::snippetProcessedPosition() const
 {
-    return heardSnippetStart * 1000.0 + double(partPlayer->position());
+    return now.snippetStart * 1000.0 + double(partPlayer->position());
 }
 
 double PlaybackSession::playheadProcessedMs() const
 {
-    return snippetHeard ? snippetProcessedPosition() : double(wholePlayer->position());
+    return now.snippet ? snippetProcessedPosition() : double(wholePlayer->position());
 }
 
 void PlaybackSession::startPlayerAt(QMediaPlayer *player, const QString &path, double positionMs)
@@ -140,7 +140,7 @@ void PlaybackSession::playerStatusChanged()
 
 void PlaybackSession::play(double recordingPositionMs)
 {
-    startPlayerAt(activePlayer(), heardFile, playerMsFor(recordingPositionMs, snippetHeard));
+    startPlayerAt(activePlayer(), now.path, playerMsFor(recordingPositionMs, now.snippet));
 }
 
 bool PlaybackSession::pause()
@@ -192,58 +192,58 @@ void PlaybackSession::setVolume(int volume)
 
 PlaybackSession::Seek PlaybackSession::seek(double recordingPositionMs)
 {
-    if (snippetHeard) {
-        const int sec = int(qBound(0.0, recordingPositionMs / scale, processedMs()) / 1000.0);
-        if (sec < heardSnippetStart || sec > heardSnippetStart + heardSnippetLength) {
+    if (now.snippet) {
+        const int sec = int(qBound(0.0, recordingPositionMs / now.timeScale, processedMs()) / 1000.0);
+        if (sec < now.snippetStart || sec > now.snippetStart + now.snippetLength) {
             // A take-over under way gives way: the render plays from there at once.
             cancelTakeOver();
-            if (renderReady) {
+            if (now.renderReady) {
                 // Outside the snippet, but the whole recording is ready: go on in it.
                 switchToRender(playerIsPlaying(partPlayer), recordingPositionMs);
                 return Seek::IntoRender;
             }
             // A new snippet there, unless the snippet already holds most of the recording
             // and the render comes soon.
-            return processedMs() / 1000.0 > 2.0 * heardSnippetLength ? Seek::NeedsRecut : Seek::Ignored;
+            return processedMs() / 1000.0 > 2.0 * now.snippetLength ? Seek::NeedsRecut : Seek::Ignored;
         }
     }
-    activePlayer()->setPosition(qint64(playerMsFor(recordingPositionMs, snippetHeard)));
+    activePlayer()->setPosition(qint64(playerMsFor(recordingPositionMs, now.snippet)));
     return Seek::Moved;
 }
 
 void PlaybackSession::moveActivePlayer(double recordingPositionMs)
 {
-    activePlayer()->setPosition(qint64(playerMsFor(recordingPositionMs, snippetHeard)));
+    activePlayer()->setPosition(qint64(playerMsFor(recordingPositionMs, now.snippet)));
 }
 
 void PlaybackSession::switchToRender(bool play, double recordingPositionMs)
 {
     partPlayer->stop();
-    snippetHeard = false;
+    now.snippet = false;
     if (play) {
-        startPlayerAt(wholePlayer, heardFile, playerMsFor(recordingPositionMs, false));
+        startPlayerAt(wholePlayer, now.path, playerMsFor(recordingPositionMs, false));
     } else {
-        wholePlayer->setMedia(QUrl::fromLocalFile(heardFile));
+        wholePlayer->setMedia(QUrl::fromLocalFile(now.path));
         setState(State::Stopped);
     }
 }
 
 bool PlaybackSession::followSnippetEnd()
 {
-    if (!snippetHeard || currentState == State::TakingOver)
+    if (!now.snippet || currentState == State::TakingOver)
         return false;
     const qint64 s = partPlayer->position() / 1000;
-    if (s <= heardSnippetLength - 2.0)
+    if (s <= now.snippetLength - 2.0)
         return false;
     const double processedSeconds = processedMs() / 1000.0;
     // A snippet that already runs to the end of the recording has nothing after it to
     // cut; cutting again would only restart it at every tick of its last seconds.
-    const bool snippetReachesEnd = heardSnippetStart + heardSnippetLength > processedSeconds - 0.001;
-    if (renderReady) {
+    const bool snippetReachesEnd = now.snippetStart + now.snippetLength > processedSeconds - 0.001;
+    if (now.renderReady) {
         beginTakeOver();
         return false;
     }
-    if (processedSeconds > 2.0 * heardSnippetLength && !snippetReachesEnd)
+    if (processedSeconds > 2.0 * now.snippetLength && !snippetReachesEnd)
         return true;
     setState(State::AwaitingRender);
     return false;
@@ -256,8 +256,8 @@ void PlaybackSession::beginProcessing()
         crossFadeTimer->stop();
         setVolume(volumeSource());
     }
-    snippetHeard = false;
-    renderReady = false;
+    now.snippet = false;
+    now.renderReady = false;
     seekPending = false;
     // No work file may stay open while it is replaced.
     for (QMediaPlayer *player : {wholePlayer, partPlayer}) {
@@ -270,56 +270,41 @@ void PlaybackSession::beginProcessing()
 
 PlaybackSession::Heard PlaybackSession::heard() const
 {
-    Heard state;
-    state.path = heardFile;
-    state.snippetPath = snippetFile;
-    state.job = currentJob;
-    state.settings = heardSoundSettings;
-    state.timeScale = scale;
-    state.snippet = snippetHeard;
-    state.snippetStart = heardSnippetStart;
-    state.snippetLength = heardSnippetLength;
-    state.renderReady = renderReady;
-    return state;
+    return now;
 }
 
 void PlaybackSession::restoreHeard(const Heard &state, bool keepJob)
 {
-    heardFile = state.path;
-    snippetFile = state.snippetPath;
-    heardSoundSettings = state.settings;
-    scale = state.timeScale;
-    heardSnippetStart = state.snippetStart;
-    heardSnippetLength = state.snippetLength;
-    if (!keepJob)
-        currentJob = state.job;
+    const PlaybackJob job = now.job;
+    now = state;
+    if (keepJob)
+        now.job = job;
     // The players were stopped; a render that was ready is played whole from now on.
-    renderReady = state.renderReady;
-    snippetHeard = state.snippet && !state.renderReady;
+    now.snippet = state.snippet && !state.renderReady;
 }
 
 void PlaybackSession::hearRecording(const QString &path, const SoundSettings &settings)
 {
-    scale = 1.0;
-    heardFile = path;
-    heardSoundSettings = settings;
+    now.timeScale = 1.0;
+    now.path = path;
+    now.settings = settings;
 }
 
 void PlaybackSession::hearSnippet(const QString &path, double start, double length)
 {
-    snippetHeard = true;
-    snippetFile = path;
-    heardSoundSettings = currentJob.settings;
-    scale = currentJob.settings.speed / 100.0;
-    heardSnippetStart = start;
-    heardSnippetLength = length;
+    now.snippet = true;
+    now.snippetPath = path;
+    now.settings = now.job.settings;
+    now.timeScale = now.job.settings.speed / 100.0;
+    now.snippetStart = start;
+    now.snippetLength = length;
     partPlayer->setVolume(volumeSource());
 }
 
 void PlaybackSession::hearWhole(const SoundSettings &settings)
 {
-    heardSoundSettings = settings;
-    scale = settings.speed / 100.0;
+    now.settings = settings;
+    now.timeScale = settings.speed / 100.0;
 }
 
 void PlaybackSession::startHeard(bool play, double recordingPositionMs)
@@ -329,8 +314,8 @@ void PlaybackSession::startHeard(bool play, double recordingPositionMs)
         return;
     }
     QMediaPlayer *player = activePlayer();
-    player->setMedia(QUrl::fromLocalFile(heardFile));
-    player->setPosition(qint64(playerMsFor(recordingPositionMs, snippetHeard)));
+    player->setMedia(QUrl::fromLocalFile(now.path));
+    player->setPosition(qint64(playerMsFor(recordingPositionMs, now.snippet)));
 }
 
 void PlaybackSession::forgetRecording()
@@ -341,11 +326,11 @@ void PlaybackSession::forgetRecording()
         player->stop();
         player->setMedia(QMediaContent());
     }
-    scale = 1.0;
-    renderReady = false;
-    snippetHeard = false;
+    now.timeScale = 1.0;
+    now.renderReady = false;
+    now.snippet = false;
     seekPending = false;
-    heardFile.clear();
-    currentJob = PlaybackJob();
+    now.path.clear();
+    now.job = PlaybackJob();
     setState(State::Stopped);
 }

@@ -76,18 +76,18 @@ public:
     // Play or Skip to Start: the playhead follows at once, and a render that comes later
     // does not resume playback by itself.
     void settle();
-    bool isSnippetHeard() const { return snippetHeard; }
+    bool isSnippetHeard() const { return now.snippet; }
     // A finished render waits to take over from the snippet.
-    bool isRenderReady() const { return renderReady; }
-    double timeScale() const { return scale; }
+    bool isRenderReady() const { return now.renderReady; }
+    double timeScale() const { return now.timeScale; }
     // The snippet's place in processed seconds from the start of the recording.
-    double snippetStart() const { return heardSnippetStart; }
-    double snippetLength() const { return heardSnippetLength; }
-    QString heardPath() const { return heardFile; }
-    void setHeardPath(const QString &path) { heardFile = path; }
-    SoundSettings heardSettings() const { return heardSoundSettings; }
-    void setHeardSettings(const SoundSettings &settings) { heardSoundSettings = settings; }
-    const PlaybackJob &job() const { return currentJob; }
+    double snippetStart() const { return now.snippetStart; }
+    double snippetLength() const { return now.snippetLength; }
+    QString heardPath() const { return now.path; }
+    void setHeardPath(const QString &path) { now.path = path; }
+    SoundSettings heardSettings() const { return now.settings; }
+    void setHeardSettings(const SoundSettings &settings) { now.settings = settings; }
+    const PlaybackJob &job() const { return now.job; }
     QMediaPlayer *mainPlayer() const { return wholePlayer; }
     QMediaPlayer *snippetPlayer() const { return partPlayer; }
     QMediaPlayer *activePlayer() const;
@@ -110,7 +110,7 @@ public:
     // Processing: the players stop and let go of their files, and nothing is heard until
     // one of the hear* calls or restoreHeard.
     void beginProcessing();
-    void setJob(const PlaybackJob &job) { currentJob = job; }
+    void setJob(const PlaybackJob &job) { now.job = job; }
     Heard heard() const;
     // A failed step: what was heard before plays again; its job too when keepJob is false.
     void restoreHeard(const Heard &state, bool keepJob);
@@ -186,15 +186,8 @@ private:
     bool seekPending = false;
     double pendingSeekMs = 0.0;
 
-    QString heardFile;
-    QString snippetFile;
-    SoundSettings heardSoundSettings;
-    double scale = 1.0;
-    bool snippetHeard = false;
-    double heardSnippetStart = 0.0;
-    double heardSnippetLength = 0.0;
-    bool renderReady = false;
-    PlaybackJob currentJob;
+    // What is heard now.
+    Heard now;
 
     // Take-over: the render plays muted until its output runs, then waits paused at
     // takeOverTargetMs, just ahead of the snippet, and starts as the snippet gets there;

@@ -39,7 +39,7 @@ void PlaybackSession::beginTakeOver()
     takeOverStage = TakeOverStage::Warming;
     takeOverTries = 0;
     takeOverTargetMs = snippetProcessedPosition() + 2.0 * cueAheadMs;
-    wholePlayer->setMedia(QUrl::fromLocalFile(heardFile));
+    wholePlayer->setMedia(QUrl::fromLocalFile(now.path));
     // Muted rather than at volume 0, which the volume slider would undo.
     wholePlayer->setMuted(true);
     wholePlayer->setPosition(qint64(takeOverTargetMs));
@@ -69,12 +69,12 @@ void PlaybackSession::cueRender(double aheadMs)
 void PlaybackSession::updateTakeOver()
 {
     // Called off by a new recording, processing or a pause.
-    if (currentState != State::TakingOver || !snippetHeard) {
+    if (currentState != State::TakingOver || !now.snippet) {
         cancelTakeOver();
         return;
     }
     const double snippetAt = snippetProcessedPosition();
-    const double snippetLeft = (heardSnippetStart + heardSnippetLength) * 1000.0 - snippetAt;
+    const double snippetLeft = (now.snippetStart + now.snippetLength) * 1000.0 - snippetAt;
     // With the snippet about to end (or ended), the render starts now, ready or not.
     const bool snippetEnding = !playerIsPlaying(partPlayer) || snippetLeft < cueAheadMs;
     // Its position moves on from where it was sent once its output runs.
@@ -129,7 +129,7 @@ void PlaybackSession::finishTakeOver()
     partPlayer->pause();
     partPlayer->setVolume(0);
     crossFadeTimer->stop();
-    snippetHeard = false;
+    now.snippet = false;
     partPlayer->stop();
     setState(State::PlayingWhole);
 }
@@ -159,5 +159,5 @@ void PlaybackSession::handOverPaused()
     wholePlayer->setMuted(false);
     wholePlayer->setVolume(volumeSource());
     wholePlayer->setPosition(qint64(at));
-    snippetHeard = false;
+    now.snippet = false;
 }
