@@ -396,24 +396,25 @@ void TestSelection::marginChangeKeepsTimes()
     QCOMPARE(image.pixelColor(qRound(px(cursor)), 3), QColor(255, 128, 128));
 }
 
-// A recording of 10 s at 8 kHz, 16-bit mono, whose every sample tells where it was.
-static QString writeRamp(const QString &name)
+// Opens a recording of 10 s at 8 kHz, 16-bit mono, whose every sample tells where it was.
+static bool openRamp(MainWindow &w)
 {
     QByteArray data;
     for (int k = 0; k < 80000; ++k) {
         const qint16 v = qint16(k % 60000 - 30000);
         data.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
     }
-    const QString path = QDir(QDir::tempPath()).filePath(name);
-    return wavbytes::writeBytes(path, wavbytes::simpleWav(1, 8000, 16, data)) ? path : QString();
+    const QString path = QDir(QDir::tempPath()).filePath("ramp10.wav");
+    if (!wavbytes::writeBytes(path, wavbytes::simpleWav(1, 8000, 16, data)))
+        return false;
+    Access::openFile(w, path);
+    QCoreApplication::processEvents();
+    return Access::messageBox(w).text().isEmpty();
 }
 
 void TestSelection::timeAtPixelIsTheAxisTime()
 {
-    const QString path = writeRamp("ramp10.wav");
-    QVERIFY(!path.isEmpty());
-    Access::openFile(*w, path);
-    QCoreApplication::processEvents();
+    QVERIFY(openRamp(*w));
     left->repaint();
     auto *plot = static_cast<QCustomPlot *>(left);
     const int at2 = qRound(plot->xAxis->coordToPixel(2.0));
@@ -446,10 +447,7 @@ void TestSelection::timeAtPixelIsTheAxisTime()
 
 void TestSelection::selectAllEndsAtLastSample()
 {
-    const QString path = writeRamp("ramp10.wav");
-    QVERIFY(!path.isEmpty());
-    Access::openFile(*w, path);
-    QCoreApplication::processEvents();
+    QVERIFY(openRamp(*w));
     Access::ui(*w)->action_Select_All->trigger();
     const QImage image = left->grab().toImage();
     auto *plot = static_cast<QCustomPlot *>(left);
@@ -483,10 +481,7 @@ void TestSelection::cursorKeepsItsTimeAfterEdits()
     QFETCH(QString, edit);
     QFETCH(double, cursorAfter);
     QFETCH(QString, label);
-    const QString path = writeRamp("ramp10.wav");
-    QVERIFY(!path.isEmpty());
-    Access::openFile(*w, path);
-    QCoreApplication::processEvents();
+    QVERIFY(openRamp(*w));
     left->repaint();
     auto *plot = static_cast<QCustomPlot *>(left);
     drag(left, qRound(plot->xAxis->coordToPixel(6.0)), qRound(plot->xAxis->coordToPixel(8.0)));
