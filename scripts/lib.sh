@@ -9,6 +9,8 @@ TARDIVOX_PACKAGES=(
     qtbase5-dev qtmultimedia5-dev libqt5multimedia5-plugins libqcustomplot-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     ffmpeg rubberband-cli soundstretch
+    # Live playback stretches in the program itself.
+    librubberband-dev libsoundtouch-dev
     sox espeak-ng
     # The sound tests play into a PulseAudio daemon of their own.
     pulseaudio pulseaudio-utils

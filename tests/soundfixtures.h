@@ -206,15 +206,15 @@ private:
     QByteArray data;
 };
 
-// Writes 16-bit mono samples in [-1, 1] at recordRate.
-inline bool writeSamples(const QString &path, const QVector<double> &samples)
+// Writes 16-bit mono samples in [-1, 1] at `rate`.
+inline bool writeSamples(const QString &path, const QVector<double> &samples, int rate = recordRate)
 {
     QByteArray data(2 * samples.size(), Qt::Uninitialized);
     for (int i = 0; i < samples.size(); ++i) {
         const qint16 v = qint16(std::lround(qBound(-1.0, samples[i], 1.0) * 32767.0));
         qToLittleEndian<qint16>(v, reinterpret_cast<uchar *>(data.data()) + 2 * i);
     }
-    return wavbytes::writeBytes(path, wavbytes::simpleWav(1, quint32(recordRate), 16, data));
+    return wavbytes::writeBytes(path, wavbytes::simpleWav(1, quint32(rate), 16, data));
 }
 
 // A tone whose frequency at time t (seconds) is frequency(t), with continuous phase.
@@ -384,6 +384,83 @@ inline int medianDrift(const QVector<Placed> &placed, int source, int from, int 
         return 0;
     std::sort(drifts.begin(), drifts.end());
     return drifts[drifts.size() / 2];
+}
+
+// A quiet steady tone that swells to a loud burst for 60 ms every `interval` seconds from
+// `first`: the bursts tell the speed, the steady tone shows any gap. One frequency only, and
+// bursts longer than what SOLA repeats or skips and Rubber Band's window smears; written at
+// 44.1 kHz, where Rubber Band's window is short in time (the sound server resamples).
+constexpr double baseFrequency = 500.0;
+constexpr double baseAmplitude = 0.15;
+constexpr double burstAmplitude = 0.6;
+constexpr double burstSeconds = 0.06;
+inline bool writePulseTrack(const QString &path, double seconds, double interval, double first = 0.1)
+{
+    const int rate = 44100;
+    QVector<double> x(int(seconds * rate));
+    for (int i = 0; i < x.size(); ++i) {
+        const double t = double(i) / rate;
+        const double into = std::fmod(t - first + interval, interval);
+        const double amplitude = t >= first && into < burstSeconds ? burstAmplitude : baseAmplitude;
+        x[i] = amplitude * std::sin(2.0 * M_PI * baseFrequency * t);
+    }
+    return writeSamples(path, x, rate);
+}
+
+// Where the bursts of a pulse track begin in x[from, to), in samples: where the level (4 ms
+// windows every 1 ms) rises above `level` after staying below it for 20 ms or more. A burst
+// heard twice (a stretcher may repeat a piece of it) counts once: onsets closer than
+// `apart` seconds to the one before are left out.
+inline QVector<int> burstOnsets(const QVector<double> &x, int from, int to, double level, double apart = 0.05)
+{
+    QVector<int> onsets;
+    const int window = recordRate / 250, hop = recordRate / 1000;
+    int quiet = 0;
+    for (int i = std::max(from, 0); i + window <= std::min(to, int(x.size())); i += hop) {
+        if (rms(x, i, window) < level) {
+            quiet += hop;
+        } else {
+            if (quiet >= recordRate / 50 && (onsets.isEmpty() || i - onsets.last() >= apart * recordRate))
+                onsets.append(i);
+            quiet = 0;
+        }
+    }
+    return onsets;
+}
+
+// The mean distance between consecutive onsets, in seconds; 0 with fewer than two.
+inline double meanInterval(const QVector<int> &onsets)
+{
+    return onsets.size() < 2 ? 0.0 : double(onsets.last() - onsets.first()) / (onsets.size() - 1) / recordRate;
+}
+
+// The first sample from which x is heard (a 10 ms window above `level`); -1 if none.
+inline int soundStart(const QVector<double> &x, double level)
+{
+    const int window = recordRate / 100;
+    for (int i = 0; i + window <= x.size(); i += window / 4) {
+        if (rms(x, i, window) >= level)
+            return i;
+    }
+    return -1;
+}
+
+// The frequency between lo and hi with the largest share of x[from, from + n), to 0.1 Hz.
+inline double dominantFrequency(const QVector<double> &x, int from, int n, double lo, double hi)
+{
+    double best = lo, bestShare = -1.0;
+    for (double f = lo; f <= hi; f += 2.0) {
+        const double share = toneShare(x, from, n, f);
+        if (share > bestShare)
+            bestShare = share, best = f;
+    }
+    const double coarse = best;
+    for (double f = coarse - 2.0; f <= coarse + 2.0; f += 0.1) {
+        const double share = toneShare(x, from, n, f);
+        if (share > bestShare)
+            bestShare = share, best = f;
+    }
+    return best;
 }
 
 } // namespace sound

@@ -36,9 +36,9 @@ constexpr int solaMethod = 2;
 const QVector<Processor> &processors()
 {
     static const QVector<Processor> all = {
-        {1, "btnProcessorPV", pvProcessorProgram, phaseVocoderCommand, false},
+        {1, "btnProcessorPV", pvProcessorProgram, phaseVocoderCommand, false, LiveBackend::RubberBand},
         // soundstretch turns float samples into loud noise.
-        {solaMethod, "btnProcessorSOLA", solaProcessorProgram, solaCommand, true},
+        {solaMethod, "btnProcessorSOLA", solaProcessorProgram, solaCommand, true, LiveBackend::SoundTouch},
     };
     return all;
 }

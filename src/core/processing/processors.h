@@ -6,6 +6,12 @@
 
 #include "core/processing/toolcommands.h"
 
+// The library that stretches a processor's sound while it plays.
+enum class LiveBackend {
+    RubberBand, // the library behind rubberband
+    SoundTouch, // the library behind soundstretch
+};
+
 // One time-stretch processor the user can choose. A new processor is a new entry of
 // processors() and a button of that name in the form.
 struct Processor {
@@ -20,6 +26,8 @@ struct Processor {
     // It reads float samples as if they were integers: it is given an integer PCM copy of
     // any other recording.
     bool needsIntegerPcmInput;
+    // What stretches it in live playback.
+    LiveBackend liveBackend;
 };
 
 // Every processor, in the order of their buttons.

@@ -1,0 +1,207 @@
+#include "core/playback/liveengine.h"
+
+#include <QAudioDeviceInfo>
+#include <QAudioFormat>
+#include <QAudioOutput>
+
+#include <algorithm>
+
+#include "core/playback/liveoutput.h"
+#include "core/processing/processors.h"
+
+LiveEngine::LiveEngine(QObject *parent)
+    : QObject(parent)
+{
+}
+
+LiveEngine::~LiveEngine() { release(); }
+
+bool LiveEngine::open(const QString &path, QString *reason)
+{
+    close();
+    LiveSource source;
+    if (!source.open(path, reason))
+        return false;
+    m_path = path;
+    m_rate = source.sampleRate();
+    m_frames = source.frames();
+    return true;
+}
+
+void LiveEngine::close()
+{
+    stop();
+    m_path.clear();
+    m_rate = 0;
+    m_frames = 0;
+    m_stoppedAt = 0.0;
+}
+
+qint64 LiveEngine::lengthMs() const { return m_rate > 0 ? m_frames * 1000 / m_rate : 0; }
+
+void LiveEngine::setBuffering(int queueMs, int outputMs)
+{
+    m_queueMs = std::max(5, queueMs);
+    m_outputMs = std::max(10, outputMs);
+}
+
+qint64 LiveEngine::msToFrame(qint64 ms) const { return qBound<qint64>(0, ms * m_rate / 1000, m_frames); }
+
+bool LiveEngine::play(qint64 fromMs)
+{
+    release();
+    if (!isOpen())
+        return fail(QStringLiteral("No recording is open for live playback."));
+    const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
+    if (device.isNull())
+        return fail(QStringLiteral("No audio output device is available."));
+    QAudioFormat format;
+    format.setSampleRate(m_rate);
+    format.setChannelCount(2);
+    format.setSampleSize(16);
+    format.setSampleType(QAudioFormat::SignedInt);
+    format.setByteOrder(QAudioFormat::LittleEndian);
+    format.setCodec(QStringLiteral("audio/pcm"));
+    if (!device.isFormatSupported(format))
+        return fail(QStringLiteral("The audio output cannot play %1 Hz stereo.").arg(m_rate));
+
+    m_producer = std::make_unique<LiveProducer>(m_path, &m_controls, int(qint64(m_queueMs) * m_rate / 1000));
+    m_producer->setLoop(msToFrame(m_loopStart), msToFrame(m_loopEnd));
+    QString reason;
+    if (!m_producer->start(msToFrame(fromMs), &reason)) {
+        release();
+        return fail(reason);
+    }
+    m_output = new LiveOutput(m_producer.get(), &m_controls, m_rate, this);
+    m_output->open(QIODevice::ReadOnly);
+    m_audio = new QAudioOutput(device, format, this);
+    m_audio->setBufferSize(int(qint64(m_outputMs) * m_rate / 1000) * LiveOutput::frameBytes);
+    // Queued: the output may be deleted on what it reports.
+    QAudioOutput *audio = m_audio;
+    connect(m_audio, &QAudioOutput::stateChanged, this, [this, audio] {
+        if (audio == m_audio)
+            onOutputState();
+    }, Qt::QueuedConnection);
+    m_audio->start(m_output);
+    if (m_audio->error() != QAudio::NoError || m_audio->state() == QAudio::StoppedState) {
+        release();
+        return fail(QStringLiteral("The audio output could not be opened."));
+    }
+    setState(State::Playing);
+    return true;
+}
+
+void LiveEngine::pause()
+{
+    if (m_state != State::Playing)
+        return;
+    m_audio->suspend();
+    setState(State::Paused);
+}
+
+void LiveEngine::resume()
+{
+    if (m_state != State::Paused)
+        return;
+    m_audio->resume();
+    setState(State::Playing);
+}
+
+void LiveEngine::stop()
+{
+    if (m_audio)
+        m_stoppedAt = positionFrames();
+    release();
+    setState(State::Stopped);
+}
+
+bool LiveEngine::seek(qint64 sourceMs)
+{
+    if (m_state == State::Stopped) {
+        m_stoppedAt = double(msToFrame(sourceMs));
+        return true;
+    }
+    const bool paused = m_state == State::Paused;
+    if (!play(sourceMs))
+        return false;
+    if (paused)
+        pause();
+    return true;
+}
+
+void LiveEngine::setLoop(qint64 startMs, qint64 endMs)
+{
+    m_loopStart = startMs;
+    m_loopEnd = endMs;
+    if (m_producer)
+        m_producer->setLoop(msToFrame(startMs), msToFrame(endMs));
+}
+
+void LiveEngine::clearLoop() { setLoop(0, 0); }
+
+void LiveEngine::setSpeed(double percent) { m_controls.speed = qBound(1.0, percent, 1000.0); }
+
+void LiveEngine::setPitch(double semitones) { m_controls.pitch = qBound(-48.0, semitones, 48.0); }
+
+void LiveEngine::setProcessor(int method) { m_controls.backend = int(processorFor(method).liveBackend); }
+
+void LiveEngine::setVolume(int percent) { m_controls.gain = qBound(0, percent, 100) / 100.0f; }
+
+double LiveEngine::positionFrames() const
+{
+    if (!m_audio || !m_producer)
+        return m_stoppedAt;
+    // Frames handed over but still waiting in the audio output are not heard yet.
+    const qint64 waiting = std::max(0, m_audio->bufferSize() - m_audio->bytesFree()) / LiveOutput::frameBytes;
+    const qint64 heard = std::max<qint64>(0, m_output->framesOut() - waiting);
+    return m_producer->sourceFrameAt(m_output->producedAt(heard));
+}
+
+double LiveEngine::positionMs() const { return m_rate > 0 ? positionFrames() * 1000.0 / m_rate : 0.0; }
+
+void LiveEngine::onOutputState()
+{
+    if (!m_audio)
+        return;
+    if (m_audio->error() == QAudio::OpenError || m_audio->error() == QAudio::FatalError) {
+        release();
+        setState(State::Stopped);
+        fail(QStringLiteral("The audio output failed while playing."));
+        return;
+    }
+    if (m_audio->state() == QAudio::IdleState && m_producer->finished()) {
+        m_stoppedAt = double(m_frames);
+        release();
+        setState(State::Stopped);
+    }
+}
+
+bool LiveEngine::fail(const QString &reason)
+{
+    setState(State::Stopped);
+    emit failed(reason);
+    return false;
+}
+
+void LiveEngine::setState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void LiveEngine::release()
+{
+    if (m_audio) {
+        m_audio->disconnect(this);
+        m_audio->stop();
+        delete m_audio;
+        m_audio = nullptr;
+    }
+    if (m_producer)
+        m_producer->stop();
+    delete m_output;
+    m_output = nullptr;
+    m_producer.reset();
+}

@@ -1,0 +1,86 @@
+#ifndef TARDIVOX_LIVEENGINE_H
+#define TARDIVOX_LIVEENGINE_H
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "core/playback/liveproducer.h"
+
+class QAudioOutput;
+class LiveOutput;
+
+// Plays a WAV file and changes its speed and pitch while it plays, with the library of
+// the chosen processor (Rubber Band for PV, SoundTouch for SOLA). At 100 % and no pitch
+// change the samples play as they are. Positions are in ms (or frames) of the source.
+// Every failure is reported once, by failed(); the calls that fail also return false.
+class LiveEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Stopped, Playing, Paused };
+    Q_ENUM(State)
+
+    explicit LiveEngine(QObject *parent = nullptr);
+    ~LiveEngine() override;
+
+    // False with a reason naming the file when it cannot be played (reported by the caller).
+    bool open(const QString &path, QString *reason);
+    void close();
+    bool isOpen() const { return m_rate > 0; }
+    int sampleRate() const { return m_rate; }
+    qint64 lengthMs() const;
+
+    // Sound queued ahead of the output (by the engine, by the audio output); applies from
+    // the next play(). The defaults keep a change heard within 100 ms.
+    void setBuffering(int queueMs, int outputMs);
+
+    bool play(qint64 fromMs);
+    void pause();
+    void resume();
+    void stop();
+    // Plays on from sourceMs (when playing or paused); otherwise where play() will start.
+    bool seek(qint64 sourceMs);
+    // The source wraps from endMs to startMs, seamlessly, at any speed.
+    void setLoop(qint64 startMs, qint64 endMs);
+    void clearLoop();
+
+    void setSpeed(double percent);
+    void setPitch(double semitones);
+    // A method of the processor table (1 PV, 2 SOLA).
+    void setProcessor(int method);
+    void setVolume(int percent);
+
+    State state() const { return m_state; }
+    // The source frame being heard now, the stretchers' and outputs' delays taken off.
+    double positionFrames() const;
+    double positionMs() const;
+
+signals:
+    void stateChanged(LiveEngine::State state);
+    void failed(const QString &reason);
+
+private:
+    void onOutputState();
+    bool fail(const QString &reason);
+    void setState(State state);
+    void release();
+    qint64 msToFrame(qint64 ms) const;
+
+    QString m_path;
+    int m_rate = 0;
+    qint64 m_frames = 0;
+    int m_queueMs = 40;
+    int m_outputMs = 50;
+    LiveControls m_controls;
+    qint64 m_loopStart = 0, m_loopEnd = 0;
+    std::unique_ptr<LiveProducer> m_producer;
+    LiveOutput *m_output = nullptr;
+    QAudioOutput *m_audio = nullptr;
+    double m_stoppedAt = 0.0;
+    State m_state = State::Stopped;
+};
+
+#endif // TARDIVOX_LIVEENGINE_H

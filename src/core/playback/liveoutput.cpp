@@ -1,0 +1,52 @@
+#include "core/playback/liveoutput.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/playback/liveproducer.h"
+
+LiveOutput::LiveOutput(LiveProducer *producer, const LiveControls *controls, int sampleRate, QObject *parent)
+    : QIODevice(parent)
+    , m_producer(producer)
+    , m_controls(controls)
+    , m_gapFrames(std::max(1, sampleRate / 200))
+{
+}
+
+qint64 LiveOutput::readData(char *data, qint64 maxSize)
+{
+    const int want = int(std::min<qint64>(maxSize / frameBytes, 1 << 16));
+    if (want <= 0)
+        return 0;
+    m_buffer.resize(2 * size_t(want));
+    int got = m_producer->pull(m_buffer.data(), want);
+    if (got == 0) {
+        if (m_producer->finished())
+            return 0;
+        // Late: a few ms of silence rather than an output that stops.
+        got = std::min(want, m_gapFrames);
+        std::fill(m_buffer.begin(), m_buffer.begin() + 2 * got, 0.0f);
+        m_silences.emplace_back(m_framesOut, got);
+    }
+    const float gain = m_controls->gain.load();
+    uchar *out = reinterpret_cast<uchar *>(data);
+    for (int i = 0; i < 2 * got; ++i) {
+        const float v = std::clamp(m_buffer[size_t(i)] * gain, -1.0f, 1.0f);
+        qToLittleEndian<qint16>(qint16(std::lrint(v * 32767.0f)), out + 2 * i);
+    }
+    m_framesOut += got;
+    return qint64(got) * frameBytes;
+}
+
+qint64 LiveOutput::producedAt(qint64 frame) const
+{
+    qint64 silent = 0;
+    for (const auto &gap : m_silences) {
+        if (gap.first >= frame)
+            break;
+        silent += std::min(gap.second, frame - gap.first);
+    }
+    return frame - silent;
+}

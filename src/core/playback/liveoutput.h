@@ -1,0 +1,41 @@
+#ifndef TARDIVOX_LIVEOUTPUT_H
+#define TARDIVOX_LIVEOUTPUT_H
+
+#include <QIODevice>
+
+#include <utility>
+#include <vector>
+
+class LiveProducer;
+struct LiveControls;
+
+// What QAudioOutput pulls: 16-bit stereo frames from the producer's queue, at the volume
+// asked for. When the queue runs dry before the end, a little silence keeps the output
+// running; where it went is remembered so that positions stay exact.
+class LiveOutput : public QIODevice
+{
+public:
+    LiveOutput(LiveProducer *producer, const LiveControls *controls, int sampleRate, QObject *parent = nullptr);
+
+    static constexpr int frameBytes = 4;
+
+    // Frames handed to the audio output so far, silence included.
+    qint64 framesOut() const { return m_framesOut; }
+    // The producer's frame heard at output frame `frame` (silence holds the frame before it).
+    qint64 producedAt(qint64 frame) const;
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    LiveProducer *m_producer;
+    const LiveControls *m_controls;
+    int m_gapFrames;
+    qint64 m_framesOut = 0;
+    std::vector<float> m_buffer;
+    std::vector<std::pair<qint64, qint64>> m_silences; // (first output frame, length)
+};
+
+#endif // TARDIVOX_LIVEOUTPUT_H

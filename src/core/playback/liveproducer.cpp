@@ -1,0 +1,228 @@
+#include "core/playback/liveproducer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int blockFrames = 256;
+// Room beyond the target for the burst one block may give out at the slowest speed.
+constexpr int queueSlack = 1 << 16;
+
+bool passesStraight(double speed, double pitch) { return speed == 100.0 && pitch == 0.0; }
+
+} // namespace
+
+LiveProducer::LiveProducer(const QString &path, const LiveControls *controls, int queueFrames)
+    : m_path(path)
+    , m_controls(controls)
+    , m_target(std::max(queueFrames, blockFrames))
+    , m_in(2 * blockFrames)
+    , m_out(2 * size_t(queueSlack))
+    , m_queue(2 * size_t(m_target + queueSlack))
+{
+}
+
+LiveProducer::~LiveProducer() { stop(); }
+
+bool LiveProducer::start(qint64 fromFrame, QString *reason)
+{
+    if (!m_source.open(m_path, reason))
+        return false;
+    m_source.seek(fromFrame);
+    {
+        std::lock_guard<std::mutex> lock(m_mapMutex);
+        m_map.clear();
+        m_map.push_back({0.0, m_source.position(), 0, 1.0});
+    }
+    while (queued() < m_target && !m_endFed)
+        produceBlock();
+    m_running = true;
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void LiveProducer::stop()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_running = false;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void LiveProducer::setLoop(qint64 start, qint64 end)
+{
+    std::lock_guard<std::mutex> lock(m_loopMutex);
+    m_loopStart = start;
+    m_loopEnd = end;
+}
+
+void LiveProducer::run()
+{
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    while (m_running) {
+        if (int(m_fill) >= m_target || m_endFed) {
+            // Woken by pull(); the timeout catches a change of speed or loop while full.
+            m_wake.wait_for(lock, std::chrono::milliseconds(5));
+            continue;
+        }
+        lock.unlock();
+        produceBlock();
+        lock.lock();
+    }
+}
+
+// Switches between straight samples and the chosen stretcher where the output is now: the
+// new path starts from the source frame of the next output frame, so nothing is heard twice
+// or skipped.
+void LiveProducer::applyMode()
+{
+    const double speed = m_controls->speed.load();
+    const double pitch = m_controls->pitch.load();
+    const int mode = passesStraight(speed, pitch) ? -1 : m_controls->backend.load();
+    const double timeRatio = 100.0 / speed;
+    const double pitchScale = std::pow(2.0, pitch / 12.0);
+    if (mode == m_mode && (m_stretcher || mode == -1)) {
+        if (m_stretcher)
+            m_stretcher->setRatios(timeRatio, pitchScale);
+        return;
+    }
+    qint64 produced;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        produced = m_produced;
+    }
+    if (m_stretcher || m_mode != mode) {
+        const double resume = sourceFrameAt(produced);
+        trimMapAfter(produced);
+        m_source.seek(qint64(std::llround(resume)));
+        m_endFed = false;
+    }
+    m_mode = mode;
+    m_stretcher = mode == -1 ? nullptr : makeLiveStretcher(LiveBackend(mode), m_source.sampleRate(), timeRatio, pitchScale);
+}
+
+void LiveProducer::produceBlock()
+{
+    applyMode();
+    qint64 from = 0;
+    const int n = readBlock(&from);
+    const double ratio = m_stretcher ? 100.0 / m_controls->speed.load() : 1.0;
+    if (n > 0) {
+        std::lock_guard<std::mutex> lock(m_mapMutex);
+        m_map.push_back({m_nominalOut, from, n, ratio});
+        m_nominalOut += n * ratio;
+        // What was heard more than a few seconds ago is never asked for.
+        const double keep = double(m_pulled.load()) - 10.0 * m_source.sampleRate();
+        while (m_map.size() > 1 && m_map[1].outStart < keep)
+            m_map.pop_front();
+    }
+    const bool final = n == 0;
+    if (!m_stretcher) {
+        push(m_in.data(), n);
+        m_endFed = final;
+        return;
+    }
+    m_stretcher->put(m_in.data(), n, final);
+    int got;
+    while ((got = m_stretcher->take(m_out.data(), queueSlack / 2)) > 0)
+        push(m_out.data(), got);
+    m_endFed = final;
+}
+
+// The next block of the source, wrapped at the loop's end; its first frame goes to *from.
+int LiveProducer::readBlock(qint64 *from)
+{
+    qint64 loopStart, loopEnd;
+    {
+        std::lock_guard<std::mutex> lock(m_loopMutex);
+        loopStart = m_loopStart;
+        loopEnd = std::min(m_loopEnd, m_source.frames());
+    }
+    qint64 limit = m_source.frames();
+    if (loopEnd > loopStart) {
+        if (m_source.position() >= loopEnd)
+            m_source.seek(loopStart);
+        limit = loopEnd;
+    }
+    *from = m_source.position();
+    const int n = int(std::min<qint64>(blockFrames, limit - *from));
+    return n > 0 ? m_source.read(m_in.data(), n) : 0;
+}
+
+void LiveProducer::push(const float *frames, int n)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    const size_t capacity = m_queue.size() / 2;
+    n = int(std::min<size_t>(size_t(n), capacity - m_fill));
+    for (int i = 0; i < n; ++i) {
+        const size_t at = (m_head + m_fill + size_t(i)) % capacity;
+        m_queue[2 * at] = frames[2 * i];
+        m_queue[2 * at + 1] = frames[2 * i + 1];
+    }
+    m_fill += size_t(n);
+    m_produced += n;
+}
+
+int LiveProducer::pull(float *out, int max)
+{
+    int n;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        const size_t capacity = m_queue.size() / 2;
+        n = int(std::min<size_t>(size_t(max), m_fill));
+        for (int i = 0; i < n; ++i) {
+            const size_t at = (m_head + size_t(i)) % capacity;
+            out[2 * i] = m_queue[2 * at];
+            out[2 * i + 1] = m_queue[2 * at + 1];
+        }
+        m_head = (m_head + size_t(n)) % capacity;
+        m_fill -= size_t(n);
+        if (m_fill == 0 && m_endFed)
+            m_finished = true;
+    }
+    m_pulled += n;
+    m_wake.notify_one();
+    return n;
+}
+
+int LiveProducer::queued() const
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return int(m_fill);
+}
+
+// Forgets what was fed for output that will not come (it stays in a stretcher thrown away).
+void LiveProducer::trimMapAfter(qint64 produced)
+{
+    std::lock_guard<std::mutex> lock(m_mapMutex);
+    while (m_map.size() > 1 && m_map.back().outStart >= produced)
+        m_map.pop_back();
+    Segment &last = m_map.back();
+    if (last.ratio > 0.0 && last.outStart + last.frames * last.ratio > produced)
+        last.frames = int(std::ceil((produced - last.outStart) / last.ratio));
+    m_nominalOut = double(produced);
+}
+
+double LiveProducer::sourceFrameAt(qint64 produced) const
+{
+    std::lock_guard<std::mutex> lock(m_mapMutex);
+    return mapLocked(produced);
+}
+
+double LiveProducer::mapLocked(qint64 produced) const
+{
+    // The segments are in output order; the one that holds the frame, or the end of the
+    // last one before it.
+    auto it = std::upper_bound(m_map.begin(), m_map.end(), double(produced),
+                               [](double out, const Segment &s) { return out < s.outStart; });
+    if (it == m_map.begin())
+        return double(m_map.front().source);
+    const Segment &s = *(it - 1);
+    const double into = std::min((produced - s.outStart) / s.ratio, double(s.frames));
+    return s.source + into;
+}

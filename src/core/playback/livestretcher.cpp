@@ -1,0 +1,135 @@
+#include "core/playback/livestretcher.h"
+
+#include <rubberband/RubberBandStretcher.h>
+#include <soundtouch/SoundTouch.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Rubber Band in real-time mode, R2 engine, as the rubberband tool runs by default.
+class RubberBandLive : public LiveStretcher
+{
+public:
+    RubberBandLive(int rate, double timeRatio, double pitchScale)
+        : rb(size_t(rate), 2,
+             RubberBand::RubberBandStretcher::OptionProcessRealTime
+                 | RubberBand::RubberBandStretcher::OptionEngineFaster
+                 | RubberBand::RubberBandStretcher::OptionPitchHighConsistency,
+             timeRatio, pitchScale)
+    {
+        // Silence in front so that the first real frame comes out whole; the delay it
+        // makes is dropped from the output.
+        const std::vector<float> pad(2 * rb.getPreferredStartPad(), 0.0f);
+        toDrop = rb.getStartDelay();
+        if (!pad.empty())
+            process(pad.data(), int(pad.size() / 2), false);
+    }
+
+    void setRatios(double timeRatio, double pitchScale) override
+    {
+        if (timeRatio != rb.getTimeRatio())
+            rb.setTimeRatio(timeRatio);
+        if (pitchScale != rb.getPitchScale())
+            rb.setPitchScale(pitchScale);
+    }
+
+    void put(const float *frames, int n, bool final) override { process(frames, n, final); }
+
+    int take(float *frames, int max) override
+    {
+        int taken = 0;
+        while (taken < max) {
+            const int ready = rb.available();
+            if (ready <= 0)
+                break;
+            const int n = std::min(ready, toDrop > 0 ? int(std::min<size_t>(toDrop, size_t(ready))) : max - taken);
+            split.resize(2 * size_t(n));
+            float *channels[2] = {split.data(), split.data() + n};
+            const int got = int(rb.retrieve(channels, size_t(n)));
+            if (toDrop > 0) {
+                toDrop -= size_t(got);
+                continue;
+            }
+            for (int i = 0; i < got; ++i) {
+                frames[2 * (taken + i)] = channels[0][i];
+                frames[2 * (taken + i) + 1] = channels[1][i];
+            }
+            taken += got;
+        }
+        return taken;
+    }
+
+private:
+    // Rubber Band takes separate channels, in pieces of at most its process size.
+    void process(const float *frames, int n, bool final)
+    {
+        const int piece = 512;
+        int done = 0;
+        do {
+            const int m = std::min(piece, n - done);
+            split.resize(2 * size_t(piece));
+            for (int i = 0; i < m; ++i) {
+                split[size_t(i)] = frames[2 * (done + i)];
+                split[size_t(piece + i)] = frames[2 * (done + i) + 1];
+            }
+            const float *channels[2] = {split.data(), split.data() + piece};
+            done += m;
+            rb.process(channels, size_t(m), final && done >= n);
+        } while (done < n);
+    }
+
+    RubberBand::RubberBandStretcher rb;
+    std::vector<float> split;
+    size_t toDrop = 0;
+};
+
+// SoundTouch, the library behind soundstretch (Debian builds it with float samples).
+class SoundTouchLive : public LiveStretcher
+{
+public:
+    SoundTouchLive(int rate, double timeRatio, double pitchScale)
+    {
+        st.setSampleRate(uint(rate));
+        st.setChannels(2);
+        setRatios(timeRatio, pitchScale);
+    }
+
+    void setRatios(double timeRatio, double pitchScale) override
+    {
+        if (timeRatio != lastTime)
+            st.setTempo(1.0 / timeRatio);
+        if (pitchScale != lastPitch)
+            st.setPitch(pitchScale);
+        lastTime = timeRatio;
+        lastPitch = pitchScale;
+    }
+
+    void put(const float *frames, int n, bool final) override
+    {
+        if (n > 0)
+            st.putSamples(frames, uint(n));
+        if (final)
+            st.flush();
+    }
+
+    int take(float *frames, int max) override { return int(st.receiveSamples(frames, uint(max))); }
+
+private:
+    soundtouch::SoundTouch st;
+    double lastTime = 0.0;
+    double lastPitch = 0.0;
+};
+
+static_assert(sizeof(soundtouch::SAMPLETYPE) == sizeof(float), "SoundTouch is built with float samples");
+
+} // namespace
+
+std::unique_ptr<LiveStretcher> makeLiveStretcher(LiveBackend backend, int sampleRate, double timeRatio,
+                                                 double pitchScale)
+{
+    if (backend == LiveBackend::RubberBand)
+        return std::make_unique<RubberBandLive>(sampleRate, timeRatio, pitchScale);
+    return std::make_unique<SoundTouchLive>(sampleRate, timeRatio, pitchScale);
+}

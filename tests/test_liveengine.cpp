@@ -1,0 +1,389 @@
+// The live engine heard for real, through a PulseAudio null sink of the test's own: the
+// pitch and speed asked for, changes while it plays, seamless loops, the position it
+// reports, and a clean failure with no sound server.
+#include "soundfixtures.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+
+#include "core/playback/liveengine.h"
+
+namespace {
+
+constexpr int pv = 1;
+constexpr int sola = 2;
+constexpr double interval = 0.25; // of the pulse track's bursts, in seconds of the source
+
+// Records while the engine plays, until `seconds` are recorded; `tick` runs at each turn of
+// the event loop with the seconds recorded so far.
+QVector<double> recordFor(sound::Recorder &recorder, double seconds,
+                          const std::function<void(double)> &tick = nullptr)
+{
+    QDeadlineTimer deadline(qint64(seconds * 4000) + 20000);
+    double now = 0.0;
+    while ((now = recorder.seconds()) < seconds && !deadline.hasExpired()) {
+        if (tick)
+            tick(now);
+        QTest::qWait(5);
+    }
+    const QVector<double> x = recorder.stop();
+    if (qEnvironmentVariableIsSet("LIVE_DUMP"))
+        sound::writeSamples(qEnvironmentVariable("LIVE_DUMP") + "/" + QTest::currentDataTag() + ".wav", x);
+    return x;
+}
+
+// The longest run (in ms) in x[from, to) where the steady tone of a pulse track is gone.
+double longestGapMs(const QVector<double> &x, int from, int to)
+{
+    const double level = sound::baseAmplitude / std::sqrt(2.0) * 0.3;
+    return sound::longestSilence(x, from, to, sound::recordRate / 1000, level).length * 1000.0 / sound::recordRate;
+}
+
+// Plays the file in a child process that finds no sound server; what it printed.
+QString playWithoutServer(const QString &path, int *exitCode, bool *finished)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/tardivox/native"));
+    env.insert(QStringLiteral("TARDIVOX_LIVE_CHILD"), path);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    *finished = child.waitForFinished(60000);
+    if (!*finished) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    *exitCode = child.exitCode();
+    return QString::fromLocal8Bit(child.readAll());
+}
+
+} // namespace
+
+class TestLiveEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pitchIsHeard_data();
+    void pitchIsHeard();
+    void speedIsHeard_data();
+    void speedIsHeard();
+    void speedChangesWhilePlaying_data();
+    void speedChangesWhilePlaying();
+    void loopRepeatsWithoutGap_data();
+    void loopRepeatsWithoutGap();
+    void positionIsWhatIsHeard_data();
+    void positionIsWhatIsHeard();
+    void noSoundServerFailsCleanly();
+
+private:
+    bool startPlaying(LiveEngine &engine, sound::Recorder &recorder, const QString &path, qint64 fromMs = 0);
+    double positionAhead(int method, double speed);
+
+    std::unique_ptr<sound::PulseSink> pulse;
+    QTemporaryDir dir;
+    QString tonePath, pulsePath, noisePath;
+};
+
+void TestLiveEngine::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    tonePath = dir.filePath("tone.wav");
+    pulsePath = dir.filePath("pulses.wav");
+    noisePath = dir.filePath("noise.wav");
+    QVERIFY(sound::writeTone(tonePath, 4.0, [](double) { return 440.0; }));
+    QVERIFY(sound::writePulseTrack(pulsePath, 6.0, interval));
+    QVERIFY(sound::writeNoise(noisePath, 3.0));
+    pulse.reset(new sound::PulseSink);
+    if (!pulse->isValid())
+        QSKIP(qPrintable("no PulseAudio daemon to play into: " + pulse->failure()));
+}
+
+void TestLiveEngine::cleanupTestCase() { pulse.reset(); }
+
+// Opens and plays with room for a loaded machine (the measures are of sound, not of time).
+bool TestLiveEngine::startPlaying(LiveEngine &engine, sound::Recorder &recorder, const QString &path, qint64 fromMs)
+{
+    QString reason;
+    if (!engine.open(path, &reason)) {
+        qWarning("%s", qPrintable(reason));
+        return false;
+    }
+    engine.setBuffering(150, 250);
+    if (!recorder.start())
+        return false;
+    return engine.play(fromMs);
+}
+
+void TestLiveEngine::pitchIsHeard_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("semitones");
+    for (int method : {pv, sola}) {
+        const char *name = method == pv ? "PV" : "SOLA";
+        for (double st : {12.0, 7.0, -5.0})
+            QTest::addRow("%s %+g", name, st) << method << st;
+    }
+}
+
+void TestLiveEngine::pitchIsHeard()
+{
+    QFETCH(int, method);
+    QFETCH(double, semitones);
+    LiveEngine engine;
+    engine.setProcessor(method);
+    engine.setPitch(semitones);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(engine, recorder, tonePath));
+    const QVector<double> x = recordFor(recorder, 3.5);
+    const int start = sound::soundStart(x, 0.1);
+    QVERIFY2(start >= 0, "nothing was heard");
+    const int from = start + sound::recordRate / 2;
+    const int n = sound::recordRate;
+    QVERIFY(from + n <= x.size());
+    const double expected = 440.0 * std::pow(2.0, semitones / 12.0);
+    const double heard = sound::dominantFrequency(x, from, n, 200.0, 1000.0);
+    QVERIFY2(std::abs(heard / expected - 1.0) < 0.01,
+             qPrintable(QString("heard %1 Hz, expected %2 Hz").arg(heard).arg(expected)));
+}
+
+void TestLiveEngine::speedIsHeard_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("speed");
+    for (int method : {pv, sola}) {
+        const char *name = method == pv ? "PV" : "SOLA";
+        for (double speed : {50.0, 75.0, 150.0, 200.0})
+            QTest::addRow("%s %g%%", name, speed) << method << speed;
+    }
+}
+
+void TestLiveEngine::speedIsHeard()
+{
+    QFETCH(int, method);
+    QFETCH(double, speed);
+    LiveEngine engine;
+    engine.setProcessor(method);
+    engine.setSpeed(speed);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(engine, recorder, pulsePath));
+    // Ten bursts or so after the first, at any speed.
+    const double span = 10 * interval * 100.0 / speed;
+    const QVector<double> x = recordFor(recorder, span + 2.5);
+    int start = sound::soundStart(x, 0.05);
+    QVERIFY2(start >= 0, "nothing was heard");
+    start += sound::recordRate / 2; // past the stretcher's start
+    const QVector<int> onsets = sound::burstOnsets(x, start, start + int(span * sound::recordRate), 0.25, 0.6 * interval * 100.0 / speed);
+    QVERIFY2(onsets.size() >= 6, qPrintable(QString("%1 bursts heard").arg(onsets.size())));
+    const double expected = interval * 100.0 / speed;
+    const double heard = sound::meanInterval(onsets);
+    QString steps;
+    for (int i = 1; i < onsets.size(); ++i)
+        steps += QString::number(double(onsets[i] - onsets[i - 1]) / sound::recordRate) + ' ';
+    QVERIFY2(std::abs(heard / expected - 1.0) < 0.02,
+             qPrintable(QString("bursts every %1 s, expected %2 s: %3").arg(heard).arg(expected).arg(steps)));
+}
+
+void TestLiveEngine::speedChangesWhilePlaying_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("before");
+    QTest::addColumn<double>("after");
+    QTest::newRow("straight to PV 50%") << pv << 100.0 << 50.0;
+    QTest::newRow("SOLA 150% to straight") << sola << 150.0 << 100.0;
+    QTest::newRow("PV 75% to 150%") << pv << 75.0 << 150.0;
+    QTest::newRow("SOLA 75% to 150%") << sola << 75.0 << 150.0;
+}
+
+void TestLiveEngine::speedChangesWhilePlaying()
+{
+    QFETCH(int, method);
+    QFETCH(double, before);
+    QFETCH(double, after);
+    LiveEngine engine;
+    engine.setProcessor(method);
+    engine.setSpeed(before);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(engine, recorder, pulsePath));
+    // The change comes once two seconds were heard; by then the sound has started.
+    double changedAt = -1.0;
+    double heardFrom = -1.0;
+    const QVector<double> x = recordFor(recorder, 6.0, [&](double now) {
+        if (heardFrom < 0.0 && engine.positionMs() > 0.0)
+            heardFrom = now;
+        if (heardFrom >= 0.0 && changedAt < 0.0 && now - heardFrom >= 2.0) {
+            engine.setSpeed(after);
+            changedAt = now;
+        }
+    });
+    QVERIFY2(changedAt > 0.0, "the speed was never changed");
+    const int start = sound::soundStart(x, 0.05);
+    QVERIFY(start >= 0);
+    const int change = int(changedAt * sound::recordRate);
+    const int settled = change + sound::recordRate / 2; // the queues and stretchers hold less
+    const QVector<int> early = sound::burstOnsets(x, start + sound::recordRate / 4, change, 0.25, 0.6 * interval * 100.0 / before);
+    const QVector<int> late = sound::burstOnsets(x, settled, x.size() - sound::recordRate / 4, 0.25, 0.6 * interval * 100.0 / after);
+    QVERIFY2(early.size() >= 4 && late.size() >= 4, qPrintable(QString("%1 and %2 bursts").arg(early.size()).arg(late.size())));
+    const double expectedBefore = interval * 100.0 / before, expectedAfter = interval * 100.0 / after;
+    QVERIFY2(std::abs(sound::meanInterval(early) / expectedBefore - 1.0) < 0.02,
+             qPrintable(QString("before: every %1 s").arg(sound::meanInterval(early))));
+    QVERIFY2(std::abs(sound::meanInterval(late) / expectedAfter - 1.0) < 0.02,
+             qPrintable(QString("after: every %1 s").arg(sound::meanInterval(late))));
+    const double gap = longestGapMs(x, change - sound::recordRate / 2, settled + sound::recordRate / 2);
+    QVERIFY2(gap <= 10.0, qPrintable(QString("a gap of %1 ms around the change").arg(gap)));
+}
+
+void TestLiveEngine::loopRepeatsWithoutGap_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("speed");
+    QTest::newRow("straight") << pv << 100.0;
+    QTest::newRow("PV 75%") << pv << 75.0;
+    QTest::newRow("SOLA 150%") << sola << 150.0;
+}
+
+// A loop of 1 s from 0.6 s: four bursts, the seam between two of them. At 100 % the noise
+// recording must come back sample for sample every second; stretched, the bursts keep their
+// spacing over every seam and the steady tone never stops.
+void TestLiveEngine::loopRepeatsWithoutGap()
+{
+    QFETCH(int, method);
+    QFETCH(double, speed);
+    const bool straight = speed == 100.0;
+    LiveEngine engine;
+    engine.setProcessor(method);
+    engine.setSpeed(speed);
+    engine.setLoop(600, 1600);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(engine, recorder, straight ? noisePath : pulsePath, 600));
+    const QVector<double> x = recordFor(recorder, 5.5);
+    const int start = sound::soundStart(x, 0.05);
+    QVERIFY(start >= 0);
+    const int from = start + sound::recordRate / 4;
+    const int to = std::min(int(x.size()), start + 5 * sound::recordRate) - sound::recordRate / 4;
+    if (straight) {
+        const int period = sound::recordRate; // 1 s of source
+        const int n = sound::recordRate / 20;
+        for (int at = from; at + period + n <= to; at += n) {
+            const sound::Match m = sound::findStretch(x, at, n, x, at + period - 8, at + period + 8);
+            QVERIFY2(m.offset == at + period && m.score > 0.95,
+                     qPrintable(QString("at %1 s: repeats at %2 (%3)").arg(double(at) / sound::recordRate).arg(m.offset - at).arg(m.score)));
+        }
+        const double level = 0.3 / std::sqrt(3.0) * 0.3;
+        const sound::Silence gap = sound::longestSilence(x, from, to, sound::recordRate / 1000, level);
+        QVERIFY2(gap.length <= sound::recordRate / 100, qPrintable(QString("a gap of %1 samples").arg(gap.length)));
+        return;
+    }
+    const double expected = interval * 100.0 / speed;
+    const QVector<int> onsets = sound::burstOnsets(x, from, to, 0.25, 0.6 * expected);
+    QVERIFY(onsets.size() >= 12);
+    for (int i = 1; i < onsets.size(); ++i) {
+        const double step = double(onsets[i] - onsets[i - 1]) / sound::recordRate;
+        QVERIFY2(std::abs(step / expected - 1.0) < 0.1,
+                 qPrintable(QString("bursts %1 s apart at %2 s, expected %3 s").arg(step).arg(double(onsets[i]) / sound::recordRate).arg(expected)));
+    }
+    const double gap = longestGapMs(x, from, to);
+    QVERIFY2(gap <= 10.0, qPrintable(QString("a gap of %1 ms").arg(gap)));
+}
+
+void TestLiveEngine::positionIsWhatIsHeard_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("speed");
+    QTest::newRow("straight") << pv << 100.0;
+    QTest::newRow("PV 50%") << pv << 50.0;
+    QTest::newRow("SOLA 50%") << sola << 50.0;
+    QTest::newRow("PV 150%") << pv << 150.0;
+    QTest::newRow("SOLA 150%") << sola << 150.0;
+}
+
+// The position reported after three seconds, less the source time of what the recording
+// holds by then (the bursts heard so far tell it).
+double TestLiveEngine::positionAhead(int method, double speed)
+{
+    LiveEngine engine;
+    engine.setProcessor(method);
+    engine.setSpeed(speed);
+    sound::Recorder recorder;
+    if (!startPlaying(engine, recorder, pulsePath))
+        return qQNaN();
+    double reported = -1.0, recordedAt = -1.0;
+    double heardFrom = -1.0;
+    const QVector<double> x = recordFor(recorder, 4.5, [&](double now) {
+        if (heardFrom < 0.0 && engine.positionMs() > 0.0)
+            heardFrom = now;
+        if (heardFrom >= 0.0 && reported < 0.0 && now - heardFrom >= 3.0) {
+            reported = engine.positionMs();
+            recordedAt = recorder.seconds();
+        }
+    });
+    const int start = sound::soundStart(x, 0.05);
+    const QVector<int> onsets = sound::burstOnsets(x, std::max(start, 0), int(recordedAt * sound::recordRate), 0.25,
+                                                   0.6 * interval * 100.0 / speed);
+    if (reported < 0.0 || start < 0 || onsets.size() < 4)
+        return qQNaN();
+    // Burst k lies at 100 + 250 k ms of the source.
+    const double last = double(onsets.last()) / sound::recordRate;
+    const double heardMs = 100.0 + (onsets.size() - 1) * interval * 1000.0 + (recordedAt - last) * speed * 10.0;
+    return reported - heardMs;
+}
+
+void TestLiveEngine::positionIsWhatIsHeard()
+{
+    QFETCH(int, method);
+    QFETCH(double, speed);
+    const double ahead = positionAhead(method, speed);
+    QVERIFY2(!qIsNaN(ahead), "nothing was heard");
+    qInfo("the position is %.1f ms ahead of the recording", ahead);
+    QVERIFY2(std::abs(ahead) < 60.0, qPrintable(QString("%1 ms ahead of the recording").arg(ahead)));
+}
+
+void TestLiveEngine::noSoundServerFailsCleanly()
+{
+    int exitCode = -1;
+    bool finished = false;
+    const QString out = playWithoutServer(tonePath, &exitCode, &finished);
+    QVERIFY2(finished, "playing without a sound server hung");
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(out.contains("failed: "), qPrintable(out));
+}
+
+// Without a sound server: opens and plays the file, prints the reason it failed, and ends.
+static int playAsChild(const QString &path)
+{
+    LiveEngine engine;
+    QString reason;
+    if (!engine.open(path, &reason)) {
+        std::printf("cannot open: %s\n", qPrintable(reason));
+        return 1;
+    }
+    QSignalSpy failures(&engine, &LiveEngine::failed);
+    if (engine.play(0) || failures.isEmpty())
+        failures.wait(10000);
+    if (failures.isEmpty()) {
+        std::printf("played with no sound server\n");
+        return 2;
+    }
+    std::printf("failed: %s\n", qPrintable(failures.first().first().toString()));
+    return failures.size() == 1 ? 0 : 3;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString child = qEnvironmentVariable("TARDIVOX_LIVE_CHILD");
+    if (!child.isEmpty())
+        return playAsChild(child);
+    TestLiveEngine test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_liveengine.moc"
