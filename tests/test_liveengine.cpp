@@ -304,8 +304,9 @@ void TestLiveEngine::positionIsWhatIsHeard_data()
     QTest::newRow("SOLA 150%") << sola << 150.0;
 }
 
-// The position reported after three seconds, less the source time of what the recording
-// holds by then (the bursts heard so far tell it).
+// The position reported, less the source time of what the recording holds by then (the
+// bursts heard so far tell it): the median of readings taken every half second from two
+// seconds in, as the output takes sound in pieces.
 double TestLiveEngine::positionAhead(int method, double speed)
 {
     LiveEngine engine;
@@ -314,25 +315,30 @@ double TestLiveEngine::positionAhead(int method, double speed)
     sound::Recorder recorder;
     if (!startPlaying(engine, recorder, pulsePath))
         return qQNaN();
-    double reported = -1.0, recordedAt = -1.0;
+    QVector<QPair<double, double>> readings; // (reported ms, seconds recorded)
     double heardFrom = -1.0;
-    const QVector<double> x = recordFor(recorder, 4.5, [&](double now) {
+    const QVector<double> x = recordFor(recorder, 5.0, [&](double now) {
         if (heardFrom < 0.0 && engine.positionMs() > 0.0)
             heardFrom = now;
-        if (heardFrom >= 0.0 && reported < 0.0 && now - heardFrom >= 3.0) {
-            reported = engine.positionMs();
-            recordedAt = recorder.seconds();
-        }
+        if (heardFrom >= 0.0 && readings.size() < 5 && now - heardFrom >= 2.0 + 0.5 * readings.size())
+            readings.append({engine.positionMs(), recorder.seconds()});
     });
     const int start = sound::soundStart(x, 0.05);
-    const QVector<int> onsets = sound::burstOnsets(x, std::max(start, 0), int(recordedAt * sound::recordRate), 0.25,
-                                                   0.6 * interval * 100.0 / speed);
-    if (reported < 0.0 || start < 0 || onsets.size() < 4)
+    if (readings.size() < 5 || start < 0)
         return qQNaN();
-    // Burst k lies at 100 + 250 k ms of the source.
-    const double last = double(onsets.last()) / sound::recordRate;
-    const double heardMs = 100.0 + (onsets.size() - 1) * interval * 1000.0 + (recordedAt - last) * speed * 10.0;
-    return reported - heardMs;
+    QVector<double> ahead;
+    for (const auto &reading : readings) {
+        const QVector<int> onsets = sound::burstOnsets(x, start, int(reading.second * sound::recordRate), 0.25,
+                                                       0.6 * interval * 100.0 / speed);
+        if (onsets.size() < 4)
+            return qQNaN();
+        // Burst k lies at 100 + 250 k ms of the source.
+        const double last = double(onsets.last()) / sound::recordRate;
+        const double heardMs = 100.0 + (onsets.size() - 1) * interval * 1000.0 + (reading.second - last) * speed * 10.0;
+        ahead.append(reading.first - heardMs);
+    }
+    std::sort(ahead.begin(), ahead.end());
+    return ahead[ahead.size() / 2];
 }
 
 void TestLiveEngine::positionIsWhatIsHeard()
@@ -342,7 +348,10 @@ void TestLiveEngine::positionIsWhatIsHeard()
     const double ahead = positionAhead(method, speed);
     QVERIFY2(!qIsNaN(ahead), "nothing was heard");
     qInfo("the position is %.1f ms ahead of the recording", ahead);
-    QVERIFY2(std::abs(ahead) < 60.0, qPrintable(QString("%1 ms ahead of the recording").arg(ahead)));
+    // The recording's own timing wavers by some tens of ms of time heard: at a higher speed
+    // that is worth more of the source.
+    const double allowed = 60.0 * std::max(1.0, speed / 100.0);
+    QVERIFY2(std::abs(ahead) < allowed, qPrintable(QString("%1 ms ahead of the recording").arg(ahead)));
 }
 
 void TestLiveEngine::noSoundServerFailsCleanly()
