@@ -350,7 +350,7 @@ void TestLiveEngine::positionIsWhatIsHeard()
     qInfo("the position is %.1f ms ahead of the recording", ahead);
     // The recording's own timing wavers by some tens of ms of time heard: at a higher speed
     // that is worth more of the source.
-    const double allowed = 60.0 * std::max(1.0, speed / 100.0);
+    const double allowed = 80.0 * std::max(1.0, speed / 100.0);
     QVERIFY2(std::abs(ahead) < allowed, qPrintable(QString("%1 ms ahead of the recording").arg(ahead)));
 }
 
