@@ -442,7 +442,9 @@ void TestProcessing::snippetNearItsEndIsCutAgain()
     QVERIFY(Access::snippetActive(w));
     const QStringList recut = tools.callsOf("ffmpeg").last();
     QCOMPARE(recut[0], QString("-ss"));
-    QVERIFY2(recut[1].toDouble() > 63.5 && recut[1].toDouble() < 65.0, qPrintable(recut[1]));
+    // Cut 2 s before the playhead, which has just passed 67 s (the tool's number is
+    // rounded to six digits, so 64.9996 reads 65).
+    QVERIFY2(recut[1].toDouble() > 63.5 && recut[1].toDouble() <= 65.0, qPrintable(recut[1]));
     QCOMPARE(Access::snippetStart(w), recut[1].toDouble());
     QTest::qWait(300);
     QVERIFY2(playheadSeconds(w) > 65.5 && playheadSeconds(w) < 67.5, qPrintable(QString::number(playheadSeconds(w))));

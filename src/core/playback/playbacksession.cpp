@@ -1,5 +1,7 @@
 #include "core/playback/playbacksession.h"
 
+#include "core/processing/playbackposition.h"
+
 #include <QElapsedTimer>
 #include <QMediaPlayer>
 #include <QTimer>
@@ -74,16 +76,22 @@ bool PlaybackSession::isPlaying() const
     return playerIsPlaying(activePlayer());
 }
 
+PlaybackGeometry PlaybackSession::geometry() const
+{
+    PlaybackGeometry g;
+    g.durationMs = recordingMs;
+    g.timeScale = now.timeScale;
+    return g;
+}
+
 double PlaybackSession::processedMs() const
 {
-    return now.timeScale > 0.0 ? recordingMs / now.timeScale : 0.0;
+    return geometry().processedMs();
 }
 
 double PlaybackSession::playerMsFor(double recordingPositionMs, bool snippetRelative) const
 {
-    const double total = processedMs();
-    const double offset = snippetRelative ? now.snippetStart * 1000.0 : 0.0;
-    return qBound(0.0, recordingPositionMs / now.timeScale - offset, total);
+    return processedPositionForMs(geometry(), recordingPositionMs, snippetRelative ? now.snippetStart * 1000.0 : 0.0);
 }
 
 double PlaybackSession::snippetProcessedPosition() const

@@ -14,6 +14,7 @@ class QElapsedTimer;
 class QMediaPlayer;
 class QTimer;
 class ProcessThread;
+struct PlaybackGeometry;
 
 // One processing job: what a snippet and its render are made of. Captured once when
 // processing starts, so that a snippet cut again later sounds as its render will.
@@ -156,6 +157,7 @@ private:
     QMediaPlayer *newPlayer();
     void startPlayerAt(QMediaPlayer *player, const QString &path, double positionMs);
     double playerMsFor(double recordingMs, bool snippetRelative) const;
+    PlaybackGeometry geometry() const;
     double processedMs() const;
     double snippetProcessedPosition() const;
     void switchToRender(bool play, double recordingMs);
