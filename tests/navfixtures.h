@@ -36,11 +36,7 @@ using fixtures::showWindow;
 using fixtures::wav8k;
 using fixtures::writeWav8k;
 
-// The settings file the window reads at start and writes at close.
-inline QString configPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + "/config.ini";
-}
+using fixtures::configPath;
 
 inline void mouse(QWidget *plot, QEvent::Type type, int x, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {

@@ -176,6 +176,8 @@ void TestActionStates::enabledStates()
             return;
     }
     QStringList expected = enabled.split(' ', Qt::SkipEmptyParts);
+    // A choice that holds in every state.
+    expected << "actionLivePlayback";
     expected.sort();
     // The clipboard's news may come through the event loop.
     QTRY_COMPARE(enabledNames(w), expected);

@@ -55,6 +55,8 @@ private:
 void TestHeard::initTestCase()
 {
     QVERIFY(dir.isValid());
+    // What is heard through processed files, the snippet and the render's take-over.
+    QVERIFY(fixtures::setLivePlayback(false));
     // Before any player is made: they find the sink through the environment.
     pulse.reset(new sound::PulseSink);
     if (!pulse->isValid())

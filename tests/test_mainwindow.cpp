@@ -147,6 +147,7 @@ void TestMainWindow::formActions_data()
     row("actionOpen", "&Open...", "", true, true);
     row("action_About", "&About...", "", true, true);
     row("action_View_File_Info", "&View File Info...", "", true, true);
+    row("actionLivePlayback", "&Live Playback", "", true, true, true, true);
     row("action_Save", "&Save As...", "", false, true);
     row("actionRecent1", "Recent1", "", false, false, true, true);
     row("actionRecent2", "Recent2", "", false, false); // hidden actions report disabled
@@ -211,8 +212,8 @@ void TestMainWindow::formMenus()
     QCOMPARE(window.menuBar()->actions().at(2), form.menu_Help->menuAction());
     QVERIFY(form.menu_File->toolTipsVisible());
     QCOMPARE(entries(form.menu_File),
-             QStringList({"actionOpen", "action_Save", "-", "action_Reset_Current", "action_View_File_Info", "-",
-                          "actionRecent1", "actionRecent2", "actionRecent3", "actionRecent4", "actionRecent5"}));
+             QStringList({"actionOpen", "action_Save", "-", "action_Reset_Current", "action_View_File_Info",
+                          "actionLivePlayback", "-", "actionRecent1", "actionRecent2", "actionRecent3", "actionRecent4", "actionRecent5"}));
     QCOMPARE(entries(form.menu_Edit),
              QStringList({"action_Undo", "action_Redo", "-", "action_Select_All", "action_Copy", "action_Cut",
                           "action_Paste", "action_Delete_Selection", "action_Crop_to_Selection"}));

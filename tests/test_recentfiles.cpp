@@ -190,7 +190,7 @@ void TestRecentFiles::closeWritesAndRestartKeeps()
     QFile f(configPath());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), "GraphQuality=0\nRecent1=" + file("c.wav") + "\nRecent2=" + file("b.wav") + "\nRecent3="
-                              + file("a.wav") + "\n");
+                              + file("a.wav") + "\nLivePlayback=1\n");
     f.close();
 
     MainWindow again;

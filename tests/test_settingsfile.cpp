@@ -38,28 +38,33 @@ void TestSettingsFile::readLines_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("quality");
     QTest::addColumn<QStringList>("recent");
+    QTest::addColumn<bool>("live");
 
-    QTest::newRow("empty") << "" << 1 << QStringList();
-    QTest::newRow("only quality") << "GraphQuality=3\n" << 3 << QStringList();
-    QTest::newRow("quality not a number") << "GraphQuality=abc\n" << 0 << QStringList();
-    QTest::newRow("quality without =") << "GraphQuality\n" << 1 << QStringList();
-    QTest::newRow("quality empty value") << "GraphQuality=\n" << 0 << QStringList();
-    QTest::newRow("quality key differs in case") << "graphquality=3\n" << 1 << QStringList();
-    QTest::newRow("quality out of range kept") << "GraphQuality=7\n" << 7 << QStringList();
-    QTest::newRow("as written") << "GraphQuality=2\nRecent1=a\nRecent2=b\n" << 2 << QStringList{"a", "b"};
-    QTest::newRow("line order, not key number") << "Recent2=b\nRecent1=a\n" << 1 << QStringList{"b", "a"};
-    QTest::newRow("RecentX counts") << "RecentX=c\n" << 1 << QStringList{"c"};
-    QTest::newRow("recent key is case-sensitive") << "recent1=a\nRECENT2=b\n" << 1 << QStringList();
-    QTest::newRow("missing files dropped") << "Recent1=zz\nRecent2=a\nRecent3=\n" << 1 << QStringList{"a"};
+    QTest::newRow("empty") << "" << 1 << QStringList() << true;
+    QTest::newRow("only quality") << "GraphQuality=3\n" << 3 << QStringList() << true;
+    QTest::newRow("quality not a number") << "GraphQuality=abc\n" << 0 << QStringList() << true;
+    QTest::newRow("quality without =") << "GraphQuality\n" << 1 << QStringList() << true;
+    QTest::newRow("quality empty value") << "GraphQuality=\n" << 0 << QStringList() << true;
+    QTest::newRow("quality key differs in case") << "graphquality=3\n" << 1 << QStringList() << true;
+    QTest::newRow("quality out of range kept") << "GraphQuality=7\n" << 7 << QStringList() << true;
+    QTest::newRow("as written") << "GraphQuality=2\nRecent1=a\nRecent2=b\n" << 2 << QStringList{"a", "b"} << true;
+    QTest::newRow("line order, not key number") << "Recent2=b\nRecent1=a\n" << 1 << QStringList{"b", "a"} << true;
+    QTest::newRow("RecentX counts") << "RecentX=c\n" << 1 << QStringList{"c"} << true;
+    QTest::newRow("recent key is case-sensitive") << "recent1=a\nRECENT2=b\n" << 1 << QStringList() << true;
+    QTest::newRow("missing files dropped") << "Recent1=zz\nRecent2=a\nRecent3=\n" << 1 << QStringList{"a"} << true;
     // "Recent1=b=c" is cut at the second "=": "b" exists, "b=c" would not.
-    QTest::newRow("value cut at =") << "Recent1=b=c\nRecent2=zz=a\n" << 1 << QStringList{"b"};
-    QTest::newRow("other keys ignored") << "Volume=3\nGraphQuality=2\nfoo\n=\n" << 2 << QStringList();
-    QTest::newRow("last quality wins") << "GraphQuality=2\nGraphQuality=0\n" << 0 << QStringList();
-    QTest::newRow("no final line feed") << "GraphQuality=3\nRecent1=a" << 3 << QStringList{"a"};
-    QTest::newRow("CRLF lines") << "GraphQuality=3\r\nRecent1=a\r\n" << 3 << QStringList{"a"};
+    QTest::newRow("value cut at =") << "Recent1=b=c\nRecent2=zz=a\n" << 1 << QStringList{"b"} << true;
+    QTest::newRow("other keys ignored") << "Volume=3\nGraphQuality=2\nfoo\n=\n" << 2 << QStringList() << true;
+    QTest::newRow("last quality wins") << "GraphQuality=2\nGraphQuality=0\n" << 0 << QStringList() << true;
+    QTest::newRow("no final line feed") << "GraphQuality=3\nRecent1=a" << 3 << QStringList{"a"} << true;
+    QTest::newRow("CRLF lines") << "GraphQuality=3\r\nRecent1=a\r\n" << 3 << QStringList{"a"} << true;
     QTest::newRow("first five existing kept")
         << "Recent1=a\nRecent2=zz\nRecent3=b\nRecent4=c\nRecent5=d\nRecent6=e\nRecent7=f\n" << 1
-        << QStringList{"a", "b", "c", "d", "e"};
+        << QStringList{"a", "b", "c", "d", "e"} << true;
+    QTest::newRow("live off") << "LivePlayback=0\n" << 1 << QStringList() << false;
+    QTest::newRow("live on") << "LivePlayback=1\n" << 1 << QStringList() << true;
+    QTest::newRow("live value not 0 stays on") << "LivePlayback=no\nLivePlayback=\n" << 1 << QStringList() << true;
+    QTest::newRow("last live wins") << "LivePlayback=1\nLivePlayback=0\n" << 1 << QStringList() << false;
 }
 
 void TestSettingsFile::readLines()
@@ -67,21 +72,25 @@ void TestSettingsFile::readLines()
     QFETCH(QString, text);
     QFETCH(int, quality);
     QFETCH(QStringList, recent);
+    QFETCH(bool, live);
 
     QTextStream in(&text, QIODevice::ReadOnly);
     SettingsValues values;
     readSettings(in, fakeExists, &values);
     QCOMPARE(values.graphQuality, quality);
     QCOMPARE(values.recentFiles, recent);
+    QCOMPARE(values.livePlayback, live);
 }
 
 void TestSettingsFile::textFormat()
 {
     SettingsValues values;
-    QCOMPARE(settingsText(values), QString("GraphQuality=1\n"));
+    QCOMPARE(settingsText(values), QString("GraphQuality=1\nLivePlayback=1\n"));
     values.graphQuality = 3;
     values.recentFiles = QStringList{"/home/u/My Song.mp3", "/x/a=b.wav"};
-    QCOMPARE(settingsText(values), QString("GraphQuality=3\nRecent1=/home/u/My Song.mp3\nRecent2=/x/a=b.wav\n"));
+    values.livePlayback = false;
+    QCOMPARE(settingsText(values),
+             QString("GraphQuality=3\nRecent1=/home/u/My Song.mp3\nRecent2=/x/a=b.wav\nLivePlayback=0\n"));
 }
 
 void TestSettingsFile::roundTrip()
@@ -156,10 +165,10 @@ void TestSettingsFile::saveReplacesByRename()
 
     QFile oldFile(oldLink);
     QVERIFY(oldFile.open(QIODevice::ReadOnly));
-    QCOMPARE(oldFile.readAll(), QByteArray("GraphQuality=1\nRecent1=/first\n"));
+    QCOMPARE(oldFile.readAll(), QByteArray("GraphQuality=1\nRecent1=/first\nLivePlayback=1\n"));
     QFile newFile(path);
     QVERIFY(newFile.open(QIODevice::ReadOnly));
-    QCOMPARE(newFile.readAll(), QByteArray("GraphQuality=2\n"));
+    QCOMPARE(newFile.readAll(), QByteArray("GraphQuality=2\nLivePlayback=1\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"config.ini", "old-link"}));
 }
 
@@ -188,7 +197,7 @@ void TestSettingsFile::failedSaveKeepsOldFile()
     QVERIFY(!ok);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("GraphQuality=1\nRecent1=/old\n"));
+    QCOMPARE(f.readAll(), QByteArray("GraphQuality=1\nRecent1=/old\nLivePlayback=1\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
 }
 

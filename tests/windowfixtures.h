@@ -6,6 +6,9 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <qcustomplot.h>
 
@@ -15,6 +18,19 @@
 #include "windowaccess.h"
 
 namespace fixtures {
+
+// The settings file the window reads at start and writes at close.
+inline QString configPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + "/config.ini";
+}
+
+// The settings of the windows made from now on: live playback on or off.
+inline bool setLivePlayback(bool on)
+{
+    QDir().mkpath(QFileInfo(configPath()).absolutePath());
+    return wavbytes::writeBytes(configPath(), on ? "LivePlayback=1\n" : "LivePlayback=0\n");
+}
 
 // A recording of 8 kHz 8-bit mono (8000 bytes a second): a slow triangle, so the plots
 // have a shape.

@@ -20,6 +20,9 @@ void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues
                 values->recentFiles.append(value);
         } else if (key == QLatin1String("GraphQuality")) {
             values->graphQuality = value.toInt();
+        } else if (key == QLatin1String("LivePlayback")) {
+            // Only an explicit 0 turns it off.
+            values->livePlayback = value.trimmed() != QLatin1String("0");
         }
     }
 }
@@ -30,6 +33,7 @@ QString settingsText(const SettingsValues &values)
     for (int i = 0; i < values.recentFiles.size(); ++i)
         text += QStringLiteral("Recent") + QString::number(i + 1) + QLatin1Char('=') + values.recentFiles.at(i)
             + QLatin1Char('\n');
+    text += QStringLiteral("LivePlayback=") + QLatin1Char(values.livePlayback ? '1' : '0') + QLatin1Char('\n');
     return text;
 }
 

@@ -16,6 +16,8 @@ struct SettingsValues
 {
     int graphQuality = 1;
     QStringList recentFiles; // most recent first
+    // Speed and pitch are changed while the recording plays (else through processed files).
+    bool livePlayback = true;
 };
 
 using FileExistsCheck = std::function<bool(const QString &path)>;
@@ -26,7 +28,8 @@ using FileExistsCheck = std::function<bool(const QString &path)>;
 // list is full; the key "GraphQuality" sets the quality (a value that is no number gives 0).
 void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues *values);
 
-// The file's text: "GraphQuality=<n>", then "Recent<k>=<path>" from 1, each line ending in "\n".
+// The file's text: "GraphQuality=<n>", then "Recent<k>=<path>" from 1, then "LivePlayback=<0|1>",
+// each line ending in "\n".
 QString settingsText(const SettingsValues &values);
 
 // Reads the file at path into values; leaves them alone when it cannot be opened.

@@ -47,23 +47,50 @@ void LiveEngine::setBuffering(int queueMs, int outputMs)
 
 qint64 LiveEngine::msToFrame(qint64 ms) const { return qBound<qint64>(0, ms * m_rate / 1000, m_frames); }
 
+namespace {
+
+QAudioFormat outputFormat(int rate)
+{
+    QAudioFormat format;
+    format.setSampleRate(rate);
+    format.setChannelCount(2);
+    format.setSampleSize(16);
+    format.setSampleType(QAudioFormat::SignedInt);
+    format.setByteOrder(QAudioFormat::LittleEndian);
+    format.setCodec(QStringLiteral("audio/pcm"));
+    return format;
+}
+
+bool checkDevice(const QAudioDeviceInfo &device, int rate, QString *reason)
+{
+    if (device.isNull()) {
+        *reason = QStringLiteral("No audio output device is available.");
+        return false;
+    }
+    if (!device.isFormatSupported(outputFormat(rate))) {
+        *reason = QStringLiteral("The audio output cannot play %1 Hz stereo.").arg(rate);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool LiveEngine::outputAvailable(QString *reason)
+{
+    return checkDevice(QAudioDeviceInfo::defaultOutputDevice(), 44100, reason);
+}
+
 bool LiveEngine::play(qint64 fromMs)
 {
     release();
     if (!isOpen())
         return fail(QStringLiteral("No recording is open for live playback."));
     const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
-    if (device.isNull())
-        return fail(QStringLiteral("No audio output device is available."));
-    QAudioFormat format;
-    format.setSampleRate(m_rate);
-    format.setChannelCount(2);
-    format.setSampleSize(16);
-    format.setSampleType(QAudioFormat::SignedInt);
-    format.setByteOrder(QAudioFormat::LittleEndian);
-    format.setCodec(QStringLiteral("audio/pcm"));
-    if (!device.isFormatSupported(format))
-        return fail(QStringLiteral("The audio output cannot play %1 Hz stereo.").arg(m_rate));
+    QString why;
+    if (!checkDevice(device, m_rate, &why))
+        return fail(why);
+    const QAudioFormat format = outputFormat(m_rate);
 
     m_producer = std::make_unique<LiveProducer>(m_path, &m_controls, int(qint64(m_queueMs) * m_rate / 1000));
     m_producer->setLoop(msToFrame(m_loopStart), msToFrame(m_loopEnd));
@@ -103,6 +130,11 @@ void LiveEngine::resume()
 {
     if (m_state != State::Paused)
         return;
+    // Moved while paused: the stream starts again where it was sent.
+    if (!m_audio) {
+        play(qint64(m_stoppedAt * 1000.0 / m_rate));
+        return;
+    }
     m_audio->resume();
     setState(State::Playing);
 }
@@ -121,12 +153,13 @@ bool LiveEngine::seek(qint64 sourceMs)
         m_stoppedAt = double(msToFrame(sourceMs));
         return true;
     }
-    const bool paused = m_state == State::Paused;
-    if (!play(sourceMs))
-        return false;
-    if (paused)
-        pause();
-    return true;
+    if (m_state == State::Paused) {
+        // Nothing sounds until resume(), which starts the stream there.
+        release();
+        m_stoppedAt = double(msToFrame(sourceMs));
+        return true;
+    }
+    return play(sourceMs);
 }
 
 void LiveEngine::setLoop(qint64 startMs, qint64 endMs)

@@ -26,10 +26,15 @@ public:
     explicit LiveEngine(QObject *parent = nullptr);
     ~LiveEngine() override;
 
+    // An audio output is there to play through (a sound server, a device); false with the
+    // reason when not.
+    static bool outputAvailable(QString *reason);
+
     // False with a reason naming the file when it cannot be played (reported by the caller).
     bool open(const QString &path, QString *reason);
     void close();
     bool isOpen() const { return m_rate > 0; }
+    QString path() const { return m_path; }
     int sampleRate() const { return m_rate; }
     qint64 lengthMs() const;
 
@@ -41,7 +46,7 @@ public:
     void pause();
     void resume();
     void stop();
-    // Plays on from sourceMs (when playing or paused); otherwise where play() will start.
+    // Plays on from sourceMs; paused, resume() starts there; stopped, play() will.
     bool seek(qint64 sourceMs);
     // The source wraps from endMs to startMs, seamlessly, at any speed.
     void setLoop(qint64 startMs, qint64 endMs);

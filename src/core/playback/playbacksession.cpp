@@ -1,5 +1,6 @@
 #include "core/playback/playbacksession.h"
 
+#include "core/playback/liveengine.h"
 #include "core/processing/playbackposition.h"
 
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@ PlaybackSession::PlaybackSession(QObject *parent)
 {
     wholePlayer = newPlayer();
     partPlayer = newPlayer();
+    setUpLive();
 }
 
 PlaybackSession::~PlaybackSession()
@@ -73,6 +75,8 @@ QMediaPlayer *PlaybackSession::activePlayer() const
 
 bool PlaybackSession::isPlaying() const
 {
+    if (liveOn)
+        return engine->state() == LiveEngine::State::Playing;
     return playerIsPlaying(activePlayer());
 }
 
@@ -101,6 +105,8 @@ double PlaybackSession::snippetProcessedPosition() const
 
 double PlaybackSession::playheadProcessedMs() const
 {
+    if (liveOn)
+        return engine->positionMs();
     return now.snippet ? snippetProcessedPosition() : double(wholePlayer->position());
 }
 
@@ -148,11 +154,21 @@ void PlaybackSession::playerStatusChanged()
 
 void PlaybackSession::play(double recordingPositionMs)
 {
+    if (liveOn) {
+        playLive(recordingPositionMs);
+        return;
+    }
     startPlayerAt(activePlayer(), now.path, playerMsFor(recordingPositionMs, now.snippet));
 }
 
 bool PlaybackSession::pause()
 {
+    if (liveOn) {
+        if (engine->state() != LiveEngine::State::Playing)
+            return false;
+        engine->pause();
+        return true;
+    }
     if (currentState == State::TakingOver) {
         // The whole session pauses: the render, about to be heard, waits at the playhead.
         handOverPaused();
@@ -168,6 +184,13 @@ bool PlaybackSession::pause()
 
 bool PlaybackSession::resume()
 {
+    if (liveOn) {
+        if (engine->state() != LiveEngine::State::Paused)
+            return false;
+        engine->setVolume(volumeSource());
+        engine->resume();
+        return true;
+    }
     QMediaPlayer *player = activePlayer();
     if (player->state() != QMediaPlayer::PausedState)
         return false;
@@ -187,6 +210,10 @@ void PlaybackSession::settle()
 
 void PlaybackSession::stop()
 {
+    if (liveOn) {
+        engine->stop();
+        return;
+    }
     cancelTakeOver();
     activePlayer()->stop();
     setState(State::Stopped);
@@ -196,10 +223,15 @@ void PlaybackSession::setVolume(int volume)
 {
     wholePlayer->setVolume(volume);
     partPlayer->setVolume(volume);
+    engine->setVolume(volume);
 }
 
 PlaybackSession::Seek PlaybackSession::seek(double recordingPositionMs)
 {
+    if (liveOn) {
+        engine->seek(qint64(recordingPositionMs));
+        return Seek::Moved;
+    }
     if (now.snippet) {
         const int sec = int(qBound(0.0, recordingPositionMs / now.timeScale, processedMs()) / 1000.0);
         if (sec < now.snippetStart || sec > now.snippetStart + now.snippetLength) {
@@ -330,6 +362,8 @@ void PlaybackSession::forgetRecording()
 {
     // Neither the old render nor its snippet plays on over the new recording.
     cancelTakeOver();
+    engine->close();
+    liveSettleTimer->stop();
     for (QMediaPlayer *player : {wholePlayer, partPlayer}) {
         player->stop();
         player->setMedia(QMediaContent());

@@ -12,6 +12,7 @@
 
 class QElapsedTimer;
 class QMediaPlayer;
+class LiveEngine;
 class QTimer;
 class ProcessThread;
 struct PlaybackGeometry;
@@ -40,6 +41,7 @@ public:
         AwaitingRender, // the snippet runs out before its render: playback goes on in it
         TakingOver,     // the finished render is cued to take over from the snippet
         PlayingWhole,
+        PlayingLive,    // the live engine plays the recording, its speed and pitch changed as it plays
     };
     Q_ENUM(State)
 
@@ -80,7 +82,8 @@ public:
     bool isSnippetHeard() const { return now.snippet; }
     // A finished render waits to take over from the snippet.
     bool isRenderReady() const { return now.renderReady; }
-    double timeScale() const { return now.timeScale; }
+    // Live playback hears the recording itself: its positions are those of the recording.
+    double timeScale() const { return liveOn ? 1.0 : now.timeScale; }
     // The snippet's place in processed seconds from the start of the recording.
     double snippetStart() const { return now.snippetStart; }
     double snippetLength() const { return now.snippetLength; }
@@ -137,6 +140,22 @@ public:
     void addWorkFile(const QString &path) { workFiles.append(path); }
     void removeSupersededWorkFiles();
 
+    // Live playback (playbacklive.cpp). While it is on, play, pause, resume, stop, seek and
+    // the volume go to the live engine, which plays the recording given by setLiveSource;
+    // the processed files only serve Save As.
+    bool isLive() const { return liveOn; }
+    // On: false with the reason when there is no audio output to play through.
+    bool setLive(bool on, QString *reason);
+    void setLiveSource(const QString &path);
+    // What the engine makes of the recording from now on. Once the settings have been
+    // still for a second, liveSettled() asks for their render.
+    void setLiveSettings(const SoundSettings &settings);
+    // The recording loops over [startMs, endMs) in the engine; an empty range ends the loop.
+    void setLiveLoop(double startMs, double endMs);
+    // The settled timer's wait is cut short (Save As needs the render now).
+    bool takeLiveSettle();
+    LiveEngine *liveEngine() const { return engine; }
+
     // The crossfade timer while a take-over is under way, for tests.
     QTimer *takeOverTimer() const { return crossFadeTimer; }
 
@@ -151,6 +170,10 @@ signals:
     void renderFailed(const QString &outputPath, const QString &reason, bool current);
     // The snippet had run out: playback goes on in the render at the playhead.
     void resumeWanted();
+    // The live settings have been still for a while: their render may start.
+    void liveSettled();
+    // The audio output failed; live playback is off for the rest of the session.
+    void liveFailed(const QString &reason);
 
 private:
     void setState(State state);
@@ -173,6 +196,12 @@ private:
     void cancelTakeOver();
     void handOverPaused();
     bool takingOver() const;
+
+    // Live playback (playbacklive.cpp).
+    void setUpLive();
+    bool playLive(double recordingMs);
+    void liveStateChanged();
+    void liveEngineFailed(const QString &reason);
 
     // Renders (playbackrenders.cpp).
     void renderEnded(ProcessThread *thread);
@@ -208,6 +237,12 @@ private:
     // Render ends that came while a tool ran in the foreground.
     QList<ProcessThread *> endedRenders;
     QStringList workFiles;
+
+    LiveEngine *engine = nullptr;
+    bool liveOn = false;
+    QString liveSource;
+    QTimer *liveSettleTimer = nullptr;
+    double liveLoopStart = 0.0, liveLoopEnd = 0.0;
 };
 
 #endif // TARDIVOX_PLAYBACKSESSION_H

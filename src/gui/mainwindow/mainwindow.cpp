@@ -41,7 +41,9 @@ MainWindow::MainWindow(QWidget *parent)
     setUpWidgets();
     setUpSession();
 
-    loadAudioFile(startupFileFromSettings(), true, false, false);
+    const QString startupFile = startupFileFromSettings();
+    setUpLivePlayback();
+    loadAudioFile(startupFile, true, false, false);
 
     connectActions();
     clipboardChanged();

@@ -160,6 +160,19 @@ private:
     bool processSnippet(const PlaybackJob &job, bool renderInBackground);
     bool processWhole(const PlaybackJob &job, bool renderInBackground);
     void startRender(const PlaybackJob &job);
+    // Live playback (mainwindow_live.cpp): the menu action and the session's live engine.
+    void setUpLivePlayback();
+    void toggleLivePlayback(bool on);
+    // Turns live playback on or off for this session; says so in the status bar when the
+    // audio output is not there.
+    void applyLivePlayback(bool on);
+    // The controls changed: the engine follows at once, the render once they are still.
+    void liveControlsChanged();
+    void renderLiveSettings();
+    void liveFailed(const QString &reason);
+    // The recording heard live is now currentWavPath; playback goes on in it after an edit.
+    void liveRecordingChanged();
+    void syncLiveLoop();
     void showProcessingFailure(const QString &file, const QString &reason);
     // The session's news of its renders.
     void renderSucceeded();

@@ -21,7 +21,9 @@ bool MainWindow::previewOnly() const
 
 bool MainWindow::resetPossible() const
 {
-    return !session->heardSettings().isNeutral() || actionState.zoomedSinceReset;
+    // Live playback hears the controls themselves.
+    const SoundSettings heard = session->isLive() ? controlSettings() : session->heardSettings();
+    return !heard.isNeutral() || actionState.zoomedSinceReset;
 }
 
 void MainWindow::resetDone()

@@ -55,6 +55,9 @@ void MainWindow::on_horizontalSliderPlayback_valueChanged(int value)
     if (text != ui->txtPlaybackPct->text()) {
         ui->txtPlaybackPct->setText(text);
         controls.changed = true;
+        // Live playback follows the drag.
+        if (session->isLive())
+            liveControlsChanged();
     }
 }
 
@@ -64,13 +67,17 @@ void MainWindow::on_horizontalSliderPitch_valueChanged(int value)
     if (text != ui->txtPitchPct->text()) {
         ui->txtPitchPct->setText(text);
         controls.changed = true;
+        if (session->isLive())
+            liveControlsChanged();
     }
 }
 
 void MainWindow::on_horizontalSliderVolume_valueChanged(int value)
 {
-    // The players hear of it at the release.
+    // The players hear of it at the release, the live engine at once.
     ui->txtVolume->setText(QString::number(value));
+    if (session->isLive())
+        session->setVolume(value);
 }
 
 void MainWindow::on_horizontalSliderVolume_sliderReleased()
@@ -101,6 +108,9 @@ void MainWindow::on_txtPlaybackPct_editingFinished()
     if (position != ui->horizontalSliderPlayback->value()) {
         ui->horizontalSliderPlayback->setValue(position);
         processAudio(true);
+    } else if (session->isLive()) {
+        // Live playback hears a speed typed between two slider positions at once.
+        liveControlsChanged();
     }
     focusPlot();
 }
@@ -115,6 +125,8 @@ void MainWindow::on_txtPitchPct_editingFinished()
     if (position != ui->horizontalSliderPitch->value()) {
         ui->horizontalSliderPitch->setValue(position);
         processAudio(true);
+    } else if (session->isLive()) {
+        liveControlsChanged();
     }
     focusPlot();
 }
@@ -125,6 +137,11 @@ void MainWindow::switchProcessingMethod(int method)
         return;
     controls.processingMethod = method;
     setModeButtonStyles();
+    if (session->isLive()) {
+        liveControlsChanged();
+        focusPlot();
+        return;
+    }
     // Neutral settings sound the same with either processor.
     if (speedPercentFromText(ui->txtPlaybackPct->text()) != 100
         || pitchSemitonesFromText(ui->txtPitchPct->text()) != 0.0)
@@ -155,6 +172,8 @@ void MainWindow::showSettings(const SoundSettings &settings)
         controls.processingMethod = settings.method;
         setModeButtonStyles();
     }
+    if (session->isLive())
+        liveControlsChanged();
     controls.resetting = wasResetting;
 }
 

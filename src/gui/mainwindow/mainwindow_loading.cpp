@@ -184,10 +184,12 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         controls.resetting = false;
     }
 
-    if (asProcessed)
+    if (asProcessed) {
         session->setHeardPath(workingPath);
-    else
+    } else {
         currentWavPath = workingPath;
+        liveRecordingChanged();
+    }
 
     actionState.saveRefused = false;
     updateActions();

@@ -92,6 +92,8 @@ void MainWindow::on_btnPlay_clicked()
     if (!playbackTimer->isActive())
         playbackTimer->start(10);
 
+    if (session->isLive())
+        syncLiveLoop();
     // Also during a take-over: nothing sounds until Play.
     if (session->pause() || session->resume())
         return;
@@ -102,6 +104,10 @@ void MainWindow::on_btnPlay_clicked()
         view.cursorMs = 0.0;
 
     session->play(cursorRecordingMs());
+    // Live playback failed to start: the recording plays as it is until the fallback has
+    // processed the settings.
+    if (!session->isLive() && !isPlaying())
+        session->play(cursorRecordingMs());
 }
 
 void MainWindow::on_btnStop_clicked()
@@ -162,7 +168,10 @@ void MainWindow::updateFromTimer()
     const TimeAxis axis = timeAxis();
     double ms = qMin(recordingMsForPosition(g, session->playheadProcessedMs()), double(durationMs));
 
-    if (!tracking.selectionDragging && view.hasSelection()) {
+    if (session->isLive()) {
+        // The engine loops in the recording itself, seamlessly.
+        syncLiveLoop();
+    } else if (!tracking.selectionDragging && view.hasSelection()) {
         // A selection up to the right edge (its last pixel) loops 100 ms early, before the
         // media runs out.
         double loopEnd = view.selectionEndMs;

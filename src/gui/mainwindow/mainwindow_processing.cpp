@@ -46,6 +46,11 @@ void MainWindow::processAudio(bool renderInBackground)
     // under way comes first.
     if (ForegroundTools::instance().isRunning())
         return;
+    if (session->isLive()) {
+        liveControlsChanged();
+        controls.changed = false;
+        return;
+    }
     const bool wasPlaying = isPlaying();
     const PlaybackSession::Heard before = session->heard();
 
@@ -244,6 +249,9 @@ bool MainWindow::closeAfterForegroundRun(QCloseEvent *event)
 
 bool MainWindow::saveSourceMatchesControls()
 {
+    // The render of settings changed a moment ago starts now.
+    if (session->isLive())
+        session->takeLiveSettle();
     SoundSettings shown = controlSettings();
     shown.speed = qMax(shown.speed, minSpeedPercent);
     if (session->heardSettings().soundsLike(shown))
@@ -272,8 +280,8 @@ void MainWindow::renderFailed(const QString &outputPath, const QString &reason, 
         showUnexpectedError();
     else
         showProcessingFailure(outputPath, reason);
-    // What is heard stays; the controls say so again.
-    if (current)
+    // What is heard stays; the controls say so again. Live playback hears the controls.
+    if (current && !session->isLive())
         showSettings(session->heardSettings());
 }
 

@@ -1,0 +1,127 @@
+#include "core/playback/playbacksession.h"
+
+#include <QMediaPlayer>
+#include <QTimer>
+
+#include "core/playback/liveengine.h"
+
+namespace {
+
+// How long the live settings stay unchanged before their render starts: a slider being
+// dragged starts none.
+constexpr int settleMs = 1000;
+
+} // namespace
+
+void PlaybackSession::setUpLive()
+{
+    engine = new LiveEngine(this);
+    connect(engine, &LiveEngine::stateChanged, this, &PlaybackSession::liveStateChanged);
+    connect(engine, &LiveEngine::failed, this, &PlaybackSession::liveEngineFailed);
+    liveSettleTimer = new QTimer(this);
+    liveSettleTimer->setSingleShot(true);
+    liveSettleTimer->setInterval(settleMs);
+    connect(liveSettleTimer, &QTimer::timeout, this, &PlaybackSession::liveSettled);
+}
+
+bool PlaybackSession::setLive(bool on, QString *reason)
+{
+    if (on == liveOn)
+        return true;
+    if (on && !LiveEngine::outputAvailable(reason))
+        return false;
+    // Whatever played stops: the other path starts afresh at the next Play.
+    if (liveOn) {
+        engine->close();
+        liveSettleTimer->stop();
+    } else {
+        cancelTakeOver();
+        activePlayer()->stop();
+        // Nothing processed is heard until the live settings have been rendered.
+        now.snippet = false;
+        now.renderReady = false;
+    }
+    liveOn = on;
+    setState(State::Stopped);
+    return true;
+}
+
+void PlaybackSession::setLiveSource(const QString &path)
+{
+    liveSource = path;
+    // The next play() opens the new one.
+    if (engine->path() != path)
+        engine->close();
+}
+
+void PlaybackSession::setLiveSettings(const SoundSettings &settings)
+{
+    engine->setSpeed(settings.speed);
+    engine->setPitch(settings.pitch);
+    engine->setProcessor(settings.method);
+    if (liveOn)
+        liveSettleTimer->start();
+}
+
+void PlaybackSession::setLiveLoop(double startMs, double endMs)
+{
+    if (endMs <= startMs)
+        startMs = endMs = 0.0;
+    if (startMs == liveLoopStart && endMs == liveLoopEnd)
+        return;
+    liveLoopStart = startMs;
+    liveLoopEnd = endMs;
+    if (endMs > startMs)
+        engine->setLoop(qint64(startMs), qint64(endMs));
+    else
+        engine->clearLoop();
+}
+
+bool PlaybackSession::takeLiveSettle()
+{
+    if (!liveSettleTimer->isActive())
+        return false;
+    liveSettleTimer->stop();
+    emit liveSettled();
+    return true;
+}
+
+bool PlaybackSession::playLive(double recordingMs)
+{
+    QString reason;
+    if (engine->path() != liveSource && !engine->open(liveSource, &reason)) {
+        liveEngineFailed(reason);
+        return false;
+    }
+    engine->setVolume(volumeSource());
+    // A failed start is reported through failed().
+    return engine->play(qint64(recordingMs));
+}
+
+void PlaybackSession::liveStateChanged()
+{
+    if (!liveOn)
+        return;
+    switch (engine->state()) {
+    case LiveEngine::State::Playing:
+        setState(State::PlayingLive);
+        break;
+    case LiveEngine::State::Paused:
+        setState(State::Paused);
+        break;
+    case LiveEngine::State::Stopped:
+        setState(State::Stopped);
+        break;
+    }
+}
+
+void PlaybackSession::liveEngineFailed(const QString &reason)
+{
+    if (!liveOn)
+        return;
+    liveOn = false;
+    liveSettleTimer->stop();
+    engine->close();
+    setState(State::Stopped);
+    emit liveFailed(reason);
+}

@@ -1,0 +1,109 @@
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QStatusBar>
+
+#include "core/audio/writtenaudio.h"
+#include "core/view/controlmapping.h"
+
+void MainWindow::setUpLivePlayback()
+{
+    connect(session, &PlaybackSession::liveSettled, this, &MainWindow::renderLiveSettings);
+    // Queued: the fallback may process a snippet, which must not run inside the engine's call.
+    connect(session, &PlaybackSession::liveFailed, this, &MainWindow::liveFailed, Qt::QueuedConnection);
+    ui->actionLivePlayback->setChecked(config.livePlayback);
+    connect(ui->actionLivePlayback, &QAction::toggled, this, &MainWindow::toggleLivePlayback);
+    applyLivePlayback(config.livePlayback);
+}
+
+void MainWindow::toggleLivePlayback(bool on)
+{
+    config.livePlayback = on;
+    saveSettings();
+    applyLivePlayback(on);
+}
+
+void MainWindow::applyLivePlayback(bool on)
+{
+    QString reason;
+    if (!session->setLive(on, &reason)) {
+        statusBar()->showMessage(
+            QStringLiteral("Live playback is not available: %1 Speed and pitch changes are processed as files.")
+                .arg(reason));
+        return;
+    }
+    statusBar()->clearMessage();
+    if (!on) {
+        // The processed files catch up with the controls.
+        if (!controlSettings().soundsLike(session->heardSettings()))
+            processAudio(true);
+        return;
+    }
+    session->killRender();
+    session->hearRecording(currentWavPath, SoundSettings());
+    session->setLiveSource(currentWavPath);
+    session->setVolume(ui->horizontalSliderVolume->value());
+    liveControlsChanged();
+}
+
+void MainWindow::liveControlsChanged()
+{
+    SoundSettings settings = controlSettings();
+    settings.speed = qMax(settings.speed, minSpeedPercent);
+    session->setLiveSettings(settings);
+    // A render of other settings would never be heard, nor saved.
+    if (!session->renderComingFor(settings))
+        session->killRender();
+    updateActions();
+}
+
+void MainWindow::renderLiveSettings()
+{
+    const PlaybackJob job = processingJob(true);
+    if (job.settings.soundsLike(session->heardSettings()) || session->renderComingFor(job.settings))
+        return;
+    session->killRender();
+    // Save As copies the recording itself.
+    if (job.settings.isNeutral() || wavFileSeconds(currentWavPath) == 0.0) {
+        session->hearRecording(currentWavPath, job.settings);
+        updateActions();
+        return;
+    }
+    session->setJob(job);
+    startRender(job);
+}
+
+void MainWindow::liveFailed(const QString &reason)
+{
+    statusBar()->showMessage(
+        QStringLiteral("Live playback stopped: %1 Speed and pitch changes are processed as files.").arg(reason));
+    if (!controlSettings().soundsLike(session->heardSettings()))
+        processAudio(true);
+    updateActions();
+}
+
+void MainWindow::liveRecordingChanged()
+{
+    if (!session->isLive())
+        return;
+    const bool playing = isPlaying();
+    session->setLiveSource(currentWavPath);
+    if (!playing)
+        return;
+    // Once the edit has set the cursor's time in the new state.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (session->isLive() && !isPlaying())
+                session->play(cursorRecordingMs());
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::syncLiveLoop()
+{
+    if (selectionExists())
+        session->setLiveLoop(view.selectionStartMs, view.selectionEndMs);
+    else
+        session->setLiveLoop(0.0, 0.0);
+}
