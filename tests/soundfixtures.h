@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QVector>
 #include <QtEndian>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -461,6 +462,21 @@ inline double dominantFrequency(const QVector<double> &x, int from, int n, doubl
             bestShare = share, best = f;
     }
     return best;
+}
+
+// Records until `seconds` are recorded (with room for a loaded machine); `tick` runs at each
+// turn of the event loop with the seconds recorded so far.
+inline QVector<double> recordFor(Recorder &recorder, double seconds,
+                                 const std::function<void(double)> &tick = nullptr)
+{
+    QDeadlineTimer deadline(qint64(seconds * 4000) + 20000);
+    double now = 0.0;
+    while ((now = recorder.seconds()) < seconds && !deadline.hasExpired()) {
+        if (tick)
+            tick(now);
+        QTest::qWait(5);
+    }
+    return recorder.stop();
 }
 
 } // namespace sound

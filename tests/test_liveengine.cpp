@@ -18,24 +18,6 @@ constexpr int pv = 1;
 constexpr int sola = 2;
 constexpr double interval = 0.25; // of the pulse track's bursts, in seconds of the source
 
-// Records while the engine plays, until `seconds` are recorded; `tick` runs at each turn of
-// the event loop with the seconds recorded so far.
-QVector<double> recordFor(sound::Recorder &recorder, double seconds,
-                          const std::function<void(double)> &tick = nullptr)
-{
-    QDeadlineTimer deadline(qint64(seconds * 4000) + 20000);
-    double now = 0.0;
-    while ((now = recorder.seconds()) < seconds && !deadline.hasExpired()) {
-        if (tick)
-            tick(now);
-        QTest::qWait(5);
-    }
-    const QVector<double> x = recorder.stop();
-    if (qEnvironmentVariableIsSet("LIVE_DUMP"))
-        sound::writeSamples(qEnvironmentVariable("LIVE_DUMP") + "/" + QTest::currentDataTag() + ".wav", x);
-    return x;
-}
-
 // The longest run (in ms) in x[from, to) where the steady tone of a pulse track is gone.
 double longestGapMs(const QVector<double> &x, int from, int to)
 {
@@ -142,7 +124,7 @@ void TestLiveEngine::pitchIsHeard()
     engine.setPitch(semitones);
     sound::Recorder recorder;
     QVERIFY(startPlaying(engine, recorder, tonePath));
-    const QVector<double> x = recordFor(recorder, 3.5);
+    const QVector<double> x = sound::recordFor(recorder, 3.5);
     const int start = sound::soundStart(x, 0.1);
     QVERIFY2(start >= 0, "nothing was heard");
     const int from = start + sound::recordRate / 2;
@@ -176,7 +158,7 @@ void TestLiveEngine::speedIsHeard()
     QVERIFY(startPlaying(engine, recorder, pulsePath));
     // Ten bursts or so after the first, at any speed.
     const double span = 10 * interval * 100.0 / speed;
-    const QVector<double> x = recordFor(recorder, span + 2.5);
+    const QVector<double> x = sound::recordFor(recorder, span + 2.5);
     int start = sound::soundStart(x, 0.05);
     QVERIFY2(start >= 0, "nothing was heard");
     start += sound::recordRate / 2; // past the stretcher's start
@@ -215,7 +197,7 @@ void TestLiveEngine::speedChangesWhilePlaying()
     // The change comes once two seconds were heard; by then the sound has started.
     double changedAt = -1.0;
     double heardFrom = -1.0;
-    const QVector<double> x = recordFor(recorder, 6.0, [&](double now) {
+    const QVector<double> x = sound::recordFor(recorder, 6.0, [&](double now) {
         if (heardFrom < 0.0 && engine.positionMs() > 0.0)
             heardFrom = now;
         if (heardFrom >= 0.0 && changedAt < 0.0 && now - heardFrom >= 2.0) {
@@ -263,7 +245,7 @@ void TestLiveEngine::loopRepeatsWithoutGap()
     engine.setLoop(600, 1600);
     sound::Recorder recorder;
     QVERIFY(startPlaying(engine, recorder, straight ? noisePath : pulsePath, 600));
-    const QVector<double> x = recordFor(recorder, 5.5);
+    const QVector<double> x = sound::recordFor(recorder, 5.5);
     const int start = sound::soundStart(x, 0.05);
     QVERIFY(start >= 0);
     const int from = start + sound::recordRate / 4;
@@ -317,7 +299,7 @@ double TestLiveEngine::positionAhead(int method, double speed)
         return qQNaN();
     QVector<QPair<double, double>> readings; // (reported ms, seconds recorded)
     double heardFrom = -1.0;
-    const QVector<double> x = recordFor(recorder, 5.0, [&](double now) {
+    const QVector<double> x = sound::recordFor(recorder, 5.0, [&](double now) {
         if (heardFrom < 0.0 && engine.positionMs() > 0.0)
             heardFrom = now;
         if (heardFrom >= 0.0 && readings.size() < 5 && now - heardFrom >= 2.0 + 0.5 * readings.size())

@@ -3,6 +3,8 @@
 // that follows the playhead.
 #include "playbackfixtures.h"
 
+#include <QStatusBar>
+
 using namespace pb;
 
 class TestPlayback : public QObject
@@ -20,6 +22,7 @@ private slots:
     void selectionLoop();
     void wheelDoesNotScrollWhilePlaying();
     void playsTheProcessedFileAtItsTimeScale();
+    void noSoundServerFallsBackToFiles();
 
 private:
     QTemporaryDir dir;
@@ -231,6 +234,30 @@ void TestPlayback::playsTheProcessedFileAtItsTimeScale()
     QTest::qWait(1000);
     // A second of playback is half a second of the recording.
     QVERIFY2(playheadSeconds(w) > 3.3 && playheadSeconds(w) < 3.9, qPrintable(QString::number(playheadSeconds(w))));
+}
+
+// The tests run without a sound server: live playback, on by default, says once that it cannot
+// play, and the speed and pitch are processed into files as with it off.
+void TestPlayback::noSoundServerFallsBackToFiles()
+{
+    QVERIFY(fixtures::setLivePlayback(true));
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    MainWindowForm *ui = Access::ui(w);
+    QVERIFY(ui->actionLivePlayback->isChecked());
+    QVERIFY(!Access::session(w)->isLive());
+    QVERIFY2(w.statusBar()->currentMessage().startsWith("Live playback is not available: "),
+             qPrintable(w.statusBar()->currentMessage()));
+    QVERIFY(Access::messageBox(w).text().isEmpty());
+
+    ui->txtPlaybackPct->setText("50");
+    emit ui->txtPlaybackPct->editingFinished();
+    QCOMPARE(Access::heardSettings(w).speed, 50);
+    QCOMPARE(Access::timeScale(w), 0.5);
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingWhole);
+    QVERIFY(QFile::remove(fixtures::configPath()));
 }
 
 QTEST_MAIN(TestPlayback)

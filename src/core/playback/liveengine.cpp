@@ -3,6 +3,7 @@
 #include <QAudioDeviceInfo>
 #include <QAudioFormat>
 #include <QAudioOutput>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -11,7 +12,10 @@
 
 LiveEngine::LiveEngine(QObject *parent)
     : QObject(parent)
+    , m_endCheck(new QTimer(this))
 {
+    m_endCheck->setInterval(50);
+    connect(m_endCheck, &QTimer::timeout, this, &LiveEngine::checkEnd);
 }
 
 LiveEngine::~LiveEngine() { release(); }
@@ -110,6 +114,8 @@ bool LiveEngine::play(qint64 fromMs)
             onOutputState();
     }, Qt::QueuedConnection);
     m_audio->start(m_output);
+    m_endClock.invalidate();
+    m_endCheck->start();
     if (m_audio->error() != QAudio::NoError || m_audio->state() == QAudio::StoppedState) {
         release();
         return fail(QStringLiteral("The audio output could not be opened."));
@@ -202,11 +208,28 @@ void LiveEngine::onOutputState()
         fail(QStringLiteral("The audio output failed while playing."));
         return;
     }
-    if (m_audio->state() == QAudio::IdleState && m_producer->finished()) {
-        m_stoppedAt = double(m_frames);
-        release();
-        setState(State::Stopped);
-    }
+    if (m_audio->state() == QAudio::IdleState && m_producer->finished())
+        ended();
+}
+
+void LiveEngine::checkEnd()
+{
+    if (!m_audio || m_state != State::Playing || !m_producer->finished())
+        return;
+    // The output may never report running dry (a stream too short to have started at
+    // all): the end comes once what it holds has had time to be heard.
+    const qint64 waiting = std::max(0, m_audio->bufferSize() - m_audio->bytesFree()) / LiveOutput::frameBytes;
+    if (!m_endClock.isValid())
+        m_endClock.start();
+    if (waiting == 0 || m_endClock.elapsed() > waiting * 1000 / m_rate + 200)
+        ended();
+}
+
+void LiveEngine::ended()
+{
+    m_stoppedAt = double(m_frames);
+    release();
+    setState(State::Stopped);
 }
 
 bool LiveEngine::fail(const QString &reason)
@@ -226,6 +249,7 @@ void LiveEngine::setState(State state)
 
 void LiveEngine::release()
 {
+    m_endCheck->stop();
     if (m_audio) {
         m_audio->disconnect(this);
         m_audio->stop();

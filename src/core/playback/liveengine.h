@@ -1,6 +1,7 @@
 #ifndef TARDIVOX_LIVEENGINE_H
 #define TARDIVOX_LIVEENGINE_H
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -9,6 +10,7 @@
 #include "core/playback/liveproducer.h"
 
 class QAudioOutput;
+class QTimer;
 class LiveOutput;
 
 // Plays a WAV file and changes its speed and pitch while it plays, with the library of
@@ -69,6 +71,8 @@ signals:
 
 private:
     void onOutputState();
+    void checkEnd();
+    void ended();
     bool fail(const QString &reason);
     void setState(State state);
     void release();
@@ -85,6 +89,8 @@ private:
     LiveOutput *m_output = nullptr;
     QAudioOutput *m_audio = nullptr;
     double m_stoppedAt = 0.0;
+    QTimer *m_endCheck = nullptr;
+    QElapsedTimer m_endClock;
     State m_state = State::Stopped;
 };
 

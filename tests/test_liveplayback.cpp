@@ -1,0 +1,324 @@
+// Live playback in the real window, heard through a PulseAudio daemon of the test's own:
+// Play sounds at once, the controls change what is heard while it plays, the selection
+// loops in the engine, an edit goes on in the new state, and once the settings are still
+// their render makes Save As write what was heard.
+#include "playbackfixtures.h"
+#include "soundfixtures.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QStatusBar>
+
+#include <cmath>
+#include <memory>
+
+#include "core/playback/liveengine.h"
+#include "core/view/controlmapping.h"
+
+namespace {
+
+constexpr double interval = 0.25; // s between the bursts of the pulse track
+constexpr int pv = 1;
+constexpr int sola = 2;
+
+// Answers the Save As dialog with name in folder.
+std::function<int(QFileDialog *)> saveAs(const QString &folder, const QString &name)
+{
+    return [=](QFileDialog *dialog) {
+        dialog->setDirectory(folder);
+        auto *edit = dialog->findChild<QLineEdit *>("fileNameEdit");
+        if (!edit)
+            return int(QDialog::Rejected);
+        edit->setText(name);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return dialog->result();
+    };
+}
+
+} // namespace
+
+class TestLivePlayback : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void controlsChangeWhatIsHeard_data();
+    void controlsChangeWhatIsHeard();
+    void transportMovesTheStream();
+    void emptyRecordingEndsAtOnce();
+    void selectionLoopsInTheEngine();
+    void editGoesOnInTheNewState();
+    void stillSettingsAreRenderedForSaveAs();
+    void liveOffProcessesFilesAndIsRemembered();
+
+private:
+    // A shown window with path open, live, playing from the start into the recorder.
+    bool startPlaying(MainWindow &w, const QString &path, sound::Recorder &recorder);
+
+    std::unique_ptr<sound::PulseSink> pulse;
+    QTemporaryDir dir;
+    QString tonePath, pulsePath;
+};
+
+void TestLivePlayback::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    tonePath = dir.filePath("tone.wav");
+    pulsePath = dir.filePath("pulses.wav");
+    QVERIFY(sound::writeTone(tonePath, 6.0, [](double) { return 440.0; }));
+    QVERIFY(sound::writePulseTrack(pulsePath, 6.0, interval));
+    QVERIFY(fixtures::setLivePlayback(true));
+    pulse.reset(new sound::PulseSink);
+    if (!pulse->isValid())
+        QSKIP(qPrintable("no PulseAudio daemon to play into: " + pulse->failure()));
+}
+
+void TestLivePlayback::cleanupTestCase() { pulse.reset(); }
+
+bool TestLivePlayback::startPlaying(MainWindow &w, const QString &path, sound::Recorder &recorder)
+{
+    if (!fixtures::openShown(w, path) || !Access::session(w)->isLive() || !recorder.start())
+        return false;
+    Access::play(w);
+    // No snippet, no wait: the window stays enabled and the engine plays at once.
+    return Access::state(w) == PlaybackSession::State::PlayingLive && w.isEnabled()
+        && !Access::ui(w)->lblPleaseWait->isVisible();
+}
+
+void TestLivePlayback::controlsChangeWhatIsHeard_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("method");
+    // What is heard after the change: the burst interval (s) or the tone's frequency (Hz).
+    QTest::addColumn<double>("interval");
+    QTest::addColumn<double>("frequency");
+    QTest::newRow("speed slider to 50 %") << "pulses" << "speed slider" << 50.0 << pv << interval * 2 << 0.0;
+    QTest::newRow("speed typed 150 %, SOLA") << "pulses" << "speed field" << 150.0 << sola << interval / 1.5 << 0.0;
+    QTest::newRow("pitch typed +7, PV") << "tone" << "pitch field" << 7.0 << pv << 0.0
+                                        << 440.0 * std::pow(2.0, 7.0 / 12.0);
+    QTest::newRow("pitch slider -5, SOLA") << "tone" << "pitch slider" << -5.0 << sola << 0.0
+                                           << 440.0 * std::pow(2.0, -5.0 / 12.0);
+}
+
+void TestLivePlayback::controlsChangeWhatIsHeard()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, control);
+    QFETCH(double, value);
+    QFETCH(int, method);
+    QFETCH(double, interval);
+    QFETCH(double, frequency);
+
+    MainWindow w;
+    auto *ui = Access::ui(w);
+    QPushButton *processor = w.findChild<QPushButton *>(method == pv ? "btnProcessorPV" : "btnProcessorSOLA");
+    QVERIFY(processor);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(w, file == "tone" ? tonePath : pulsePath, recorder));
+    processor->click();
+
+    double changedAt = -1.0;
+    const QVector<double> x = sound::recordFor(recorder, 4.5, [&](double now) {
+        if (changedAt >= 0.0 || now < 1.5)
+            return;
+        if (control == "speed slider") {
+            ui->horizontalSliderPlayback->setValue(speedSliderForPercent(int(value)));
+        } else if (control == "pitch slider") {
+            ui->horizontalSliderPitch->setValue(pitchSliderForSemitones(value));
+        } else {
+            QLineEdit *field = control == "speed field" ? ui->txtPlaybackPct : ui->txtPitchPct;
+            field->setText(QString::number(value));
+            emit field->editingFinished();
+        }
+        changedAt = now;
+    });
+    QVERIFY(changedAt > 0.0);
+    // Heard at once, while it plays: never processed into a file first.
+    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QVERIFY(!Access::snippetActive(w));
+
+    const int from = int((changedAt + 0.5) * sound::recordRate);
+    const int to = x.size() - sound::recordRate / 4;
+    QVERIFY(to - from > sound::recordRate);
+    if (interval > 0.0) {
+        const QVector<int> onsets = sound::burstOnsets(x, from, to, 0.25, 0.6 * interval);
+        QVERIFY2(onsets.size() >= 4, qPrintable(QString("%1 bursts").arg(onsets.size())));
+        const double heard = sound::meanInterval(onsets);
+        QVERIFY2(std::abs(heard / interval - 1.0) < 0.02,
+                 qPrintable(QString("bursts every %1 s, expected %2 s").arg(heard).arg(interval)));
+    } else {
+        const double heard = sound::dominantFrequency(x, from, sound::recordRate, 200.0, 1000.0);
+        QVERIFY2(std::abs(heard / frequency - 1.0) < 0.01,
+                 qPrintable(QString("heard %1 Hz, expected %2 Hz").arg(heard).arg(frequency)));
+    }
+}
+
+// Pause, a click while paused, resume, Skip to Start and Skip to End, each where the
+// playhead and the engine agree.
+void TestLivePlayback::transportMovesTheStream()
+{
+    MainWindow w;
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(w, tonePath, recorder));
+    LiveEngine *engine = Access::session(w)->liveEngine();
+    QTRY_VERIFY(Access::cursorMs(w) > 500.0);
+
+    Access::play(w); // pauses
+    QCOMPARE(Access::state(w), PlaybackSession::State::Paused);
+    const double pausedAt = engine->positionMs();
+    Access::seekToMs(w, 4000.0);
+    QCOMPARE(Access::cursorMs(w), 4000.0);
+    QCOMPARE(engine->positionMs(), 4000.0);
+    QVERIFY(pausedAt < 4000.0);
+
+    Access::play(w); // resumes where the click was
+    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QTRY_VERIFY(Access::cursorMs(w) > 4100.0);
+    QVERIFY(Access::cursorMs(w) < 5500.0);
+
+    Access::stop(w); // Skip to Start
+    QCOMPARE(Access::state(w), PlaybackSession::State::Paused);
+    QCOMPARE(Access::cursorMs(w), 0.0);
+    Access::play(w);
+    QTRY_VERIFY(Access::cursorMs(w) > 100.0);
+    QVERIFY(Access::cursorMs(w) < 2000.0);
+
+    Access::end(w); // Skip to End
+    QCOMPARE(Access::state(w), PlaybackSession::State::Stopped);
+    QCOMPARE(Access::cursorMs(w), 6000.0);
+    // Play at the end starts again from the beginning.
+    Access::play(w);
+    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QTRY_VERIFY(Access::cursorMs(w) > 50.0 && Access::cursorMs(w) < 2000.0);
+    recorder.stop();
+}
+
+// A recording without frames plays nothing and ends; the window takes the next Play.
+void TestLivePlayback::emptyRecordingEndsAtOnce()
+{
+    const QString empty = dir.filePath("empty.wav");
+    QVERIFY(wavbytes::writeBytes(empty, wavbytes::simpleWav(2, 44100, 16, QByteArray())));
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, empty));
+    QVERIFY(Access::session(w)->isLive());
+    Access::play(w);
+    QTRY_COMPARE(Access::state(w), PlaybackSession::State::Stopped);
+    QVERIFY(Access::session(w)->isLive());
+    QVERIFY(Access::messageBox(w).text().isEmpty());
+}
+
+// A selection of 1 s over four bursts: the engine wraps it, so the bursts keep their spacing
+// over every seam and the playhead never leaves it.
+void TestLivePlayback::selectionLoopsInTheEngine()
+{
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, pulsePath));
+    Access::selectionStartMs(w) = 2050.0;
+    Access::selectionEndMs(w) = 3050.0;
+    Access::cursorMs(w) = 2050.0;
+    sound::Recorder recorder;
+    QVERIFY(recorder.start());
+    Access::play(w);
+    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    double leftAt = -1.0;
+    const QVector<double> x = sound::recordFor(recorder, 4.5, [&](double) {
+        const double cursor = Access::cursorMs(w);
+        if (leftAt < 0.0 && (cursor < 2000.0 || cursor > 3100.0))
+            leftAt = cursor;
+    });
+    QVERIFY2(leftAt < 0.0, qPrintable(QString("the playhead left the loop at %1 ms").arg(leftAt)));
+    const int start = sound::soundStart(x, 0.05);
+    QVERIFY(start >= 0);
+    const QVector<int> onsets = sound::burstOnsets(x, start + sound::recordRate / 8, x.size() - sound::recordRate / 4,
+                                                   0.25, 0.6 * interval);
+    QVERIFY2(onsets.size() >= 10, qPrintable(QString("%1 bursts").arg(onsets.size())));
+    for (int i = 1; i < onsets.size(); ++i) {
+        const double step = double(onsets[i] - onsets[i - 1]) / sound::recordRate;
+        QVERIFY2(std::abs(step / interval - 1.0) < 0.1, qPrintable(QString("bursts %1 s apart").arg(step)));
+    }
+}
+
+void TestLivePlayback::editGoesOnInTheNewState()
+{
+    MainWindow w;
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(w, tonePath, recorder));
+    QTRY_VERIFY(Access::cursorMs(w) > 300.0);
+    Access::selectionStartMs(w) = 4000.0;
+    Access::selectionEndMs(w) = 5000.0;
+    Access::updateActions(w);
+    Access::ui(w)->action_Delete_Selection->trigger();
+    QCOMPARE(Access::historyIndex(w), 1);
+    // The stream starts again in state 1, where the playhead was.
+    QTRY_COMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QCOMPARE(Access::session(w)->liveEngine()->path(), Access::currentWavPath(w));
+    QCOMPARE(Access::session(w)->liveEngine()->lengthMs(), 5000);
+    const double at = Access::cursorMs(w);
+    QTRY_VERIFY(Access::cursorMs(w) > at + 200.0);
+    recorder.stop();
+}
+
+// The speed set while playing is rendered once still, without a stop or a switch; Save As then
+// writes the recording at that speed.
+void TestLivePlayback::stillSettingsAreRenderedForSaveAs()
+{
+    MainWindow w;
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(w, tonePath, recorder));
+    QSignalSpy rendered(Access::session(w), &PlaybackSession::renderSucceeded);
+    Access::ui(w)->horizontalSliderPlayback->setValue(speedSliderForPercent(50));
+    // Saving before the render is there says so and saves nothing.
+    QTemporaryDir out;
+    Access::setSaveDialogRunner(w, saveAs(out.path(), "early.wav"));
+    Access::ui(w)->action_Save->trigger();
+    QCOMPARE(Access::messageBox(w).text(), QString("Processing still in progress. Please wait a moment."));
+    QVERIFY(!QFileInfo::exists(out.filePath("early.wav")));
+    Access::messageBox(w).hide();
+    Access::messageBox(w).setText(QString());
+
+    QVERIFY(rendered.wait(60000));
+    QCOMPARE(Access::heardSettings(w).speed, 50);
+    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QCOMPARE(Access::session(w)->liveEngine()->path(), Access::currentWavPath(w));
+    recorder.stop();
+
+    Access::setSaveDialogRunner(w, saveAs(out.path(), "slow.wav"));
+    Access::ui(w)->action_Save->trigger();
+    QCOMPARE(Access::messageBox(w).text(), QString());
+    QVERIFY(std::abs(fixtures::durationOf(out.filePath("slow.wav")) - 12.0) < 0.1);
+}
+
+// Off, a speed change is processed into files as it always was; the choice is kept in
+// config.ini and holds for the next window.
+void TestLivePlayback::liveOffProcessesFilesAndIsRemembered()
+{
+    {
+        MainWindow w;
+        QVERIFY(fixtures::openShown(w, tonePath));
+        QAction *live = Access::ui(w)->actionLivePlayback;
+        QVERIFY(live->isChecked());
+        live->trigger();
+        QVERIFY(!Access::session(w)->isLive());
+        QVERIFY(wavbytes::readBytes(fixtures::configPath()).contains("LivePlayback=0\n"));
+        Access::ui(w)->txtPlaybackPct->setText("50");
+        emit Access::ui(w)->txtPlaybackPct->editingFinished();
+        // Processed before the call returns: the whole of a short recording at 50 %.
+        QCOMPARE(Access::heardSettings(w).speed, 50);
+        QVERIFY(Access::processedWavPath(w) != Access::currentWavPath(w));
+        Access::play(w);
+        QTRY_COMPARE(Access::state(w), PlaybackSession::State::PlayingWhole);
+    }
+    MainWindow again;
+    QVERIFY(!Access::ui(again)->actionLivePlayback->isChecked());
+    QVERIFY(!Access::session(again)->isLive());
+    Access::ui(again)->actionLivePlayback->trigger();
+    QVERIFY(Access::session(again)->isLive());
+    QVERIFY(wavbytes::readBytes(fixtures::configPath()).contains("LivePlayback=1\n"));
+}
+
+QTEST_MAIN(TestLivePlayback)
+#include "test_liveplayback.moc"
