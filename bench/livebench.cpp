@@ -1,0 +1,514 @@
+// The live engine measured on what it plays: a PulseAudio daemon of the benchmark's own with
+// a null sink, whose monitor parec records. Sample n of the recording was played at
+// offset + n / rate on the monotonic clock; the offset is the smallest of (when data was
+// read - what had been recorded by then), so a moment of that clock (a call to the engine)
+// has its place in the recording. The sink renders at most parec's 10 ms ahead and parec
+// delivers within about as much, which bounds the error of that place.
+#include "livebench.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "benchutil.h"
+#include "core/playback/liveengine.h"
+
+#include "../tests/soundfixtures.h"
+
+namespace {
+
+using bench::fail;
+using bench::median;
+
+constexpr int pv = 1;
+constexpr int sola = 2;
+constexpr int trackRate = 44100;
+
+const char *processorName(int method) { return method == pv ? "PV" : "SOLA"; }
+
+// The monitor recorded, with the place in it of any moment of the monotonic clock.
+class TimedRecording
+{
+public:
+    bool start()
+    {
+        clock.start();
+        if (!recorder.start())
+            return false;
+        poll();
+        return true;
+    }
+
+    // Takes what parec gave so far and notes when.
+    void poll()
+    {
+        const double got = recorder.seconds();
+        offset = std::min(offset, now() - got);
+    }
+
+    double now() const { return clock.nsecsElapsed() / 1e9; }
+    // Where a moment of now() lies in the recording, in seconds of it.
+    double inRecording(double moment) const { return moment - offset; }
+
+    QVector<double> stop()
+    {
+        poll();
+        return recorder.stop();
+    }
+
+private:
+    sound::Recorder recorder;
+    QElapsedTimer clock;
+    double offset = std::numeric_limits<double>::max();
+};
+
+// Runs the event loop, reading the recording about every millisecond, until done() or the
+// clock reaches `until` (seconds of rec.now()).
+void pumpUntil(TimedRecording &rec, double until, const std::function<bool()> &done = nullptr)
+{
+    while (rec.now() < until && !(done && done())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        rec.poll();
+        QThread::usleep(1000);
+    }
+}
+
+// Runs the event loop for `seconds` with nothing polled: what the program does while it plays.
+void idleFor(double seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void openOrFail(LiveEngine &engine, const QString &path)
+{
+    QString reason;
+    if (!engine.open(path, &reason))
+        fail(reason);
+}
+
+void playOrFail(LiveEngine &engine, qint64 fromMs)
+{
+    QString reason;
+    const QMetaObject::Connection noted =
+        QObject::connect(&engine, &LiveEngine::failed, &engine, [&reason](const QString &why) { reason = why; });
+    if (!engine.play(fromMs))
+        fail(QStringLiteral("live playback failed: ") + reason);
+    QObject::disconnect(noted);
+}
+
+// ---------------------------------------------------------------------------
+// The click track: a quiet steady 300 Hz tone, and every 150 ms a loud burst of 40 ms
+// whose frequency (600..1300 Hz, in steps of 100) tells its number modulo 8, so that each
+// burst heard is known by its place in the source.
+// ---------------------------------------------------------------------------
+
+constexpr double clickInterval = 0.15;
+constexpr double clickSeconds = 0.04;
+constexpr int codes = 8;
+// 20 ms of the recording: whole periods of the steady tone and of every burst frequency.
+constexpr int codeWindow = sound::recordRate / 50;
+
+double codeFrequency(int code) { return 600.0 + 100.0 * code; }
+
+bool writeClickTrack(const QString &path, double seconds)
+{
+    const int frames = int(seconds * trackRate);
+    QByteArray data(4 * frames, Qt::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(data.data());
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / trackRate;
+        const int burst = int(std::floor(t / clickInterval));
+        const double into = t - burst * clickInterval;
+        const double v = into < clickSeconds ? 0.6 * std::sin(2.0 * M_PI * codeFrequency(burst % codes) * into)
+                                             : 0.15 * std::sin(2.0 * M_PI * 300.0 * t);
+        const qint16 sample = qint16(std::lround(v * 32767.0));
+        qToLittleEndian<qint16>(sample, out + 4 * i);
+        qToLittleEndian<qint16>(sample, out + 4 * i + 2);
+    }
+    return wavbytes::writeBytes(path, wavbytes::simpleWav(2, trackRate, 16, data));
+}
+
+// A burst heard: when (seconds of the recording) and its number in the source.
+struct Burst {
+    double at;
+    int number;
+};
+
+// Every burst of the recording, numbered from the first by the steps of their codes. A burst
+// heard twice (its code again) counts once.
+QVector<Burst> numberedBursts(const QVector<double> &x)
+{
+    const QVector<int> onsets = sound::burstOnsets(x, 0, x.size(), 0.25, 0.06);
+    QVector<Burst> out;
+    int number = 0, last = -1;
+    for (const int onset : onsets) {
+        const int from = onset + sound::recordRate / 200; // past the rise
+        if (from + codeWindow > x.size())
+            break;
+        int code = 0;
+        for (int c = 1; c < codes; ++c) {
+            if (sound::toneShare(x, from, codeWindow, codeFrequency(c))
+                > sound::toneShare(x, from, codeWindow, codeFrequency(code)))
+                code = c;
+        }
+        if (last >= 0) {
+            const int step = (code - last + codes) % codes;
+            if (step == 0)
+                continue;
+            number += step;
+        }
+        last = code;
+        out.append({double(onset) / sound::recordRate, number});
+    }
+    return out;
+}
+
+// The source time heard at recording time t is rate * t + b over [from, to): b, the median
+// over the bursts there. False with fewer than three, or when one strays from the line by
+// more than a third of the bursts' spacing (a burst miscounted, or the rate not yet changed).
+bool sourceLine(const QVector<Burst> &bursts, double from, double to, double rate, double *b)
+{
+    std::vector<double> offsets;
+    for (const Burst &burst : bursts) {
+        if (burst.at >= from && burst.at < to)
+            offsets.push_back(burst.number * clickInterval - rate * burst.at);
+    }
+    if (offsets.size() < 3)
+        return false;
+    *b = median(offsets);
+    for (const double o : offsets) {
+        if (std::abs(o - *b) > clickInterval / 3.0)
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// live_change_latency
+// ---------------------------------------------------------------------------
+
+struct Change {
+    double at; // seconds of the recording
+    double from, to; // percent
+};
+
+struct ChangeRun {
+    std::vector<double> latencies; // seconds, one for each change that could be measured
+    int changes = 0;
+    double longestGapMs = 0.0;
+};
+
+// The moment the source line bends, for each change: where the line before it (fitted
+// from half a second after the change before) meets the line after it (from half a second
+// after it on), less the moment of the change.
+ChangeRun measureChanges(const QVector<double> &x, const QVector<Change> &changes, double heardFrom, double end)
+{
+    ChangeRun run;
+    run.changes = changes.size();
+    const QVector<Burst> bursts = numberedBursts(x);
+    constexpr double settle = 0.5;
+    for (int i = 0; i < changes.size(); ++i) {
+        const Change &c = changes[i];
+        const double previous = i > 0 ? changes[i - 1].at : heardFrom;
+        const double next = i + 1 < changes.size() ? changes[i + 1].at : end;
+        double before = 0.0, after = 0.0;
+        const double rBefore = c.from / 100.0, rAfter = c.to / 100.0;
+        if (!sourceLine(bursts, previous + settle, c.at, rBefore, &before)
+            || !sourceLine(bursts, c.at + settle, next, rAfter, &after))
+            continue;
+        run.latencies.push_back((after - before) / (rBefore - rAfter) - c.at);
+    }
+    const double level = 0.15 / std::sqrt(2.0) * 0.3;
+    const int step = sound::recordRate / 500;
+    const sound::Silence gap = sound::longestSilence(x, int((heardFrom + 0.25) * sound::recordRate),
+                                                     int((end - 0.25) * sound::recordRate), step, level);
+    run.longestGapMs = gap.length * 1000.0 / sound::recordRate;
+    return run;
+}
+
+// Plays the click track with one processor, changing the speed through `speeds` every
+// `segment` seconds once it is heard.
+ChangeRun changeSession(const QString &track, int method, const QVector<double> &speeds, double segment)
+{
+    LiveEngine engine;
+    engine.setProcessor(method);
+    engine.setSpeed(speeds.first());
+    openOrFail(engine, track);
+    TimedRecording rec;
+    if (!rec.start())
+        fail(QStringLiteral("parec recorded nothing"));
+    playOrFail(engine, 0);
+    pumpUntil(rec, rec.now() + 10.0, [&] { return engine.positionMs() > 0.0; });
+    const double heard = rec.now();
+    QVector<double> moments;
+    for (int i = 1; i < speeds.size(); ++i) {
+        pumpUntil(rec, heard + i * segment);
+        moments.append(rec.now());
+        engine.setSpeed(speeds[i]);
+    }
+    const double end = heard + speeds.size() * segment;
+    pumpUntil(rec, end);
+    engine.stop();
+    const QVector<double> x = rec.stop();
+    QVector<Change> changes;
+    for (int i = 0; i < moments.size(); ++i)
+        changes.append({rec.inRecording(moments[i]), speeds[i], speeds[i + 1]});
+    return measureChanges(x, changes, rec.inRecording(heard), rec.inRecording(end));
+}
+
+void changeLatency(const LiveBench &bench)
+{
+    const QString track = bench.scratch + QStringLiteral("/clicks.wav");
+    if (!writeClickTrack(track, 60.0))
+        fail("cannot write " + track);
+    // Into and out of the stretchers (100 % plays the samples as they are) and between speeds.
+    const QVector<double> speeds{100, 50, 100, 150, 100, 50, 100, 150, 75, 150, 75, 100};
+    std::vector<double> all;
+    QString details;
+    for (const int method : {pv, sola}) {
+        const ChangeRun run = changeSession(track, method, speeds, 2.5);
+        all.insert(all.end(), run.latencies.begin(), run.latencies.end());
+        QString each;
+        for (const double l : run.latencies)
+            each += QString::number(l * 1000.0, 'f', 0) + QLatin1Char(' ');
+        details += QStringLiteral("; %1 median %2 ms of %3/%4 changes [%5ms], longest gap %6 ms")
+                       .arg(QLatin1String(processorName(method)))
+                       .arg(median(run.latencies) * 1000.0, 0, 'f', 0)
+                       .arg(run.latencies.size())
+                       .arg(run.changes)
+                       .arg(each.trimmed())
+                       .arg(run.longestGapMs, 0, 'f', 1);
+    }
+    if (all.empty())
+        fail("no speed change could be measured in the recordings");
+    QString file = QStringLiteral("not run");
+    if (bench.fileSpeedChange >= 0.0)
+        file = QString::number(bench.fileSpeedChange, 'f', 3) + QStringLiteral(" s");
+    std::printf("live_change_latency: ours %.3f s (target 0.100 s), file path speed_change_pv_60min %s%s\n",
+                median(all), qPrintable(file), qPrintable(details));
+    std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// live_start_60min
+// ---------------------------------------------------------------------------
+
+// The first sample of x that is not silence; -1 if none.
+int firstSound(const QVector<double> &x)
+{
+    for (int i = 0; i < x.size(); ++i) {
+        if (std::abs(x[i]) >= 0.003)
+            return i;
+    }
+    return -1;
+}
+
+// From the call to open() (a new engine, the 60-minute file, played from its middle) to the
+// first sound recorded; *callMs gets how long open() and play() themselves took.
+double startOnce(const QString &path, double *callMs)
+{
+    TimedRecording rec;
+    if (!rec.start())
+        fail(QStringLiteral("parec recorded nothing"));
+    pumpUntil(rec, rec.now() + 0.2);
+    LiveEngine engine;
+    const double called = rec.now();
+    openOrFail(engine, path);
+    playOrFail(engine, engine.lengthMs() / 2);
+    *callMs = (rec.now() - called) * 1000.0;
+    pumpUntil(rec, rec.now() + 1.0);
+    engine.stop();
+    const QVector<double> x = rec.stop();
+    const int first = firstSound(x);
+    if (first < 0)
+        fail("nothing was heard from the 60-minute recording");
+    return double(first) / sound::recordRate - rec.inRecording(called);
+}
+
+void startLatency(const LiveBench &bench)
+{
+    std::vector<double> starts, calls;
+    for (int i = 0; i < bench.runs; ++i) {
+        double callMs = 0.0;
+        starts.push_back(startOnce(bench.wav60, &callMs));
+        calls.push_back(callMs);
+    }
+    std::printf("live_start_60min: ours %.3f s (target 0.100 s), first of the process %.3f s, open + play calls %.1f ms\n",
+                median(starts), starts.front(), median(calls));
+    std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// live_cpu
+// ---------------------------------------------------------------------------
+
+// CPU seconds of each thread of this process, by thread id, and the thread's name.
+struct ThreadCpu {
+    QString name;
+    double seconds;
+};
+
+QMap<int, ThreadCpu> threadCpu()
+{
+    QMap<int, ThreadCpu> out;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    const QStringList tids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &tid : tids) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const int open = line.indexOf('('), close = line.lastIndexOf(')');
+        // After the name: state, then utime and stime are the 12th and 13th fields.
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (open < 0 || close < 0 || fields.size() < 13)
+            continue;
+        out.insert(tid.toInt(), {QString::fromLocal8Bit(line.mid(open + 1, close - open - 1)),
+                                 (fields[11].toDouble() + fields[12].toDouble()) / tick});
+    }
+    return out;
+}
+
+double processCpu()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Cpu {
+    double process = 0.0;  // CPU seconds per second of source audio, every thread
+    double producer = 0.0; // the same, of the engine's own thread
+};
+
+// The 60-minute recording at 75 % from its middle: CPU over `seconds` of playback, after a
+// second to start, divided by the source audio played meanwhile (the position's advance).
+Cpu cpuAt75(const QString &path, int method, double seconds)
+{
+    LiveEngine engine;
+    engine.setProcessor(method);
+    engine.setSpeed(75.0);
+    openOrFail(engine, path);
+    const QMap<int, ThreadCpu> before = threadCpu();
+    playOrFail(engine, engine.lengthMs() / 2);
+    idleFor(1.0);
+    const QMap<int, ThreadCpu> start = threadCpu();
+    const double startAll = processCpu();
+    const double startMs = engine.positionMs();
+    idleFor(seconds);
+    const QMap<int, ThreadCpu> end = threadCpu();
+    const double endAll = processCpu();
+    const double source = (engine.positionMs() - startMs) / 1000.0;
+    if (engine.state() != LiveEngine::State::Playing || source <= 0.0)
+        fail("live playback stopped while its CPU was measured");
+    engine.stop();
+    // The producer: the thread play() started that bears the program's name (the sound
+    // library's threads have names of their own).
+    const QString own = before.value(int(getpid())).name;
+    double producer = 0.0;
+    for (auto it = end.begin(); it != end.end(); ++it) {
+        if (!before.contains(it.key()) && start.contains(it.key()) && it->name == own)
+            producer = std::max(producer, it->seconds - start.value(it.key()).seconds);
+    }
+    return {(endAll - startAll) / source, producer / source};
+}
+
+void cpu(const LiveBench &bench)
+{
+    const Cpu p = cpuAt75(bench.wav60, pv, 15.0);
+    const Cpu s = cpuAt75(bench.wav60, sola, 15.0);
+    std::printf("live_cpu: PV 75 %% %.3f s, SOLA 75 %% %.3f s of CPU per second of source audio, whole process "
+                "(target 0.250 s); the producer thread alone PV %.3f s, SOLA %.3f s\n",
+                p.process, s.process, p.producer, s.producer);
+    std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// live_rss_growth
+// ---------------------------------------------------------------------------
+
+void rssGrowth(const LiveBench &bench)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-live-rss"), bench.wav60});
+    if (!child.waitForFinished(180000) || child.exitCode() != 0)
+        fail("the live memory child failed");
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 3 || fields.first() != "liverss")
+        fail("the live memory child gave no figures");
+    const double begin = fields.at(1).toDouble(), end = fields.at(2).toDouble();
+    std::printf("live_rss_growth: ours %s (target 20.0 MB), VmRSS %s just after play, %s after 60 s\n",
+                qPrintable(bench::mb(end - begin)), qPrintable(bench::mb(begin)), qPrintable(bench::mb(end)));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int childLiveRss(const QString &path)
+{
+    LiveEngine engine;
+    engine.setProcessor(pv);
+    engine.setSpeed(75.0);
+    openOrFail(engine, path);
+    playOrFail(engine, engine.lengthMs() / 2);
+    const qint64 begin = bench::statusBytes("VmRSS");
+    // Both processors and two speeds, each for 10 s: every stretcher is made again.
+    const QVector<QPair<int, double>> steps{{pv, 75}, {sola, 75}, {pv, 125}, {sola, 125}, {pv, 75}, {sola, 75}};
+    for (const auto &step : steps) {
+        engine.setProcessor(step.first);
+        engine.setSpeed(step.second);
+        idleFor(10.0);
+        if (engine.state() != LiveEngine::State::Playing)
+            fail("live playback stopped in the memory child");
+    }
+    const qint64 end = bench::statusBytes("VmRSS");
+    engine.stop();
+    std::printf("liverss %lld %lld\n", static_cast<long long>(begin), static_cast<long long>(end));
+    return 0;
+}
+
+void runLiveFigures(const LiveBench &bench)
+{
+    const char *names[] = {"live_start_60min", "live_change_latency", "live_cpu", "live_rss_growth"};
+    bool any = false;
+    for (const char *name : names)
+        any = any || bench.wanted(name);
+    if (!any)
+        return;
+    sound::PulseSink pulse;
+    if (!pulse.isValid()) {
+        for (const char *name : names) {
+            if (bench.wanted(name))
+                std::printf("%s: skipped, no sound server: %s\n", name, qPrintable(pulse.failure()));
+        }
+        std::fflush(stdout);
+        return;
+    }
+    // The start first: the first play of the process is one of its runs.
+    if (bench.wanted("live_start_60min"))
+        startLatency(bench);
+    if (bench.wanted("live_change_latency"))
+        changeLatency(bench);
+    if (bench.wanted("live_cpu"))
+        cpu(bench);
+    if (bench.wanted("live_rss_growth"))
+        rssGrowth(bench);
+}
