@@ -6,6 +6,7 @@
 // delivers within about as much, which bounds the error of that place.
 #include "livebench.h"
 
+#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -27,6 +29,7 @@
 
 #include "benchutil.h"
 #include "core/playback/liveengine.h"
+#include "core/playback/liveoutput.h"
 
 #include "../tests/soundfixtures.h"
 
@@ -88,6 +91,39 @@ void pumpUntil(TimedRecording &rec, double until, const std::function<bool()> &d
     }
 }
 
+// Why the output ran dry while an engine played: silence its output put in because the
+// producer was late, and the underruns the audio output reported (the sound server had no
+// data from it in time).
+class DryWatch
+{
+public:
+    explicit DryWatch(LiveEngine &engine)
+        : engine(engine)
+    {
+        if (QAudioOutput *audio = engine.findChild<QAudioOutput *>()) {
+            QObject::connect(audio, &QAudioOutput::stateChanged, &engine, [this, audio](QAudio::State state) {
+                if (state == QAudio::IdleState && audio->error() == QAudio::UnderrunError)
+                    ++underruns;
+            });
+        }
+    }
+
+    // Read while it plays: stop() takes the output away.
+    double lateMs() const
+    {
+        for (QIODevice *device : engine.findChildren<QIODevice *>()) {
+            if (const auto *out = dynamic_cast<const LiveOutput *>(device))
+                return (out->framesOut() - out->producedAt(out->framesOut())) * 1000.0 / engine.sampleRate();
+        }
+        return 0.0;
+    }
+
+    int underruns = 0;
+
+private:
+    LiveEngine &engine;
+};
+
 // Runs the event loop for `seconds` with nothing polled: what the program does while it plays.
 void idleFor(double seconds)
 {
@@ -96,8 +132,13 @@ void idleFor(double seconds)
     loop.exec();
 }
 
+// TARDIVOX_BENCH_LIVE_BUFFERING=queueMs,outputMs measures the engine with other buffers than
+// its own defaults: to see what they cost in delay and in dropouts.
 void openOrFail(LiveEngine &engine, const QString &path)
 {
+    const QStringList buffering = qEnvironmentVariable("TARDIVOX_BENCH_LIVE_BUFFERING").split(QLatin1Char(','));
+    if (buffering.size() == 2)
+        engine.setBuffering(buffering[0].toInt(), buffering[1].toInt());
     QString reason;
     if (!engine.open(path, &reason))
         fail(reason);
@@ -212,34 +253,81 @@ struct Change {
 struct ChangeRun {
     std::vector<double> latencies; // seconds, one for each change that could be measured
     int changes = 0;
-    double longestGapMs = 0.0;
+    int spoiled = 0;   // changes not measured: the output ran dry near them
+    int dropouts = 0;  // silences in the sound, the output having run dry
+    double longestDropoutMs = 0.0;
+    double lateMs = 0.0; // silence put in by the engine's output, its producer late
+    int underruns = 0;   // reported by the audio output
 };
 
-// The moment the source line bends, for each change: where the line before it (fitted
-// from half a second after the change before) meets the line after it (from half a second
-// after it on), less the moment of the change.
+// A stretch of the recording where the output ran dry: what it played was silence.
+struct Dropout {
+    double at, seconds;
+};
+
+// The runs of silence (3 ms or more) in x from `from` (seconds); the click track has none.
+QVector<Dropout> dropouts(const QVector<double> &x, double from, double to)
+{
+    QVector<Dropout> out;
+    int run = 0;
+    const int last = std::min(int(x.size()), int(to * sound::recordRate));
+    for (int i = std::max(0, int(from * sound::recordRate)); i < last; ++i) {
+        if (std::abs(x[i]) < 0.002) {
+            ++run;
+            continue;
+        }
+        if (run >= sound::recordRate * 3 / 1000)
+            out.append({double(i - run) / sound::recordRate, double(run) / sound::recordRate});
+        run = 0;
+    }
+    return out;
+}
+
+bool anyWithin(const QVector<Dropout> &list, double from, double to)
+{
+    return std::any_of(list.begin(), list.end(), [&](const Dropout &d) { return d.at + d.seconds > from && d.at < to; });
+}
+
+// With TARDIVOX_BENCH_DUMP set to a folder, the recording goes there as a WAV file, and the
+// moments of the changes (seconds of it) to standard error: to look at what was heard.
+void dumpRecording(const QString &name, const QVector<double> &x, const QVector<Change> &changes)
+{
+    const QString dir = qEnvironmentVariable("TARDIVOX_BENCH_DUMP");
+    if (dir.isEmpty())
+        return;
+    sound::writeSamples(dir + QLatin1Char('/') + name + QStringLiteral(".wav"), x);
+    for (const Change &c : changes)
+        std::fprintf(stderr, "%s: %g%% to %g%% at %.4f s\n", qPrintable(name), c.from, c.to, c.at);
+}
+
+// The moment the source line bends, for each change: where the line before it (the second
+// before the change) meets the line after it (from half a second after it, for a little
+// more than a second), less the moment of the change. A dropout there shifts the lines:
+// such changes are left out.
 ChangeRun measureChanges(const QVector<double> &x, const QVector<Change> &changes, double heardFrom, double end)
 {
     ChangeRun run;
     run.changes = changes.size();
     const QVector<Burst> bursts = numberedBursts(x);
-    constexpr double settle = 0.5;
+    const QVector<Dropout> silent = dropouts(x, heardFrom, end);
+    constexpr double settle = 0.5, span = 1.2;
     for (int i = 0; i < changes.size(); ++i) {
         const Change &c = changes[i];
-        const double previous = i > 0 ? changes[i - 1].at : heardFrom;
-        const double next = i + 1 < changes.size() ? changes[i + 1].at : end;
+        const double from = std::max(i > 0 ? changes[i - 1].at + settle : heardFrom + settle, c.at - 1.0);
+        const double to = std::min(i + 1 < changes.size() ? changes[i + 1].at : end, c.at + settle + span);
+        if (anyWithin(silent, from, to)) {
+            ++run.spoiled;
+            continue;
+        }
         double before = 0.0, after = 0.0;
         const double rBefore = c.from / 100.0, rAfter = c.to / 100.0;
-        if (!sourceLine(bursts, previous + settle, c.at, rBefore, &before)
-            || !sourceLine(bursts, c.at + settle, next, rAfter, &after))
+        if (!sourceLine(bursts, from, c.at, rBefore, &before) || !sourceLine(bursts, c.at + settle, to, rAfter, &after))
             continue;
         run.latencies.push_back((after - before) / (rBefore - rAfter) - c.at);
     }
-    const double level = 0.15 / std::sqrt(2.0) * 0.3;
-    const int step = sound::recordRate / 500;
-    const sound::Silence gap = sound::longestSilence(x, int((heardFrom + 0.25) * sound::recordRate),
-                                                     int((end - 0.25) * sound::recordRate), step, level);
-    run.longestGapMs = gap.length * 1000.0 / sound::recordRate;
+    run.dropouts = silent.size();
+    for (const Dropout &d : silent)
+        run.longestDropoutMs = std::max(run.longestDropoutMs, d.seconds * 1000.0);
     return run;
 }
 
@@ -255,6 +343,7 @@ ChangeRun changeSession(const QString &track, int method, const QVector<double> 
     if (!rec.start())
         fail(QStringLiteral("parec recorded nothing"));
     playOrFail(engine, 0);
+    DryWatch dry(engine);
     pumpUntil(rec, rec.now() + 10.0, [&] { return engine.positionMs() > 0.0; });
     const double heard = rec.now();
     QVector<double> moments;
@@ -265,12 +354,17 @@ ChangeRun changeSession(const QString &track, int method, const QVector<double> 
     }
     const double end = heard + speeds.size() * segment;
     pumpUntil(rec, end);
+    const double lateMs = dry.lateMs();
     engine.stop();
     const QVector<double> x = rec.stop();
     QVector<Change> changes;
     for (int i = 0; i < moments.size(); ++i)
         changes.append({rec.inRecording(moments[i]), speeds[i], speeds[i + 1]});
-    return measureChanges(x, changes, rec.inRecording(heard), rec.inRecording(end));
+    dumpRecording(QStringLiteral("changes-%1").arg(QLatin1String(processorName(method))), x, changes);
+    ChangeRun run = measureChanges(x, changes, rec.inRecording(heard), rec.inRecording(end));
+    run.lateMs = lateMs;
+    run.underruns = dry.underruns;
+    return run;
 }
 
 void changeLatency(const LiveBench &bench)
@@ -280,21 +374,28 @@ void changeLatency(const LiveBench &bench)
         fail("cannot write " + track);
     // Into and out of the stretchers (100 % plays the samples as they are) and between speeds.
     const QVector<double> speeds{100, 50, 100, 150, 100, 50, 100, 150, 75, 150, 75, 100};
+    constexpr double segment = 2.5;
     std::vector<double> all;
     QString details;
     for (const int method : {pv, sola}) {
-        const ChangeRun run = changeSession(track, method, speeds, 2.5);
+        const ChangeRun run = changeSession(track, method, speeds, segment);
         all.insert(all.end(), run.latencies.begin(), run.latencies.end());
         QString each;
         for (const double l : run.latencies)
             each += QString::number(l * 1000.0, 'f', 0) + QLatin1Char(' ');
-        details += QStringLiteral("; %1 median %2 ms of %3/%4 changes [%5ms], longest gap %6 ms")
+        details += QStringLiteral("; %1 median %2 ms of %3 changes [%4 ms], %5 left out for a dropout;"
+                                  " %6 dropouts in %7 s, the longest %8 ms (%9 ms of silence put in by the"
+                                  " output, %10 underruns reported)")
                        .arg(QLatin1String(processorName(method)))
                        .arg(median(run.latencies) * 1000.0, 0, 'f', 0)
                        .arg(run.latencies.size())
-                       .arg(run.changes)
                        .arg(each.trimmed())
-                       .arg(run.longestGapMs, 0, 'f', 1);
+                       .arg(run.spoiled)
+                       .arg(run.dropouts)
+                       .arg(speeds.size() * segment, 0, 'f', 0)
+                       .arg(run.longestDropoutMs, 0, 'f', 0)
+                       .arg(run.lateMs, 0, 'f', 0)
+                       .arg(run.underruns);
     }
     if (all.empty())
         fail("no speed change could be measured in the recordings");
