@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include "benchutil.h"
+#include "clicktrack.h"
 #include "core/playback/liveengine.h"
 #include "core/playback/liveoutput.h"
 
@@ -37,10 +38,11 @@ namespace {
 
 using bench::fail;
 using bench::median;
+using clicks::Change;
+using clicks::ChangeRun;
 
 constexpr int pv = 1;
 constexpr int sola = 2;
-constexpr int trackRate = 44100;
 
 const char *processorName(int method) { return method == pv ? "PV" : "SOLA"; }
 
@@ -155,181 +157,8 @@ void playOrFail(LiveEngine &engine, qint64 fromMs)
 }
 
 // ---------------------------------------------------------------------------
-// The click track: a quiet steady 300 Hz tone, and every 150 ms a loud burst of 40 ms
-// whose frequency (600..1300 Hz, in steps of 100) tells its number modulo 8, so that each
-// burst heard is known by its place in the source.
-// ---------------------------------------------------------------------------
-
-constexpr double clickInterval = 0.15;
-constexpr double clickSeconds = 0.04;
-constexpr int codes = 8;
-// 20 ms of the recording: whole periods of the steady tone and of every burst frequency.
-constexpr int codeWindow = sound::recordRate / 50;
-
-double codeFrequency(int code) { return 600.0 + 100.0 * code; }
-
-bool writeClickTrack(const QString &path, double seconds)
-{
-    const int frames = int(seconds * trackRate);
-    QByteArray data(4 * frames, Qt::Uninitialized);
-    uchar *out = reinterpret_cast<uchar *>(data.data());
-    for (int i = 0; i < frames; ++i) {
-        const double t = double(i) / trackRate;
-        const int burst = int(std::floor(t / clickInterval));
-        const double into = t - burst * clickInterval;
-        const double v = into < clickSeconds ? 0.6 * std::sin(2.0 * M_PI * codeFrequency(burst % codes) * into)
-                                             : 0.15 * std::sin(2.0 * M_PI * 300.0 * t);
-        const qint16 sample = qint16(std::lround(v * 32767.0));
-        qToLittleEndian<qint16>(sample, out + 4 * i);
-        qToLittleEndian<qint16>(sample, out + 4 * i + 2);
-    }
-    return wavbytes::writeBytes(path, wavbytes::simpleWav(2, trackRate, 16, data));
-}
-
-// A burst heard: when (seconds of the recording) and its number in the source.
-struct Burst {
-    double at;
-    int number;
-};
-
-// Every burst of the recording, numbered from the first by the steps of their codes. A burst
-// heard twice (its code again) counts once.
-QVector<Burst> numberedBursts(const QVector<double> &x)
-{
-    const QVector<int> onsets = sound::burstOnsets(x, 0, x.size(), 0.25, 0.06);
-    QVector<Burst> out;
-    int number = 0, last = -1;
-    for (const int onset : onsets) {
-        const int from = onset + sound::recordRate / 200; // past the rise
-        if (from + codeWindow > x.size())
-            break;
-        int code = 0;
-        for (int c = 1; c < codes; ++c) {
-            if (sound::toneShare(x, from, codeWindow, codeFrequency(c))
-                > sound::toneShare(x, from, codeWindow, codeFrequency(code)))
-                code = c;
-        }
-        if (last >= 0) {
-            const int step = (code - last + codes) % codes;
-            if (step == 0)
-                continue;
-            number += step;
-        }
-        last = code;
-        out.append({double(onset) / sound::recordRate, number});
-    }
-    return out;
-}
-
-// The source time heard at recording time t is rate * t + b over [from, to): b, the median
-// over the bursts there. False with fewer than three, or when one strays from the line by
-// more than a third of the bursts' spacing (a burst miscounted, or the rate not yet changed).
-bool sourceLine(const QVector<Burst> &bursts, double from, double to, double rate, double *b)
-{
-    std::vector<double> offsets;
-    for (const Burst &burst : bursts) {
-        if (burst.at >= from && burst.at < to)
-            offsets.push_back(burst.number * clickInterval - rate * burst.at);
-    }
-    if (offsets.size() < 3)
-        return false;
-    *b = median(offsets);
-    for (const double o : offsets) {
-        if (std::abs(o - *b) > clickInterval / 3.0)
-            return false;
-    }
-    return true;
-}
-
-// ---------------------------------------------------------------------------
 // live_change_latency
 // ---------------------------------------------------------------------------
-
-struct Change {
-    double at; // seconds of the recording
-    double from, to; // percent
-};
-
-struct ChangeRun {
-    std::vector<double> latencies; // seconds, one for each change that could be measured
-    int changes = 0;
-    int spoiled = 0;   // changes not measured: the output ran dry near them
-    int dropouts = 0;  // silences in the sound, the output having run dry
-    double longestDropoutMs = 0.0;
-    double lateMs = 0.0; // silence put in by the engine's output, its producer late
-    int underruns = 0;   // reported by the audio output
-};
-
-// A stretch of the recording where the output ran dry: what it played was silence.
-struct Dropout {
-    double at, seconds;
-};
-
-// The runs of silence (3 ms or more) in x from `from` (seconds); the click track has none.
-QVector<Dropout> dropouts(const QVector<double> &x, double from, double to)
-{
-    QVector<Dropout> out;
-    int run = 0;
-    const int last = std::min(int(x.size()), int(to * sound::recordRate));
-    for (int i = std::max(0, int(from * sound::recordRate)); i < last; ++i) {
-        if (std::abs(x[i]) < 0.002) {
-            ++run;
-            continue;
-        }
-        if (run >= sound::recordRate * 3 / 1000)
-            out.append({double(i - run) / sound::recordRate, double(run) / sound::recordRate});
-        run = 0;
-    }
-    return out;
-}
-
-bool anyWithin(const QVector<Dropout> &list, double from, double to)
-{
-    return std::any_of(list.begin(), list.end(), [&](const Dropout &d) { return d.at + d.seconds > from && d.at < to; });
-}
-
-// With TARDIVOX_BENCH_DUMP set to a folder, the recording goes there as a WAV file, and the
-// moments of the changes (seconds of it) to standard error: to look at what was heard.
-void dumpRecording(const QString &name, const QVector<double> &x, const QVector<Change> &changes)
-{
-    const QString dir = qEnvironmentVariable("TARDIVOX_BENCH_DUMP");
-    if (dir.isEmpty())
-        return;
-    sound::writeSamples(dir + QLatin1Char('/') + name + QStringLiteral(".wav"), x);
-    for (const Change &c : changes)
-        std::fprintf(stderr, "%s: %g%% to %g%% at %.4f s\n", qPrintable(name), c.from, c.to, c.at);
-}
-
-// The moment the source line bends, for each change: where the line before it (the second
-// before the change) meets the line after it (from half a second after it, for a little
-// more than a second), less the moment of the change. A dropout there shifts the lines:
-// such changes are left out.
-ChangeRun measureChanges(const QVector<double> &x, const QVector<Change> &changes, double heardFrom, double end)
-{
-    ChangeRun run;
-    run.changes = changes.size();
-    const QVector<Burst> bursts = numberedBursts(x);
-    const QVector<Dropout> silent = dropouts(x, heardFrom, end);
-    constexpr double settle = 0.5, span = 1.2;
-    for (int i = 0; i < changes.size(); ++i) {
-        const Change &c = changes[i];
-        const double from = std::max(i > 0 ? changes[i - 1].at + settle : heardFrom + settle, c.at - 1.0);
-        const double to = std::min(i + 1 < changes.size() ? changes[i + 1].at : end, c.at + settle + span);
-        if (anyWithin(silent, from, to)) {
-            ++run.spoiled;
-            continue;
-        }
-        double before = 0.0, after = 0.0;
-        const double rBefore = c.from / 100.0, rAfter = c.to / 100.0;
-        if (!sourceLine(bursts, from, c.at, rBefore, &before) || !sourceLine(bursts, c.at + settle, to, rAfter, &after))
-            continue;
-        run.latencies.push_back((after - before) / (rBefore - rAfter) - c.at);
-    }
-    run.dropouts = silent.size();
-    for (const Dropout &d : silent)
-        run.longestDropoutMs = std::max(run.longestDropoutMs, d.seconds * 1000.0);
-    return run;
-}
 
 // Plays the click track with one processor, changing the speed through `speeds` every
 // `segment` seconds once it is heard.
@@ -360,8 +189,8 @@ ChangeRun changeSession(const QString &track, int method, const QVector<double> 
     QVector<Change> changes;
     for (int i = 0; i < moments.size(); ++i)
         changes.append({rec.inRecording(moments[i]), speeds[i], speeds[i + 1]});
-    dumpRecording(QStringLiteral("changes-%1").arg(QLatin1String(processorName(method))), x, changes);
-    ChangeRun run = measureChanges(x, changes, rec.inRecording(heard), rec.inRecording(end));
+    clicks::dumpRecording(QStringLiteral("changes-%1").arg(QLatin1String(processorName(method))), x, changes);
+    ChangeRun run = clicks::measureChanges(x, changes, rec.inRecording(heard), rec.inRecording(end));
     run.lateMs = lateMs;
     run.underruns = dry.underruns;
     return run;
@@ -370,7 +199,7 @@ ChangeRun changeSession(const QString &track, int method, const QVector<double> 
 void changeLatency(const LiveBench &bench)
 {
     const QString track = bench.scratch + QStringLiteral("/clicks.wav");
-    if (!writeClickTrack(track, 60.0))
+    if (!clicks::writeClickTrack(track, 60.0))
         fail("cannot write " + track);
     // Into and out of the stretchers (100 % plays the samples as they are) and between speeds.
     const QVector<double> speeds{100, 50, 100, 150, 100, 50, 100, 150, 75, 150, 75, 100};
@@ -380,16 +209,13 @@ void changeLatency(const LiveBench &bench)
     for (const int method : {pv, sola}) {
         const ChangeRun run = changeSession(track, method, speeds, segment);
         all.insert(all.end(), run.latencies.begin(), run.latencies.end());
-        QString each;
-        for (const double l : run.latencies)
-            each += QString::number(l * 1000.0, 'f', 0) + QLatin1Char(' ');
-        details += QStringLiteral("; %1 median %2 ms of %3 changes [%4 ms], %5 left out for a dropout;"
+        details += QStringLiteral("; %1 median %2 ms of %3 changes (in ms: %4), %5 left out for a dropout;"
                                   " %6 dropouts in %7 s, the longest %8 ms (%9 ms of silence put in by the"
                                   " output, %10 underruns reported)")
                        .arg(QLatin1String(processorName(method)))
                        .arg(median(run.latencies) * 1000.0, 0, 'f', 0)
                        .arg(run.latencies.size())
-                       .arg(each.trimmed())
+                       .arg(run.each)
                        .arg(run.spoiled)
                        .arg(run.dropouts)
                        .arg(speeds.size() * segment, 0, 'f', 0)
