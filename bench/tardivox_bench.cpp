@@ -44,25 +44,20 @@
 #include "ui_mainwindow.h"
 #include "core/audio/wavfile.h"
 
+#include "benchutil.h"
+#include "livebench.h"
+
 #include "../tests/windowaccess.h"
 using Access = MainWindowTestAccess;
 
 namespace {
 
+using bench::fail;
+using bench::mb;
+using bench::median;
+using bench::statusBytes;
+
 int runs = 5;
-
-[[noreturn]] void fail(const QString &what)
-{
-    std::fprintf(stderr, "tardivox_bench: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-}
 
 // Every timed run starts with the page cache clean: write-back of an earlier run's files
 // would otherwise take the CPU and the disk from whichever run comes next.
@@ -124,11 +119,6 @@ void settle(int ms)
 bool reportsPlaying(const QMediaPlayer *player)
 {
     return player && player->state() == QMediaPlayer::PlayingState && player->position() > 0;
-}
-
-QString mb(double bytes)
-{
-    return QString::number(bytes / 1e6, 'f', 1) + QStringLiteral(" MB");
 }
 
 void printTimed(const char *name, double ours, double baseline, double target)
@@ -392,7 +382,8 @@ SpeedChange speedChangeOnce(MainWindow &w, int method, const QString &scratch, Q
 
 // PV on the 60-minute recording, each run followed by one on the 10-minute recording when
 // the growth is wanted; or SOLA on the 60-minute recording.
-void speedChange(MainWindow &w, const Inputs &in, int method, bool growth, const QString &scratch)
+// The median of ours, in seconds.
+double speedChange(MainWindow &w, const Inputs &in, int method, bool growth, const QString &scratch)
 {
     QMediaPlayer bare;
     std::vector<double> ours, base, ours10;
@@ -412,6 +403,7 @@ void speedChange(MainWindow &w, const Inputs &in, int method, bool growth, const
                     median(ours10), median(ours) / median(ours10));
         std::fflush(stdout);
     }
+    return median(ours);
 }
 
 void deleteMiddle(MainWindow &w, const Inputs &in, const QString &scratch)
@@ -465,19 +457,6 @@ void playbackTick(MainWindow &w, const Inputs &in)
 // ---------------------------------------------------------------------------
 // Memory, in a child process each
 // ---------------------------------------------------------------------------
-
-qint64 statusBytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
 
 // The child: opens the file in a shown window and reports its peak resident memory
 // during the open, and its resident memory once the open has finished.
@@ -548,6 +527,11 @@ int main(int argc, char *argv[])
         QApplication app(argc, argv);
         return childRss(childPath);
     }
+    const QString livePath = argumentAfter(args, QStringLiteral("--child-live-rss"));
+    if (!livePath.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return childLiveRss(livePath);
+    }
 
     const QString inputDir = argumentAfter(args, QStringLiteral("--inputs"));
     if (inputDir.isEmpty()) {
@@ -580,6 +564,7 @@ int main(int argc, char *argv[])
     if (wanted("peak_rss_60min") || wanted("idle_rss_60min"))
         memory(in);
 
+    double fileSpeedChange = -1.0;
     {
         MainWindow w;
         w.show();
@@ -591,8 +576,9 @@ int main(int argc, char *argv[])
             openMp3(w, in, scratch);
         if (wanted("open_wav_60min"))
             openWav(w, in, scratch);
-        if (wanted("speed_change_pv_60min") || wanted("snippet_latency_growth"))
-            speedChange(w, in, 1, wanted("snippet_latency_growth"), scratch);
+        // The live figure is read beside the file path's.
+        if (wanted("speed_change_pv_60min") || wanted("snippet_latency_growth") || wanted("live_change_latency"))
+            fileSpeedChange = speedChange(w, in, 1, wanted("snippet_latency_growth"), scratch);
         if (wanted("speed_change_sola_60min"))
             speedChange(w, in, 2, false, scratch);
         if (wanted("delete_100mib"))
@@ -601,6 +587,8 @@ int main(int argc, char *argv[])
             playbackTick(w, in);
         w.close();
     }
+    // After the window's figures: its players never meet the sound server started here.
+    runLiveFigures({in.wav60, scratch, runs, fileSpeedChange, wanted});
 
     QDir(work).removeRecursively();
     return 0;

@@ -1,0 +1,441 @@
+// The live engine measured on what it plays: a PulseAudio daemon of the benchmark's own with
+// a null sink, whose monitor parec records. Sample n of the recording was played at
+// offset + n / rate on the monotonic clock; the offset is the smallest of (when data was
+// read - what had been recorded by then), so a moment of that clock (a call to the engine)
+// has its place in the recording. The sink renders at most parec's 10 ms ahead and parec
+// delivers within about as much, which bounds the error of that place.
+#include "livebench.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "benchutil.h"
+#include "clicktrack.h"
+#include "core/playback/liveengine.h"
+#include "core/playback/liveoutput.h"
+
+#include "../tests/soundfixtures.h"
+
+namespace {
+
+using bench::fail;
+using bench::median;
+using clicks::Change;
+using clicks::ChangeRun;
+
+constexpr int pv = 1;
+constexpr int sola = 2;
+
+const char *processorName(int method) { return method == pv ? "PV" : "SOLA"; }
+
+// The monitor recorded, with the place in it of any moment of the monotonic clock.
+class TimedRecording
+{
+public:
+    bool start()
+    {
+        clock.start();
+        if (!recorder.start())
+            return false;
+        poll();
+        return true;
+    }
+
+    // Takes what parec gave so far and notes when.
+    void poll()
+    {
+        const double got = recorder.seconds();
+        offset = std::min(offset, now() - got);
+    }
+
+    double now() const { return clock.nsecsElapsed() / 1e9; }
+    // Where a moment of now() lies in the recording, in seconds of it.
+    double inRecording(double moment) const { return moment - offset; }
+
+    QVector<double> stop()
+    {
+        poll();
+        return recorder.stop();
+    }
+
+private:
+    sound::Recorder recorder;
+    QElapsedTimer clock;
+    double offset = std::numeric_limits<double>::max();
+};
+
+// Runs the event loop, reading the recording about every millisecond, until done() or the
+// clock reaches `until` (seconds of rec.now()).
+void pumpUntil(TimedRecording &rec, double until, const std::function<bool()> &done = nullptr)
+{
+    while (rec.now() < until && !(done && done())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        rec.poll();
+        QThread::usleep(1000);
+    }
+}
+
+// Why the output ran dry while an engine played: silence its output put in because the
+// producer was late, and the underruns the audio output reported (the sound server had no
+// data from it in time).
+class DryWatch
+{
+public:
+    explicit DryWatch(LiveEngine &engine)
+        : engine(engine)
+    {
+        if (QAudioOutput *audio = engine.findChild<QAudioOutput *>()) {
+            QObject::connect(audio, &QAudioOutput::stateChanged, &engine, [this, audio](QAudio::State state) {
+                if (state == QAudio::IdleState && audio->error() == QAudio::UnderrunError)
+                    ++underruns;
+            });
+        }
+    }
+
+    // Read while it plays: stop() takes the output away.
+    double lateMs() const
+    {
+        for (QIODevice *device : engine.findChildren<QIODevice *>()) {
+            if (const auto *out = dynamic_cast<const LiveOutput *>(device))
+                return (out->framesOut() - out->producedAt(out->framesOut())) * 1000.0 / engine.sampleRate();
+        }
+        return 0.0;
+    }
+
+    int underruns = 0;
+
+private:
+    LiveEngine &engine;
+};
+
+// Runs the event loop for `seconds` with nothing polled: what the program does while it plays.
+void idleFor(double seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// TARDIVOX_BENCH_LIVE_BUFFERING=queueMs,outputMs measures the engine with other buffers than
+// its own defaults: to see what they cost in delay and in dropouts.
+void openOrFail(LiveEngine &engine, const QString &path)
+{
+    const QStringList buffering = qEnvironmentVariable("TARDIVOX_BENCH_LIVE_BUFFERING").split(QLatin1Char(','));
+    if (buffering.size() == 2)
+        engine.setBuffering(buffering[0].toInt(), buffering[1].toInt());
+    QString reason;
+    if (!engine.open(path, &reason))
+        fail(reason);
+}
+
+void playOrFail(LiveEngine &engine, qint64 fromMs)
+{
+    QString reason;
+    const QMetaObject::Connection noted =
+        QObject::connect(&engine, &LiveEngine::failed, &engine, [&reason](const QString &why) { reason = why; });
+    if (!engine.play(fromMs))
+        fail(QStringLiteral("live playback failed: ") + reason);
+    QObject::disconnect(noted);
+}
+
+// ---------------------------------------------------------------------------
+// live_change_latency
+// ---------------------------------------------------------------------------
+
+// Plays the click track with one processor, changing the speed through `speeds` every
+// `segment` seconds once it is heard.
+ChangeRun changeSession(const QString &track, int method, const QVector<double> &speeds, double segment)
+{
+    LiveEngine engine;
+    engine.setProcessor(method);
+    engine.setSpeed(speeds.first());
+    openOrFail(engine, track);
+    TimedRecording rec;
+    if (!rec.start())
+        fail(QStringLiteral("parec recorded nothing"));
+    playOrFail(engine, 0);
+    DryWatch dry(engine);
+    pumpUntil(rec, rec.now() + 10.0, [&] { return engine.positionMs() > 0.0; });
+    const double heard = rec.now();
+    QVector<double> moments;
+    for (int i = 1; i < speeds.size(); ++i) {
+        pumpUntil(rec, heard + i * segment);
+        moments.append(rec.now());
+        engine.setSpeed(speeds[i]);
+    }
+    const double end = heard + speeds.size() * segment;
+    pumpUntil(rec, end);
+    const double lateMs = dry.lateMs();
+    engine.stop();
+    const QVector<double> x = rec.stop();
+    QVector<Change> changes;
+    for (int i = 0; i < moments.size(); ++i)
+        changes.append({rec.inRecording(moments[i]), speeds[i], speeds[i + 1]});
+    clicks::dumpRecording(QStringLiteral("changes-%1").arg(QLatin1String(processorName(method))), x, changes);
+    ChangeRun run = clicks::measureChanges(x, changes, rec.inRecording(heard), rec.inRecording(end));
+    run.lateMs = lateMs;
+    run.underruns = dry.underruns;
+    return run;
+}
+
+void changeLatency(const LiveBench &bench)
+{
+    const QString track = bench.scratch + QStringLiteral("/clicks.wav");
+    if (!clicks::writeClickTrack(track, 60.0))
+        fail("cannot write " + track);
+    // Into and out of the stretchers (100 % plays the samples as they are) and between speeds.
+    const QVector<double> speeds{100, 50, 100, 150, 100, 50, 100, 150, 75, 150, 75, 100};
+    constexpr double segment = 2.5;
+    std::vector<double> all;
+    QString details;
+    for (const int method : {pv, sola}) {
+        const ChangeRun run = changeSession(track, method, speeds, segment);
+        all.insert(all.end(), run.latencies.begin(), run.latencies.end());
+        details += QStringLiteral("; %1 median %2 ms of %3 changes (in ms: %4), %5 left out for a dropout;"
+                                  " %6 dropouts in %7 s, the longest %8 ms (%9 ms of silence put in by the"
+                                  " output, %10 underruns reported)")
+                       .arg(QLatin1String(processorName(method)))
+                       .arg(median(run.latencies) * 1000.0, 0, 'f', 0)
+                       .arg(run.latencies.size())
+                       .arg(run.each)
+                       .arg(run.spoiled)
+                       .arg(run.dropouts)
+                       .arg(speeds.size() * segment, 0, 'f', 0)
+                       .arg(run.longestDropoutMs, 0, 'f', 0)
+                       .arg(run.lateMs, 0, 'f', 0)
+                       .arg(run.underruns);
+    }
+    if (all.empty())
+        fail("no speed change could be measured in the recordings");
+    QString file = QStringLiteral("not run");
+    if (bench.fileSpeedChange >= 0.0)
+        file = QString::number(bench.fileSpeedChange, 'f', 3) + QStringLiteral(" s");
+    std::printf("live_change_latency: ours %.3f s (target 0.100 s), file path speed_change_pv_60min %s%s\n",
+                median(all), qPrintable(file), qPrintable(details));
+    std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// live_start_60min
+// ---------------------------------------------------------------------------
+
+// The first sample of x that is not silence; -1 if none.
+int firstSound(const QVector<double> &x)
+{
+    for (int i = 0; i < x.size(); ++i) {
+        if (std::abs(x[i]) >= 0.003)
+            return i;
+    }
+    return -1;
+}
+
+// From the call to open() (a new engine, the 60-minute file, played from its middle) to the
+// first sound recorded; *callMs gets how long open() and play() themselves took.
+double startOnce(const QString &path, double *callMs)
+{
+    TimedRecording rec;
+    if (!rec.start())
+        fail(QStringLiteral("parec recorded nothing"));
+    pumpUntil(rec, rec.now() + 0.2);
+    LiveEngine engine;
+    const double called = rec.now();
+    openOrFail(engine, path);
+    playOrFail(engine, engine.lengthMs() / 2);
+    *callMs = (rec.now() - called) * 1000.0;
+    pumpUntil(rec, rec.now() + 1.0);
+    engine.stop();
+    const QVector<double> x = rec.stop();
+    const int first = firstSound(x);
+    if (first < 0)
+        fail("nothing was heard from the 60-minute recording");
+    return double(first) / sound::recordRate - rec.inRecording(called);
+}
+
+void startLatency(const LiveBench &bench)
+{
+    std::vector<double> starts, calls;
+    for (int i = 0; i < bench.runs; ++i) {
+        double callMs = 0.0;
+        starts.push_back(startOnce(bench.wav60, &callMs));
+        calls.push_back(callMs);
+    }
+    std::printf("live_start_60min: ours %.3f s (target 0.100 s), first of the process %.3f s, open + play calls %.1f ms\n",
+                median(starts), starts.front(), median(calls));
+    std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// live_cpu
+// ---------------------------------------------------------------------------
+
+// CPU seconds of each thread of this process, by thread id, and the thread's name.
+struct ThreadCpu {
+    QString name;
+    double seconds;
+};
+
+QMap<int, ThreadCpu> threadCpu()
+{
+    QMap<int, ThreadCpu> out;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    const QStringList tids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &tid : tids) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const int open = line.indexOf('('), close = line.lastIndexOf(')');
+        // After the name: state, then utime and stime are the 12th and 13th fields.
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (open < 0 || close < 0 || fields.size() < 13)
+            continue;
+        out.insert(tid.toInt(), {QString::fromLocal8Bit(line.mid(open + 1, close - open - 1)),
+                                 (fields[11].toDouble() + fields[12].toDouble()) / tick});
+    }
+    return out;
+}
+
+double processCpu()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Cpu {
+    double process = 0.0;  // CPU seconds per second of source audio, every thread
+    double producer = 0.0; // the same, of the engine's own thread
+};
+
+// The 60-minute recording at 75 % from its middle: CPU over `seconds` of playback, after a
+// second to start, divided by the source audio played meanwhile (the position's advance).
+Cpu cpuAt75(const QString &path, int method, double seconds)
+{
+    LiveEngine engine;
+    engine.setProcessor(method);
+    engine.setSpeed(75.0);
+    openOrFail(engine, path);
+    const QMap<int, ThreadCpu> before = threadCpu();
+    playOrFail(engine, engine.lengthMs() / 2);
+    idleFor(1.0);
+    const QMap<int, ThreadCpu> start = threadCpu();
+    const double startAll = processCpu();
+    const double startMs = engine.positionMs();
+    idleFor(seconds);
+    const QMap<int, ThreadCpu> end = threadCpu();
+    const double endAll = processCpu();
+    const double source = (engine.positionMs() - startMs) / 1000.0;
+    if (engine.state() != LiveEngine::State::Playing || source <= 0.0)
+        fail("live playback stopped while its CPU was measured");
+    engine.stop();
+    // The producer: the thread play() started that bears the program's name (the sound
+    // library's threads have names of their own).
+    const QString own = before.value(int(getpid())).name;
+    double producer = 0.0;
+    for (auto it = end.begin(); it != end.end(); ++it) {
+        if (!before.contains(it.key()) && start.contains(it.key()) && it->name == own)
+            producer = std::max(producer, it->seconds - start.value(it.key()).seconds);
+    }
+    return {(endAll - startAll) / source, producer / source};
+}
+
+void cpu(const LiveBench &bench)
+{
+    const Cpu p = cpuAt75(bench.wav60, pv, 15.0);
+    const Cpu s = cpuAt75(bench.wav60, sola, 15.0);
+    std::printf("live_cpu: PV 75 %% %.3f s, SOLA 75 %% %.3f s of CPU per second of source audio, whole process "
+                "(target 0.250 s); the producer thread alone PV %.3f s, SOLA %.3f s\n",
+                p.process, s.process, p.producer, s.producer);
+    std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// live_rss_growth
+// ---------------------------------------------------------------------------
+
+void rssGrowth(const LiveBench &bench)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-live-rss"), bench.wav60});
+    if (!child.waitForFinished(180000) || child.exitCode() != 0)
+        fail("the live memory child failed");
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 3 || fields.first() != "liverss")
+        fail("the live memory child gave no figures");
+    const double begin = fields.at(1).toDouble(), end = fields.at(2).toDouble();
+    std::printf("live_rss_growth: ours %s (target 20.0 MB), VmRSS %s just after play, %s after 60 s\n",
+                qPrintable(bench::mb(end - begin)), qPrintable(bench::mb(begin)), qPrintable(bench::mb(end)));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int childLiveRss(const QString &path)
+{
+    LiveEngine engine;
+    engine.setProcessor(pv);
+    engine.setSpeed(75.0);
+    openOrFail(engine, path);
+    playOrFail(engine, engine.lengthMs() / 2);
+    const qint64 begin = bench::statusBytes("VmRSS");
+    // Both processors and two speeds, each for 10 s: every stretcher is made again.
+    const QVector<QPair<int, double>> steps{{pv, 75}, {sola, 75}, {pv, 125}, {sola, 125}, {pv, 75}, {sola, 75}};
+    for (const auto &step : steps) {
+        engine.setProcessor(step.first);
+        engine.setSpeed(step.second);
+        idleFor(10.0);
+        if (engine.state() != LiveEngine::State::Playing)
+            fail("live playback stopped in the memory child");
+    }
+    const qint64 end = bench::statusBytes("VmRSS");
+    engine.stop();
+    std::printf("liverss %lld %lld\n", static_cast<long long>(begin), static_cast<long long>(end));
+    return 0;
+}
+
+void runLiveFigures(const LiveBench &bench)
+{
+    const char *names[] = {"live_start_60min", "live_change_latency", "live_cpu", "live_rss_growth"};
+    bool any = false;
+    for (const char *name : names)
+        any = any || bench.wanted(name);
+    if (!any)
+        return;
+    sound::PulseSink pulse;
+    if (!pulse.isValid()) {
+        for (const char *name : names) {
+            if (bench.wanted(name))
+                std::printf("%s: skipped, no sound server: %s\n", name, qPrintable(pulse.failure()));
+        }
+        std::fflush(stdout);
+        return;
+    }
+    // The start first: the first play of the process is one of its runs.
+    if (bench.wanted("live_start_60min"))
+        startLatency(bench);
+    if (bench.wanted("live_change_latency"))
+        changeLatency(bench);
+    if (bench.wanted("live_cpu"))
+        cpu(bench);
+    if (bench.wanted("live_rss_growth"))
+        rssGrowth(bench);
+}
