@@ -558,6 +558,15 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     const Inputs in = makeInputs(root);
+    // The window's figures are those of the processed-file path; the live ones are taken
+    // from the engine itself.
+    {
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::DataLocation);
+        QDir().mkpath(data);
+        QFile config(data + QStringLiteral("/config.ini"));
+        if (!config.open(QIODevice::WriteOnly) || config.write("LivePlayback=0\n") < 0)
+            fail("cannot write the window's settings");
+    }
 
     if (wanted("read_wav_600mb"))
         readWav(in);

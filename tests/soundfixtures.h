@@ -18,7 +18,7 @@
 #include <QThread>
 #include <QVector>
 #include <QtEndian>
-#include <QTest>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -474,7 +474,8 @@ inline QVector<double> recordFor(Recorder &recorder, double seconds,
     while ((now = recorder.seconds()) < seconds && !deadline.hasExpired()) {
         if (tick)
             tick(now);
-        QTest::qWait(5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
     }
     return recorder.stop();
 }

@@ -107,6 +107,8 @@ bool LiveEngine::play(qint64 fromMs)
     m_output->open(QIODevice::ReadOnly);
     m_audio = new QAudioOutput(device, format, this);
     m_audio->setBufferSize(int(qint64(m_outputMs) * m_rate / 1000) * LiveOutput::frameBytes);
+    // Qt's PulseAudio output feeds a "game" stream in shorter periods: a change is heard sooner.
+    m_audio->setCategory(QStringLiteral("game"));
     // Queued: the output may be deleted on what it reports.
     QAudioOutput *audio = m_audio;
     connect(m_audio, &QAudioOutput::stateChanged, this, [this, audio] {
