@@ -81,8 +81,9 @@ private:
     QString m_path;
     int m_rate = 0;
     qint64 m_frames = 0;
-    int m_queueMs = 40;
-    int m_outputMs = 50;
+    // Measured on a PulseAudio null sink: with less in the output, its stream runs dry.
+    int m_queueMs = 25;
+    int m_outputMs = 40;
     LiveControls m_controls;
     qint64 m_loopStart = 0, m_loopEnd = 0;
     std::unique_ptr<LiveProducer> m_producer;
