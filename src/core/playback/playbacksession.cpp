@@ -29,6 +29,13 @@ PlaybackSession::PlaybackSession(QObject *parent)
 
 PlaybackSession::~PlaybackSession()
 {
+    // The audio output's destructor runs the event loop; the engine goes while the session
+    // is whole, and nothing it reports reaches the session after.
+    if (engine) {
+        engine->disconnect(this);
+        delete engine;
+        engine = nullptr;
+    }
     waitForRenders();
     delete wholePlayer;
     delete partPlayer;

@@ -141,8 +141,14 @@ void MainWindow::connectActions()
 
 MainWindow::~MainWindow()
 {
+    // Deleting the session may run the event loop (the audio output's destructor does): no
+    // timer or signal of it may reach the window in between.
+    playbackTimer->stop();
+    workingTimer->stop();
+    session->disconnect(this);
     // Waits for the renders before anything they report to goes.
     delete session;
+    session = nullptr;
     delete ui;
 }
 
