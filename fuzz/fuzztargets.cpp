@@ -12,6 +12,7 @@
 #include "core/files/audiofiletype.h"
 #include "core/audio/infolines.h"
 #include "core/view/plotdata.h"
+#include "core/view/waveformsummary.h"
 #include "core/processing/processorinput.h"
 #include "core/files/settingsfile.h"
 #include "core/audio/wavedit.h"
@@ -107,6 +108,26 @@ QString plotPoints(const WavFile &file, int step)
     FUZZ_CHECK(keys.upper >= keys.lower);
     const AxisRange values = valueRange(lo, hi);
     FUZZ_CHECK(values.upper > values.lower);
+    return QString();
+}
+
+// The summary streamed from the written file is the one made from the record in memory.
+QString summaries(const WavFile &file, const QString &path)
+{
+    const WaveformSummary inMemory = WaveformSummary::fromData(file, file.dataChunk().data());
+    WaveformSummary streamed;
+    FUZZ_CHECK(WaveformSummary::fromFile(path, &streamed));
+    FUZZ_CHECK(streamed.frameCount() == inMemory.frameCount() && streamed.lengthMs() == file.lengthMs());
+    FUZZ_CHECK(streamed.minValue() == inMemory.minValue() && streamed.maxValue() == inMemory.maxValue());
+    FUZZ_CHECK(inMemory.minValue() <= 0.0 && inMemory.maxValue() >= 0.0);
+    const qint64 frames = inMemory.frameCount();
+    for (int channel = 0; channel < 2; ++channel) {
+        for (qint64 first : {qint64(0), frames / 3, frames - 1}) {
+            const PeakSpan a = inMemory.peaks(channel, first, frames, 1);
+            const PeakSpan b = streamed.peaks(channel, first, frames, 1);
+            FUZZ_CHECK(a.min == b.min && a.max == b.max && a.min <= a.max);
+        }
+    }
     return QString();
 }
 
@@ -238,7 +259,8 @@ QString wavRoundTrip(const QByteArray &input)
     FUZZ_CHECK((wavSampleCoding(once) == WavSampleCoding::IntegerPcm) == isIntegerPcm(first));
 
     FUZZ_PASS(plotPoints(first, 1));
-    FUZZ_PASS(plotPoints(first, decimationStep(1)));
+    FUZZ_PASS(plotPoints(first, 20));
+    FUZZ_PASS(summaries(first, once));
     return QString();
 }
 

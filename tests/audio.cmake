@@ -1,6 +1,7 @@
 tardivox_add_test(test_wavfile SOURCES test_wavfile.cpp wavbytes.h)
 tardivox_add_test(test_infolines SOURCES test_infolines.cpp wavbytes.h)
 tardivox_add_test(test_plotdata SOURCES test_plotdata.cpp wavbytes.h)
+tardivox_add_test(test_waveformsummary SOURCES test_waveformsummary.cpp wavbytes.h)
 tardivox_add_test(test_plots GUI SOURCES test_plots.cpp wavbytes.h windowaccess.h)
 tardivox_add_test(test_fileinfo GUI SOURCES test_fileinfo.cpp wavbytes.h windowaccess.h)
 tardivox_add_test(test_writtenaudio SOURCES test_writtenaudio.cpp toolfixtures.h wavbytes.h)

@@ -55,10 +55,7 @@ private:
     {
         return {wavbytes::readBytes(path), QFileInfo(path).lastModified()};
     }
-    int graphPoints() const
-    {
-        return static_cast<QCustomPlot *>(Access::ui(*w)->customPlotLeft)->graph(0)->dataCount();
-    }
+    qint64 graphPoints() const { return Access::plottedFrames(*w); }
     // The names in the workspace, sorted.
     QStringList workFiles()
     {
@@ -486,7 +483,7 @@ void TestOpening::asProcessedChangesNothingOnScreen()
     const double selectionEnd = Access::selectionEndMs(*w);
     QVERIFY(selectionStart > 0.0 && selectionEnd > selectionStart);
     ui->horizontalSliderPlayback->setValue(10);
-    const int points = graphPoints();
+    const qint64 points = graphPoints();
     const int duration = Access::durationMs(*w);
     const int width = ui->customPlotLeft->width();
     const QString current = Access::currentWavPath(*w);

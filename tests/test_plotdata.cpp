@@ -1,4 +1,4 @@
-// Plot points: decimation, sample scaling of every width the program meets,
+// Plot points: sample scaling of every width the program meets,
 // the shared value range, axis ranges and the plot width.
 #include <QtTest>
 
@@ -20,8 +20,6 @@ class TestPlotData : public QObject
     Q_OBJECT
 
 private slots:
-    void decimation_data();
-    void decimation();
     void pointsAtStep();
     void scaling_data();
     void scaling();
@@ -54,25 +52,6 @@ static QByteArray floats(const QVector<float> &values)
         b += le32(bits);
     }
     return b;
-}
-
-void TestPlotData::decimation_data()
-{
-    QTest::addColumn<int>("quality");
-    QTest::addColumn<int>("step");
-    QTest::newRow("0") << 0 << 50;
-    QTest::newRow("1") << 1 << 20;
-    QTest::newRow("2") << 2 << 10;
-    QTest::newRow("3") << 3 << 1;
-    QTest::newRow("7") << 7 << 20;
-    QTest::newRow("-1") << -1 << 20;
-}
-
-void TestPlotData::decimation()
-{
-    QFETCH(int, quality);
-    QFETCH(int, step);
-    QCOMPARE(decimationStep(quality), step);
 }
 
 // 41 frames at step 20: the points are frames 0, 20 and 40.

@@ -1,15 +1,20 @@
-// The two waveform plots as a load leaves them: graph data, labels, time
+// The two waveform plots as a load leaves them: what they draw, labels, time
 // tickers, shared value range, width, file name and focus.
 #include <QtTest>
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
 
 #include <qcustomplot.h>
 
 #include "gui/mainwindow/mainwindow.h"
 #include "core/view/plotdata.h"
+#include "gui/plots/waveformplottable.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
 #include "windowaccess.h"
@@ -29,6 +34,13 @@ private slots:
     void width_data();
     void width();
     void focusAfterFill();
+    void spikeShowsAtEveryZoom_data();
+    void spikeShowsAtEveryZoom();
+    void samplesAtCloseZoom();
+    void longRecordingAtQualityThree();
+
+private:
+    QTemporaryDir dir;
 };
 
 // frames of 16-bit samples, f(i, channel) in full scale.
@@ -54,9 +66,29 @@ static QSharedPointer<QCPAxisTickerTime> timeTicker(QCustomPlot *plot)
     return qSharedPointerDynamicCast<QCPAxisTickerTime>(plot->xAxis->ticker());
 }
 
+// Plots are laid out only when shown.
+static void showWindow(MainWindow &w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+static WaveformPlottable *waveOf(QCustomPlot *plot)
+{
+    return plot->plottableCount() == 1 ? qobject_cast<WaveformPlottable *>(plot->plottable(0)) : nullptr;
+}
+
+// The peaks a plot draws, laid out at its present size.
+static const ColumnPeaks &drawnPeaks(QCustomPlot *plot)
+{
+    plot->replot();
+    return waveOf(plot)->drawnPeaks();
+}
+
 void TestPlots::stereoFill()
 {
     MainWindow w;
+    showWindow(w);
     MainWindowForm *ui = Access::ui(w);
     ui->scrollArea->horizontalScrollBar()->setSliderPosition(100);
 
@@ -65,11 +97,9 @@ void TestPlots::stereoFill()
     Access::plotRecording(w, file, "/some/where/tone.wav", true, false);
 
     for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
-        QCOMPARE(plot->graphCount(), 1);
-        QCOMPARE(plot->graph(0)->dataCount(), 801); // 16001 frames at step 20
-        QCOMPARE(plot->graph(0)->data()->at(800)->key, 16000 / 8000.0);
+        QVERIFY(waveOf(plot));
         QCOMPARE(plot->xAxis->range().lower, 0.0);
-        QCOMPARE(plot->xAxis->range().upper, 2.0);
+        QCOMPARE(plot->xAxis->range().upper, 2.0); // the last frame's time
         QVERIFY(timeTicker(plot));
         QCOMPARE(timeTicker(plot)->timeFormat(), QString("%m:%s"));
         // One range for both, holding 0 and every value of both channels.
@@ -78,20 +108,24 @@ void TestPlots::stereoFill()
     }
     QCOMPARE(ui->customPlotLeft->yAxis->label(), QString("L"));
     QCOMPARE(ui->customPlotRight->yAxis->label(), QString("R"));
-    QCOMPARE(ui->customPlotLeft->graph(0)->data()->at(20)->value, qRound(400 / 32002.0 * 32767) / 32768.0);
-    QCOMPARE(ui->customPlotRight->graph(0)->data()->at(20)->value, qRound(-400 / 64004.0 * 32767) / 32768.0);
+    // Each channel in its own plot, from 0 at the first column to its end at the last.
+    const ColumnPeaks &left = drawnPeaks(ui->customPlotLeft);
+    QCOMPARE(left.min.first(), 0.0f);
+    QCOMPARE(left.max.last(), float(qRound(16000 / 32002.0 * 32767) / 32768.0));
+    const ColumnPeaks &right = drawnPeaks(ui->customPlotRight);
+    QCOMPARE(right.min.last(), float(qRound(-16000 / 64004.0 * 32767) / 32768.0));
     QVERIFY(timeTicker(ui->customPlotLeft) != timeTicker(ui->customPlotRight));
     QCOMPARE(ui->lblFilename->text(), QString("tone.wav"));
     QVERIFY(ui->lblFilename->isVisibleTo(&w));
     QCOMPARE(ui->scrollArea->horizontalScrollBar()->sliderPosition(), 0);
 
-    // Graph quality 3 draws every frame; a new fill brings new tickers and
-    // replaces the graph; an edit leaves the file name alone.
+    // A new fill brings new tickers and replaces the plottable; an edit leaves the file
+    // name alone.
     const auto oldTicker = timeTicker(ui->customPlotLeft);
-    Access::graphQuality(w) = 3;
+    const WaveformPlottable *oldWave = waveOf(ui->customPlotLeft);
     Access::plotRecording(w, file, "/other/name.wav", false, true, 946, 2000);
-    QCOMPARE(ui->customPlotLeft->graphCount(), 1);
-    QCOMPARE(ui->customPlotLeft->graph(0)->dataCount(), 16001);
+    QVERIFY(waveOf(ui->customPlotLeft));
+    QVERIFY(waveOf(ui->customPlotLeft) != oldWave);
     QVERIFY(timeTicker(ui->customPlotLeft) != oldTicker);
     QCOMPARE(ui->lblFilename->text(), QString("tone.wav"));
 }
@@ -99,18 +133,16 @@ void TestPlots::stereoFill()
 void TestPlots::monoInBothPlots()
 {
     MainWindow w;
+    showWindow(w);
     MainWindowForm *ui = Access::ui(w);
     const WavFile file = wav16(1, 8000, 4000, [](int i, int) { return std::sin(i / 10.0) * 0.8; });
     Access::plotRecording(w, file, "mono.wav", true, false);
     QCOMPARE(ui->lblFilename->text(), QString("mono.wav"));
-    auto left = ui->customPlotLeft->graph(0)->data();
-    auto right = ui->customPlotRight->graph(0)->data();
-    QCOMPARE(left->size(), 200);
-    QCOMPARE(right->size(), 200);
-    for (int k = 0; k < left->size(); ++k) {
-        QCOMPARE(left->at(k)->key, right->at(k)->key);
-        QCOMPARE(left->at(k)->value, right->at(k)->value);
-    }
+    const ColumnPeaks left = drawnPeaks(ui->customPlotLeft);
+    const ColumnPeaks right = drawnPeaks(ui->customPlotRight);
+    QVERIFY(left.min.size() > 100);
+    QCOMPARE(left.min, right.min);
+    QCOMPARE(left.max, right.max);
     QCOMPARE(ui->customPlotLeft->yAxis->range(), ui->customPlotRight->yAxis->range());
     QVERIFY(ui->customPlotLeft->yAxis->range().lower < -0.7);
 }
@@ -120,19 +152,21 @@ void TestPlots::monoInBothPlots()
 void TestPlots::emptyRecordingGetsFreshAxes()
 {
     MainWindow w;
+    showWindow(w);
     MainWindowForm *ui = Access::ui(w);
     Access::plotRecording(w, wav16(2, 8000, 80000, [](int i, int) { return (i % 100) / 200.0; }), "a.wav", true, false);
-    QCOMPARE(ui->customPlotLeft->xAxis->range().upper, 79980 / 8000.0);
+    QCOMPARE(ui->customPlotLeft->xAxis->range().upper, 79999 / 8000.0);
 
     Access::plotRecording(w, silence(8000, 0), "a.wav", false, true, 2000, 10000);
     for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
-        QCOMPARE(plot->graph(0)->dataCount(), 0);
+        QVERIFY(waveOf(plot));
         QCOMPARE(plot->xAxis->range(), QCPRange(0.0, 1.0));
         QCOMPARE(plot->yAxis->range(), QCPRange(-1.0, 1.0));
+        QVERIFY(std::isnan(drawnPeaks(plot).min.first()));
     }
 
     Access::plotRecording(w, silence(8000, 16000), "a.wav", false, true, 946, 0);
-    QCOMPARE(ui->customPlotLeft->xAxis->range(), QCPRange(0.0, 15980 / 8000.0));
+    QCOMPARE(ui->customPlotLeft->xAxis->range(), QCPRange(0.0, 15999 / 8000.0));
     QCOMPARE(ui->customPlotLeft->yAxis->range(), QCPRange(-1.0, 1.0));
 }
 
@@ -181,6 +215,102 @@ void TestPlots::focusAfterFill()
     ui->btnPlay->setFocus();
     Access::plotRecording(w, silence(8000, 800), "f.wav", true, false);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui->customPlotLeft));
+}
+
+void TestPlots::spikeShowsAtEveryZoom_data()
+{
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<bool>("widest");
+    for (int quality : {0, 1, 3, 99}) {
+        QTest::newRow(qPrintable(QString("quality %1, default zoom").arg(quality))) << quality << false;
+        QTest::newRow(qPrintable(QString("quality %1, widest zoom").arg(quality))) << quality << true;
+    }
+}
+
+// One full-scale sample in 10 minutes of silence: the column it falls in reaches full
+// scale, and the plot's picture has the line there up to the top.
+void TestPlots::spikeShowsAtEveryZoom()
+{
+    QFETCH(int, quality);
+    QFETCH(bool, widest);
+    const int rate = 8000;
+    const int spike = 7 * 60 * rate + 1234;
+    QByteArray data(10 * 60 * rate, '\x80');
+    data[spike] = '\xff';
+    const QString path = dir.filePath("spike.wav");
+    QVERIFY(writeBytes(path, simpleWav(1, rate, 8, data)));
+
+    MainWindow w;
+    showWindow(w);
+    MainWindowForm *ui = Access::ui(w);
+    Access::graphQuality(w) = quality;
+    QVERIFY(Access::load(w, path, true, false, false));
+    if (widest)
+        Access::setPlotWidth(w, 0);
+    for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
+        const ColumnPeaks &peaks = drawnPeaks(plot);
+        const int column = qRound(plot->xAxis->coordToPixel(double(spike) / rate)) - plot->axisRect()->left();
+        QCOMPARE(peaks.max.at(column), 127 / 128.0f);
+        QCOMPARE(peaks.max.at(column - 100), 0.0f);
+
+        const QImage image = plot->grab().toImage();
+        const int x = plot->axisRect()->left() + column;
+        int top = image.height();
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 100 && c.green() < 100) {
+                top = y;
+                break;
+            }
+        }
+        QVERIFY2(top <= plot->axisRect()->top() + 2, qPrintable(QString("line from y %1").arg(top)));
+    }
+}
+
+// Zoomed in closer than the summary's blocks, the columns come from the state file: the
+// exact lowest and highest sample under each.
+void TestPlots::samplesAtCloseZoom()
+{
+    QByteArray data;
+    QVector<qint16> values;
+    for (int i = 0; i < 8000; ++i) {
+        values.append(qint16(std::sin(i * 0.3) * (i % 7 == 0 ? 30000 : 10000)));
+        data += le16(quint16(values.last()));
+    }
+    const QString path = dir.filePath("close.wav");
+    QVERIFY(writeBytes(path, simpleWav(1, 8000, 16, data)));
+    MainWindow w;
+    showWindow(w);
+    QVERIFY(Access::load(w, path, true, false, false));
+    Access::setPlotWidth(w, 8000);
+    QCustomPlot *plot = Access::ui(w)->customPlotLeft;
+    const ColumnPeaks &peaks = drawnPeaks(plot);
+    const ColumnRange range = waveOf(plot)->columnRange();
+    QVERIFY(range.framesPerColumn < 2.0);
+    for (int c = 100; c < 110; ++c) {
+        const int first = int(std::ceil(range.firstFrame + c * range.framesPerColumn));
+        const int end = int(std::ceil(range.firstFrame + (c + 1) * range.framesPerColumn));
+        if (first == end) {
+            QVERIFY(std::isnan(peaks.max.at(c)));
+            continue;
+        }
+        const auto span = std::minmax_element(values.begin() + first, values.begin() + end);
+        QCOMPARE(peaks.min.at(c), float(*span.first / 32768.0));
+        QCOMPARE(peaks.max.at(c), float(*span.second / 32768.0));
+    }
+}
+
+// An hour at the finest quality: the plots hold no point per frame, however many there are.
+void TestPlots::longRecordingAtQualityThree()
+{
+    const QString path = dir.filePath("long.wav");
+    QVERIFY(writeBytes(path, simpleWav(1, 8000, 8, QByteArray(60 * 60 * 8000, '\x90'))));
+    MainWindow w;
+    showWindow(w);
+    Access::graphQuality(w) = 3;
+    QVERIFY(Access::load(w, path, true, false, false));
+    QCOMPARE(Access::durationMs(w), 60 * 60 * 1000);
+    QCOMPARE(drawnPeaks(Access::ui(w)->customPlotLeft).max.at(10), float(16 / 128.0));
 }
 
 QTEST_MAIN(TestPlots)

@@ -451,7 +451,7 @@ void TestSelection::selectAllEndsAtLastSample()
     Access::ui(*w)->action_Select_All->trigger();
     const QImage image = left->grab().toImage();
     auto *plot = static_cast<QCustomPlot *>(left);
-    const double lastKey = (plot->graph(0)->data()->constEnd() - 1)->key;
+    const double lastKey = plot->xAxis->range().upper;
     const int lastSample = qRound(plot->xAxis->coordToPixel(lastKey));
     // Above the axis rectangle the band shows on the plain background.
     int rightmost = -1;

@@ -55,6 +55,12 @@ struct MainWindowTestAccess {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);
     }
     static int plotWidth(MainWindow &w) { return w.ui->customPlotLeft->width(); }
+    // The frames of the recording the plots draw; -1 before the first.
+    static qint64 plottedFrames(MainWindow &w)
+    {
+        const WaveformSummary *summary = w.waveform.summary();
+        return summary ? summary->frameCount() : -1;
+    }
     static int &processingMethod(MainWindow &w) { return w.controls.processingMethod; }
     static double snippetStart(MainWindow &w) { return w.session->snippetStart(); }
     static double snippetLength(MainWindow &w) { return w.session->snippetLength(); }
@@ -116,7 +122,8 @@ struct MainWindowTestAccess {
     {
         // What the load sets before it walks the chunks.
         w.durationMs = file.lengthMs();
-        w.plotRecording(file, file.dataChunk(), newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
+        auto summary = std::make_shared<WaveformSummary>(WaveformSummary::fromData(file, file.dataChunk().data()));
+        w.plotRecording(summary, QString(), newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
     }
     // Positions as the worked example gives them: x 40 is time 0 and 1000 pixels span the
     // recording.

@@ -219,6 +219,9 @@ quint64 WavFile::writtenRiffSize() const
 
 namespace {
 
+// Which chunk bodies a walk reads into memory.
+enum class Bodies { None, AllButData, All };
+
 // What one pass over a RIFF/WAVE file's chunks found.
 struct ChunkWalk
 {
@@ -232,14 +235,15 @@ struct ChunkWalk
     QList<QByteArray> extraData; // data chunks after the first, to be joined to it
     bool haveData = false;
     qint64 dataTotal = 0;
+    QVector<WavDataSpan> dataSpans; // where each data chunk's bytes lie in the file
     quint64 otherBytes = 0; // header, body and pad of every chunk but the fmt and data chunks
 };
 
-// Walks the chunks of an open file. With bodies, every chunk is read into memory; without,
-// only the first 16 bytes of the fmt chunk are, and everything else is measured and skipped,
-// so a header can be judged before a file of any size is copied. False where the reader
-// refuses the file during the walk.
-bool walkChunks(QFile &in, bool bodies, ChunkWalk *walk)
+// Walks the chunks of an open file. With all bodies, every chunk is read into memory; with
+// none, only the first 16 bytes of the fmt chunk are, and everything else is measured and
+// skipped, so a header can be judged before a file of any size is copied. False where the
+// reader refuses the file during the walk.
+bool walkChunks(QFile &in, Bodies mode, ChunkWalk *walk)
 {
     const qint64 fileSize = in.size();
     char header[12];
@@ -258,9 +262,12 @@ bool walkChunks(QFile &in, bool bodies, ChunkWalk *walk)
         const quint32 declared = le32(chunkHeader + 4);
         // A size past the end keeps only the bytes that are there.
         const qint64 take = qMin<qint64>(declared, fileSize - pos - 8);
+        const qint64 bodyStart = pos + 8;
         if (take > maxChunkBytes)
             return false;
         const bool isFmt = !walk->haveFmt && id == "fmt ";
+        const bool isData = !isFmt && idEquals(id, "data");
+        const bool bodies = mode == Bodies::All || (mode == Bodies::AllButData && !isData);
         const qint64 wanted = bodies ? take : isFmt ? qMin<qint64>(take, 16) : 0;
         QByteArray data;
         if (bodies || wanted > 0)
@@ -293,14 +300,15 @@ bool walkChunks(QFile &in, bool bodies, ChunkWalk *walk)
             walk->fmt = data;
             walk->fmtSize = take;
             walk->haveFmt = true;
-        } else if (idEquals(id, "data")) {
+        } else if (isData) {
+            walk->dataSpans.append({bodyStart, take});
             walk->dataTotal += take;
             if (walk->dataTotal > maxChunkBytes)
                 return false;
             if (!walk->haveData) {
                 walk->haveData = true;
                 walk->dataIndex = walk->chunks.size();
-                if (bodies)
+                if (mode != Bodies::None)
                     walk->chunks.append(WavChunk(id, data));
             } else if (bodies) {
                 walk->extraData.append(data);
@@ -314,25 +322,22 @@ bool walkChunks(QFile &in, bool bodies, ChunkWalk *walk)
     return walk->haveFmt;
 }
 
-// The header fields of a walk's fmt chunk pass the reader's checks.
-bool usableFormat(const ChunkWalk &walk)
+bool usableFormat(const ChunkWalk &walk);
+
+// The RIFF size the reader would write for a walk, its data chunks joined: what it checks
+// against the 32-bit field.
+quint64 joinedRiffSize(const ChunkWalk &walk)
 {
-    const char *f = walk.fmt.constData();
-    return ::frameBytes(le16(f + 14), le16(f + 2)) > 0 && qint32(le32(f + 4)) > 0;
+    quint64 real = 4 + 8 + quint64(walk.fmtSize) + (walk.fmtSize & 1) + walk.otherBytes;
+    if (walk.haveData)
+        real += 8 + quint64(walk.dataTotal) + (walk.dataTotal & 1);
+    return real;
 }
 
-} // namespace
-
-bool readWavFile(const QString &path, WavFile *file)
+// The record a walk describes, its data chunks joined (or left empty when their bodies were
+// not read). False where the reader refuses it.
+bool recordOfWalk(ChunkWalk &walk, WavFile *file)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    ChunkWalk walk;
-    if (!walkChunks(in, true, &walk))
-        return false;
-    in.close();
-
     QList<WavChunk> &chunks = walk.chunks;
     const int dataIndex = walk.dataIndex;
     if (!walk.extraData.isEmpty()) {
@@ -368,16 +373,45 @@ bool readWavFile(const QString &path, WavFile *file)
     return true;
 }
 
+// The header fields of a walk's fmt chunk pass the reader's checks.
+bool usableFormat(const ChunkWalk &walk)
+{
+    const char *f = walk.fmt.constData();
+    return ::frameBytes(le16(f + 14), le16(f + 2)) > 0 && qint32(le32(f + 4)) > 0;
+}
+
+} // namespace
+
+bool readWavFile(const QString &path, WavFile *file)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    ChunkWalk walk;
+    return walkChunks(in, Bodies::All, &walk) && recordOfWalk(walk, file);
+}
+
+bool readWavHeaders(const QString &path, WavFile *headers, QVector<WavDataSpan> *data)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    ChunkWalk walk;
+    if (!walkChunks(in, Bodies::AllButData, &walk))
+        return false;
+    // Checked as the reader would: the joined data must fit one chunk of the record.
+    if (joinedRiffSize(walk) > 0xFFFFFFFFu || !recordOfWalk(walk, headers))
+        return false;
+    *data = walk.dataSpans;
+    return true;
+}
+
 bool probeWavFile(QFile &file)
 {
     ChunkWalk walk;
-    if (!walkChunks(file, false, &walk) || !usableFormat(walk))
+    if (!walkChunks(file, Bodies::None, &walk) || !usableFormat(walk))
         return false;
-    // The size the reader would write: what it checks against the 32-bit field.
-    quint64 real = 4 + 8 + quint64(walk.fmtSize) + (walk.fmtSize & 1) + walk.otherBytes;
-    if (walk.haveData)
-        real += 8 + quint64(walk.dataTotal) + (walk.dataTotal & 1);
-    return real <= 0xFFFFFFFFu;
+    return joinedRiffSize(walk) <= 0xFFFFFFFFu;
 }
 
 bool probeWavFile(const QString &path)

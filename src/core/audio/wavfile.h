@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 
 class QFile;
@@ -125,6 +126,18 @@ bool readWavFile(const QString &path, WavFile *file);
 // The open file's position is left anywhere.
 bool probeWavFile(QFile &file);
 bool probeWavFile(const QString &path);
+
+// Bytes [offset, offset + size) of a file.
+struct WavDataSpan
+{
+    qint64 offset = 0;
+    qint64 size = 0;
+};
+
+// What readWavFile() would read, without the samples: headers gets every chunk with its
+// bytes but the data chunk, which is empty; data gets where the data chunks' bytes lie, in
+// order. Refuses what readWavFile() refuses, but for memory to hold the samples.
+bool readWavHeaders(const QString &path, WavFile *headers, QVector<WavDataSpan> *data);
 
 // Writes file to path, replacing any file there only when every byte was
 // written (through path + ".part", renamed over it). The file is not forced to

@@ -2,20 +2,6 @@
 
 #include <limits>
 
-int decimationStep(int graphQuality)
-{
-    switch (graphQuality) {
-    case 0:
-        return 50;
-    case 2:
-        return 10;
-    case 3:
-        return 1;
-    default:
-        return 20;
-    }
-}
-
 SampleKind sampleKind(const WavFile &file)
 {
     const int bits = file.bitsPerSample();

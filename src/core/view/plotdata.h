@@ -11,9 +11,6 @@
 
 #include "core/audio/wavfile.h"
 
-// Frames each plotted point stands for at a graph quality setting.
-int decimationStep(int graphQuality);
-
 // How the samples of a recording are turned into plot values.
 enum class SampleKind { UInt8, Int16, Int24, Int32, Float32, Float64, Unsupported };
 SampleKind sampleKind(const WavFile &file);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "core/audio/edithistory.h"
 #include "core/files/audiofiletype.h"
@@ -19,6 +20,7 @@
 #include "core/playback/playbacksession.h"
 #include "core/processing/soundsettings.h"
 #include "core/view/controlstate.h"
+#include "core/view/waveformcolumns.h"
 #include "core/view/viewstate.h"
 
 class QCloseEvent;
@@ -116,7 +118,8 @@ private:
     // Copies or converts a recording chosen by the user into the work file staged, which
     // becomes edit state 0 once it has been read into file. False, with the message shown
     // and the open recording's files untouched, on failure.
-    bool loadNewSource(const QString &path, AudioFileType type, WavFile *file);
+    bool loadNewSource(const QString &path, AudioFileType type, WavFile *headers,
+                       std::shared_ptr<const WaveformSummary> *summary);
     bool stageNewSource(const QString &path, AudioFileType type, const QString &staged);
     void showConversionError(const QString &path, const QString &reason);
     void showNotRegularFile(const QString &path, const QString &kind);
@@ -197,11 +200,12 @@ private:
     bool writeSaveTarget(const QString &source, const QString &target, QString *reason);
 
     // View (mainwindow_plots.cpp, mainwindow_selection.cpp, mainwindow_zoom.cpp, mainwindow_controls.cpp)
-    void plotRecording(const WavFile &file, const WavChunk &dataChunk, bool newSource, bool keepZoom,
-                       const QString &openedPath, int oldPlotWidth, int oldDurationMs);
-    // plotRecording in two steps: the graphs get their points, then the plots are sized and
-    // drawn. The load lets go of the samples in between.
-    void fillPlots(const WavFile &file, const WavChunk &dataChunk);
+    // samplesPath: the state file the summary was made from, read where the plots are zoomed
+    // in closer than the summary's blocks.
+    void plotRecording(std::shared_ptr<const WaveformSummary> summary, const QString &samplesPath, bool newSource,
+                       bool keepZoom, const QString &openedPath, int oldPlotWidth, int oldDurationMs);
+    // plotRecording in two steps: the plots get the recording, then they are sized and drawn.
+    void fillPlots(std::shared_ptr<const WaveformSummary> summary, const QString &samplesPath);
     void finishPlots(bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth, int oldDurationMs);
     // The time axis as the plots draw it, for the pixels of the present plot width.
     TimeAxis timeAxis() const;
@@ -261,6 +265,8 @@ private:
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
     QString currentWavPath;
+    // What the plots draw: the present state's summary, and its columns for both plots.
+    WaveformColumns waveform;
     ViewState view;
     PlotTracking tracking;
     ControlState controls;

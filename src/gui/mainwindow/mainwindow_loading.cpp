@@ -17,6 +17,7 @@
 #include "gui/dialogs/tooldialogs.h"
 #include "core/audio/wavfile.h"
 #include "core/files/workspace.h"
+#include "core/view/waveformsummary.h"
 
 namespace {
 
@@ -92,14 +93,17 @@ bool MainWindow::stageNewSource(const QString &path, AudioFileType type, const Q
     return true;
 }
 
-bool MainWindow::loadNewSource(const QString &path, AudioFileType type, WavFile *file)
+bool MainWindow::loadNewSource(const QString &path, AudioFileType type, WavFile *headers,
+                               std::shared_ptr<const WaveformSummary> *summary)
 {
     // Made beside the open recording's edit state 0, which stays whole until the new one
     // has been read, so that a failed open leaves the recording and its history as they were.
     const QString staged = workspace.workFileName(QStringLiteral("_o_"), 0);
     if (!stageNewSource(path, type, staged))
         return false;
-    if (!readWavFile(staged, file)) {
+    // One pass over the samples, a block at a time: the summary is all that stays.
+    auto made = std::make_shared<WaveformSummary>();
+    if (!WaveformSummary::fromFile(staged, made.get(), headers)) {
         removeWorkFile(staged);
         showMessage(QStringLiteral("Error"), readError);
         return false;
@@ -113,6 +117,7 @@ bool MainWindow::loadNewSource(const QString &path, AudioFileType type, WavFile 
         showMessage(QStringLiteral("Error"), QStringLiteral("Error copying file to temp directory."));
         return false;
     }
+    *summary = std::move(made);
     return true;
 }
 
@@ -130,9 +135,11 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     const bool convert = needsConversion(type);
 
     QString workingPath = path;
+    // The file's chunks but its samples, and the summary the plots draw.
     WavFile file;
+    std::shared_ptr<const WaveformSummary> summary;
     if (newSource) {
-        if (!loadNewSource(path, type, &file))
+        if (!loadNewSource(path, type, &file, &summary))
             return false;
         workingPath = workspace.editStateFileName(0);
     } else if (convert) {
@@ -150,17 +157,21 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     if (keepZoom && !newSource) {
         if (written && !convert) {
             // The bytes an edit has just written there: reading them back gives the same record.
-            file = std::move(*written);
+            summary = std::make_shared<WaveformSummary>(WaveformSummary::fromData(*written, written->dataChunk().data()));
             *written = WavFile();
-        } else if (!readWavFile(workingPath, &file)) {
-            showMessage(QStringLiteral("Error"), readError);
-            return false;
+        } else {
+            auto made = std::make_shared<WaveformSummary>();
+            if (!WaveformSummary::fromFile(workingPath, made.get())) {
+                showMessage(QStringLiteral("Error"), readError);
+                return false;
+            }
+            summary = std::move(made);
         }
     }
 
     if (newSource || keepZoom) {
         infoLines.clear();
-        durationMs = file.lengthMs();
+        durationMs = summary->lengthMs();
         session->setRecordingLength(durationMs);
         if (newSource) {
             for (const WavChunk &chunk : file.chunks()) {
@@ -168,12 +179,8 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
                     collectInfoLines(chunk);
             }
         }
-        // The reader joins all data chunks into one. A file without samples shows empty
-        // plots rather than the previous recording.
-        fillPlots(file, file.dataChunk());
-        // The graphs hold their points now. The samples go before the plots are sized and
-        // drawn, so that they are never held together with the plots' paint buffers.
-        file = WavFile();
+        // A file without samples shows empty plots rather than the previous recording.
+        fillPlots(std::move(summary), workingPath);
         finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
 
         controls.resetting = true;

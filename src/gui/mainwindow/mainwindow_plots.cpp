@@ -3,36 +3,19 @@
 
 #include <QScrollBar>
 
-#include "core/files/audiofiletype.h"
-#include "core/audio/largebuffer.h"
 #include "core/view/plotdata.h"
-#include "core/audio/wavfile.h"
+#include "gui/plots/waveformplottable.h"
 
 namespace {
 
-// count zeroed points for a graph, in huge pages where the buffer is large: a long
-// recording needs hundreds of megabytes of them.
-QVector<QCPGraphData> zeroedPoints(int count)
-{
-    QVector<QCPGraphData> points;
-    points.reserve(count);
-    adviseHugePages(points.data(), qint64(count) * qint64(sizeof(QCPGraphData)));
-    // Copies of one value: resize() would call the library's constructor once per point.
-    points.insert(points.end(), count, QCPGraphData(0.0, 0.0));
-    return points;
-}
-
-void fillPlot(QCustomPlot *plot, const QVector<QCPGraphData> &points, const QString &label, const AxisRange &x,
+void fillPlot(QCustomPlot *plot, WaveformColumns *columns, int channel, const QString &label, const AxisRange &x,
               const AxisRange &y)
 {
     // Nothing is drawn on the overlay layer, so it needs no paint buffer of its own: at a
     // plot width of 32767 pixels each buffer takes 29 MB and is drawn again at every paint.
     if (QCPLayer *overlay = plot->layer(QStringLiteral("overlay")))
         overlay->setMode(QCPLayer::lmLogical);
-    plot->addGraph();
-    // The keys rise with the frame index, so the container takes the points
-    // as they are, shared and not sorted again.
-    plot->graph(0)->data()->set(points, true);
+    new WaveformPlottable(plot->xAxis, plot->yAxis, columns, channel);
     plot->yAxis->setLabel(label);
     QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
     ticker->setTimeFormat(QStringLiteral("%m:%s"));
@@ -43,59 +26,37 @@ void fillPlot(QCustomPlot *plot, const QVector<QCPGraphData> &points, const QStr
 
 } // namespace
 
-void MainWindow::plotRecording(const WavFile &file, const WavChunk &dataChunk, bool newSource, bool keepZoom,
-                               const QString &openedPath, int oldPlotWidth, int oldDurationMs)
+void MainWindow::plotRecording(std::shared_ptr<const WaveformSummary> summary, const QString &samplesPath,
+                               bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth,
+                               int oldDurationMs)
 {
-    fillPlots(file, dataChunk);
+    fillPlots(std::move(summary), samplesPath);
     finishPlots(newSource, keepZoom, openedPath, oldPlotWidth, oldDurationMs);
 }
 
-void MainWindow::fillPlots(const WavFile &file, const WavChunk &dataChunk)
+void MainWindow::fillPlots(std::shared_ptr<const WaveformSummary> summary, const QString &samplesPath)
 {
-    // The reader joins all data chunks into one, so the value range of a
-    // load is the range of this one chunk.
-    double valueMin = 0.0;
-    double valueMax = 0.0;
+    ui->customPlotLeft->clearPlottables();
+    ui->customPlotRight->clearPlottables();
 
-    // The old graphs go first, so that two recordings' points are never held at once.
-    ui->customPlotLeft->clearGraphs();
-    ui->customPlotRight->clearGraphs();
-
-    const PlotLayout layout = plotLayout(file, dataChunk.size(), decimationStep(config.graphQuality));
-    // The graphs' own data, filled in place: no copies of a long recording.
-    const int count = int(layout.pointCount);
-    QVector<QCPGraphData> left = zeroedPoints(count);
-    QVector<QCPGraphData> right;
-    if (!layout.mono)
-        right = zeroedPoints(count);
-    QCPGraphData *l = left.data();
-    QCPGraphData *r = layout.mono ? nullptr : right.data();
-    forEachPlotPoint(layout, dataChunk.data(), &valueMin, &valueMax,
-                     [l, r](qint64 k, double key, double leftValue, double rightValue) {
-                         l[k].key = key;
-                         l[k].value = leftValue;
-                         if (r) {
-                             r[k].key = key;
-                             r[k].value = rightValue;
-                         }
-                     });
-    if (layout.mono)
-        right = left;
-    const AxisRange x =
-        keyRange(left.isEmpty() ? 0.0 : left.last().key, left.size(), layout.frameCount, file.sampleRate());
-    const AxisRange y = valueRange(valueMin, valueMax);
+    const qint64 frames = summary ? summary->frameCount() : 0;
+    const int rate = summary ? summary->sampleRate() : 0;
+    // The last frame's time: a line through every sample ends there.
+    const AxisRange x = keyRange(frames > 0 && rate > 0 ? double(frames - 1) / rate : 0.0, frames, frames, rate);
+    const AxisRange y = summary ? valueRange(summary->minValue(), summary->maxValue()) : valueRange(0.0, 0.0);
+    waveform.setRecording(std::move(summary), samplesPath, finestBlockFrames(config.graphQuality));
 
     ui->scrollArea->horizontalScrollBar()->setSliderPosition(0);
 
-    fillPlot(ui->customPlotLeft, left, QStringLiteral("L"), x, y);
-    fillPlot(ui->customPlotRight, right, QStringLiteral("R"), x, y);
+    fillPlot(ui->customPlotLeft, &waveform, 0, QStringLiteral("L"), x, y);
+    fillPlot(ui->customPlotRight, &waveform, 1, QStringLiteral("R"), x, y);
 }
 
 void MainWindow::finishPlots(bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth,
                              int oldDurationMs)
 {
-    // A plot that is resized while shown replots itself at once, with the new points; a
-    // second replot would only draw the same millions of points again.
+    // A plot that is resized while shown replots itself at once; a second replot would only
+    // draw the same again.
     bool leftDrawn = false;
     bool rightDrawn = false;
     const QMetaObject::Connection leftReplotted =
