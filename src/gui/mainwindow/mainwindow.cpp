@@ -143,8 +143,10 @@ MainWindow::~MainWindow()
 {
     // Deleting the session may run the event loop (the audio output's destructor does): no
     // timer or signal of it may reach the window in between.
-    playbackTimer->stop();
-    workingTimer->stop();
+    for (QTimer *timer : {playbackTimer, workingTimer}) {
+        if (timer)
+            timer->stop();
+    }
     session->disconnect(this);
     // Waits for the renders before anything they report to goes.
     delete session;
