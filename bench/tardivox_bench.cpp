@@ -294,7 +294,7 @@ void openMp3(MainWindow &w, const Inputs &in, const QString &scratch)
         base.push_back(secondsOf([&] { run(converterCommand(in.mp360, out, 0, 0)); }));
         QFile::remove(out);
     }
-    printTimed("open_mp3_60min", median(ours), median(base), 1.1);
+    printTimed("open_mp3_60min", median(ours), median(base), 1.05);
 }
 
 // cp of a file plus one read of the copy.
@@ -321,7 +321,7 @@ void openWav(MainWindow &w, const Inputs &in, const QString &scratch)
         failOnMessage(w, "opening the WAV");
         base.push_back(copyAndRead(in.wav60, scratch));
     }
-    printTimed("open_wav_60min", median(ours), median(base), 1.5);
+    printTimed("open_wav_60min", median(ours), median(base), 1.2);
 }
 
 // Speed slider let go at 75 % while the recording open in w plays from its middle, until
@@ -429,6 +429,26 @@ void deleteMiddle(MainWindow &w, const Inputs &in, const QString &scratch)
     printTimed("delete_100mib", median(ours), median(base), 1.5);
 }
 
+// One zoom step (the zoom buttons, out and in by turns) until both plots are painted.
+void zoomRedraw(MainWindow &w, const Inputs &in)
+{
+    openShown(w, in.wav60);
+    MainWindowForm *ui = Access::ui(w);
+    std::vector<double> costs;
+    for (int i = 0; i < 4 * runs; ++i) {
+        QPushButton *button = i % 2 ? ui->btnZoomIn : ui->btnZoomOut;
+        costs.push_back(1000.0 * secondsOf([&] {
+            button->click();
+            drawNow();
+            ui->customPlotLeft->repaint();
+            ui->customPlotRight->repaint();
+        }));
+        failOnMessage(w, "zooming");
+    }
+    std::printf("zoom_redraw_60min: ours %.1f ms (target 16 ms)\n", median(costs));
+    std::fflush(stdout);
+}
+
 void playbackTick(MainWindow &w, const Inputs &in)
 {
     openShown(w, in.wav60);
@@ -450,7 +470,7 @@ void playbackTick(MainWindow &w, const Inputs &in)
             QThread::usleep(static_cast<unsigned long>((10000000 - ns) / 1000));
     }
     pause(w);
-    std::printf("playback_tick: ours %.3f ms (target 2 ms)\n", median(costs));
+    std::printf("playback_tick: ours %.3f ms (target 1 ms)\n", median(costs));
     std::fflush(stdout);
 }
 
@@ -497,9 +517,9 @@ void memory(const Inputs &in)
     const double size = QFileInfo(in.wav60).size();
     const double peak = median(peaks);
     const double idle = median(idles);
-    std::printf("peak_rss_60min: ours %s, baseline %s, ratio %.2f (target 1.50)\n", qPrintable(mb(peak)),
+    std::printf("peak_rss_60min: ours %s, baseline %s, ratio %.2f (target 1.10)\n", qPrintable(mb(peak)),
                 qPrintable(mb(size)), peak / size);
-    std::printf("idle_rss_60min: ours %s, baseline %s, ratio %.2f (target 0.50)\n", qPrintable(mb(idle)),
+    std::printf("idle_rss_60min: ours %s, baseline %s, ratio %.2f (target 0.10)\n", qPrintable(mb(idle)),
                 qPrintable(mb(size)), idle / size);
     std::fflush(stdout);
 }
@@ -592,6 +612,8 @@ int main(int argc, char *argv[])
             speedChange(w, in, 2, false, scratch);
         if (wanted("delete_100mib"))
             deleteMiddle(w, in, scratch);
+        if (wanted("zoom_redraw_60min"))
+            zoomRedraw(w, in);
         if (wanted("playback_tick"))
             playbackTick(w, in);
         w.close();

@@ -1,5 +1,10 @@
 #include "core/audio/wavedit.h"
 
+#include <QFile>
+#include <QPair>
+#include <QVector>
+
+#include <algorithm>
 #include <limits>
 
 #include "core/audio/largebuffer.h"
@@ -106,4 +111,75 @@ bool insertAudio(const WavFile &file, double fraction, const QByteArray &audio, 
     *result = file.withData(joinedBytes(data.constData(), pos, audio.constData(), inserted, data.constData() + pos,
                                         data.size() - qint64(pos)));
     return true;
+}
+
+namespace {
+
+constexpr qint64 editBlockBytes = 1 << 20;
+
+// Puts bytes [start, end) of the data that spans place in the file, a block at a time.
+// A block that cannot be read sets readFailed.
+bool copyDataBytes(QFile &in, const QVector<WavDataSpan> &spans, qint64 start, qint64 end, QByteArray &block,
+                   const std::function<bool(const char *, qint64)> &put, bool *readFailed)
+{
+    qint64 spanStart = 0;
+    for (const WavDataSpan &span : spans) {
+        const qint64 from = std::max(start, spanStart);
+        const qint64 to = std::min(end, spanStart + span.size);
+        for (qint64 at = from; at < to;) {
+            const qint64 n = std::min(editBlockBytes, to - at);
+            if (!in.seek(span.offset + (at - spanStart)) || in.read(block.data(), n) != n) {
+                *readFailed = true;
+                return false;
+            }
+            if (!put(block.constData(), n))
+                return false;
+            at += n;
+        }
+        spanStart += span.size;
+    }
+    return true;
+}
+
+} // namespace
+
+FileEdit editWavFile(const QString &source, const QString &target, double startFraction, double endFraction,
+                     bool crop, const EditSink &sink, WavFile *headers)
+{
+    WavFile record;
+    QVector<WavDataSpan> spans;
+    QFile in(source);
+    if (!readWavHeaders(source, &record, &spans) || !in.open(QIODevice::ReadOnly))
+        return FileEdit::ReadFailed;
+    qint64 size = 0;
+    for (const WavDataSpan &span : qAsConst(spans))
+        size += span.size;
+    const DataRange range = selectionRange(quint32(size), startFraction, endFraction, record.frameBytes());
+    // Crop keeps the range; Delete keeps what lies before and after it.
+    QVector<QPair<qint64, qint64>> kept;
+    if (crop)
+        kept = {{range.start, range.end}};
+    else
+        kept = {{0, range.start}, {range.end, size}};
+
+    StreamedData data;
+    data.size = crop ? range.length() : quint32(size - range.length());
+    bool readFailed = false;
+    QByteArray block(int(editBlockBytes), Qt::Uninitialized);
+    data.write = [&](const std::function<bool(const char *, qint64)> &put) {
+        const auto putAndSink = [&](const char *bytes, qint64 n) {
+            sink(record, bytes, n);
+            return put(bytes, n);
+        };
+        for (const auto &piece : qAsConst(kept)) {
+            if (!copyDataBytes(in, spans, piece.first, piece.second, block, putAndSink, &readFailed))
+                return false;
+        }
+        return true;
+    };
+    if (!writeWavFile(record, target, data))
+        return readFailed ? FileEdit::ReadFailed : FileEdit::WriteFailed;
+    if (headers)
+        *headers = record;
+    return FileEdit::Done;
 }

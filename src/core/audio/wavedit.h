@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <functional>
+
 #include "core/audio/wavfile.h"
 
 // Byte arithmetic of the edits on a data chunk. Every offset is a multiple of the
@@ -53,5 +55,16 @@ ClipboardAudio parseClipboardPayload(const QByteArray &payload);
 // aligned); riffSize grows by the bytes inserted. Audio is cut to whole frames of the
 // file. False when the result would not fit a WAV file or memory.
 bool insertAudio(const WavFile &file, double fraction, const QByteArray &audio, WavFile *result);
+
+// What an edit of a file on disk came to.
+enum class FileEdit { Done, ReadFailed, WriteFailed };
+
+// Delete (or, with crop, Crop) of the frames a selection covers, from the WAV file source
+// into target, a block at a time, so that the samples are never held: the record read as
+// readWavFile() would read it, its data joined. Each byte of the new data also goes to sink,
+// with the record's headers (its data chunk empty). target is replaced only when whole.
+using EditSink = std::function<void(const WavFile &headers, const char *bytes, qint64 n)>;
+FileEdit editWavFile(const QString &source, const QString &target, double startFraction, double endFraction,
+                     bool crop, const EditSink &sink, WavFile *headers);
 
 #endif // TARDIVOX_WAVEDIT_H

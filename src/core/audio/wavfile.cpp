@@ -420,11 +420,17 @@ bool probeWavFile(const QString &path)
     return in.open(QIODevice::ReadOnly) && probeWavFile(in);
 }
 
-bool writeWavFile(const WavFile &file, const QString &path)
+namespace {
+
+// writeWavFile(), with the data chunk's bytes (when streamed) given by streamed->write
+// instead of from the record.
+bool writeWavRecord(const WavFile &file, const QString &path, const StreamedData *streamed)
 {
     // The size field always describes the bytes that follow; for every file in
     // the standard layout, and every edit of one, this is riffSize as held.
-    const quint64 riffSize = file.writtenRiffSize();
+    quint64 riffSize = file.writtenRiffSize();
+    if (streamed)
+        riffSize += streamed->size + (streamed->size & 1) - (file.dataChunk().size() + (file.dataChunk().size() & 1));
     if (riffSize > 0xFFFFFFFFu)
         return false;
 
@@ -464,11 +470,20 @@ bool writeWavFile(const WavFile &file, const QString &path)
     if (!put(header))
         return abandon();
     for (const WavChunk &chunk : file.chunks()) {
+        const bool fromStream = streamed && chunk.isDataChunk();
+        const quint32 size = fromStream ? streamed->size : chunk.size();
         QByteArray chunkHeader = chunk.id();
-        appendLe32(chunkHeader, chunk.size());
-        if (!put(chunkHeader) || !put(chunk.data()))
+        appendLe32(chunkHeader, size);
+        if (!put(chunkHeader))
             return abandon();
-        if ((chunk.size() & 1) && !put(QByteArray(1, '\0')))
+        if (fromStream) {
+            const auto putBytes = [&out](const char *bytes, qint64 n) { return out.write(bytes, n) == n; };
+            if (!streamed->write(putBytes))
+                return abandon();
+        } else if (!put(chunk.data())) {
+            return abandon();
+        }
+        if ((size & 1) && !put(QByteArray(1, '\0')))
             return abandon();
     }
     if (!out.flush())
@@ -481,4 +496,19 @@ bool writeWavFile(const WavFile &file, const QString &path)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writeWavFile(const WavFile &file, const QString &path)
+{
+    return writeWavRecord(file, path, nullptr);
+}
+
+bool writeWavFile(const WavFile &headers, const QString &path, const StreamedData &data)
+{
+    // The streamed bytes go where the record's data chunk is, which it must have.
+    if (headers.dataChunkIndex() < 0)
+        return writeWavRecord(headers.withData(QByteArray()), path, &data);
+    return writeWavRecord(headers, path, &data);
 }

@@ -7,6 +7,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <functional>
+
 class QFile;
 
 // The four fields that decide whether audio of one file fits another.
@@ -143,5 +145,17 @@ bool readWavHeaders(const QString &path, WavFile *headers, QVector<WavDataSpan> 
 // written (through path + ".part", renamed over it). The file is not forced to
 // disk: it is meant for work files. False on any failure.
 bool writeWavFile(const WavFile &file, const QString &path);
+
+// The bytes of a data chunk written a piece at a time: write calls put(bytes, n) for each
+// piece, size bytes in all, and is false when a piece could not be had or put.
+struct StreamedData
+{
+    quint32 size = 0;
+    std::function<bool(const std::function<bool(const char *, qint64)> &put)> write;
+};
+
+// The same, with the data chunk's bytes from data instead of from headers, whose data chunk
+// (empty, as readWavHeaders() leaves it) only marks where they go.
+bool writeWavFile(const WavFile &headers, const QString &path, const StreamedData &data);
 
 #endif // TARDIVOX_WAVFILE_H

@@ -111,10 +111,10 @@ private:
     void resetDone();
 
     // Opening and loading (mainwindow_loading.cpp)
-    // written: the record an edit has just written to path, drawn instead of reading the file
-    // back; the load takes its samples and lets go of them once they are drawn.
+    // written: the summary of what an edit has just written to path, drawn instead of
+    // reading the file back.
     bool loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom,
-                       WavFile *written = nullptr);
+                       std::shared_ptr<const WaveformSummary> written = nullptr);
     // Copies or converts a recording chosen by the user into the work file staged, which
     // becomes edit state 0 once it has been read into file. False, with the message shown
     // and the open recording's files untouched, on failure.
@@ -144,6 +144,10 @@ private:
     // Writes file as the next edit state, loads it and records label. False, with the
     // message shown and nothing recorded, when the file cannot be written or loaded.
     bool commitEditState(WavFile file, const QString &label);
+    // Loads the edit state an edit has written to path, whose summary it made while writing,
+    // and records label. False, with the message shown and nothing recorded, when it fails.
+    bool commitWrittenState(const QString &path, std::shared_ptr<const WaveformSummary> summary,
+                            const QString &label);
     void pushHistory(const QString &label);
     void undoEdit();
     void redoEdit();

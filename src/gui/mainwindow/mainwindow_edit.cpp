@@ -1,11 +1,13 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <memory>
 #include <utility>
 
 #include "core/audio/edithistory.h"
 #include "core/audio/wavedit.h"
 #include "core/audio/wavfile.h"
+#include "core/view/waveformsummary.h"
 
 double MainWindow::prepareForEdit()
 {
@@ -32,19 +34,29 @@ void MainWindow::editSelection(bool crop, bool cut)
 
     const double cursorMs = prepareForEdit();
 
-    WavFile edited;
-    {
-        WavFile file;
-        if (!readWavFile(currentWavPath, &file)) {
-            showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
-            return;
-        }
-        const DataRange range =
-            selectionRange(file.dataChunk().size(), startFraction, endFraction, file.frameBytes());
-        edited = crop ? cropToRange(file, range) : deleteRange(file, range);
+    // The kept samples go from the state file to the next one a block at a time, and are
+    // summarised on the way: the recording is never held in memory.
+    const QString path = workspace.editStateFileName(history.index + 1);
+    WavFile headers;
+    std::unique_ptr<WaveformSummary::Builder> builder;
+    const FileEdit edit = editWavFile(
+        currentWavPath, path, startFraction, endFraction, crop,
+        [&builder](const WavFile &format, const char *bytes, qint64 n) {
+            if (!builder)
+                builder = std::make_unique<WaveformSummary::Builder>(format);
+            builder->add(bytes, n);
+        },
+        &headers);
+    if (edit != FileEdit::Done) {
+        showMessage(QStringLiteral("Error"), edit == FileEdit::ReadFailed
+                                                 ? QStringLiteral("Error reading temp (wav) file.")
+                                                 : QStringLiteral("Error writing temp (wav) file."));
+        return;
     }
-    // The old samples are gone before the new ones are written and drawn.
-    if (!commitEditState(std::move(edited), selectionEditLabel(crop, cut)))
+    if (!builder)
+        builder = std::make_unique<WaveformSummary::Builder>(headers);
+    auto summary = std::make_shared<WaveformSummary>(builder->finish());
+    if (!commitWrittenState(path, std::move(summary), selectionEditLabel(crop, cut)))
         return;
 
     // After a crop the cursor is at time 0, where the selection now begins; after a delete
@@ -61,7 +73,16 @@ bool MainWindow::commitEditState(WavFile file, const QString &label)
         showMessage(QStringLiteral("Error"), QStringLiteral("Error writing temp (wav) file."));
         return false;
     }
-    if (!loadAudioFile(path, false, false, true, &file)) {
+    auto summary = std::make_shared<WaveformSummary>(WaveformSummary::fromData(file, file.dataChunk().data()));
+    // The samples go before the plots are drawn.
+    file = WavFile();
+    return commitWrittenState(path, std::move(summary), label);
+}
+
+bool MainWindow::commitWrittenState(const QString &path, std::shared_ptr<const WaveformSummary> summary,
+                                    const QString &label)
+{
+    if (!loadAudioFile(path, false, false, true, std::move(summary))) {
         // The redo tail's file of that number has been replaced, so that tail is gone.
         history.dropRedoTail();
         updateActions();

@@ -122,7 +122,7 @@ bool MainWindow::loadNewSource(const QString &path, AudioFileType type, WavFile 
 }
 
 bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom,
-                               WavFile *written)
+                               std::shared_ptr<const WaveformSummary> written)
 {
     int oldPlotWidth = 0;
     int oldDurationMs = 0;
@@ -156,9 +156,8 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
 
     if (keepZoom && !newSource) {
         if (written && !convert) {
-            // The bytes an edit has just written there: reading them back gives the same record.
-            summary = std::make_shared<WaveformSummary>(WaveformSummary::fromData(*written, written->dataChunk().data()));
-            *written = WavFile();
+            // An edit has just written the file and made its summary as it did.
+            summary = std::move(written);
         } else {
             auto made = std::make_shared<WaveformSummary>();
             if (!WaveformSummary::fromFile(workingPath, made.get())) {
