@@ -2,6 +2,8 @@
 // payloads that any program may have written.
 #include <QtTest>
 
+#include <QTemporaryDir>
+
 #include <cmath>
 
 #include "core/audio/edithistory.h"
@@ -20,6 +22,9 @@ private slots:
     void alignedOffset();
     void selectionNeverReversed();
     void deleteAndCropKeepOtherChunks();
+    void editsOnDisk_data();
+    void editsOnDisk();
+    void editOnDiskFailures();
     void payloadParsing_data();
     void payloadParsing();
     void insertion_data();
@@ -227,6 +232,88 @@ void TestWavEdit::editHistoryMoves()
     QCOMPARE(history.index, 0);
     QVERIFY(history.labels.isEmpty());
     QVERIFY(!history.actions().undoEnabled);
+}
+
+void TestWavEdit::editsOnDisk_data()
+{
+    QTest::addColumn<bool>("crop");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<bool>("split");
+    QTest::newRow("delete the middle") << false << 0.3 << 0.6 << false;
+    QTest::newRow("crop to the middle") << true << 0.3 << 0.6 << false;
+    QTest::newRow("delete all") << false << 0.0 << 1.0 << false;
+    QTest::newRow("crop to nothing") << true << 0.5 << 0.5 << false;
+    QTest::newRow("delete across two data chunks") << false << 0.2 << 0.9 << true;
+    QTest::newRow("crop across two data chunks") << true << 0.1 << 0.7 << true;
+}
+
+// On disk, a block at a time, an edit writes the bytes the edit in memory makes, and gives
+// the new data to its sink in order.
+void TestWavEdit::editsOnDisk()
+{
+    QFETCH(bool, crop);
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(bool, split);
+    QTemporaryDir dir;
+    const QByteArray data = wavbytes::pattern(4 * 300007, 3);
+    const QByteArray list = wavbytes::chunk("LIST", wavbytes::infoList({{"INAM", "take"}}));
+    const QByteArray fmt = wavbytes::chunk("fmt ", wavbytes::fmtData(1, 2, 44100, 16));
+    // Split in the middle of a frame, with a chunk between the halves.
+    const QByteArray body = split ? fmt + wavbytes::chunk("data", data.left(600001)) + list
+                                        + wavbytes::chunk("data", data.mid(600001))
+                                  : fmt + list + wavbytes::chunk("data", data);
+    const QString source = dir.filePath("source.wav");
+    QVERIFY(wavbytes::writeBytes(source, wavbytes::riff(body)));
+
+    WavFile whole;
+    QVERIFY(readWavFile(source, &whole));
+    const DataRange range = selectionRange(whole.dataChunk().size(), start, end, whole.frameBytes());
+    const QString expectedPath = dir.filePath("expected.wav");
+    QVERIFY(writeWavFile(crop ? cropToRange(whole, range) : deleteRange(whole, range), expectedPath));
+
+    QByteArray sunk;
+    WavFile headers;
+    const QString target = dir.filePath("target.wav");
+    const FileEdit edit = editWavFile(source, target, start, end, crop,
+                                      [&](const WavFile &format, const char *bytes, qint64 n) {
+                                          QCOMPARE(format.frameBytes(), 4);
+                                          sunk.append(bytes, int(n));
+                                      },
+                                      &headers);
+    QCOMPARE(int(edit), int(FileEdit::Done));
+    QCOMPARE(wavbytes::readBytes(target), wavbytes::readBytes(expectedPath));
+    WavFile written;
+    QVERIFY(readWavFile(target, &written));
+    QCOMPARE(sunk, written.dataChunk().data());
+    QCOMPARE(headers.chunks().size(), 2);
+    QVERIFY(!QFile::exists(target + ".part"));
+}
+
+// A source that cannot be read and a target that cannot be written are told apart, and
+// leave no file behind.
+void TestWavEdit::editOnDiskFailures()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.wav");
+    QVERIFY(wavbytes::writeBytes(source, wavbytes::simpleWav(2, 8000, 16, wavbytes::pattern(4000))));
+    const EditSink ignore = [](const WavFile &, const char *, qint64) {};
+    QCOMPARE(int(editWavFile(dir.filePath("missing.wav"), dir.filePath("t.wav"), 0.2, 0.4, false, ignore, nullptr)),
+             int(FileEdit::ReadFailed));
+    QVERIFY(wavbytes::writeBytes(dir.filePath("text.wav"), "not audio"));
+    QCOMPARE(int(editWavFile(dir.filePath("text.wav"), dir.filePath("t.wav"), 0.2, 0.4, false, ignore, nullptr)),
+             int(FileEdit::ReadFailed));
+    QCOMPARE(int(editWavFile(source, dir.filePath("no/such/folder/t.wav"), 0.2, 0.4, true, ignore, nullptr)),
+             int(FileEdit::WriteFailed));
+    QVERIFY(!QFile::exists(dir.filePath("t.wav")));
+    if (QFile::exists("/dev/full")) {
+        // A full disk: the edit fails as it writes, and only the link it wrote through is gone.
+        const QString full = dir.filePath("full.wav");
+        QVERIFY(QFile::link("/dev/full", full + ".part"));
+        QCOMPARE(int(editWavFile(source, full, 0.2, 0.4, false, ignore, nullptr)), int(FileEdit::WriteFailed));
+        QVERIFY(!QFile::exists(full));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWavEdit)
