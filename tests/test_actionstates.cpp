@@ -71,7 +71,7 @@ void TestActionStates::enabledStates_data()
     QTest::addColumn<QString>("enabled");
 
     // Enabled in every state below (Select All even with nothing to select).
-    const QString always = "actionOpen action_About action_Select_All btnEnd btnPlay btnProcessorPV "
+    const QString always = "actionOpen actionQuit action_About action_Select_All btnEnd btnPlay btnProcessorPV "
                            "btnProcessorSOLA btnStop ";
     // A two-second recording is drawn at the narrowest width: Zoom Out is disabled.
     const QString loaded = always + "action_Save btnZoomIn ";

@@ -198,12 +198,12 @@ void TestFailures::toolFails_data()
 
     const QByteArray invalid = "echo 'Invalid data found when processing input' >&2\nexit 1";
     const QByteArray denied = "echo 'out.wav: Permission denied' >&2\nexit 1";
+    // Opening says what failed once, in the window's own box.
     QTest::newRow("ffmpeg fails to convert")
-        << "ffmpeg" << invalid << "open mp3" << QStringList{"FFmpeg Error: Error converting file."}
-        << "FFmpeg Error: Error converting input file.\n";
+        << "ffmpeg" << invalid << "open mp3" << QStringList()
+        << "Error: \"" + dir.filePath("song.mp3") + "\" holds no audio that can be read.";
     QTest::newRow("ffmpeg may not write")
-        << "ffmpeg" << denied << "open mp3" << QStringList{"FFmpeg Error: Error converting file (permission denied)"}
-        << "FFmpeg Error: Error converting input file.\n";
+        << "ffmpeg" << denied << "open mp3" << QStringList() << "FFmpeg Error: Error converting input file.\n";
     QTest::newRow("ffmpeg fails to encode")
         << "ffmpeg" << invalid << "save mp3" << QStringList{"FFmpeg Error: Error converting file."}
         << "Error: Error creating file.\n" + dir.filePath("failed save.mp3") + "\nInvalid data found when processing input";

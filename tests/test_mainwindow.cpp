@@ -144,11 +144,12 @@ void TestMainWindow::formActions_data()
                   bool ckd = false) {
         QTest::newRow(name) << QString(name) << QString(text) << QString(keys) << en << vis << cka << ckd;
     };
-    row("actionOpen", "&Open...", "", true, true);
-    row("action_About", "&About...", "", true, true);
+    row("actionOpen", "&Open...", "Ctrl+O", true, true);
+    row("actionQuit", "&Quit", "Ctrl+Q", true, true);
+    row("action_About", "&About...", "F1", true, true);
     row("action_View_File_Info", "&View File Info...", "", true, true);
     row("actionLivePlayback", "&Live Playback", "", true, true, true, true);
-    row("action_Save", "&Save As...", "", false, true);
+    row("action_Save", "&Save As...", "Ctrl+Shift+S", false, true);
     row("actionRecent1", "Recent1", "", false, false, true, true);
     row("actionRecent2", "Recent2", "", false, false); // hidden actions report disabled
     row("actionRecent3", "Recent3", "", false, false); // hidden actions report disabled
@@ -213,7 +214,7 @@ void TestMainWindow::formMenus()
     QVERIFY(form.menu_File->toolTipsVisible());
     QCOMPARE(entries(form.menu_File),
              QStringList({"actionOpen", "action_Save", "-", "action_Reset_Current", "action_View_File_Info",
-                          "actionLivePlayback", "-", "actionRecent1", "actionRecent2", "actionRecent3", "actionRecent4", "actionRecent5"}));
+                          "actionLivePlayback", "-", "actionRecent1", "actionRecent2", "actionRecent3", "actionRecent4", "actionRecent5", "-", "actionQuit"}));
     QCOMPARE(entries(form.menu_Edit),
              QStringList({"action_Undo", "action_Redo", "-", "action_Select_All", "action_Copy", "action_Cut",
                           "action_Paste", "action_Delete_Selection", "action_Crop_to_Selection"}));

@@ -211,16 +211,16 @@ void TestOpening::failures_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("deleted WAV") << "gone.wav" << QByteArray() << "Error" << "Error copying file to temp directory.";
     QTest::newRow("deleted MP3") << "gone.mp3" << QByteArray() << "FFmpeg Error" << "Error converting input file.";
-    QTest::newRow("MP3 that is no MP3") << "text.mp3" << QByteArray("just some words\n") << "FFmpeg Error"
-                                        << "Error converting input file.";
-    QTest::newRow("unsupported type, not WAV data") << "notes.ogg" << QByteArray("OggS and then some noise")
-                                                    << "Error" << "Error reading temp (wav) file.";
+    // Whatever its name, a file that is not a WAV file of plain samples is given to ffmpeg.
+    const QString noAudio = "\"%1\" holds no audio that can be read.";
+    QTest::newRow("MP3 that is no MP3") << "text.mp3" << QByteArray("just some words\n") << "Error" << noAudio;
+    QTest::newRow("Ogg that is no Ogg") << "notes.ogg" << QByteArray("OggS and then some noise") << "Error"
+                                        << noAudio;
     QTest::newRow("deleted, unsupported type") << "gone.ogg" << QByteArray() << "Error"
                                                << "Error reading temp (wav) file.";
-    QTest::newRow("WAV name, not WAV data") << "fake.wav" << QByteArray(500, 'x') << "Error"
-                                            << "Error reading temp (wav) file.";
+    QTest::newRow("WAV name, not WAV data") << "fake.wav" << QByteArray(500, 'x') << "Error" << noAudio;
     QTest::newRow("truncated RIFF header") << "short.wav" << QByteArray("RIFF\x10\0\0\0WA", 10) << "Error"
-                                           << "Error reading temp (wav) file.";
+                                           << noAudio;
 }
 
 void TestOpening::failures()
@@ -249,7 +249,7 @@ void TestOpening::failures()
     Access::openFile(*w, bad);
     QCOMPARE(messageTitle(), title);
     // A conversion that fails also says which file, and why.
-    QCOMPARE(messageText().section('\n', 0, 0), text);
+    QCOMPARE(messageText().section('\n', 0, 0), text.contains("%1") ? text.arg(bad) : text);
     if (title == "FFmpeg Error")
         QVERIFY2(messageText().section('\n', 1).startsWith(bad + ": "), qPrintable(messageText()));
     QVERIFY(Access::messageBox(*w).isVisible());
@@ -402,19 +402,24 @@ void TestOpening::hugeFilesRefusedBeforeTheCopy_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("header"); // empty: 4 GiB of zero bytes
-    QTest::newRow("4 GiB of zero bytes") << "zeros.wav" << QByteArray();
+    QTest::addColumn<QString>("message");
+    // No WAV file: ffmpeg finds no audio in it and gives up at once.
+    const QString noAudio = "\"%1\" holds no audio that can be read.";
+    QTest::newRow("4 GiB of zero bytes") << "zeros.wav" << QByteArray() << noAudio;
     // A data chunk of 3 GiB: more than the reader takes.
     QTest::newRow("WAV of 3 GiB") << "huge.wav"
                                   << wavbytes::riff(wavbytes::chunk("fmt ", wavbytes::fmtData(1, 1, 8000, 8))
                                                         + "data" + wavbytes::le32(3u << 30),
-                                                    0xFFFFFFFFu);
-    QTest::newRow("unknown type, 4 GiB of zero bytes") << "zeros.raw" << QByteArray();
+                                                    0xFFFFFFFFu)
+                                  << "Error reading temp (wav) file.";
+    QTest::newRow("unknown type, 4 GiB of zero bytes") << "zeros.raw" << QByteArray() << noAudio;
 }
 
 void TestOpening::hugeFilesRefusedBeforeTheCopy()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, header);
+    QFETCH(QString, message);
     const QString path = dir.filePath(name);
     {
         QFile f(path);
@@ -427,7 +432,7 @@ void TestOpening::hugeFilesRefusedBeforeTheCopy()
 
     Access::openFile(*w, path);
     QVERIFY(QFile::remove(path));
-    QCOMPARE(messageText(), QString("Error reading temp (wav) file."));
+    QCOMPARE(messageText(), message.contains("%1") ? message.arg(path) : message);
     QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
     QCOMPARE(workFiles(), filesBefore);
     QVERIFY(workspaceBytes() < 1024 * 1024);

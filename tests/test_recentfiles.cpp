@@ -255,7 +255,7 @@ void TestRecentFiles::brokenFileAtStart()
     QMessageBox &box = Access::messageBox(w);
     // Not shown before the window, which would cover it.
     QVERIFY(!box.isVisible());
-    QCOMPARE(box.text(), QString("Error reading temp (wav) file."));
+    QCOMPARE(box.text(), "\"" + broken + "\" holds no audio that can be read.");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY(box.isVisible());

@@ -236,6 +236,7 @@ struct ChunkWalk
     bool haveData = false;
     qint64 dataTotal = 0;
     QVector<WavDataSpan> dataSpans; // where each data chunk's bytes lie in the file
+    bool tooLarge = false;          // refused for a chunk or data larger than memory takes
     quint64 otherBytes = 0; // header, body and pad of every chunk but the fmt and data chunks
 };
 
@@ -263,12 +264,15 @@ bool walkChunks(QFile &in, Bodies mode, ChunkWalk *walk)
         // A size past the end keeps only the bytes that are there.
         const qint64 take = qMin<qint64>(declared, fileSize - pos - 8);
         const qint64 bodyStart = pos + 8;
-        if (take > maxChunkBytes)
+        if (take > maxChunkBytes) {
+            walk->tooLarge = true;
             return false;
+        }
         const bool isFmt = !walk->haveFmt && id == "fmt ";
         const bool isData = !isFmt && idEquals(id, "data");
         const bool bodies = mode == Bodies::All || (mode == Bodies::AllButData && !isData);
-        const qint64 wanted = bodies ? take : isFmt ? qMin<qint64>(take, 16) : 0;
+        // Without bodies, the fmt chunk's first 40 bytes: the extension's subformat included.
+        const qint64 wanted = bodies ? take : isFmt ? qMin<qint64>(take, 40) : 0;
         QByteArray data;
         if (bodies || wanted > 0)
             data = largeByteArray(wanted);
@@ -303,8 +307,10 @@ bool walkChunks(QFile &in, Bodies mode, ChunkWalk *walk)
         } else if (isData) {
             walk->dataSpans.append({bodyStart, take});
             walk->dataTotal += take;
-            if (walk->dataTotal > maxChunkBytes)
+            if (walk->dataTotal > maxChunkBytes) {
+                walk->tooLarge = true;
                 return false;
+            }
             if (!walk->haveData) {
                 walk->haveData = true;
                 walk->dataIndex = walk->chunks.size();
@@ -412,6 +418,25 @@ bool probeWavFile(QFile &file)
     if (!walkChunks(file, Bodies::None, &walk) || !usableFormat(walk))
         return false;
     return joinedRiffSize(walk) <= 0xFFFFFFFFu;
+}
+
+WavKind wavKind(QFile &file)
+{
+    ChunkWalk walk;
+    if (!walkChunks(file, Bodies::None, &walk))
+        return walk.tooLarge ? WavKind::TooLarge : WavKind::NotWav;
+    if (!usableFormat(walk))
+        return WavKind::NotWav;
+    if (joinedRiffSize(walk) > 0xFFFFFFFFu)
+        return WavKind::TooLarge;
+    const char *f = walk.fmt.constData();
+    quint16 tag = le16(f);
+    if (tag == formatExtensible && walk.fmt.size() >= 26)
+        tag = le16(f + 24);
+    const quint16 bits = le16(f + 14);
+    const bool integer = tag == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool floating = tag == formatFloat && (bits == 32 || bits == 64);
+    return integer || floating ? WavKind::Plain : WavKind::Coded;
 }
 
 bool probeWavFile(const QString &path)

@@ -129,6 +129,13 @@ bool readWavFile(const QString &path, WavFile *file);
 bool probeWavFile(QFile &file);
 bool probeWavFile(const QString &path);
 
+// What a file is to the reader, judged from its headers as probeWavFile() judges it: one it
+// reads with plain samples (integer PCM of 8, 16, 24 or 32 bits, or 32- or 64-bit float),
+// one it reads whose samples are coded otherwise (ADPCM, A-law, 4-bit...), one it refuses
+// only for the size of its data, or anything else.
+enum class WavKind { Plain, Coded, TooLarge, NotWav };
+WavKind wavKind(QFile &file);
+
 // Bytes [offset, offset + size) of a file.
 struct WavDataSpan
 {

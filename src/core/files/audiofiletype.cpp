@@ -27,3 +27,9 @@ QString fileNameOf(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
+
+QString mediaFileFilter()
+{
+    return QStringLiteral("Media Files (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.mp4 *.m4a *.aac *.flac *.ogg *.oga "
+                          "*.opus *.wma *.caf *.mkv *.mka *.webm *.mov);;All Files (*)");
+}

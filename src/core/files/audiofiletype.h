@@ -11,6 +11,10 @@ AudioFileType audioFileType(const QString &path);
 // AIFF, MP3 and MP4 are converted to WAV to be worked on; everything else is read as WAV.
 bool needsConversion(AudioFileType type);
 
+// The open dialog's filters: "Media Files (...)" with the extensions of every audio and
+// video type ffmpeg is commonly asked to open, then "All Files (*)".
+QString mediaFileFilter();
+
 // The part of path after its last "/" (the whole path when it has none).
 QString fileNameOf(const QString &path);
 

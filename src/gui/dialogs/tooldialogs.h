@@ -17,6 +17,12 @@
 bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start, double length,
                QString *reason = nullptr);
 
+// The whole of a file decoded by ffmpeg into a WAV file, as runFfmpeg() does, but showing
+// nothing: undecodable is set when ffmpeg ran and could not decode it (it holds no audio that
+// can be read); any other failure (ffmpeg missing, stopped, its output unusable) leaves it
+// false. reason as for runFfmpeg().
+bool decodeWithFfmpeg(const QString &inputPath, const QString &outputPath, QString *reason, bool *undecodable);
+
 // Runs the time-stretch processor of method (processors.h). True when it
 // ran to its end: with exit code 0 only when its output is whole and as long as the speed
 // asks; a non-zero code (a crash gives the signal's number, or -1) is written to exitCode

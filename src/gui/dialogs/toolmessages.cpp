@@ -103,7 +103,12 @@ QString refuseOutput(const QString &outputPath, const QString &problem)
 
 } // namespace
 
-bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start, double length, QString *reason)
+namespace {
+
+// runFfmpeg(); with a box, a converter that ran and failed says so itself. undecodable is set
+// when it ran, was not stopped, and failed.
+bool convert(const QString &inputPath, const QString &outputPath, double start, double length, QString *reason,
+             bool withBox, bool *undecodable)
 {
     const ToolCommand command = converterCommand(inputPath, outputPath, start, length);
     const int limit = toolTimeLimitMs(audioSecondsEstimate(inputPath));
@@ -130,9 +135,26 @@ bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start
     }
     setReason(reason, lastErrorLine(result.errorText));
     const bool denied = result.errorText.contains(QStringLiteral("Permission denied"), Qt::CaseSensitive);
-    showToolBox(QStringLiteral("FFmpeg Error"), denied ? QStringLiteral("Error converting file (permission denied)")
-                                                       : QStringLiteral("Error converting file."));
+    if (undecodable)
+        *undecodable = !denied && !result.crashed;
+    if (withBox) {
+        showToolBox(QStringLiteral("FFmpeg Error"), denied ? QStringLiteral("Error converting file (permission denied)")
+                                                           : QStringLiteral("Error converting file."));
+    }
     return false;
+}
+
+} // namespace
+
+bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start, double length, QString *reason)
+{
+    return convert(inputPath, outputPath, start, length, reason, true, nullptr);
+}
+
+bool decodeWithFfmpeg(const QString &inputPath, const QString &outputPath, QString *reason, bool *undecodable)
+{
+    *undecodable = false;
+    return convert(inputPath, outputPath, 0, 0, reason, false, undecodable);
 }
 
 bool runProcessor(int method, double tempo, double pitch, const QString &inputPath, const QString &outputPath,

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QDoubleValidator>
 #include <QGuiApplication>
 #include <QIntValidator>
@@ -26,13 +27,14 @@ QString MainWindow::demoFileName()
     return QStringLiteral("tardivox-demo.wav");
 }
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     : QMainWindow(parent)
     , ui(new MainWindowForm)
     , messageBox(this)
     , workspace(QCoreApplication::applicationPid())
 {
     initTardivoxResources();
+    startDirectory = QDir::currentPath();
     // Relative paths (the demo, the message icon, the licence, the tools) resolve beside the program.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
@@ -43,7 +45,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     const QString startupFile = startupFileFromSettings();
     setUpLivePlayback();
-    loadAudioFile(startupFile, true, false, false);
+    openAtStart(fileToOpen, startupFile);
 
     connectActions();
     clipboardChanged();
@@ -54,6 +56,7 @@ MainWindow::MainWindow(QWidget *parent)
 
 void MainWindow::setUpWidgets()
 {
+    setAcceptDrops(true);
     ui->lblPleaseWait->hide();
     ui->lblBGThreadWorking->hide();
     ui->lblPleaseWait->setStyleSheet(QStringLiteral("font-weight: bold; color: red"));
@@ -108,6 +111,19 @@ QString MainWindow::startupFileFromSettings()
     return choice.path;
 }
 
+void MainWindow::openAtStart(const QString &fileToOpen, const QString &startupFile)
+{
+    if (!fileToOpen.isEmpty()) {
+        // Relative to where the program was started, not to the folder it works in.
+        const QString path = QFileInfo(QDir(startDirectory), fileToOpen).absoluteFilePath();
+        if (loadAudioFile(path, true, false, false)) {
+            addRecentFile(path);
+            return;
+        }
+    }
+    loadAudioFile(startupFile, true, false, false);
+}
+
 void MainWindow::connectActions()
 {
     for (QAction *recent : {ui->actionRecent1, ui->actionRecent2, ui->actionRecent3, ui->actionRecent4,
@@ -116,6 +132,7 @@ void MainWindow::connectActions()
     }
 
     connect(ui->actionOpen, &QAction::triggered, this, &MainWindow::openFromDialog);
+    connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
     connect(ui->action_Save, &QAction::triggered, this, &MainWindow::saveAs);
     connect(ui->action_About, &QAction::triggered, this, &MainWindow::showAbout);
     connect(ui->action_View_File_Info, &QAction::triggered, this, &MainWindow::showFileInfo);

@@ -24,6 +24,9 @@
 #include "core/view/viewstate.h"
 
 class QCloseEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QEvent;
 class QKeyEvent;
 class QShowEvent;
@@ -51,7 +54,9 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // fileToOpen: opened in place of the most recent file (the command line's FILE); when it
+    // cannot be, the window says why and opens what it would have opened otherwise.
+    explicit MainWindow(const QString &fileToOpen = QString(), QWidget *parent = nullptr);
     ~MainWindow() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,6 +71,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A file dropped on the window opens as if chosen in the Open dialog (mainwindow_drop.cpp).
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private slots:
     void on_btnPlay_clicked();
@@ -94,6 +103,7 @@ private:
     // Loads the settings, clears what killed instances left behind, and names the
     // recording to open at start: a recent one, else the demo.
     QString startupFileFromSettings();
+    void openAtStart(const QString &fileToOpen, const QString &startupFile);
     // The actions' and the transport buttons' connections.
     void connectActions();
 
@@ -121,6 +131,9 @@ private:
     bool loadNewSource(const QString &path, AudioFileType type, WavFile *headers,
                        std::shared_ptr<const WaveformSummary> *summary);
     bool stageNewSource(const QString &path, AudioFileType type, const QString &staged);
+    bool stageUnopenedSource(const QString &path, AudioFileType type, const QString &staged);
+    // Decodes a file that is not a WAV file of plain samples into staged with ffmpeg.
+    bool decodeNewSource(const QString &path, const QString &staged);
     void showConversionError(const QString &path, const QString &reason);
     void showNotRegularFile(const QString &path, const QString &kind);
     void releasePlayerMedia();
@@ -269,6 +282,8 @@ private:
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
     QString currentWavPath;
+    // The current folder when the window was made, for a relative file on the command line.
+    QString startDirectory;
     // What the plots draw: the present state's summary, and its columns for both plots.
     WaveformColumns waveform;
     ViewState view;

@@ -57,6 +57,42 @@ bool MainWindow::stageNewSource(const QString &path, AudioFileType type, const Q
     }
     removeWorkFile(staged);
 
+    const SourceFile source(path);
+    if (!source.isOpen())
+        return stageUnopenedSource(path, type, staged);
+    if (!source.isRegular()) {
+        showNotRegularFile(path, source.kind());
+        return false;
+    }
+    // A WAV file of plain samples is copied, so that the user's file is never the one worked
+    // on and edit state 0 always exists for undo; its headers are judged before the copy, so
+    // that one too large is never copied. Anything else, whatever its name, is decoded.
+    QFile headers;
+    if (!headers.open(source.handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        showMessage(QStringLiteral("Error"), readError);
+        return false;
+    }
+    switch (wavKind(headers)) {
+    case WavKind::Plain:
+        if (!copyToWorkFile(source.handle(), staged)) {
+            showMessage(QStringLiteral("Error"), QStringLiteral("Error copying file to temp directory."));
+            return false;
+        }
+        return true;
+    case WavKind::TooLarge:
+        showMessage(QStringLiteral("Error"), readError);
+        return false;
+    case WavKind::Coded:
+    case WavKind::NotWav:
+        break;
+    }
+    return decodeNewSource(path, staged);
+}
+
+bool MainWindow::stageUnopenedSource(const QString &path, AudioFileType type, const QString &staged)
+{
+    // The converter says why a file it was to convert cannot be opened; for any other file
+    // the message is the copy's or the reader's, as it always was.
     if (needsConversion(type)) {
         QString reason;
         if (!runFfmpeg(path, staged, 0, 0, &reason)) {
@@ -66,31 +102,26 @@ bool MainWindow::stageNewSource(const QString &path, AudioFileType type, const Q
         }
         return true;
     }
+    showMessage(QStringLiteral("Error"), type == AudioFileType::Wav
+                                             ? QStringLiteral("Error copying file to temp directory.")
+                                             : readError);
+    return false;
+}
 
-    // A file of any other type is copied too, so that the user's file is never the one
-    // worked on and edit state 0 always exists for undo. Its headers are judged before the
-    // copy, so that a file the reader refuses is never copied, however large it is.
-    const SourceFile source(path);
-    if (source.isOpen() && !source.isRegular()) {
-        showNotRegularFile(path, source.kind());
-        return false;
+bool MainWindow::decodeNewSource(const QString &path, const QString &staged)
+{
+    QString reason;
+    bool undecodable = false;
+    if (decodeWithFfmpeg(path, staged, &reason, &undecodable))
+        return true;
+    removeWorkFile(staged);
+    if (undecodable) {
+        showMessage(QStringLiteral("Error"), QStringLiteral("\"%1\" holds no audio that can be read.")
+                                                 .arg(QDir::toNativeSeparators(path)));
+    } else {
+        showConversionError(path, reason);
     }
-    if (source.isOpen()) {
-        QFile headers;
-        if (!headers.open(source.handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
-            || !probeWavFile(headers)) {
-            showMessage(QStringLiteral("Error"), readError);
-            return false;
-        }
-    }
-    if (!source.isOpen() || !copyToWorkFile(source.handle(), staged)) {
-        // A file of no known type is only ever reported as unreadable.
-        showMessage(QStringLiteral("Error"), type == AudioFileType::Wav
-                                                 ? QStringLiteral("Error copying file to temp directory.")
-                                                 : readError);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool MainWindow::loadNewSource(const QString &path, AudioFileType type, WavFile *headers,
@@ -250,8 +281,7 @@ void MainWindow::openFile(const QString &path)
 
 void MainWindow::openFromDialog()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), QString(),
-                                                      tr("Media Files (*.wav *.aiff *.mp3 *.mp4)"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), QString(), mediaFileFilter());
     if (!path.isEmpty())
         openFile(path);
 }
