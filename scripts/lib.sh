@@ -15,6 +15,8 @@ TARDIVOX_PACKAGES=(
     # The sound tests play into a PulseAudio daemon of their own.
     pulseaudio pulseaudio-utils
     xvfb xauth x11-apps x11-utils xdotool
+    # The install test validates the desktop entry and the AppStream metainfo.
+    desktop-file-utils appstream
     clang libclang-rt-14-dev passwd
 )
 

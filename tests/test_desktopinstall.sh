@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Installs the project into a folder of its own and checks what a desktop sees of it:
+# the desktop entry, the AppStream metainfo, the icons and the program its Exec runs.
+# Usage: test_desktopinstall.sh <build dir> <install prefix> <built program> <project version>
+set -uo pipefail
+
+build=$1
+prefix=$2
+program=$3
+version=$4
+
+desktop_id=tardivox.desktop
+metainfo_name=org.tardivox.Tardivox.metainfo.xml
+required_types=(audio/flac audio/ogg audio/mpeg audio/x-wav video/webm)
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The install copies the built program: without it, it stops at the first file.
+if [ ! -x "$program" ]; then
+    echo "FAIL: $program is not built; build the project before running this test"
+    exit 1
+fi
+
+rm -rf "$prefix"
+if ! cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
+    cat "$prefix.log"
+    echo "FAIL: cmake --install into $prefix"
+    exit 1
+fi
+
+desktop=$prefix/share/applications/$desktop_id
+metainfo=$prefix/share/metainfo/$metainfo_name
+for file in "$desktop" "$metainfo" \
+    "$prefix"/share/icons/hicolor/{scalable/apps/tardivox.svg,16x16/apps/tardivox.png,64x64/apps/tardivox.png,128x128/apps/tardivox.png}; do
+    [ -s "$file" ] || fail "not installed: ${file#"$prefix"/}"
+done
+[ "$failures" -eq 0 ] || exit 1
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop_id"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metainfo_name"
+# Checks the two files together: the launchable names an installed desktop entry.
+appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
+
+# The value of a key in the desktop entry's main group.
+desktop_value() {
+    sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$1"'=//p}' "$desktop"
+}
+
+exec_line=$(desktop_value Exec)
+[ "$exec_line" = "tardivox %f" ] || fail "Exec is '$exec_line', not 'tardivox %f'"
+
+# What Exec runs is the link in bin, which leads to the program in its folder.
+found=$(PATH="$prefix/bin:/usr/bin:/bin" command -v tardivox)
+[ "$found" = "$prefix/bin/tardivox" ] || fail "tardivox on PATH is '$found', not the installed link"
+target=$(readlink -f "$prefix/bin/tardivox")
+case $target in
+    "$prefix"/*/tardivox/tardivox) ;;
+    *) fail "bin/tardivox leads to '$target', not the program's folder in the prefix" ;;
+esac
+[ -x "$target" ] || fail "bin/tardivox leads to no executable program"
+[ -f "$(dirname "$target")/license.txt" ] || fail "the program's folder lacks the licence beside it"
+
+icon=$(desktop_value Icon)
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon '$icon' has no scalable icon"
+
+mapfile -t desktop_types < <(desktop_value MimeType | tr ';' '\n' | sed '/^$/d' | sort)
+for type in "${required_types[@]}"; do
+    printf '%s\n' "${desktop_types[@]}" | grep -qxF "$type" || fail "MimeType lacks $type"
+done
+
+# The metainfo tells software centres what the desktop entry tells file managers.
+mapfile -t metainfo_types < <(sed -n 's:.*<mediatype>\(.*\)</mediatype>.*:\1:p' "$metainfo" | sort)
+[ "${desktop_types[*]}" = "${metainfo_types[*]}" ] ||
+    fail "the metainfo's mediatypes differ from the desktop entry's MimeType"
+grep -qF "<launchable type=\"desktop-id\">$desktop_id</launchable>" "$metainfo" ||
+    fail "the metainfo's launchable is not $desktop_id"
+grep -qF "<binary>tardivox</binary>" "$metainfo" || fail "the metainfo provides no tardivox binary"
+newest=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$metainfo" | head -n 1)
+[ "$newest" = "$version" ] || fail "the newest release is '$newest', the project's version $version"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS: installed desktop entry, metainfo and icons in $prefix"
