@@ -2,3 +2,6 @@ tardivox_add_test(test_mainwindow GUI SOURCES test_mainwindow.cpp windowaccess.h
 tardivox_add_test(test_startupchoice SOURCES test_startupchoice.cpp)
 tardivox_add_test(test_about GUI SOURCES test_about.cpp)
 add_dependencies(test_mainwindow tardivox)
+tardivox_add_test(test_openanything GUI SOURCES test_openanything.cpp windowfixtures.h windowaccess.h wavbytes.h)
+target_compile_definitions(test_openanything PRIVATE TARDIVOX_TEST_VERSION="${PROJECT_VERSION}")
+add_dependencies(test_openanything tardivox)

@@ -209,15 +209,16 @@ void TestOpening::failures_data()
     QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("deleted WAV") << "gone.wav" << QByteArray() << "Error" << "Error copying file to temp directory.";
-    QTest::newRow("deleted MP3") << "gone.mp3" << QByteArray() << "FFmpeg Error" << "Error converting input file.";
+    // A file that cannot be opened is named, with the reason, whatever its type.
+    const QString missing = "\"%1\" cannot be opened: No such file or directory.";
+    QTest::newRow("deleted WAV") << "gone.wav" << QByteArray() << "Error" << missing;
+    QTest::newRow("deleted MP3") << "gone.mp3" << QByteArray() << "Error" << missing;
     // Whatever its name, a file that is not a WAV file of plain samples is given to ffmpeg.
     const QString noAudio = "\"%1\" holds no audio that can be read.";
     QTest::newRow("MP3 that is no MP3") << "text.mp3" << QByteArray("just some words\n") << "Error" << noAudio;
     QTest::newRow("Ogg that is no Ogg") << "notes.ogg" << QByteArray("OggS and then some noise") << "Error"
                                         << noAudio;
-    QTest::newRow("deleted, unsupported type") << "gone.ogg" << QByteArray() << "Error"
-                                               << "Error reading temp (wav) file.";
+    QTest::newRow("deleted Ogg") << "gone.ogg" << QByteArray() << "Error" << missing;
     QTest::newRow("WAV name, not WAV data") << "fake.wav" << QByteArray(500, 'x') << "Error" << noAudio;
     QTest::newRow("truncated RIFF header") << "short.wav" << QByteArray("RIFF\x10\0\0\0WA", 10) << "Error"
                                            << noAudio;
@@ -276,7 +277,7 @@ void TestOpening::failureKeepsTheDemo()
     QVERIFY(ui->action_View_File_Info->isEnabled()); // the demo carries tags
     const int demoMs = Access::durationMs(*w);
     Access::openFile(*w, dir.filePath("missing.wav"));
-    QCOMPARE(messageText(), QString("Error copying file to temp directory."));
+    QCOMPARE(messageText(), "\"" + dir.filePath("missing.wav") + "\" cannot be opened: No such file or directory.");
     QCOMPARE(ui->lblFilename->text(), MainWindow::demoFileName());
     QCOMPARE(Access::durationMs(*w), demoMs);
     QVERIFY(ui->action_View_File_Info->isEnabled());
@@ -312,7 +313,7 @@ void TestOpening::failedOpenKeepsTheHistory()
 
     // A recent entry whose MP3 has gone.
     Access::openFile(*w, dir.filePath("gone.mp3"));
-    QVERIFY(messageText().startsWith("Error converting input file.\n" + dir.filePath("gone.mp3") + ": "));
+    QCOMPARE(messageText(), "\"" + dir.filePath("gone.mp3") + "\" cannot be opened: No such file or directory.");
 
     // Shown, offered and kept on disk: the edited recording and the way back.
     QCOMPARE(ui->lblFilename->text(), QString("source.wav"));

@@ -269,7 +269,7 @@ void TestRecentFiles::brokenFileAtStart()
     QVERIFY(Access::currentWavPath(w).isEmpty());
     QVERIFY(writeWav8k(broken, 2));
     Access::openFile(w, dir.filePath("gone.wav"));
-    QCOMPARE(box.text(), QString("Error copying file to temp directory."));
+    QCOMPARE(box.text(), "\"" + dir.filePath("gone.wav") + "\" cannot be opened: No such file or directory.");
     QCOMPARE(Access::ui(w)->lblFilename->text(), QString("broken.wav"));
     QCOMPARE(Access::durationMs(w), 2000);
     QVERIFY(QFile::remove(broken));

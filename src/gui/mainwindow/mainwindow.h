@@ -128,10 +128,11 @@ private:
     // Copies or converts a recording chosen by the user into the work file staged, which
     // becomes edit state 0 once it has been read into file. False, with the message shown
     // and the open recording's files untouched, on failure.
-    bool loadNewSource(const QString &path, AudioFileType type, WavFile *headers,
+    bool loadNewSource(const QString &path, WavFile *headers,
                        std::shared_ptr<const WaveformSummary> *summary);
-    bool stageNewSource(const QString &path, AudioFileType type, const QString &staged);
-    bool stageUnopenedSource(const QString &path, AudioFileType type, const QString &staged);
+    bool stageNewSource(const QString &path, const QString &staged);
+    // Says why a file chosen by the user cannot be opened.
+    bool stageUnopenedSource(const QString &path);
     // Decodes a file that is not a WAV file of plain samples into staged with ffmpeg.
     bool decodeNewSource(const QString &path, const QString &staged);
     void showConversionError(const QString &path, const QString &reason);

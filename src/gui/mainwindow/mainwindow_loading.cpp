@@ -46,7 +46,7 @@ void MainWindow::showConversionError(const QString &path, const QString &reason)
     showMessage(QStringLiteral("FFmpeg Error"), text);
 }
 
-bool MainWindow::stageNewSource(const QString &path, AudioFileType type, const QString &staged)
+bool MainWindow::stageNewSource(const QString &path, const QString &staged)
 {
     // A named pipe would hold the program (or the converter) up for good, and a device
     // fill the workspace: only regular files are opened.
@@ -59,7 +59,7 @@ bool MainWindow::stageNewSource(const QString &path, AudioFileType type, const Q
 
     const SourceFile source(path);
     if (!source.isOpen())
-        return stageUnopenedSource(path, type, staged);
+        return stageUnopenedSource(path);
     if (!source.isRegular()) {
         showNotRegularFile(path, source.kind());
         return false;
@@ -89,22 +89,13 @@ bool MainWindow::stageNewSource(const QString &path, AudioFileType type, const Q
     return decodeNewSource(path, staged);
 }
 
-bool MainWindow::stageUnopenedSource(const QString &path, AudioFileType type, const QString &staged)
+bool MainWindow::stageUnopenedSource(const QString &path)
 {
-    // The converter says why a file it was to convert cannot be opened; for any other file
-    // the message is the copy's or the reader's, as it always was.
-    if (needsConversion(type)) {
-        QString reason;
-        if (!runFfmpeg(path, staged, 0, 0, &reason)) {
-            removeWorkFile(staged);
-            showConversionError(path, reason);
-            return false;
-        }
-        return true;
-    }
-    showMessage(QStringLiteral("Error"), type == AudioFileType::Wav
-                                             ? QStringLiteral("Error copying file to temp directory.")
-                                             : readError);
+    // Asked again only for the reason, which the open without waiting does not keep.
+    QFile file(path);
+    const QString reason = file.open(QIODevice::ReadOnly) ? QStringLiteral("it could not be read") : file.errorString();
+    showMessage(QStringLiteral("Error"),
+                QStringLiteral("\"%1\" cannot be opened: %2.").arg(QDir::toNativeSeparators(path), reason));
     return false;
 }
 
@@ -124,13 +115,13 @@ bool MainWindow::decodeNewSource(const QString &path, const QString &staged)
     return false;
 }
 
-bool MainWindow::loadNewSource(const QString &path, AudioFileType type, WavFile *headers,
+bool MainWindow::loadNewSource(const QString &path, WavFile *headers,
                                std::shared_ptr<const WaveformSummary> *summary)
 {
     // Made beside the open recording's edit state 0, which stays whole until the new one
     // has been read, so that a failed open leaves the recording and its history as they were.
     const QString staged = workspace.workFileName(QStringLiteral("_o_"), 0);
-    if (!stageNewSource(path, type, staged))
+    if (!stageNewSource(path, staged))
         return false;
     // One pass over the samples, a block at a time: the summary is all that stays.
     auto made = std::make_shared<WaveformSummary>();
@@ -170,7 +161,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     WavFile file;
     std::shared_ptr<const WaveformSummary> summary;
     if (newSource) {
-        if (!loadNewSource(path, type, &file, &summary))
+        if (!loadNewSource(path, &file, &summary))
             return false;
         workingPath = workspace.editStateFileName(0);
     } else if (convert) {
