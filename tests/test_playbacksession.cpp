@@ -10,6 +10,8 @@
 #include "core/playback/playbacksession.h"
 #include "core/processing/processthread.h"
 #include "toolfixtures.h"
+#include "wavbytes.h"
+#include "core/playback/livesource.h"
 
 using State = PlaybackSession::State;
 
@@ -18,6 +20,7 @@ class TestPlaybackSession : public QObject
     Q_OBJECT
 
 private slots:
+    void liveSourceReadsEveryDataChunk();
     void initTestCase();
     void renderEndsWhileNothingPlays();
     void renderTakesOverFromTheSnippet();
@@ -226,6 +229,40 @@ void TestPlaybackSession::seekOutsideTheSnippet()
     } else {
         QVERIFY(session.isSnippetHeard());
     }
+}
+
+// The live source streams the data as the reader joins it: two data chunks, split in the
+// middle of a frame with a chunk between them, are one recording.
+void TestPlaybackSession::liveSourceReadsEveryDataChunk()
+{
+    QTemporaryDir dir;
+    QByteArray data;
+    for (int i = 0; i < 5000; ++i)
+        data += wavbytes::le16(quint16(qint16(i * 6))) + wavbytes::le16(quint16(qint16(-i)));
+    const QByteArray body = wavbytes::chunk("fmt ", wavbytes::fmtData(1, 2, 8000, 16))
+                            + wavbytes::chunk("data", data.left(9999))
+                            + wavbytes::chunk("LIST", wavbytes::infoList({{"INAM", "x"}}))
+                            + wavbytes::chunk("data", data.mid(9999));
+    const QString path = dir.filePath("split.wav");
+    QVERIFY(wavbytes::writeBytes(path, wavbytes::riff(body)));
+
+    LiveSource source;
+    QString reason;
+    QVERIFY2(source.open(path, &reason), qPrintable(reason));
+    QCOMPARE(source.frames(), qint64(5000));
+    QCOMPARE(source.sampleRate(), 8000);
+    source.seek(2000);
+    QVector<float> frames(2 * 4000);
+    QCOMPARE(source.read(frames.data(), 4000), 3000);
+    for (int i = 0; i < 3000; ++i) {
+        QCOMPARE(frames.at(2 * i), float(qint16((2000 + i) * 6) / 32768.0));
+        QCOMPARE(frames.at(2 * i + 1), float(-(2000 + i) / 32768.0));
+    }
+    QCOMPARE(source.read(frames.data(), 10), 0);
+
+    QVERIFY(wavbytes::writeBytes(path, "RIFF, but no wave"));
+    QVERIFY(!source.open(path, &reason));
+    QVERIFY(reason.contains(path));
 }
 
 QTEST_GUILESS_MAIN(TestPlaybackSession)

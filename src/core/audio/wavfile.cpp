@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -418,6 +419,30 @@ bool probeWavFile(QFile &file)
     if (!walkChunks(file, Bodies::None, &walk) || !usableFormat(walk))
         return false;
     return joinedRiffSize(walk) <= 0xFFFFFFFFu;
+}
+
+bool readWavFrames(QFile &in, const QVector<WavDataSpan> &spans, int frameBytes, qint64 first, qint64 count,
+                   QByteArray *out)
+{
+    out->resize(int(count * frameBytes));
+    qint64 want = first * frameBytes;
+    qint64 left = count * frameBytes;
+    char *to = out->data();
+    for (const WavDataSpan &span : spans) {
+        if (left == 0)
+            break;
+        if (want >= span.size) {
+            want -= span.size;
+            continue;
+        }
+        const qint64 take = std::min(left, span.size - want);
+        if (!in.seek(span.offset + want) || in.read(to, take) != take)
+            return false;
+        to += take;
+        left -= take;
+        want = 0;
+    }
+    return left == 0;
 }
 
 WavKind wavKind(QFile &file)

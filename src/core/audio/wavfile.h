@@ -143,6 +143,11 @@ struct WavDataSpan
     qint64 size = 0;
 };
 
+// Frames [first, first + count) of the data that spans place in the open file in (as
+// readWavHeaders() gives them), into out. False when they are not all there.
+bool readWavFrames(QFile &in, const QVector<WavDataSpan> &spans, int frameBytes, qint64 first, qint64 count,
+                   QByteArray *out);
+
 // What readWavFile() would read, without the samples: headers gets every chunk with its
 // bytes but the data chunk, which is empty; data gets where the data chunks' bytes lie, in
 // order. Refuses what readWavFile() refuses, but for memory to hold the samples.

@@ -1,12 +1,18 @@
 #ifndef TARDIVOX_LIVESOURCE_H
 #define TARDIVOX_LIVESOURCE_H
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 
+#include "core/audio/wavfile.h"
+#include "core/view/plotdata.h"
+
 // A WAV file read in blocks from disk, as float stereo frames: the first two channels,
-// a mono recording on both sides. Never holds more than one block of the file.
+// a mono recording on both sides, its data chunks one after another as the reader joins
+// them. Never holds more than one block of the file.
 class LiveSource
 {
 public:
@@ -24,18 +30,13 @@ public:
     int read(float *out, int n);
 
 private:
-    bool readHeader(QString *why);
-    float sampleAt(const uchar *p) const;
-
     QFile m_file;
-    qint64 m_dataStart = 0;
+    WavFile m_headers;
+    QVector<WavDataSpan> m_spans;
+    PlotLayout m_layout;
     qint64 m_frames = 0;
     qint64 m_position = 0;
     int m_rate = 0;
-    int m_channels = 0;
-    int m_bits = 0;
-    int m_bytesPerSample = 0;
-    bool m_float = false;
     QByteArray m_block;
 };
 

@@ -17,31 +17,6 @@ void resetPeaks(ColumnPeaks *peaks, int count)
     peaks->max.fill(none, count);
 }
 
-// Reads frames [first, first + count) of a recording whose data lies in spans.
-bool readFrames(QFile &in, const QVector<WavDataSpan> &spans, int frameBytes, qint64 first, qint64 count,
-                QByteArray *out)
-{
-    out->resize(int(count * frameBytes));
-    qint64 want = first * frameBytes;
-    qint64 left = count * frameBytes;
-    char *to = out->data();
-    for (const WavDataSpan &span : spans) {
-        if (left == 0)
-            break;
-        if (want >= span.size) {
-            want -= span.size;
-            continue;
-        }
-        const qint64 take = std::min(left, span.size - want);
-        if (!in.seek(span.offset + want) || in.read(to, take) != take)
-            return false;
-        to += take;
-        left -= take;
-        want = 0;
-    }
-    return left == 0;
-}
-
 } // namespace
 
 void WaveformColumns::setRecording(std::shared_ptr<const WaveformSummary> summary, const QString &samplesPath,
@@ -119,7 +94,7 @@ bool WaveformColumns::fromSamples(const ColumnRange &range)
     QByteArray bytes;
     for (qint64 at = start; at < end; at += framesPerRead) {
         const qint64 n = std::min(framesPerRead, end - at);
-        if (!readFrames(in, spans, whole.frameBytes, at, n, &bytes))
+        if (!readWavFrames(in, spans, whole.frameBytes, at, n, &bytes))
             return false;
         double lo = 0.0;
         double hi = 0.0;
