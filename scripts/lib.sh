@@ -15,6 +15,8 @@ TARDIVOX_PACKAGES=(
     # The sound tests play into a PulseAudio daemon of their own.
     pulseaudio pulseaudio-utils
     xvfb xauth x11-apps x11-utils xdotool
+    # The media keys' test runs on a session bus of its own.
+    dbus-daemon dbus-bin
     clang libclang-rt-14-dev passwd
 )
 

@@ -32,6 +32,7 @@ class QTimer;
 class QWheelEvent;
 class AboutForm;
 class FileInfoDialog;
+class MprisService;
 class QPushButton;
 struct Processor;
 struct PlaybackGeometry;
@@ -155,6 +156,10 @@ private:
     void showFileInfo();
     void showAbout();
 
+    // Media keys and desktop players (mainwindow_mpris.cpp).
+    void setUpMpris();
+    void updateMprisTrack();
+
     // Processing and playback (mainwindow_processing.cpp, mainwindow_playback.cpp, mainwindow_saveas.cpp)
     void processAudio(bool renderInBackground);
     // The job a processing run works on: the controls' settings, or for a snippet cut again
@@ -268,6 +273,7 @@ private:
     bool messagePending = false;
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
+    MprisService *mpris = nullptr;
     QString currentWavPath;
     // What the plots draw: the present state's summary, and its columns for both plots.
     WaveformColumns waveform;
