@@ -17,6 +17,8 @@ TARDIVOX_PACKAGES=(
     xvfb xauth x11-apps x11-utils xdotool
     # The install test validates the desktop entry and the AppStream metainfo.
     desktop-file-utils appstream
+    # The media keys' test runs on a session bus of its own.
+    dbus-daemon dbus-bin
     clang libclang-rt-14-dev passwd
 )
 

@@ -18,6 +18,7 @@
 
 #include "gui/dialogs/aboutform.h"
 #include "gui/dialogs/pitchvalidator.h"
+#include "gui/mpris/mprisservice.h"
 #include "gui/resourceinit.h"
 #include "core/files/startupchoice.h"
 #include "core/files/workspace.h"
@@ -42,6 +43,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     scrollContents = ui->scrollAreaWidgetContents;
     setUpWidgets();
     setUpSession();
+    setUpMpris();
 
     const QString startupFile = startupFileFromSettings();
     setUpLivePlayback();
@@ -158,6 +160,9 @@ void MainWindow::connectActions()
 
 MainWindow::~MainWindow()
 {
+    // No call from the bus may reach the window while it goes.
+    delete mpris;
+    mpris = nullptr;
     // Deleting the session may run the event loop (the audio output's destructor does): no
     // timer or signal of it may reach the window in between.
     for (QTimer *timer : {playbackTimer, workingTimer}) {

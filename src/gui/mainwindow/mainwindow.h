@@ -35,6 +35,7 @@ class QTimer;
 class QWheelEvent;
 class AboutForm;
 class FileInfoDialog;
+class MprisService;
 class QPushButton;
 struct Processor;
 struct PlaybackGeometry;
@@ -169,6 +170,10 @@ private:
     void showFileInfo();
     void showAbout();
 
+    // Media keys and desktop players (mainwindow_mpris.cpp).
+    void setUpMpris();
+    void updateMprisTrack();
+
     // Processing and playback (mainwindow_processing.cpp, mainwindow_playback.cpp, mainwindow_saveas.cpp)
     void processAudio(bool renderInBackground);
     // The job a processing run works on: the controls' settings, or for a snippet cut again
@@ -282,6 +287,7 @@ private:
     bool messagePending = false;
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
+    MprisService *mpris = nullptr;
     QString currentWavPath;
     // The current folder when the window was made, for a relative file on the command line.
     QString startDirectory;

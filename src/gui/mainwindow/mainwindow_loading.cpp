@@ -221,6 +221,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
 
     actionState.saveRefused = false;
     updateActions();
+    updateMprisTrack();
     return true;
 }
 
