@@ -1,0 +1,180 @@
+#include "core/practice/practicerecord.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <cmath>
+
+#include "core/processing/processors.h"
+#include "core/view/controlmapping.h"
+
+namespace {
+
+// JSON numbers are doubles: integers beyond this are not exact, and bounding a number to it
+// before converting keeps the conversion defined.
+constexpr double largestExactInteger = 9007199254740992.0; // 2^53
+
+double inTenths(double value)
+{
+    return std::round(value * 10.0) / 10.0;
+}
+
+// Reads the fields of one object, noting the first that is missing or of the wrong type;
+// numbers are brought within the bounds asked for.
+class FieldReader
+{
+public:
+    explicit FieldReader(const QJsonObject &json) : m_json(json) {}
+
+    double number(const char *key, double lowest, double highest)
+    {
+        const QJsonValue value = field(key, QJsonValue::Double);
+        return value.isDouble() ? qBound(lowest, value.toDouble(), highest) : lowest;
+    }
+    qint64 integer(const char *key, double lowest, double highest)
+    {
+        return qRound64(number(key, lowest, highest));
+    }
+    qint64 position(const char *key) { return integer(key, 0, largestExactInteger); }
+    QString string(const char *key) { return field(key, QJsonValue::String).toString(); }
+    QJsonArray array(const char *key) { return field(key, QJsonValue::Array).toArray(); }
+
+    // Empty while every field read so far was there with its type.
+    QString badField() const { return m_badField; }
+
+private:
+    QJsonValue field(const char *key, QJsonValue::Type type)
+    {
+        const QJsonValue value = m_json.value(QLatin1String(key));
+        if (value.type() != type && m_badField.isEmpty())
+            m_badField = QLatin1String(key);
+        return value;
+    }
+
+    const QJsonObject &m_json;
+    QString m_badField;
+};
+
+QJsonObject markerJson(const PracticeMarker &marker)
+{
+    return {{"position", double(marker.positionMs)}, {"name", marker.name}};
+}
+
+QJsonObject loopJson(const PracticeLoop &loop)
+{
+    return {{"name", loop.name}, {"start", double(loop.startMs)}, {"end", double(loop.endMs)}};
+}
+
+QJsonObject marksJson(const PracticeMarks &marks, QJsonObject json)
+{
+    QJsonArray markers;
+    for (const PracticeMarker &marker : marks.markers())
+        markers.append(markerJson(marker));
+    QJsonArray loops;
+    for (const PracticeLoop &loop : marks.loops())
+        loops.append(loopJson(loop));
+    json.insert("markers", markers);
+    json.insert("loops", loops);
+    return json;
+}
+
+// The name of the first bad field, or an empty text when every item was read into marks.
+QString readMarkers(const QJsonArray &items, PracticeMarks *marks)
+{
+    for (const QJsonValue &item : items) {
+        const QJsonObject object = item.toObject();
+        FieldReader in(object);
+        const qint64 position = in.position("position");
+        const QString name = in.string("name");
+        if (!item.isObject() || !in.badField().isEmpty())
+            return QStringLiteral("markers");
+        marks->addMarker(position, name);
+    }
+    return QString();
+}
+
+QString readLoops(const QJsonArray &items, PracticeMarks *marks)
+{
+    for (const QJsonValue &item : items) {
+        const QJsonObject object = item.toObject();
+        FieldReader in(object);
+        const QString name = in.string("name");
+        const qint64 start = in.position("start");
+        const qint64 end = in.position("end");
+        if (!item.isObject() || !in.badField().isEmpty())
+            return QStringLiteral("loops");
+        marks->addLoop(name, start, end); // an empty loop is dropped
+    }
+    return QString();
+}
+
+void readSound(FieldReader &in, PracticeRecord *record)
+{
+    record->speedPercent = int(in.integer("speed", minSpeedPercent, maxSpeedPercent));
+    record->pitchSemitones = inTenths(in.number("pitch", -maxPitchSemitones, maxPitchSemitones));
+    const int method = int(in.integer("processor", 0, 1000));
+    record->processingMethod = findProcessor(method) ? method : PracticeRecord().processingMethod;
+    record->volume = int(in.integer("volume", 0, 100));
+    record->cursorMs = in.position("cursor");
+}
+
+void readStamp(FieldReader &in, PracticeFileStamp *stamp)
+{
+    stamp->path = in.string("path");
+    stamp->size = in.integer("size", 0, largestExactInteger);
+    stamp->modifiedMs = in.integer("modified", -largestExactInteger, largestExactInteger);
+}
+
+} // namespace
+
+bool PracticeRecord::operator==(const PracticeRecord &other) const
+{
+    return marks == other.marks && speedPercent == other.speedPercent
+        && inTenths(pitchSemitones) == inTenths(other.pitchSemitones) && processingMethod == other.processingMethod
+        && volume == other.volume && cursorMs == other.cursorMs;
+}
+
+QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileStamp &stamp)
+{
+    const QJsonObject json{
+        {"version", practiceRecordVersion},
+        {"path", stamp.path},
+        {"size", double(stamp.size)},
+        {"modified", double(stamp.modifiedMs)},
+        {"speed", record.speedPercent},
+        {"pitch", inTenths(record.pitchSemitones)},
+        {"processor", record.processingMethod},
+        {"volume", record.volume},
+        {"cursor", double(record.cursorMs)},
+    };
+    return marksJson(record.marks, json);
+}
+
+bool practiceRecordFromJson(const QJsonObject &json, PracticeRecord *record, PracticeFileStamp *stamp,
+    QString *error)
+{
+    const QJsonValue version = json.value("version");
+    if (!version.isDouble() || version.toDouble() != practiceRecordVersion) {
+        *error = QStringLiteral("not a record of version %1").arg(practiceRecordVersion);
+        return false;
+    }
+    FieldReader in(json);
+    PracticeFileStamp readStampValue;
+    readStamp(in, &readStampValue);
+    PracticeRecord read;
+    readSound(in, &read);
+    const QJsonArray markers = in.array("markers");
+    const QJsonArray loops = in.array("loops");
+    QString bad = in.badField();
+    if (bad.isEmpty())
+        bad = readMarkers(markers, &read.marks);
+    if (bad.isEmpty())
+        bad = readLoops(loops, &read.marks);
+    if (!bad.isEmpty()) {
+        *error = QStringLiteral("no valid \"%1\"").arg(bad);
+        return false;
+    }
+    *record = read;
+    *stamp = readStampValue;
+    return true;
+}

@@ -1,0 +1,49 @@
+#ifndef TARDIVOX_PRACTICERECORD_H
+#define TARDIVOX_PRACTICERECORD_H
+
+#include <QJsonObject>
+#include <QString>
+
+#include "core/practice/practicemarks.h"
+
+// What is kept of one recording between sessions.
+struct PracticeRecord
+{
+    PracticeMarks marks;
+    int speedPercent = 100;
+    double pitchSemitones = 0.0; // kept to one decimal
+    int processingMethod = 1;    // 1 phase vocoder, 2 SOLA (processors.h)
+    int volume = 100;            // 0 to 100
+    qint64 cursorMs = 0;
+
+    bool operator==(const PracticeRecord &other) const;
+    bool operator!=(const PracticeRecord &other) const { return !(*this == other); }
+};
+
+// The recording a record was made for, as it was then: a record is used only while the
+// recording still matches it.
+struct PracticeFileStamp
+{
+    QString path; // absolute
+    qint64 size = -1;
+    qint64 modifiedMs = 0; // since the epoch, UTC
+
+    bool operator==(const PracticeFileStamp &other) const
+    {
+        return path == other.path && size == other.size && modifiedMs == other.modifiedMs;
+    }
+    bool operator!=(const PracticeFileStamp &other) const { return !(*this == other); }
+};
+
+// The record layout this program writes; a record of a later one is not read.
+constexpr int practiceRecordVersion = 1;
+
+QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileStamp &stamp);
+
+// The record and stamp in json. False, with the reason in error, when json is not a record
+// of this version: a field missing or of the wrong type. Values out of range are brought
+// into it (positions not negative, speed 25 to 200, ...); loops left empty by that are dropped.
+bool practiceRecordFromJson(const QJsonObject &json, PracticeRecord *record, PracticeFileStamp *stamp,
+    QString *error);
+
+#endif // TARDIVOX_PRACTICERECORD_H

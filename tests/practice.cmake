@@ -1,0 +1,3 @@
+tardivox_add_test(test_practicemarks SOURCES test_practicemarks.cpp practicefixtures.h)
+tardivox_add_test(test_practicerecord SOURCES test_practicerecord.cpp practicefixtures.h)
+tardivox_add_test(test_practiceschedule SOURCES test_practiceschedule.cpp)

@@ -1,0 +1,426 @@
+// What is kept of a recording between sessions: the record file beside config.ini, read back
+// only for the recording as it was saved, never harmed by a bad record or a failed write.
+#include <QtTest>
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "core/practice/practicestore.h"
+#include "practicefixtures.h"
+
+namespace {
+
+QString describeRecord(const PracticeRecord &record)
+{
+    return QString("speed=%1 pitch=%2 processor=%3 volume=%4 cursor=%5 marks=%6")
+        .arg(record.speedPercent)
+        .arg(record.pitchSemitones)
+        .arg(record.processingMethod)
+        .arg(record.volume)
+        .arg(record.cursorMs)
+        .arg(describeMarks(record.marks));
+}
+
+PracticeRecord sampleRecord()
+{
+    PracticeRecord record;
+    record.marks = marksFromText("verse@1200 chorus@45000 solo:60000-75500 ending:90000-95000");
+    record.speedPercent = 75;
+    record.pitchSemitones = -2.5;
+    record.processingMethod = 2;
+    record.volume = 40;
+    record.cursorMs = 61234;
+    return record;
+}
+
+// Counts the messages printed while it lives.
+class MessageCounter
+{
+public:
+    MessageCounter()
+    {
+        s_all = 0;
+        s_warnings = 0;
+        s_previous = qInstallMessageHandler(&MessageCounter::count);
+    }
+    ~MessageCounter() { qInstallMessageHandler(s_previous); }
+    int all() const { return s_all; }
+    int warnings() const { return s_warnings; }
+
+private:
+    static void count(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        ++s_all;
+        if (type == QtWarningMsg || type == QtCriticalMsg)
+            ++s_warnings;
+        s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline int s_all = 0;
+    static inline int s_warnings = 0;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestPracticeRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void roundTrip_data();
+    void roundTrip();
+    void storedFile();
+    void recordName();
+    void ignored_data();
+    void ignored();
+    void broughtIntoRange_data();
+    void broughtIntoRange();
+    void failedWrite_data();
+    void failedWrite();
+
+private:
+    // A recording in a fresh folder, with a record saved for it.
+    void saveSample();
+    QString recordPath() const { return practiceRecordPath(m_data, m_recording); }
+    QJsonObject storedJson() const { return QJsonDocument::fromJson(readAll(recordPath())).object(); }
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QString m_data;
+    QString m_recording;
+};
+
+void TestPracticeRecord::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    m_data = m_dir->filePath("data");
+    m_recording = m_dir->filePath("song.wav");
+    QVERIFY(writeAll(m_recording, QByteArray(1000, 'w')));
+}
+
+void TestPracticeRecord::cleanup()
+{
+    // A folder left read-only by a failed check would not be removed.
+    QFile::setPermissions(m_data + "/practice", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_dir.reset();
+}
+
+void TestPracticeRecord::saveSample()
+{
+    QVERIFY(savePracticeRecord(m_data, m_recording, sampleRecord()));
+    PracticeRecord loaded;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+}
+
+void TestPracticeRecord::roundTrip_data()
+{
+    QTest::addColumn<QString>("record");
+
+    QTest::newRow("as a recording first opens") << describeRecord(PracticeRecord());
+    QTest::newRow("every field") << describeRecord(sampleRecord());
+    QTest::newRow("names of any text, markers at one place")
+        << "speed=200 pitch=12 processor=1 volume=0 cursor=0 marks=\"é\"@0 a\\b@0 {}@36000000 «»:10-20";
+    QTest::newRow("lowest values") << "speed=25 pitch=-12 processor=2 volume=0 cursor=0 marks=";
+    QTest::newRow("ten hours in") << "speed=100 pitch=0.1 processor=1 volume=100 cursor=36000000 marks=x:35000000-36000000";
+}
+
+void TestPracticeRecord::roundTrip()
+{
+    QFETCH(QString, record);
+
+    // The text is parsed back the way describeRecord prints it.
+    PracticeRecord saved;
+    const QStringList fields = record.section(" marks=", 0, 0).split(' ');
+    const auto value = [&](int i) { return fields.at(i).section('=', 1); };
+    saved.speedPercent = value(0).toInt();
+    saved.pitchSemitones = value(1).toDouble();
+    saved.processingMethod = value(2).toInt();
+    saved.volume = value(3).toInt();
+    saved.cursorMs = value(4).toLongLong();
+    saved.marks = marksFromText(record.section(" marks=", 1));
+    QCOMPARE(describeRecord(saved), record);
+
+    QVERIFY(savePracticeRecord(m_data, m_recording, saved));
+    PracticeRecord loaded;
+    loaded.volume = 13;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    QCOMPARE(describeRecord(loaded), record);
+    QVERIFY(loaded == saved);
+}
+
+void TestPracticeRecord::storedFile()
+{
+    saveSample();
+    PracticeRecord changed = sampleRecord();
+    changed.marks.addMarker(5, "again");
+    QVERIFY(savePracticeRecord(m_data, m_recording, changed)); // replaces the first
+
+    const QString other = m_dir->filePath("other.wav");
+    QVERIFY(writeAll(other, "o"));
+    QVERIFY(savePracticeRecord(m_data, other, PracticeRecord()));
+
+    // No temporary file is left behind: only the two records.
+    QStringList expected{QFileInfo(recordPath()).fileName(), QFileInfo(practiceRecordPath(m_data, other)).fileName()};
+    expected.sort();
+    QCOMPARE(QDir(m_data + "/practice").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+
+    // The record names the recording as it was saved.
+    const QJsonObject json = storedJson();
+    const QFileInfo recording(m_recording);
+    QCOMPARE(json.value("version").toInt(), 1);
+    QCOMPARE(json.value("path").toString(), recording.absoluteFilePath());
+    QCOMPARE(qint64(json.value("size").toDouble()), qint64(1000));
+    QCOMPARE(qint64(json.value("modified").toDouble()), recording.lastModified().toMSecsSinceEpoch());
+    PracticeRecord loaded;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    QCOMPARE(describeMarks(loaded.marks), describeMarks(changed.marks));
+}
+
+void TestPracticeRecord::recordName()
+{
+    const QByteArray hash = QCryptographicHash::hash(QFileInfo(m_recording).absoluteFilePath().toUtf8(),
+        QCryptographicHash::Sha1).toHex();
+    QCOMPARE(recordPath(), m_data + "/practice/" + hash + ".json");
+
+    // The same recording reached another way has the same record.
+    QVERIFY(QDir(m_dir->path()).mkdir("sub"));
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const QString relative = "sub/../song.wav";
+    QCOMPARE(practiceRecordPath(m_data, relative), recordPath());
+    QVERIFY(savePracticeRecord(m_data, relative, sampleRecord()));
+    QVERIFY(QDir::setCurrent(current));
+    PracticeRecord loaded;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    QVERIFY(loaded == sampleRecord());
+    QVERIFY(practiceRecordPath(m_data, m_dir->filePath("other.wav")) != recordPath());
+}
+
+void TestPracticeRecord::ignored_data()
+{
+    // "bytes": the record's bytes become value; "truncate": cut in half; "field": key set to
+    // value in the record (removed when undefined); "recording"/"record": the file changed so.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+
+    const QJsonValue none(QJsonValue::Undefined);
+    QTest::newRow("not JSON") << "bytes" << "" << QJsonValue("this is no record");
+    QTest::newRow("empty") << "bytes" << "" << QJsonValue("");
+    QTest::newRow("truncated") << "truncate" << "" << none;
+    QTest::newRow("JSON array") << "bytes" << "" << QJsonValue("[{\"version\": 1}]");
+    QTest::newRow("another object") << "bytes" << "" << QJsonValue("{\"volume\": 50}");
+    QTest::newRow("newer version") << "field" << "version" << QJsonValue(2);
+    QTest::newRow("older version") << "field" << "version" << QJsonValue(0);
+    QTest::newRow("version as text") << "field" << "version" << QJsonValue("1");
+    QTest::newRow("no version") << "field" << "version" << none;
+    QTest::newRow("speed as text") << "field" << "speed" << QJsonValue("75");
+    QTest::newRow("no cursor") << "field" << "cursor" << none;
+    QTest::newRow("size as text") << "field" << "size" << QJsonValue("1000");
+    QTest::newRow("no loops") << "field" << "loops" << none;
+    QTest::newRow("markers not a list") << "field" << "markers" << QJsonValue(QJsonObject{});
+    QTest::newRow("marker a number") << "field" << "markers" << QJsonValue(QJsonArray{5});
+    QTest::newRow("marker name a number") << "field" << "markers"
+        << QJsonValue(QJsonArray{QJsonObject{{"position", 1}, {"name", 3}}});
+    QTest::newRow("loop without end") << "field" << "loops"
+        << QJsonValue(QJsonArray{QJsonObject{{"name", "x"}, {"start", 1}}});
+    QTest::newRow("record of another recording") << "field" << "path" << QJsonValue("/elsewhere/song.wav");
+    QTest::newRow("recording grown") << "recording" << "grow" << none;
+    QTest::newRow("recording modified") << "recording" << "touch" << none;
+    QTest::newRow("recording gone") << "recording" << "remove" << none;
+    QTest::newRow("no record") << "record" << "remove" << none;
+    QTest::newRow("record a folder") << "record" << "folder" << none;
+}
+
+void TestPracticeRecord::ignored()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+
+    saveSample();
+    const QString path = recordPath();
+    QFile recording(m_recording);
+    const QDateTime modified = QFileInfo(m_recording).lastModified();
+    if (change == "bytes") {
+        QVERIFY(writeAll(path, value.toString().toUtf8()));
+    } else if (change == "truncate") {
+        const QByteArray bytes = readAll(path);
+        QVERIFY(writeAll(path, bytes.left(bytes.size() / 2)));
+    } else if (change == "field") {
+        QJsonObject json = storedJson();
+        if (value.isUndefined())
+            json.remove(key);
+        else
+            json.insert(key, value);
+        QVERIFY(writeAll(path, QJsonDocument(json).toJson()));
+    } else if (key == "grow") {
+        // Same time, other size.
+        QVERIFY(recording.open(QIODevice::Append) && recording.write("x") == 1 && recording.flush());
+        QVERIFY(recording.setFileTime(modified, QFileDevice::FileModificationTime));
+        recording.close();
+    } else if (key == "touch") {
+        QVERIFY(recording.open(QIODevice::ReadWrite));
+        QVERIFY(recording.setFileTime(modified.addSecs(2), QFileDevice::FileModificationTime));
+        recording.close();
+    } else if (change == "recording") {
+        QVERIFY(recording.remove());
+    } else {
+        QVERIFY(QFile::remove(path));
+        if (key == "folder")
+            QVERIFY(QDir().mkdir(path));
+    }
+    const QByteArray stored = readAll(path);
+
+    PracticeRecord loaded;
+    loaded.volume = 13;
+    MessageCounter messages;
+    QVERIFY(!loadPracticeRecord(m_data, m_recording, &loaded));
+    QCOMPARE(loaded.volume, 13); // untouched
+    QCOMPARE(messages.warnings(), 0);
+    QVERIFY(messages.all() <= 1);
+    QCOMPARE(readAll(path), stored); // left in place
+    QCOMPARE(QFileInfo::exists(path), change != "record" || key == "folder");
+}
+
+void TestPracticeRecord::broughtIntoRange_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("record");
+
+    const auto marker = [](double position, const QString &name) {
+        return QJsonObject{{"position", position}, {"name", name}};
+    };
+    const auto loop = [](const QString &name, double start, double end) {
+        return QJsonObject{{"name", name}, {"start", start}, {"end", end}};
+    };
+    const QString sampleMarks = " marks=" + describeMarks(sampleRecord().marks);
+    const QString sampleSound = "speed=75 pitch=-2.5 processor=2 volume=40 cursor=61234";
+    QTest::newRow("cursor before the start") << "cursor" << QJsonValue(-5)
+        << "speed=75 pitch=-2.5 processor=2 volume=40 cursor=0" + sampleMarks;
+    QTest::newRow("cursor not whole") << "cursor" << QJsonValue(99.6)
+        << "speed=75 pitch=-2.5 processor=2 volume=40 cursor=100" + sampleMarks;
+    QTest::newRow("speed too low") << "speed" << QJsonValue(10)
+        << "speed=25 pitch=-2.5 processor=2 volume=40 cursor=61234" + sampleMarks;
+    QTest::newRow("speed too high") << "speed" << QJsonValue(1e300)
+        << "speed=200 pitch=-2.5 processor=2 volume=40 cursor=61234" + sampleMarks;
+    QTest::newRow("pitch too high") << "pitch" << QJsonValue(30)
+        << "speed=75 pitch=12 processor=2 volume=40 cursor=61234" + sampleMarks;
+    QTest::newRow("pitch in hundredths") << "pitch" << QJsonValue(1.26)
+        << "speed=75 pitch=1.3 processor=2 volume=40 cursor=61234" + sampleMarks;
+    QTest::newRow("no such processor") << "processor" << QJsonValue(7)
+        << "speed=75 pitch=-2.5 processor=1 volume=40 cursor=61234" + sampleMarks;
+    QTest::newRow("volume too high") << "volume" << QJsonValue(150)
+        << "speed=75 pitch=-2.5 processor=2 volume=100 cursor=61234" + sampleMarks;
+    QTest::newRow("volume below 0") << "volume" << QJsonValue(-3)
+        << "speed=75 pitch=-2.5 processor=2 volume=0 cursor=61234" + sampleMarks;
+    QTest::newRow("markers out of order or before the start") << "markers"
+        << QJsonValue(QJsonArray{marker(50, "b"), marker(-100, "a"), marker(20, "c")})
+        << sampleSound + " marks=a@0 c@20 b@50 solo:60000-75500 ending:90000-95000";
+    QTest::newRow("loops out of range or empty") << "loops"
+        << QJsonValue(QJsonArray{loop("x", -50, 100), loop("reversed", 300, 200), loop("empty", 100, 100),
+               loop("before the start", -100, -50), loop("y", 100, 1e300)})
+        << sampleSound + " marks=verse@1200 chorus@45000 x:0-100 y:100-9007199254740992";
+}
+
+void TestPracticeRecord::broughtIntoRange()
+{
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, record);
+
+    saveSample();
+    QJsonObject json = storedJson();
+    json.insert(key, value);
+    QVERIFY(writeAll(recordPath(), QJsonDocument(json).toJson()));
+    PracticeRecord loaded;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    QCOMPARE(describeRecord(loaded), record);
+}
+
+void TestPracticeRecord::failedWrite_data()
+{
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("practice folder is a file") << "folder is a file";
+    QTest::newRow("record is a folder") << "record is a folder";
+    QTest::newRow("practice folder read-only") << "read-only";
+    QTest::newRow("disk full while writing") << "full";
+    QTest::newRow("recording gone") << "no recording";
+}
+
+void TestPracticeRecord::failedWrite()
+{
+    QFETCH(QString, failure);
+
+    const QString folder = m_data + "/practice";
+    if (failure == "folder is a file") {
+        QVERIFY(QDir().mkpath(m_data) && writeAll(folder, "in the way"));
+    } else if (failure == "record is a folder") {
+        QVERIFY(QDir().mkpath(recordPath()));
+    } else {
+        saveSample();
+    }
+    const QByteArray stored = readAll(recordPath());
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    PracticeRecord larger = sampleRecord();
+    for (int i = 0; i < 20; ++i)
+        larger.marks.addMarker(i * 100, "a longer name than most");
+    bool saved = true;
+    if (failure == "read-only") {
+        if (geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        saved = savePracticeRecord(m_data, m_recording, larger);
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    } else if (failure == "full") {
+        // Files may grow no larger than the old record: the write fails part way, as on a full disk.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit oldLimit;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+        rlimit limit = oldLimit;
+        limit.rlim_cur = rlim_t(stored.size());
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        saved = savePracticeRecord(m_data, m_recording, larger);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+        std::signal(SIGXFSZ, oldHandler);
+    } else {
+        if (failure == "no recording")
+            QVERIFY(QFile::remove(m_recording));
+        saved = savePracticeRecord(m_data, m_recording, larger);
+    }
+    QVERIFY(!saved);
+
+    // Nothing changed: the old record (if any) and no file beside it.
+    QCOMPARE(readAll(recordPath()), stored);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
+    if (!stored.isEmpty() && failure != "no recording") {
+        PracticeRecord loaded;
+        QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+        QVERIFY(loaded == sampleRecord());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPracticeRecord)
+#include "test_practicerecord.moc"
