@@ -304,9 +304,10 @@ void TestPracticeRecord::ignored()
 
 void TestPracticeRecord::broughtIntoRange_data()
 {
+    // A field of a stored sample record set to value reads back as shown (the rest unchanged).
     QTest::addColumn<QString>("key");
     QTest::addColumn<QJsonValue>("value");
-    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("shown");
 
     const auto marker = [](double position, const QString &name) {
         return QJsonObject{{"position", position}, {"name", name}};
@@ -314,40 +315,29 @@ void TestPracticeRecord::broughtIntoRange_data()
     const auto loop = [](const QString &name, double start, double end) {
         return QJsonObject{{"name", name}, {"start", start}, {"end", end}};
     };
-    const QString sampleMarks = " marks=" + describeMarks(sampleRecord().marks);
-    const QString sampleSound = "speed=75 pitch=-2.5 processor=2 volume=40 cursor=61234";
-    QTest::newRow("cursor before the start") << "cursor" << QJsonValue(-5)
-        << "speed=75 pitch=-2.5 processor=2 volume=40 cursor=0" + sampleMarks;
-    QTest::newRow("cursor not whole") << "cursor" << QJsonValue(99.6)
-        << "speed=75 pitch=-2.5 processor=2 volume=40 cursor=100" + sampleMarks;
-    QTest::newRow("speed too low") << "speed" << QJsonValue(10)
-        << "speed=25 pitch=-2.5 processor=2 volume=40 cursor=61234" + sampleMarks;
-    QTest::newRow("speed too high") << "speed" << QJsonValue(1e300)
-        << "speed=200 pitch=-2.5 processor=2 volume=40 cursor=61234" + sampleMarks;
-    QTest::newRow("pitch too high") << "pitch" << QJsonValue(30)
-        << "speed=75 pitch=12 processor=2 volume=40 cursor=61234" + sampleMarks;
-    QTest::newRow("pitch in hundredths") << "pitch" << QJsonValue(1.26)
-        << "speed=75 pitch=1.3 processor=2 volume=40 cursor=61234" + sampleMarks;
-    QTest::newRow("no such processor") << "processor" << QJsonValue(7)
-        << "speed=75 pitch=-2.5 processor=1 volume=40 cursor=61234" + sampleMarks;
-    QTest::newRow("volume too high") << "volume" << QJsonValue(150)
-        << "speed=75 pitch=-2.5 processor=2 volume=100 cursor=61234" + sampleMarks;
-    QTest::newRow("volume below 0") << "volume" << QJsonValue(-3)
-        << "speed=75 pitch=-2.5 processor=2 volume=0 cursor=61234" + sampleMarks;
+    QTest::newRow("cursor before the start") << "cursor" << QJsonValue(-5) << "cursor=0";
+    QTest::newRow("cursor not whole") << "cursor" << QJsonValue(99.6) << "cursor=100";
+    QTest::newRow("speed too low") << "speed" << QJsonValue(10) << "speed=25";
+    QTest::newRow("speed too high") << "speed" << QJsonValue(1e300) << "speed=200";
+    QTest::newRow("pitch too high") << "pitch" << QJsonValue(30) << "pitch=12";
+    QTest::newRow("pitch in hundredths") << "pitch" << QJsonValue(1.26) << "pitch=1.3";
+    QTest::newRow("no such processor") << "processor" << QJsonValue(7) << "processor=1";
+    QTest::newRow("volume too high") << "volume" << QJsonValue(150) << "volume=100";
+    QTest::newRow("volume below 0") << "volume" << QJsonValue(-3) << "volume=0";
     QTest::newRow("markers out of order or before the start") << "markers"
         << QJsonValue(QJsonArray{marker(50, "b"), marker(-100, "a"), marker(20, "c")})
-        << sampleSound + " marks=a@0 c@20 b@50 solo:60000-75500 ending:90000-95000";
+        << "marks=a@0 c@20 b@50 solo:60000-75500 ending:90000-95000";
     QTest::newRow("loops out of range or empty") << "loops"
         << QJsonValue(QJsonArray{loop("x", -50, 100), loop("reversed", 300, 200), loop("empty", 100, 100),
                loop("before the start", -100, -50), loop("y", 100, 1e300)})
-        << sampleSound + " marks=verse@1200 chorus@45000 x:0-100 y:100-9007199254740992";
+        << "marks=verse@1200 chorus@45000 x:0-100 y:100-9007199254740992";
 }
 
 void TestPracticeRecord::broughtIntoRange()
 {
     QFETCH(QString, key);
     QFETCH(QJsonValue, value);
-    QFETCH(QString, record);
+    QFETCH(QString, shown);
 
     saveSample();
     QJsonObject json = storedJson();
@@ -355,7 +345,11 @@ void TestPracticeRecord::broughtIntoRange()
     QVERIFY(writeAll(recordPath(), QJsonDocument(json).toJson()));
     PracticeRecord loaded;
     QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
-    QCOMPARE(describeRecord(loaded), record);
+
+    const QString name = shown.section('=', 0, 0);
+    QString expected = describeRecord(sampleRecord());
+    expected.replace(QRegularExpression(name == "marks" ? QString("marks=.*") : "\\b" + name + "=\\S*"), shown);
+    QCOMPARE(describeRecord(loaded), expected);
 }
 
 void TestPracticeRecord::failedWrite_data()

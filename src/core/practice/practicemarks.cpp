@@ -12,6 +12,24 @@ qint64 positionAfterDelete(qint64 ms, qint64 start, qint64 end)
     return ms < end ? start : ms - (end - start);
 }
 
+template <typename Item>
+bool renameAt(QVector<Item> &items, int index, const QString &name)
+{
+    if (index < 0 || index >= items.size())
+        return false;
+    items[index].name = name;
+    return true;
+}
+
+template <typename Item>
+bool removeAt(QVector<Item> &items, int index)
+{
+    if (index < 0 || index >= items.size())
+        return false;
+    items.remove(index);
+    return true;
+}
+
 } // namespace
 
 int PracticeMarks::addMarker(qint64 positionMs, const QString &name)
@@ -26,18 +44,12 @@ int PracticeMarks::addMarker(qint64 positionMs, const QString &name)
 
 bool PracticeMarks::renameMarker(int index, const QString &name)
 {
-    if (index < 0 || index >= m_markers.size())
-        return false;
-    m_markers[index].name = name;
-    return true;
+    return renameAt(m_markers, index, name);
 }
 
 bool PracticeMarks::removeMarker(int index)
 {
-    if (index < 0 || index >= m_markers.size())
-        return false;
-    m_markers.remove(index);
-    return true;
+    return removeAt(m_markers, index);
 }
 
 int PracticeMarks::addLoop(const QString &name, qint64 startMs, qint64 endMs)
@@ -51,18 +63,12 @@ int PracticeMarks::addLoop(const QString &name, qint64 startMs, qint64 endMs)
 
 bool PracticeMarks::renameLoop(int index, const QString &name)
 {
-    if (index < 0 || index >= m_loops.size())
-        return false;
-    m_loops[index].name = name;
-    return true;
+    return renameAt(m_loops, index, name);
 }
 
 bool PracticeMarks::removeLoop(int index)
 {
-    if (index < 0 || index >= m_loops.size())
-        return false;
-    m_loops.remove(index);
-    return true;
+    return removeAt(m_loops, index);
 }
 
 int PracticeMarks::previousMarker(qint64 ms) const
