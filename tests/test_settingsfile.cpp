@@ -174,31 +174,34 @@ void TestSettingsFile::saveReplacesByRename()
 
 void TestSettingsFile::failedSaveKeepsOldFile()
 {
-    // A full disk, made with a file size limit: the write fails part way.
-    QTemporaryDir dir;
-    const QString path = dir.filePath("config.ini");
-    SettingsValues old;
-    old.recentFiles = QStringList{"/old"};
-    QVERIFY(saveSettingsFile(path, old));
+    // A full disk, made with a file size limit: the write fails part way, either while the
+    // text is written (a long one) or only when the buffered rest is flushed (a short one).
+    for (const int length : {3000, 40}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.ini");
+        SettingsValues old;
+        old.recentFiles = QStringList{"/old"};
+        QVERIFY(saveSettingsFile(path, old));
 
-    SettingsValues big;
-    big.recentFiles = QStringList{QString(3000, 'x'), QString(3000, 'y')};
+        SettingsValues big;
+        big.recentFiles = QStringList{"/" + QString(length, 'x'), "/" + QString(length, 'y')};
 
-    struct rlimit saved;
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 100;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const bool ok = saveSettingsFile(path, big);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+        struct rlimit saved;
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 100;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const bool ok = saveSettingsFile(path, big);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
 
-    QVERIFY(!ok);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("GraphQuality=1\nRecent1=/old\nLivePlayback=1\n"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
+        QVERIFY2(!ok, qPrintable(QString::number(length)));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("GraphQuality=1\nRecent1=/old\nLivePlayback=1\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
+    }
 }
 
 void TestSettingsFile::recentRules_data()
