@@ -72,7 +72,10 @@ void TestActionStates::enabledStates_data()
 
     // Enabled in every state below (Select All even with nothing to select).
     const QString always = "actionOpen actionQuit action_About action_Select_All btnEnd btnPlay btnProcessorPV "
-                           "btnProcessorSOLA btnStop ";
+                           "btnProcessorSOLA btnStop actionKeyboardShortcuts actionPlayPause actionSkipToStart "
+                           "actionSkipToEnd actionSlower1 actionFaster1 actionSlower5 actionFaster5 "
+                           "actionPitchDown1 actionPitchUp1 actionPitchDownTenth actionPitchUpTenth actionBack2s "
+                           "actionBack5s actionLoop actionLoopStart actionLoopEnd ";
     // A two-second recording is drawn at the narrowest width: Zoom Out is disabled.
     const QString loaded = always + "action_Save btnZoomIn ";
     const QString selection = "action_Copy action_Crop_to_Selection action_Cut action_Delete_Selection ";

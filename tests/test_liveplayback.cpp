@@ -1,7 +1,8 @@
 // Live playback in the real window, heard through a PulseAudio daemon of the test's own:
-// Play sounds at once, the controls change what is heard while it plays, the selection
-// loops in the engine, an edit goes on in the new state, and once the settings are still
-// their render makes Save As write what was heard.
+// Play sounds at once, the controls and their keys change what is heard while it plays,
+// the selection loops in the engine unless Loop Selection is off, an edit goes on in the
+// new state, and once the settings are still their render makes Save As write what was
+// heard.
 #include "playbackfixtures.h"
 #include "soundfixtures.h"
 
@@ -49,6 +50,7 @@ private slots:
     void transportMovesTheStream();
     void emptyRecordingEndsAtOnce();
     void selectionLoopsInTheEngine();
+    void loopOffPlaysOnInTheEngine();
     void editGoesOnInTheNewState();
     void stillSettingsAreRenderedForSaveAs();
     void liveOffProcessesFilesAndIsRemembered();
@@ -102,6 +104,11 @@ void TestLivePlayback::controlsChangeWhatIsHeard_data()
                                         << 440.0 * std::pow(2.0, 7.0 / 12.0);
     QTest::newRow("pitch slider -5, SOLA") << "tone" << "pitch slider" << -5.0 << sola << 0.0
                                            << 440.0 * std::pow(2.0, -5.0 / 12.0);
+    // Keys of 5 % and 1 %: 100 - 4 * 5 + 2 * 1.
+    QTest::newRow("speed keys to 82 %, PV") << "pulses" << "speed keys" << 82.0 << pv << interval / 0.82 << 0.0;
+    // Keys of 1 and 0.1 semitones: 2 + 3 * 0.1.
+    QTest::newRow("pitch keys +2.3, SOLA") << "tone" << "pitch keys" << 2.3 << sola << 0.0
+                                           << 440.0 * std::pow(2.0, 2.3 / 12.0);
 }
 
 void TestLivePlayback::controlsChangeWhatIsHeard()
@@ -120,6 +127,11 @@ void TestLivePlayback::controlsChangeWhatIsHeard()
     sound::Recorder recorder;
     QVERIFY(startPlaying(w, file == "tone" ? tonePath : pulsePath, recorder));
     processor->click();
+    if (control.endsWith(" keys")) {
+        // Keys reach the active window only.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
 
     double changedAt = -1.0;
     const QVector<double> x = sound::recordFor(recorder, 4.5, [&](double now) {
@@ -129,6 +141,12 @@ void TestLivePlayback::controlsChangeWhatIsHeard()
             ui->horizontalSliderPlayback->setValue(speedSliderForPercent(int(value)));
         } else if (control == "pitch slider") {
             ui->horizontalSliderPitch->setValue(pitchSliderForSemitones(value));
+        } else if (control == "speed keys") {
+            for (const char *key : {"_", "_", "_", "_", "=", "="})
+                QTest::keySequence(&w, QKeySequence(QLatin1String(key)));
+        } else if (control == "pitch keys") {
+            for (const char *key : {".", ".", ">", ">", ">"})
+                QTest::keySequence(&w, QKeySequence(QLatin1String(key)));
         } else {
             QLineEdit *field = control == "speed field" ? ui->txtPlaybackPct : ui->txtPitchPct;
             field->setText(QString::number(value));
@@ -137,6 +155,10 @@ void TestLivePlayback::controlsChangeWhatIsHeard()
         changedAt = now;
     });
     QVERIFY(changedAt > 0.0);
+    if (control == "speed keys")
+        QCOMPARE(double(Access::controlSettings(w).speed), value);
+    else if (control == "pitch keys")
+        QCOMPARE(Access::controlSettings(w).pitch, value);
     // Heard at once, while it plays: never processed into a file first.
     QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
     QVERIFY(!Access::snippetActive(w));
@@ -240,6 +262,29 @@ void TestLivePlayback::selectionLoopsInTheEngine()
         const double step = double(onsets[i] - onsets[i - 1]) / sound::recordRate;
         QVERIFY2(std::abs(step / interval - 1.0) < 0.1, qPrintable(QString("bursts %1 s apart").arg(step)));
     }
+}
+
+// Loop Selection off: the engine plays on past the selection; on again, it loops there.
+void TestLivePlayback::loopOffPlaysOnInTheEngine()
+{
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, pulsePath));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_L);
+    QVERIFY(!Access::loopSelection(w));
+    Access::selectionStartMs(w) = 1000.0;
+    Access::selectionEndMs(w) = 1500.0;
+    Access::cursorMs(w) = 1000.0;
+    Access::play(w);
+    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) > 2000.0, 3000);
+
+    // The playhead is past the end: the loop takes it back to the start.
+    Access::selectionEndMs(w) = 4000.0;
+    QTest::keyClick(&w, Qt::Key_L);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) > 3500.0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) < 1500.0, 2000);
 }
 
 void TestLivePlayback::editGoesOnInTheNewState()

@@ -29,6 +29,7 @@ private slots:
     void formActions_data();
     void formActions();
     void formMenus();
+    void windowMenus();
     void windowSizeLimits();
     void constructorSettings();
     void pleaseWaitShowsItsWholeText_data();
@@ -237,6 +238,68 @@ void TestMainWindow::formMenus()
     QCOMPARE(form.btnZoomIn->iconSize(), QSize(24, 24));
     QCOMPARE(form.btnEnd->iconSize(), QSize(28, 24));
     QVERIFY(!form.btnPlay->icon().isNull());
+}
+
+// The window adds a Playback menu and Keyboard Shortcuts to the form's menus.
+void TestMainWindow::windowMenus()
+{
+    MainWindow window;
+    MainWindowForm *ui = MainWindowTestAccess::ui(window);
+    QStringList titles;
+    for (QAction *menu : window.menuBar()->actions())
+        titles << menu->text();
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Playback", "&Help"}));
+    QMenu *playback = window.menuBar()->actions().at(2)->menu();
+    QVERIFY(playback);
+    QCOMPARE(playback->objectName(), QString("menu_Playback"));
+
+    const QList<QPair<QString, QString>> entries{
+        {"actionPlayPause", "Play/Pause"},
+        {"actionSkipToStart", "Skip to Start"},
+        {"actionSkipToEnd", "Skip to End"},
+        {"-", ""},
+        {"actionSlower1", "Slower by 1 %"},
+        {"actionFaster1", "Faster by 1 %"},
+        {"actionSlower5", "Slower by 5 %"},
+        {"actionFaster5", "Faster by 5 %"},
+        {"-", ""},
+        {"actionPitchDown1", "Pitch Down 1 Semitone"},
+        {"actionPitchUp1", "Pitch Up 1 Semitone"},
+        {"actionPitchDownTenth", "Pitch Down 0.1 Semitone"},
+        {"actionPitchUpTenth", "Pitch Up 0.1 Semitone"},
+        {"-", ""},
+        {"actionBack2s", "Back 2 Seconds"},
+        {"actionBack5s", "Back 5 Seconds"},
+        {"-", ""},
+        {"actionLoop", "Loop Selection"},
+        {"actionLoopStart", "Loop Start"},
+        {"actionLoopEnd", "Loop End"},
+    };
+    const QList<QAction *> actions = playback->actions();
+    QCOMPARE(actions.size(), entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        QAction *action = actions.at(i);
+        if (entries.at(i).first == "-") {
+            QVERIFY(action->isSeparator());
+            continue;
+        }
+        QCOMPARE(action->objectName(), entries.at(i).first);
+        QCOMPARE(action->text(), entries.at(i).second);
+        // Its keys work wherever the focus is in the window.
+        QCOMPARE(action->parent(), &window);
+        QVERIFY(window.actions().contains(action));
+        QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+        QVERIFY(action->isEnabled());
+        QCOMPARE(action->isCheckable(), action->objectName() == "actionLoop");
+    }
+    QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
+
+    const QList<QAction *> edit = ui->menu_Edit->actions();
+    QCOMPARE(edit.size(), 11);
+    QVERIFY(edit.at(9)->isSeparator());
+    QCOMPARE(edit.at(10)->objectName(), QString("actionKeyboardShortcuts"));
+    QCOMPARE(edit.at(10)->text(), QString("&Keyboard Shortcuts..."));
+    QVERIFY(edit.at(10)->shortcuts().isEmpty());
 }
 
 void TestMainWindow::windowSizeLimits()

@@ -1,5 +1,5 @@
-// config.ini: reading its lines, the text written, the replace-by-rename save
-// and the rules of the recent list.
+// config.ini: reading its lines (the shortcut lines among them), the text written, the
+// replace-by-rename save and the rules of the recent list.
 #include <QtTest>
 
 #include <QTemporaryDir>
@@ -17,6 +17,8 @@ class TestSettingsFile : public QObject
 private slots:
     void readLines_data();
     void readLines();
+    void shortcutLines_data();
+    void shortcutLines();
     void textFormat();
     void roundTrip();
     void missingFileKeepsDefaults();
@@ -82,6 +84,38 @@ void TestSettingsFile::readLines()
     QCOMPARE(values.livePlayback, live);
 }
 
+void TestSettingsFile::shortcutLines_data()
+{
+    using Texts = QMap<QString, QString>;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Texts>("shortcuts");
+
+    QTest::newRow("none") << "GraphQuality=2\n" << Texts();
+    QTest::newRow("one") << "Shortcut.actionBack2s=F13\n" << Texts{{"actionBack2s", "F13"}};
+    // The key may be "=" itself: the value is not cut at it.
+    QTest::newRow("equals key") << "Shortcut.actionFaster1==\nShortcut.actionOpen=Ctrl+=; F2\n"
+                                << Texts{{"actionFaster1", "="}, {"actionOpen", "Ctrl+=; F2"}};
+    QTest::newRow("no key") << "Shortcut.action_Copy=\n" << Texts{{"action_Copy", ""}};
+    QTest::newRow("last wins") << "Shortcut.actionLoop=F1\nShortcut.actionLoop=F2\n" << Texts{{"actionLoop", "F2"}};
+    QTest::newRow("kept as written, unparsable too") << "Shortcut.actionLoop=Foot Pedal\r\n"
+                                                     << Texts{{"actionLoop", "Foot Pedal"}};
+    QTest::newRow("no action name") << "Shortcut.=F1\nShortcut=F2\nshortcut.actionLoop=F3\n" << Texts();
+    QTest::newRow("among the others") << "GraphQuality=2\nShortcut.actionLoop=L\nRecent1=a\nLivePlayback=0\n"
+                                      << Texts{{"actionLoop", "L"}};
+}
+
+void TestSettingsFile::shortcutLines()
+{
+    using Texts = QMap<QString, QString>;
+    QFETCH(QString, text);
+    QFETCH(Texts, shortcuts);
+
+    QTextStream in(&text, QIODevice::ReadOnly);
+    SettingsValues values;
+    readSettings(in, fakeExists, &values);
+    QCOMPARE(values.shortcuts, shortcuts);
+}
+
 void TestSettingsFile::textFormat()
 {
     SettingsValues values;
@@ -91,6 +125,11 @@ void TestSettingsFile::textFormat()
     values.livePlayback = false;
     QCOMPARE(settingsText(values),
              QString("GraphQuality=3\nRecent1=/home/u/My Song.mp3\nRecent2=/x/a=b.wav\nLivePlayback=0\n"));
+    // After the others, by action name.
+    values.shortcuts = {{"actionLoop", "F13"}, {"actionFaster1", "="}, {"action_Copy", ""}};
+    QCOMPARE(settingsText(values),
+             QString("GraphQuality=3\nRecent1=/home/u/My Song.mp3\nRecent2=/x/a=b.wav\nLivePlayback=0\n"
+                     "Shortcut.actionFaster1==\nShortcut.actionLoop=F13\nShortcut.action_Copy=\n"));
 }
 
 void TestSettingsFile::roundTrip()
@@ -108,6 +147,7 @@ void TestSettingsFile::roundTrip()
     SettingsValues saved;
     saved.graphQuality = 0;
     saved.recentFiles = QStringList{two, gone, one};
+    saved.shortcuts = {{"actionFaster1", "Ctrl+="}, {"actionPlayPause", "Space; F13"}};
     const QString path = dir.filePath("config.ini");
     QVERIFY(saveSettingsFile(path, saved));
 
@@ -119,6 +159,7 @@ void TestSettingsFile::roundTrip()
     QVERIFY(loadSettingsFile(path, &read));
     QCOMPARE(read.graphQuality, 0);
     QCOMPARE(read.recentFiles, (QStringList{two, one})); // the vanished file is dropped
+    QCOMPARE(read.shortcuts, saved.shortcuts);
 }
 
 void TestSettingsFile::missingFileKeepsDefaults()

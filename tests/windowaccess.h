@@ -22,6 +22,7 @@ struct MainWindowTestAccess {
     static double &cursorMs(MainWindow &w) { return w.view.cursorMs; }
     static double &selectionStartMs(MainWindow &w) { return w.view.selectionStartMs; }
     static double &selectionEndMs(MainWindow &w) { return w.view.selectionEndMs; }
+    static bool loopSelection(MainWindow &w) { return w.view.loopSelection; }
     static TimeAxis timeAxis(MainWindow &w) { return w.timeAxis(); }
     // The plot has laid out its axis rect: the time axis stands where it is drawn.
     static bool plotLaidOut(MainWindow &w) { return w.ui->customPlotLeft->axisRect()->width() > 0; }

@@ -8,13 +8,17 @@
 
 void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues *values)
 {
+    const QLatin1String shortcutPrefix("Shortcut.");
     while (!in.atEnd()) {
-        const QStringList parts = in.readLine().split(QLatin1Char('='));
+        const QString line = in.readLine();
+        const QStringList parts = line.split(QLatin1Char('='));
         if (parts.size() < 2)
             continue;
         const QString &key = parts.at(0);
         const QString &value = parts.at(1);
-        if (key.startsWith(QLatin1String("Recent"))) {
+        if (key.startsWith(shortcutPrefix) && key.size() > shortcutPrefix.size()) {
+            values->shortcuts.insert(key.mid(shortcutPrefix.size()), line.mid(key.size() + 1));
+        } else if (key.startsWith(QLatin1String("Recent"))) {
             // The menu has five entries and only five are ever written; later lines are extra.
             if (values->recentFiles.size() < maxRecentFiles && exists(value))
                 values->recentFiles.append(value);
@@ -34,6 +38,8 @@ QString settingsText(const SettingsValues &values)
         text += QStringLiteral("Recent") + QString::number(i + 1) + QLatin1Char('=') + values.recentFiles.at(i)
             + QLatin1Char('\n');
     text += QStringLiteral("LivePlayback=") + QLatin1Char(values.livePlayback ? '1' : '0') + QLatin1Char('\n');
+    for (auto it = values.shortcuts.begin(); it != values.shortcuts.end(); ++it)
+        text += QStringLiteral("Shortcut.") + it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n');
     return text;
 }
 

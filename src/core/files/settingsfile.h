@@ -1,6 +1,7 @@
 #ifndef TARDIVOX_SETTINGSFILE_H
 #define TARDIVOX_SETTINGSFILE_H
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,9 @@ struct SettingsValues
     QStringList recentFiles; // most recent first
     // Speed and pitch are changed while the recording plays (else through processed files).
     bool livePlayback = true;
+    // The keys of the actions whose keys were changed: action name -> portable key text
+    // (KeyBindings reads and writes it).
+    QMap<QString, QString> shortcuts;
 };
 
 using FileExistsCheck = std::function<bool(const QString &path)>;
@@ -26,10 +30,12 @@ using FileExistsCheck = std::function<bool(const QString &path)>;
 // "="; one without "=" is ignored and a value is cut at its first "=". A key starting with
 // "Recent" adds its value when exists() says the file is there, in line order, until the
 // list is full; the key "GraphQuality" sets the quality (a value that is no number gives 0).
+// "Shortcut.<action>" sets that action's keys to all of the line after the first "=" (a key
+// may be "=" itself); the last line of an action wins.
 void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues *values);
 
 // The file's text: "GraphQuality=<n>", then "Recent<k>=<path>" from 1, then "LivePlayback=<0|1>",
-// each line ending in "\n".
+// then "Shortcut.<action>=<keys>" by action name, each line ending in "\n".
 QString settingsText(const SettingsValues &values);
 
 // Reads the file at path into values; leaves them alone when it cannot be opened.

@@ -8,9 +8,12 @@ struct ViewState {
     double cursorMs = 0.0;
     double selectionStartMs = -1.0; // -1: no selection
     double selectionEndMs = -1.0;
+    // Playback goes back to the selection's start at its end (Loop Selection).
+    bool loopSelection = true;
 
     bool hasSelection() const { return selectionStartMs > -1.0 && selectionEndMs > -1.0; }
     void clearSelection() { selectionStartMs = selectionEndMs = -1.0; }
+    bool loops() const { return loopSelection && hasSelection(); }
 };
 
 // What the plots follow from one mouse event or playback tick to the next.

@@ -50,6 +50,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     openAtStart(fileToOpen, startupFile);
 
     connectActions();
+    setUpKeys();
     clipboardChanged();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
 
@@ -146,8 +147,6 @@ void MainWindow::connectActions()
     });
     connect(ui->action_Paste, &QAction::triggered, this, &MainWindow::pasteAtCursor);
     connect(ui->action_Delete_Selection, &QAction::triggered, this, [this] { editSelection(false, false); });
-    // Delete deletes as well as Backspace; the form holds only one key.
-    ui->action_Delete_Selection->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Delete)});
     connect(ui->action_Crop_to_Selection, &QAction::triggered, this, [this] { editSelection(true, false); });
     connect(ui->action_Select_All, &QAction::triggered, this, &MainWindow::selectAll);
     connect(ui->action_Undo, &QAction::triggered, this, &MainWindow::undoEdit);

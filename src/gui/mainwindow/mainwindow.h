@@ -29,6 +29,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class QEvent;
 class QKeyEvent;
+class QMenu;
 class QShowEvent;
 class QFileDialog;
 class QTimer;
@@ -169,6 +170,17 @@ private:
     void collectInfoLines(const WavChunk &chunk);
     void showFileInfo();
     void showAbout();
+
+    // Keys (mainwindow_keys.cpp): the Playback menu's actions for the controls, Keyboard
+    // Shortcuts, and every action's keys as config.ini has them.
+    void setUpKeys();
+    void addPlaybackActions(QMenu *menu);
+    void applyKeyBindings();
+    void editKeyBindings();
+    // Speed and pitch moved by a key, then processed as after a slider's move.
+    void stepControls(int speedPercent, double pitchSemitones);
+    // Loop Start and Loop End: one end of the selection at the cursor.
+    void setLoopPoint(bool start);
 
     // Media keys and desktop players (mainwindow_mpris.cpp).
     void setUpMpris();

@@ -102,7 +102,7 @@ void MainWindow::liveRecordingChanged()
 
 void MainWindow::syncLiveLoop()
 {
-    if (selectionExists())
+    if (selectionExists() && view.loopSelection)
         session->setLiveLoop(view.selectionStartMs, view.selectionEndMs);
     else
         session->setLiveLoop(0.0, 0.0);

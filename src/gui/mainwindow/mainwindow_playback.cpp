@@ -171,7 +171,7 @@ void MainWindow::updateFromTimer()
     if (session->isLive()) {
         // The engine loops in the recording itself, seamlessly.
         syncLiveLoop();
-    } else if (!tracking.selectionDragging && view.hasSelection()) {
+    } else if (!tracking.selectionDragging && view.loops()) {
         // A selection up to the right edge (its last pixel) loops 100 ms early, before the
         // media runs out.
         double loopEnd = view.selectionEndMs;

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,12 +13,20 @@
 namespace {
 const QColor cursorColor(255, 128, 128, 255);
 const QColor selectionColor(128, 128, 255, 128);
+
+// A key of Play/Pause (Space unless changed), also where its shortcut was not tried.
+bool isPlayPauseKey(const QWidget *window, const QKeyEvent *key)
+{
+    const auto *playPause = window->findChild<QAction *>(QStringLiteral("actionPlayPause"));
+    const QKeySequence pressed(key->key() | int(key->modifiers() & ~Qt::KeypadModifier));
+    return playPause && playPause->shortcuts().contains(pressed);
+}
 } // namespace
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        // Space is play/pause everywhere; it never clicks a focused button or moves a slider.
+    if (event->type() == QEvent::KeyPress && isPlayPauseKey(this, static_cast<QKeyEvent *>(event))) {
+        // Play/Pause everywhere; its key never clicks a focused button or moves a slider.
         on_btnPlay_clicked();
         return true;
     }
@@ -190,6 +199,11 @@ void MainWindow::paintPlotOverlay(QWidget *plot)
             const double left = axis.xForMs(qMin(view.selectionStartMs, view.selectionEndMs));
             const double right = axis.xForMs(qMax(view.selectionStartMs, view.selectionEndMs));
             painter.fillRect(QRectF(left, 0.0, right - left, plot->height()), selectionColor);
+        } else if (view.selectionStartMs > -1.0) {
+            // A Loop Start waiting for its end.
+            const int start = qRound(axis.xForMs(view.selectionStartMs));
+            painter.setPen(selectionColor);
+            painter.drawLine(start, 0, start, plot->height());
         }
     }
 

@@ -1,0 +1,156 @@
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "core/view/controlmapping.h"
+#include "core/view/keybindings.h"
+#include "gui/dialogs/shortcutsdialog.h"
+
+namespace {
+
+// The name the dialog shows for an action, taken once at start: Undo's and Redo's texts
+// name the edit later.
+const char *const keyLabelProperty = "tardivoxKeyLabel";
+
+QString labelOf(const QAction *action)
+{
+    QString label = action->text().remove(QLatin1Char('&'));
+    if (label.endsWith(QLatin1String("...")))
+        label.chop(3);
+    return label;
+}
+
+KeyBindings savedBindings(const SettingsValues &config)
+{
+    KeyBindings bindings;
+    bindings.applyTexts(config.shortcuts);
+    return bindings;
+}
+
+} // namespace
+
+void MainWindow::setUpKeys()
+{
+    auto *playback = new QMenu(QStringLiteral("&Playback"), this);
+    playback->setObjectName(QStringLiteral("menu_Playback"));
+    menuBar()->insertMenu(ui->menu_Help->menuAction(), playback);
+    addPlaybackActions(playback);
+
+    auto *shortcuts = new QAction(QStringLiteral("&Keyboard Shortcuts..."), this);
+    shortcuts->setObjectName(QStringLiteral("actionKeyboardShortcuts"));
+    connect(shortcuts, &QAction::triggered, this, &MainWindow::editKeyBindings);
+    ui->menu_Edit->addSeparator();
+    ui->menu_Edit->addAction(shortcuts);
+
+    for (const QString &name : KeyBindings().actionNames()) {
+        if (QAction *action = findChild<QAction *>(name))
+            action->setProperty(keyLabelProperty, labelOf(action));
+    }
+    applyKeyBindings();
+}
+
+void MainWindow::addPlaybackActions(QMenu *menu)
+{
+    // In the window as well as in the menu: the keys work wherever the focus is in it.
+    const auto add = [this, menu](const char *name, const char *text, std::function<void()> run) {
+        auto *action = new QAction(QLatin1String(text), this);
+        action->setObjectName(QLatin1String(name));
+        if (run)
+            connect(action, &QAction::triggered, this, std::move(run));
+        addAction(action);
+        menu->addAction(action);
+        return action;
+    };
+    add("actionPlayPause", "Play/Pause", [this] { on_btnPlay_clicked(); });
+    add("actionSkipToStart", "Skip to Start", [this] { on_btnStop_clicked(); });
+    add("actionSkipToEnd", "Skip to End", [this] { on_btnEnd_clicked(); });
+    menu->addSeparator();
+    add("actionSlower1", "Slower by 1 %", [this] { stepControls(-1, 0.0); });
+    add("actionFaster1", "Faster by 1 %", [this] { stepControls(1, 0.0); });
+    add("actionSlower5", "Slower by 5 %", [this] { stepControls(-5, 0.0); });
+    add("actionFaster5", "Faster by 5 %", [this] { stepControls(5, 0.0); });
+    menu->addSeparator();
+    add("actionPitchDown1", "Pitch Down 1 Semitone", [this] { stepControls(0, -1.0); });
+    add("actionPitchUp1", "Pitch Up 1 Semitone", [this] { stepControls(0, 1.0); });
+    add("actionPitchDownTenth", "Pitch Down 0.1 Semitone", [this] { stepControls(0, -0.1); });
+    add("actionPitchUpTenth", "Pitch Up 0.1 Semitone", [this] { stepControls(0, 0.1); });
+    menu->addSeparator();
+    add("actionBack2s", "Back 2 Seconds", [this] { seekToMs(cursorRecordingMs() - 2000.0); });
+    add("actionBack5s", "Back 5 Seconds", [this] { seekToMs(cursorRecordingMs() - 5000.0); });
+    menu->addSeparator();
+    QAction *loop = add("actionLoop", "Loop Selection", nullptr);
+    loop->setCheckable(true);
+    loop->setChecked(view.loopSelection);
+    connect(loop, &QAction::toggled, this, [this](bool on) {
+        view.loopSelection = on;
+        if (session->isLive())
+            syncLiveLoop();
+    });
+    add("actionLoopStart", "Loop Start", [this] { setLoopPoint(true); });
+    add("actionLoopEnd", "Loop End", [this] { setLoopPoint(false); });
+}
+
+void MainWindow::applyKeyBindings()
+{
+    const KeyBindings bindings = savedBindings(config);
+    for (const QString &name : bindings.actionNames()) {
+        if (QAction *action = findChild<QAction *>(name))
+            action->setShortcuts(bindings.keys(name));
+    }
+}
+
+void MainWindow::editKeyBindings()
+{
+    const KeyBindings bindings = savedBindings(config);
+    QHash<QString, QString> labels;
+    for (const QString &name : bindings.actionNames()) {
+        if (const QAction *action = findChild<QAction *>(name))
+            labels.insert(name, action->property(keyLabelProperty).toString());
+    }
+    ShortcutsDialog dialog(bindings, labels, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    config.shortcuts = dialog.bindings().changedTexts();
+    saveSettings();
+    applyKeyBindings();
+}
+
+void MainWindow::stepControls(int speedPercent, double pitchSemitones)
+{
+    const SoundSettings now = controlSettings();
+    SoundSettings wanted = now;
+    wanted.speed = clampSpeedPercent(now.speed + speedPercent);
+    // The pitch field takes one decimal.
+    wanted.pitch = clampPitchSemitones(qRound((now.pitch + pitchSemitones) * 10.0) / 10.0);
+    if (wanted.speed == now.speed && wanted.pitch == now.pitch)
+        return;
+    showSettings(wanted);
+    // As at a slider's release: live playback hears it at once, else it is processed.
+    processAudio(true);
+}
+
+void MainWindow::setLoopPoint(bool start)
+{
+    const double at = cursorRecordingMs();
+    if (start) {
+        view.selectionStartMs = at;
+        // An end at or before the new start is none: the loop waits for Loop End.
+        if (view.selectionEndMs <= at)
+            view.selectionEndMs = -1.0;
+    } else {
+        if (at <= 0.0)
+            return;
+        // Without a start before it, the loop starts at the beginning.
+        if (view.selectionStartMs < 0.0 || view.selectionStartMs >= at)
+            view.selectionStartMs = 0.0;
+        view.selectionEndMs = at;
+    }
+    actionState.wholeSelection = false;
+    if (session->isLive())
+        syncLiveLoop();
+    updateActions();
+    repaintPlots();
+}

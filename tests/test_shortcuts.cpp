@@ -1,0 +1,475 @@
+// Keys on the real window: every default key reaches its action, the keys for the
+// controls move them as the fields would, seek back, loop the selection and set its
+// ends; the Keyboard Shortcuts dialog refuses a key in use, and a changed key is saved
+// to config.ini and used after a restart.
+#include "playbackfixtures.h"
+
+#include <QDialogButtonBox>
+#include <QKeySequenceEdit>
+#include <QToolButton>
+
+#include "core/view/keybindings.h"
+#include "gui/dialogs/shortcutsdialog.h"
+
+using namespace pb;
+
+class TestShortcuts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void everyDefaultKeyReachesItsAction();
+    void controlKeys_data();
+    void controlKeys();
+    void backKeys_data();
+    void backKeys();
+    void backWhilePlaying();
+    void transportKeys();
+    void loopEndKeys_data();
+    void loopEndKeys();
+    void loopKeyTurnsTheLoopOff();
+    void dialogRefusesAKeyInUse_data();
+    void dialogRefusesAKeyInUse();
+    void dialogChecksAKeyNotYetFinished();
+    void dialogResetsAndClears();
+    void changedKeyIsSavedAndUsedAfterRestart();
+    void unparsableSavedKeyIsIgnored();
+    void playPauseKeyChangedFreesSpace();
+
+private:
+    QTemporaryDir dir;
+    QString recording;
+    // Processed at every key of the controls: short.
+    QString shortRecording;
+};
+
+namespace {
+
+QKeySequence key(const char *text)
+{
+    return QKeySequence::fromString(QLatin1String(text), QKeySequence::PortableText);
+}
+
+// Shortcuts reach only the active window.
+bool openActive(MainWindow &w, const QString &path)
+{
+    if (!openShown(w, path))
+        return false;
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+QAction *action(MainWindow &w, const QString &name)
+{
+    return w.findChild<QAction *>(name);
+}
+
+// Types key into a field of the dialog as the user does, then waits for the field to
+// finish recording.
+bool typeKey(QKeySequenceEdit *edit, const QKeySequence &k)
+{
+    QSignalSpy finished(edit, &QKeySequenceEdit::editingFinished);
+    QTest::keySequence(edit, k);
+    return finished.wait(5000);
+}
+
+QHash<QString, QString> testLabels()
+{
+    return {{"actionOpen", "Open"},
+            {"action_Undo", "Undo"},
+            {"actionLoop", "Loop Selection"},
+            {"actionBack2s", "Back 2 Seconds"}};
+}
+
+} // namespace
+
+void TestShortcuts::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    recording = dir.filePath("six seconds.wav");
+    QVERIFY(writeWav8k(recording, 6));
+    shortRecording = dir.filePath("two seconds.wav");
+    QVERIFY(writeWav8k(shortRecording, 2));
+}
+
+void TestShortcuts::init()
+{
+    QFile::remove(fixtures::configPath());
+}
+
+// Each key of the table, sent to the window, triggers its action and no other: what the
+// actions do is taken away first, and those disabled now are enabled.
+void TestShortcuts::everyDefaultKeyReachesItsAction()
+{
+    MainWindow w;
+    QVERIFY(openActive(w, recording));
+    QList<QAction *> actions;
+    for (const KeyAction &entry : KeyBindings::table()) {
+        QAction *a = action(w, entry.name);
+        QVERIFY2(a, qPrintable(entry.name));
+        QCOMPARE(a->shortcuts(), entry.defaults);
+        disconnect(a, &QAction::triggered, nullptr, nullptr);
+        a->setEnabled(true);
+        actions << a;
+    }
+    for (QAction *a : qAsConst(actions)) {
+        for (const QKeySequence &k : a->shortcuts()) {
+            QList<QAction *> triggered;
+            QList<QMetaObject::Connection> spies;
+            for (QAction *other : qAsConst(actions))
+                spies << connect(other, &QAction::triggered, [&triggered, other] { triggered << other; });
+            QTest::keySequence(&w, k);
+            for (const auto &spy : qAsConst(spies))
+                disconnect(spy);
+            QVERIFY2(triggered == QList<QAction *>{a}, qPrintable(a->objectName() + " " + k.toString()));
+        }
+    }
+}
+
+void TestShortcuts::controlKeys_data()
+{
+    QTest::addColumn<QString>("speedBefore");
+    QTest::addColumn<QString>("pitchBefore");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("speedText");
+    QTest::addColumn<int>("speedSlider");
+    QTest::addColumn<QString>("pitchText");
+    QTest::addColumn<int>("pitchSlider");
+
+    QTest::newRow("faster by 1 %") << "100" << "0" << "=" << "101" << 15 << "0" << 0;
+    QTest::newRow("slower by 1 %") << "100" << "0" << "-" << "99" << 14 << "0" << 0;
+    QTest::newRow("faster by 5 %") << "100" << "0" << "+" << "105" << 16 << "0" << 0;
+    QTest::newRow("slower by 5 %") << "100" << "0" << "_" << "95" << 14 << "0" << 0;
+    QTest::newRow("faster by 5 % up to 200") << "198" << "0" << "+" << "200" << 35 << "0" << 0;
+    QTest::newRow("slower at 25 %") << "25" << "0" << "-" << "25" << 0 << "0" << 0;
+    QTest::newRow("pitch up 1") << "100" << "0" << "." << "100" << 15 << "1" << 2;
+    QTest::newRow("pitch down 1") << "100" << "0.5" << "," << "100" << 15 << "-0.5" << -1;
+    QTest::newRow("pitch up 0.1") << "100" << "0" << ">" << "100" << 15 << "0.1" << 0;
+    QTest::newRow("pitch down 0.1") << "100" << "0" << "<" << "100" << 15 << "-0.1" << 0;
+    QTest::newRow("pitch up 0.1 past a slider step") << "100" << "0.5" << ">" << "100" << 15 << "0.6" << 1;
+    QTest::newRow("pitch up 1 to the top") << "100" << "11.5" << "." << "100" << 15 << "12" << 24;
+    QTest::newRow("pitch down 0.1 at the bottom") << "100" << "-12" << "<" << "100" << 15 << "-12" << -24;
+    QTest::newRow("several keys") << "100" << "0" << "+; +; -; >; >; ." << "109" << 16 << "1.2" << 2;
+}
+
+// A key sets the sliders and the fields as showing the settings does, and the settings are
+// processed at once, as at a slider's release.
+void TestShortcuts::controlKeys()
+{
+    QFETCH(QString, speedBefore);
+    QFETCH(QString, pitchBefore);
+    QFETCH(QString, keys);
+    QFETCH(QString, speedText);
+    QFETCH(int, speedSlider);
+    QFETCH(QString, pitchText);
+    QFETCH(int, pitchSlider);
+
+    MainWindow w;
+    QVERIFY(openActive(w, shortRecording));
+    MainWindowForm *ui = Access::ui(w);
+    type(ui->txtPlaybackPct, speedBefore);
+    type(ui->txtPitchPct, pitchBefore);
+    QTRY_VERIFY(Access::heardSettings(w).soundsLike(Access::controlSettings(w)));
+
+    for (const QKeySequence &k : QKeySequence::listFromString(keys, QKeySequence::PortableText))
+        QTest::keySequence(&w, k);
+    QCOMPARE(ui->txtPlaybackPct->text(), speedText);
+    QCOMPARE(ui->horizontalSliderPlayback->value(), speedSlider);
+    QCOMPARE(ui->txtPitchPct->text(), pitchText);
+    QCOMPARE(ui->horizontalSliderPitch->value(), pitchSlider);
+    QVERIFY(!Access::controlsChanged(w));
+    QTRY_VERIFY_WITH_TIMEOUT(Access::heardSettings(w).soundsLike(Access::controlSettings(w)), 10000);
+    QCOMPARE(Access::heardSettings(w).speed, speedText.toInt());
+    QVERIFY(qAbs(Access::heardSettings(w).pitch - pitchText.toDouble()) < 1e-9);
+    QVERIFY(Access::messageBox(w).text().isEmpty());
+}
+
+void TestShortcuts::backKeys_data()
+{
+    QTest::addColumn<double>("cursorBefore");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<double>("cursorAfter");
+
+    QTest::newRow("back 2 s") << 4000.0 << "B" << 2000.0;
+    QTest::newRow("back 5 s") << 5500.0 << "Shift+B" << 500.0;
+    QTest::newRow("back 2 s near the start") << 1500.0 << "B" << 0.0;
+    QTest::newRow("back 5 s near the start") << 4000.0 << "Shift+B" << 0.0;
+}
+
+void TestShortcuts::backKeys()
+{
+    QFETCH(double, cursorBefore);
+    QFETCH(QString, keyText);
+    QFETCH(double, cursorAfter);
+
+    MainWindow w;
+    QVERIFY(openActive(w, recording));
+    Access::cursorMs(w) = cursorBefore;
+    QTest::keySequence(&w, QKeySequence::fromString(keyText, QKeySequence::PortableText));
+    QCOMPARE(Access::cursorMs(w), cursorAfter);
+}
+
+// The playhead goes back and plays on from there.
+void TestShortcuts::backWhilePlaying()
+{
+    MainWindow w;
+    QVERIFY(openActive(w, recording));
+    Access::cursorMs(w) = 4000.0;
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) > 4.2, 3000);
+    const double before = playheadSeconds(w);
+    QTest::keyClick(&w, Qt::Key_B);
+    QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) < before - 1.5, 3000);
+    QVERIFY(Access::isPlaying(w));
+    QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) > before - 1.3, 3000);
+}
+
+void TestShortcuts::transportKeys()
+{
+    MainWindow w;
+    QVERIFY(openActive(w, recording));
+    Access::selectionStartMs(w) = 1000.0;
+    Access::selectionEndMs(w) = 2000.0;
+    QTest::keyClick(&w, Qt::Key_End);
+    QCOMPARE(Access::cursorMs(w), 6000.0);
+    QCOMPARE(Access::selectionStartMs(w), -1.0);
+    QTest::keyClick(&w, Qt::Key_Home);
+    QCOMPARE(Access::cursorMs(w), 0.0);
+
+    QTest::keyClick(&w, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    QTest::keyClick(&w, Qt::Key_Space);
+    QVERIFY(!Access::isPlaying(w));
+}
+
+void TestShortcuts::loopEndKeys_data()
+{
+    // Each step: "<ms>" puts the cursor there, "[" and "]" are the keys.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+
+    QTest::newRow("start, then end") << QStringList{"1000", "[", "2500", "]"} << 1000.0 << 2500.0;
+    QTest::newRow("start alone waits for its end") << QStringList{"1000", "["} << 1000.0 << -1.0;
+    QTest::newRow("end alone: from the beginning") << QStringList{"2500", "]"} << 0.0 << 2500.0;
+    QTest::newRow("end before the start") << QStringList{"3000", "[", "2000", "]"} << 0.0 << 2000.0;
+    QTest::newRow("start after the end") << QStringList{"1000", "[", "2000", "]", "3000", "["} << 3000.0 << -1.0;
+    QTest::newRow("start moved inside") << QStringList{"1000", "[", "3000", "]", "2000", "["} << 2000.0 << 3000.0;
+    QTest::newRow("end moved later") << QStringList{"1000", "[", "3000", "]", "5000", "]"} << 1000.0 << 5000.0;
+    QTest::newRow("end at the beginning: none") << QStringList{"0", "]"} << -1.0 << -1.0;
+}
+
+void TestShortcuts::loopEndKeys()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(double, start);
+    QFETCH(double, end);
+
+    MainWindow w;
+    QVERIFY(openActive(w, recording));
+    for (const QString &step : qAsConst(steps)) {
+        if (step == "[")
+            QTest::keyClick(&w, Qt::Key_BracketLeft);
+        else if (step == "]")
+            QTest::keyClick(&w, Qt::Key_BracketRight);
+        else
+            Access::cursorMs(w) = step.toDouble();
+    }
+    QCOMPARE(Access::selectionStartMs(w), start);
+    QCOMPARE(Access::selectionEndMs(w), end);
+    // A selection of both ends can be edited like one made with the mouse.
+    QCOMPARE(Access::ui(w)->action_Delete_Selection->isEnabled(), end > -1.0);
+}
+
+// With the loop off, playback runs on past the selection's end.
+void TestShortcuts::loopKeyTurnsTheLoopOff()
+{
+    MainWindow w;
+    QVERIFY(openActive(w, recording));
+    QAction *loop = action(w, "actionLoop");
+    QTest::keyClick(&w, Qt::Key_L);
+    QVERIFY(!loop->isChecked());
+    QVERIFY(!Access::loopSelection(w));
+
+    Access::selectionStartMs(w) = 1000.0;
+    Access::selectionEndMs(w) = 1500.0;
+    Access::cursorMs(w) = 1000.0;
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) > 2.2, 5000);
+    QCOMPARE(Access::selectionEndMs(w), 1500.0);
+
+    // On again: back to the start of the selection.
+    QTest::keyClick(&w, Qt::Key_L);
+    QVERIFY(loop->isChecked());
+    QVERIFY(Access::loopSelection(w));
+    QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) < 1.6, 3000);
+}
+
+void TestShortcuts::dialogRefusesAKeyInUse_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QKeySequence>("typed");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("another action's key") << 0 << key("Ctrl+Z") << "Ctrl+Z is already used by \"Undo\".";
+    QTest::newRow("a new action's key") << 1 << key("L") << "L is already used by \"Loop Selection\".";
+    QTest::newRow("the waveform's key") << 0 << key("Left") << "Left is already used by \"Move Cursor Left\".";
+    QTest::newRow("its own first key") << 1 << key("B") << "B is already used by \"Back 2 Seconds\".";
+    QTest::newRow("the start of another's") << 0 << key("Ctrl+O, X") << "Ctrl+O, X is already used by \"Open\".";
+}
+
+void TestShortcuts::dialogRefusesAKeyInUse()
+{
+    QFETCH(int, slot);
+    QFETCH(QKeySequence, typed);
+    QFETCH(QString, refusal);
+
+    ShortcutsDialog dialog(KeyBindings(), testLabels());
+    dialog.show();
+    QKeySequenceEdit *edit = dialog.keyEdit("actionBack2s", slot);
+    QVERIFY(edit);
+    const QKeySequence before = edit->keySequence();
+    QVERIFY(typeKey(edit, typed));
+    QCOMPARE(dialog.refusal(), refusal);
+    QCOMPARE(edit->keySequence(), before);
+    QVERIFY(dialog.bindings().changedTexts().isEmpty());
+
+    // A free key is taken, and the word of the refusal goes.
+    QVERIFY(typeKey(edit, key("F13")));
+    QCOMPARE(dialog.refusal(), QString());
+    const QList<QKeySequence> taken = slot == 0 ? QList<QKeySequence>{key("F13")}
+                                                : QList<QKeySequence>{key("B"), key("F13")};
+    QCOMPARE(dialog.bindings().keys("actionBack2s"), taken);
+}
+
+// OK checks a key still being recorded, and keeps the dialog open when it is taken.
+void TestShortcuts::dialogChecksAKeyNotYetFinished()
+{
+    ShortcutsDialog dialog(KeyBindings(), testLabels());
+    dialog.show();
+    dialog.keyEdit("actionLoop", 0)->setKeySequence(key("Ctrl+Z"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.refusal(), QString("Ctrl+Z is already used by \"Undo\"."));
+    QCOMPARE(dialog.keyEdit("actionLoop", 0)->keySequence(), key("L"));
+
+    dialog.keyEdit("actionLoop", 0)->setKeySequence(key("F16"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.bindings().changedTexts(), (QMap<QString, QString>{{"actionLoop", "F16"}}));
+}
+
+void TestShortcuts::dialogResetsAndClears()
+{
+    KeyBindings changed;
+    changed.applyTexts({{"actionBack2s", "F13"}, {"action_Undo", "F2"}});
+    ShortcutsDialog dialog(changed, testLabels());
+    dialog.show();
+    QCOMPARE(dialog.keyEdit("actionBack2s", 0)->keySequence(), key("F13"));
+    QCOMPARE(dialog.keyEdit("action_Delete_Selection", 1)->keySequence(), key("Del"));
+
+    auto *clear = dialog.findChild<QToolButton *>("action_Delete_Selection:clear");
+    QVERIFY(clear);
+    clear->click();
+    QCOMPARE(dialog.bindings().keys("action_Delete_Selection"), QList<QKeySequence>());
+    QCOMPARE(dialog.bindings().changedTexts().value("action_Delete_Selection", "none"), QString());
+    // Backspace is free now.
+    QVERIFY(typeKey(dialog.keyEdit("actionLoop", 1), key("Backspace")));
+    QCOMPARE(dialog.refusal(), QString());
+
+    auto *reset = dialog.findChild<QPushButton *>("resetToDefaults");
+    QVERIFY(reset);
+    QCOMPARE(reset->text(), QString("Reset to Defaults"));
+    reset->click();
+    QVERIFY(dialog.bindings().changedTexts().isEmpty());
+    QCOMPARE(dialog.keyEdit("actionBack2s", 0)->keySequence(), key("B"));
+    QCOMPARE(dialog.keyEdit("actionLoop", 1)->keySequence(), QKeySequence());
+}
+
+// Through the window: the dialog from the Edit menu, its key in config.ini, and a new
+// window reading that file.
+void TestShortcuts::changedKeyIsSavedAndUsedAfterRestart()
+{
+    {
+        MainWindow w;
+        QVERIFY(openActive(w, recording));
+        // Answered once it shows; closed whatever happens, so that the test goes on.
+        QString title;
+        bool typed = false;
+        QTimer::singleShot(0, &w, [&] {
+            auto *dialog = w.findChild<ShortcutsDialog *>();
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            typed = typeKey(dialog->keyEdit("actionBack2s", 0), key("F13")) && dialog->refusal().isEmpty();
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        action(w, "actionKeyboardShortcuts")->trigger();
+        QCOMPARE(title, QString("Keyboard Shortcuts"));
+        QVERIFY(typed);
+        QCOMPARE(action(w, "actionBack2s")->shortcuts(), QList<QKeySequence>{key("F13")});
+
+        QFile file(fixtures::configPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.filter("Shortcut."), QStringList{"Shortcut.actionBack2s=F13"});
+        QVERIFY(lines.first().startsWith("GraphQuality="));
+        QCOMPARE(lines.last(), QString("Shortcut.actionBack2s=F13"));
+    }
+
+    MainWindow again;
+    QVERIFY(openActive(again, recording));
+    QCOMPARE(action(again, "actionBack2s")->shortcuts(), QList<QKeySequence>{key("F13")});
+    Access::cursorMs(again) = 4000.0;
+    QTest::keyClick(&again, Qt::Key_B);
+    QCOMPARE(Access::cursorMs(again), 4000.0);
+    QTest::keyClick(&again, Qt::Key_F13);
+    QCOMPARE(Access::cursorMs(again), 2000.0);
+}
+
+void TestShortcuts::unparsableSavedKeyIsIgnored()
+{
+    QDir().mkpath(QFileInfo(fixtures::configPath()).path());
+    QVERIFY(wavbytes::writeBytes(fixtures::configPath(),
+                                 "LivePlayback=0\nShortcut.actionBack2s=Foot Pedal\nShortcut.actionLoop=F14\n"));
+    MainWindow w;
+    QVERIFY(openActive(w, recording));
+    QCOMPARE(action(w, "actionBack2s")->shortcuts(), QList<QKeySequence>{key("B")});
+    QCOMPARE(action(w, "actionLoop")->shortcuts(), QList<QKeySequence>{key("F14")});
+    Access::cursorMs(w) = 4000.0;
+    QTest::keyClick(&w, Qt::Key_B);
+    QCOMPARE(Access::cursorMs(w), 2000.0);
+    QTest::keyClick(&w, Qt::Key_F14);
+    QVERIFY(!Access::loopSelection(w));
+}
+
+// Space plays no more, on the waveform or on a button, once Play/Pause has another key.
+void TestShortcuts::playPauseKeyChangedFreesSpace()
+{
+    QDir().mkpath(QFileInfo(fixtures::configPath()).path());
+    QVERIFY(wavbytes::writeBytes(fixtures::configPath(), "Shortcut.actionPlayPause=F15\n"));
+    MainWindow w;
+    QVERIFY(openActive(w, recording));
+    MainWindowForm *ui = Access::ui(w);
+    for (QWidget *widget : {static_cast<QWidget *>(ui->customPlotLeft), static_cast<QWidget *>(ui->btnEnd)}) {
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Space);
+        QVERIFY(!Access::isPlaying(w));
+    }
+    QTest::keyClick(ui->customPlotLeft, Qt::Key_F15);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    // Also where no shortcut is tried: a key sent to the waveform itself.
+    QKeyEvent pause(QEvent::KeyPress, Qt::Key_F15, Qt::NoModifier);
+    QApplication::sendEvent(ui->customPlotLeft, &pause);
+    QVERIFY(!Access::isPlaying(w));
+}
+
+QTEST_MAIN(TestShortcuts)
+#include "test_shortcuts.moc"
