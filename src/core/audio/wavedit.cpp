@@ -151,9 +151,7 @@ FileEdit editWavFile(const QString &source, const QString &target, double startF
     QFile in(source);
     if (!readWavHeaders(source, &record, &spans) || !in.open(QIODevice::ReadOnly))
         return FileEdit::ReadFailed;
-    qint64 size = 0;
-    for (const WavDataSpan &span : qAsConst(spans))
-        size += span.size;
+    const qint64 size = wavDataBytes(spans);
     const DataRange range = selectionRange(quint32(size), startFraction, endFraction, record.frameBytes());
     // Crop keeps the range; Delete keeps what lies before and after it.
     QVector<QPair<qint64, qint64>> kept;

@@ -421,6 +421,14 @@ bool probeWavFile(QFile &file)
     return joinedRiffSize(walk) <= 0xFFFFFFFFu;
 }
 
+qint64 wavDataBytes(const QVector<WavDataSpan> &spans)
+{
+    qint64 bytes = 0;
+    for (const WavDataSpan &span : spans)
+        bytes += span.size;
+    return bytes;
+}
+
 bool readWavFrames(QFile &in, const QVector<WavDataSpan> &spans, int frameBytes, qint64 first, qint64 count,
                    QByteArray *out)
 {

@@ -143,6 +143,9 @@ struct WavDataSpan
     qint64 size = 0;
 };
 
+// The bytes of all data chunks that spans place.
+qint64 wavDataBytes(const QVector<WavDataSpan> &spans);
+
 // Frames [first, first + count) of the data that spans place in the open file in (as
 // readWavHeaders() gives them), into out. False when they are not all there.
 bool readWavFrames(QFile &in, const QVector<WavDataSpan> &spans, int frameBytes, qint64 first, qint64 count,

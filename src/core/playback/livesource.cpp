@@ -1,7 +1,6 @@
 #include "core/playback/livesource.h"
 
 #include <algorithm>
-#include <limits>
 
 bool LiveSource::open(const QString &path, QString *reason)
 {
@@ -23,11 +22,8 @@ bool LiveSource::open(const QString &path, QString *reason)
         close();
         return false;
     }
-    m_layout = plotLayout(m_headers, std::numeric_limits<qint64>::max() / 2, 1);
-    qint64 bytes = 0;
-    for (const WavDataSpan &span : qAsConst(m_spans))
-        bytes += span.size;
-    m_frames = bytes / m_layout.frameBytes;
+    m_layout = frameLayout(m_headers);
+    m_frames = wavDataBytes(m_spans) / m_layout.frameBytes;
     m_rate = m_headers.sampleRate();
     return true;
 }

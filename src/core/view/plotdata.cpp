@@ -42,6 +42,11 @@ PlotLayout plotLayout(const WavFile &file, qint64 dataSize, int step)
     return layout;
 }
 
+PlotLayout frameLayout(const WavFile &file)
+{
+    return plotLayout(file, std::numeric_limits<qint64>::max() / 2, 1);
+}
+
 PlotPoints computePlotPoints(const WavFile &file, const QByteArray &data, int step, double *valueMin,
                              double *valueMax)
 {

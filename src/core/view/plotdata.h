@@ -30,6 +30,8 @@ struct PlotLayout
     qint64 pointCount = 0;
 };
 PlotLayout plotLayout(const WavFile &file, qint64 dataSize, int step);
+// Every frame of a file, its count left open: for readers that go a block at a time.
+PlotLayout frameLayout(const WavFile &file);
 
 // Calls point(k, key, left, right) for every plotted frame in order, key in
 // seconds and values at full scale 1.0; samples that cannot be read are 0.

@@ -81,11 +81,8 @@ bool WaveformColumns::fromSamples(const ColumnRange &range)
     QFile in(m_samplesPath);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    const PlotLayout whole = plotLayout(headers, std::numeric_limits<qint64>::max() / 2, 1);
-    qint64 total = 0;
-    for (const WavDataSpan &span : qAsConst(spans))
-        total += span.size;
-    total = whole.frameBytes > 0 ? total / whole.frameBytes : 0;
+    const PlotLayout whole = frameLayout(headers);
+    const qint64 total = whole.frameBytes > 0 ? wavDataBytes(spans) / whole.frameBytes : 0;
 
     for (ColumnPeaks &peaks : m_peaks)
         resetPeaks(&peaks, range.count);

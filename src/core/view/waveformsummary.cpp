@@ -175,7 +175,7 @@ qint64 WaveformSummary::memoryBytes() const
 
 WaveformSummary::Builder::Builder(const WavFile &format)
 {
-    m_layout = plotLayout(format, std::numeric_limits<qint64>::max() / 2, 1);
+    m_layout = frameLayout(format);
     m_summary.m_rate = format.sampleRate();
     m_summary.m_channels = m_layout.frameBytes > 0 ? (m_layout.mono ? 1 : 2) : 0;
     std::fill(m_blockMin, m_blockMin + 2, std::numeric_limits<double>::infinity());
