@@ -398,7 +398,8 @@ void TestProcessing::recutKeepsTheSpeedOfTheRender()
     ui->txtPlaybackPct->setText("77");
     emit ui->txtPlaybackPct->editingFinished();
     QCOMPARE(ui->horizontalSliderPlayback->value(), 10);
-    QCOMPARE(tools.callsOf("rubberband").size(), 2);
+    // The render's process logs its call once it has started.
+    QTRY_COMPARE(tools.callsOf("rubberband").size(), 2);
 
     // A click far past the snippet cuts a new one there, as the render under way sounds.
     Access::seekToMs(w, 200.0 * 1000.0);
@@ -449,7 +450,7 @@ void TestProcessing::snippetNearItsEndIsCutAgain()
     QTest::qWait(300);
     QVERIFY2(playheadSeconds(w) > 65.5 && playheadSeconds(w) < 67.5, qPrintable(QString::number(playheadSeconds(w))));
     // The running render was left alone: two snippets and one render.
-    QCOMPARE(tools.callsOf("rubberband").size(), 3);
+    QTRY_COMPARE(tools.callsOf("rubberband").size(), 3);
     QCOMPARE(Access::renderThread(w)->isRunning(), true);
 }
 
