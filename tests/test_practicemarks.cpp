@@ -4,6 +4,7 @@
 
 #include "core/audio/edithistory.h"
 #include "core/practice/practicemarks.h"
+#include "core/practice/practicemarkshistory.h"
 #include "practicefixtures.h"
 
 class TestPracticeMarks : public QObject
@@ -118,16 +119,22 @@ void TestPracticeMarks::edits_data()
 
 namespace {
 
-PracticeMarks edited(const PracticeMarks &marks, const QString &edit)
+MarksEdit editOf(const QString &edit)
 {
     const QStringList words = edit.split(' ');
-    const qint64 a = words.at(1).toLongLong();
-    const qint64 b = words.at(2).toLongLong();
-    if (words.at(0) == "delete")
-        return marks.afterDelete(a, b);
-    if (words.at(0) == "crop")
-        return marks.afterCrop(a, b);
-    return marks.afterInsert(a, b);
+    MarksEdit out;
+    out.kind = words.at(0) == "delete" ? MarksEdit::Kind::Delete
+             : words.at(0) == "crop"   ? MarksEdit::Kind::Crop
+                                       : MarksEdit::Kind::Insert;
+    out.startMs = words.at(1).toLongLong();
+    // An insert is written "insert <at> <length>".
+    out.endMs = words.at(2).toLongLong() + (out.kind == MarksEdit::Kind::Insert ? out.startMs : 0);
+    return out;
+}
+
+PracticeMarks edited(const PracticeMarks &marks, const QString &edit)
+{
+    return editOf(edit).apply(marks);
 }
 
 } // namespace
@@ -149,6 +156,8 @@ void TestPracticeMarks::editStates_data()
     // Each step is an edit ("delete", "crop", "insert"), "undo", "redo", or "mark <name> <ms>"
     // (a marker added to the state shown), followed by the marks then shown.
     QTest::addColumn<QStringList>("steps");
+    // The marks of the last state shown, placed back on the recording as opened.
+    QTest::addColumn<QString>("onRecording");
 
     const QString start = "a@500 b@1500 c@2500 x:0-3000";
     QTest::newRow("delete, undo, redo") << start << QStringList{
@@ -157,36 +166,44 @@ void TestPracticeMarks::editStates_data()
         "undo", start,
         "redo", "a@500 c@1500 x:0-2000",
         "redo", "a@500 c@1500 x:0-2000",
-    };
+    } << "a@500 c@2500 x:0-3000";
     QTest::newRow("cut, then paste back in place") << start << QStringList{
         "delete 1000 2000", "a@500 c@1500 x:0-2000",
         "insert 1000 1000", "a@500 c@2500 x:0-3000",
         "undo", "a@500 c@1500 x:0-2000",
         "undo", start,
-    };
+    } << start;
     QTest::newRow("an edit after undo drops the redo tail") << start << QStringList{
         "crop 1000 3000", "b@500 c@1500 x:0-2000",
         "undo", start,
         "insert 0 1000", "a@1500 b@2500 c@3500 x:1000-4000",
         "redo", "a@1500 b@2500 c@3500 x:1000-4000",
         "undo", start,
-    };
+    } << start;
     QTest::newRow("a marker belongs to the state it was added in") << start << QStringList{
         "delete 0 1000", "b@500 c@1500 x:0-2000",
         "mark new 1000", "b@500 new@1000 c@1500 x:0-2000",
         "undo", start,
         "redo", "b@500 new@1000 c@1500 x:0-2000",
-    };
+    } << "b@1500 new@2000 c@2500 x:0-3000";
+    QTest::newRow("back through a crop and a paste") << start << QStringList{
+        "crop 1000 3000", "b@500 c@1500 x:0-2000",
+        "insert 1000 400", "b@500 c@1900 x:0-2400",
+        "mark pasted 1200", "b@500 pasted@1200 c@1900 x:0-2400",
+        "mark late 2000", "b@500 pasted@1200 c@1900 late@2000 x:0-2400",
+    } << "b@1500 c@2500 late@2600 x:1000-3000";
 }
 
 void TestPracticeMarks::editStates()
 {
     QFETCH(QString, start);
     QFETCH(QStringList, steps);
+    QFETCH(QString, onRecording);
 
-    // One copy of the marks per edit state, as the window keeps them beside its history.
+    // The marks kept beside the edit history, one copy per state, as the window keeps them.
     EditHistory history;
-    QVector<PracticeMarks> states{marksFromText(start)};
+    PracticeMarksHistory marks;
+    marks.reset(marksFromText(start));
     for (int i = 0; i < steps.size(); i += 2) {
         const QString &step = steps.at(i);
         if (step == "undo") {
@@ -195,17 +212,19 @@ void TestPracticeMarks::editStates()
             history.index = history.redoTarget();
         } else if (step.startsWith("mark ")) {
             const QStringList words = step.split(' ');
-            states[history.index].addMarker(words.at(2).toLongLong(), words.at(1));
+            PracticeMarks shown = marks.at(history.index);
+            shown.addMarker(words.at(2).toLongLong(), words.at(1));
+            marks.set(history.index, shown);
         } else {
-            const PracticeMarks next = edited(states.at(history.index), step);
             history.record(step);
-            states.resize(history.index);
-            states.append(next);
+            marks.recordEdit(history.index, editOf(step));
         }
-        QCOMPARE(states.size(), history.labels.size() + 1);
-        QVERIFY2(describeMarks(states.at(history.index)) == steps.at(i + 1),
-            qPrintable(QString("after \"%1\": %2").arg(step, describeMarks(states.at(history.index)))));
+        QVERIFY2(describeMarks(marks.at(history.index)) == steps.at(i + 1),
+            qPrintable(QString("after \"%1\": %2").arg(step, describeMarks(marks.at(history.index)))));
     }
+    // A state past the last is none: the redo tail went with a later edit.
+    QVERIFY(marks.at(history.labels.size() + 1).isEmpty());
+    QCOMPARE(describeMarks(marks.onRecording(history.index)), onRecording);
 }
 
 QTEST_APPLESS_MAIN(TestPracticeMarks)
