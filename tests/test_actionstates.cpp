@@ -179,8 +179,10 @@ void TestActionStates::enabledStates()
             return;
     }
     QStringList expected = enabled.split(' ', Qt::SkipEmptyParts);
-    // A choice that holds in every state.
-    expected << "actionLivePlayback";
+    // Choices that hold in every state: without a recording or a selection, the marks'
+    // actions do nothing but say so.
+    expected << "actionLivePlayback" << "actionAddMarker" << "actionPreviousMarker" << "actionNextMarker"
+             << "actionSaveLoop" << "btnAddMarker" << "btnSaveLoop";
     expected.sort();
     // The clipboard's news may come through the event loop.
     QTRY_COMPARE(enabledNames(w), expected);

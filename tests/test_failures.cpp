@@ -74,6 +74,8 @@ void TestFailures::cleanup()
 {
     closeToolBoxes();
     QTRY_VERIFY2_WITH_TIMEOUT(childProcesses().isEmpty(), "a child process is left running", 10000);
+    // Each case opens its files as new.
+    QVERIFY(fixtures::forgetPracticeRecords());
 }
 
 void TestFailures::stillWorks(MainWindow &w)

@@ -295,11 +295,20 @@ void TestMainWindow::windowMenus()
     QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
 
     const QList<QAction *> edit = ui->menu_Edit->actions();
-    QCOMPARE(edit.size(), 11);
+    QCOMPARE(edit.size(), 17);
     QVERIFY(edit.at(9)->isSeparator());
-    QCOMPARE(edit.at(10)->objectName(), QString("actionKeyboardShortcuts"));
-    QCOMPARE(edit.at(10)->text(), QString("&Keyboard Shortcuts..."));
-    QVERIFY(edit.at(10)->shortcuts().isEmpty());
+    QStringList marks;
+    for (int i = 10; i < 14; ++i)
+        marks << edit.at(i)->objectName() + " " + edit.at(i)->text();
+    QCOMPARE(marks, QStringList({"actionAddMarker Add &Marker", "actionPreviousMarker Previous Marker",
+                                 "actionNextMarker Next Marker", "actionSaveLoop Save &Loop..."}));
+    // The panel of loops and markers can be hidden and shown again.
+    QCOMPARE(edit.at(14)->text(), QString("Loops and Markers"));
+    QVERIFY(edit.at(14)->isCheckable());
+    QVERIFY(edit.at(15)->isSeparator());
+    QCOMPARE(edit.at(16)->objectName(), QString("actionKeyboardShortcuts"));
+    QCOMPARE(edit.at(16)->text(), QString("&Keyboard Shortcuts..."));
+    QVERIFY(edit.at(16)->shortcuts().isEmpty());
 }
 
 void TestMainWindow::windowSizeLimits()

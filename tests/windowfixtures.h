@@ -25,6 +25,13 @@ inline QString configPath()
     return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + "/config.ini";
 }
 
+// The practice records that closed windows left: a window opening the same file again
+// would take their speed and marks.
+inline bool forgetPracticeRecords()
+{
+    return QDir(QFileInfo(configPath()).absolutePath() + "/practice").removeRecursively();
+}
+
 // The settings of the windows made from now on: live playback on or off.
 inline bool setLivePlayback(bool on)
 {

@@ -24,7 +24,7 @@ QList<QKeySequence> withoutRepeats(const QList<QKeySequence> &keys)
 
 const QVector<KeyAction> &KeyBindings::table()
 {
-    // Menu order. Kept free for actions to come: M, P, Ctrl+Left and Ctrl+Right.
+    // Menu order. Kept free for actions to come: P.
     static const QVector<KeyAction> actions{
         entry("actionOpen", {"Ctrl+O"}),
         entry("action_Save", {"Ctrl+Shift+S"}),
@@ -38,6 +38,10 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("action_Paste", {"Ctrl+V"}),
         entry("action_Delete_Selection", {"Backspace", "Del"}),
         entry("action_Crop_to_Selection", {"Shift+Backspace"}),
+        entry("actionAddMarker", {"M"}),
+        entry("actionPreviousMarker", {"Ctrl+Left"}),
+        entry("actionNextMarker", {"Ctrl+Right"}),
+        entry("actionSaveLoop", {"Ctrl+L"}),
         entry("actionPlayPause", {"Space"}),
         entry("actionSkipToStart", {"Home"}),
         entry("actionSkipToEnd", {"End"}),

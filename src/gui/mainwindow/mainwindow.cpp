@@ -50,6 +50,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     openAtStart(fileToOpen, startupFile);
 
     connectActions();
+    setUpMarks();
     setUpKeys();
     clipboardChanged();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
@@ -121,10 +122,12 @@ void MainWindow::openAtStart(const QString &fileToOpen, const QString &startupFi
         const QString path = QFileInfo(QDir(startDirectory), fileToOpen).absoluteFilePath();
         if (loadAudioFile(path, true, false, false)) {
             addRecentFile(path);
+            restorePracticeRecord();
             return;
         }
     }
-    loadAudioFile(startupFile, true, false, false);
+    if (loadAudioFile(startupFile, true, false, false))
+        restorePracticeRecord();
 }
 
 void MainWindow::connectActions()

@@ -18,6 +18,8 @@
 #include "core/files/settingsfile.h"
 #include "core/files/workspace.h"
 #include "core/playback/playbacksession.h"
+#include "core/practice/practicemarkshistory.h"
+#include "core/practice/practicerecord.h"
 #include "core/processing/soundsettings.h"
 #include "core/view/controlstate.h"
 #include "core/view/waveformcolumns.h"
@@ -30,12 +32,14 @@ class QDropEvent;
 class QEvent;
 class QKeyEvent;
 class QMenu;
+class QPainter;
 class QShowEvent;
 class QFileDialog;
 class QTimer;
 class QWheelEvent;
 class AboutForm;
 class FileInfoDialog;
+class MarksPanel;
 class MprisService;
 class QPushButton;
 struct Processor;
@@ -182,6 +186,31 @@ private:
     // Loop Start and Loop End: one end of the selection at the cursor.
     void setLoopPoint(bool start);
 
+    // Markers and named loops (mainwindow_marks.cpp): one set per edit state, beside the history.
+    void setUpMarks();
+    PracticeMarks shownMarks() const;
+    void setShownMarks(const PracticeMarks &shown);
+    // The panel and the plots show the marks of the state shown.
+    void marksChanged();
+    // An edit has just been recorded as the state shown: its marks follow it from the last.
+    void recordMarksEdit(MarksEdit::Kind kind, double startMs, double endMs);
+    // False when the user gives no name.
+    bool askName(const QString &title, const QString &suggested, QString *name);
+    void addMarker();
+    void moveToMarker(bool next);
+    void saveLoop();
+    // The loop becomes the selection; while playing, it loops at once.
+    void chooseLoop(int index);
+    void renameMark(bool loop, int index);
+    void removeMark(bool loop, int index);
+
+    // The practice record of the recording opened (mainwindow_practicerecord.cpp): saved when it
+    // is closed or another is opened, restored when it is opened again.
+    QString practiceDataFolder() const;
+    PracticeRecord currentPracticeRecord() const;
+    void savePracticeRecordOfRecording();
+    void restorePracticeRecord();
+
     // Media keys and desktop players (mainwindow_mpris.cpp).
     void setUpMpris();
     void updateMprisTrack();
@@ -248,6 +277,7 @@ private:
     bool plotMouseEvent(QEvent *event, const TimeAxis &axis);
     bool plotKeyEvent(QKeyEvent *key, const TimeAxis &axis);
     void paintPlotOverlay(QWidget *plot);
+    void paintMarkers(QPainter *painter, const TimeAxis &axis, int height) const;
     void clearSelection();
     void repaintPlots();
     void zoomBy(int delta);
@@ -301,6 +331,10 @@ private:
     PlaybackSession *session = nullptr;
     MprisService *mpris = nullptr;
     QString currentWavPath;
+    // The user's file that edit state 0 was made from.
+    QString recordingPath;
+    PracticeMarksHistory marks;
+    MarksPanel *marksPanel = nullptr;
     // The current folder when the window was made, for a relative file on the command line.
     QString startDirectory;
     // What the plots draw: the present state's summary, and its columns for both plots.
@@ -319,6 +353,8 @@ private:
 
     // Runs the Save As dialog; tests answer it here instead of a modal loop.
     std::function<int(QFileDialog *)> saveDialogRunner;
+    // Asks for a name (title, suggested, name); tests answer it here instead of a dialog.
+    std::function<bool(const QString &, const QString &, QString *)> nameAsker;
 
     // The working indicator turns its original icon, so that no turn blurs it further.
     QPixmap workingIcon;

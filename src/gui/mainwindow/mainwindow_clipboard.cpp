@@ -55,6 +55,7 @@ void MainWindow::pasteAtCursor()
     if (fits && clip.audio.isEmpty())
         return;
 
+    const int oldDurationMs = durationMs;
     const double cursorMs = prepareForEdit();
 
     if (!readable) {
@@ -73,6 +74,7 @@ void MainWindow::pasteAtCursor()
     }
     if (!commitEditState(pasted, pasteLabel()))
         return;
+    recordMarksEdit(MarksEdit::Kind::Insert, cursorMs, cursorMs + (durationMs - oldDurationMs));
 
     view.cursorMs = qMin(cursorMs, double(durationMs));
 }

@@ -31,6 +31,8 @@ void MainWindow::editSelection(bool crop, bool cut)
         return;
     const double startFraction = recordingFraction(view.selectionStartMs, durationMs);
     const double endFraction = recordingFraction(view.selectionEndMs, durationMs);
+    const double startMs = qMin(view.selectionStartMs, view.selectionEndMs);
+    const int oldDurationMs = durationMs;
 
     const double cursorMs = prepareForEdit();
 
@@ -58,6 +60,11 @@ void MainWindow::editSelection(bool crop, bool cut)
     auto summary = std::make_shared<WaveformSummary>(builder->finish());
     if (!commitWrittenState(path, std::move(summary), selectionEditLabel(crop, cut)))
         return;
+    // The lengths as written, whole frames, rather than the selection as drawn.
+    if (crop)
+        recordMarksEdit(MarksEdit::Kind::Crop, startMs, startMs + durationMs);
+    else
+        recordMarksEdit(MarksEdit::Kind::Delete, startMs, startMs + (oldDurationMs - durationMs));
 
     // After a crop the cursor is at time 0, where the selection now begins; after a delete
     // or cut it keeps its time.

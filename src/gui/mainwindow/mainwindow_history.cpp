@@ -19,6 +19,7 @@ void MainWindow::undoEdit()
     if (!loadAudioFile(workspace.editStateFileName(target), false, false, true))
         return;
     history.index = target;
+    marksChanged();
     updateActions();
     view.cursorMs = qMin(cursorMs, double(durationMs));
 }
@@ -30,6 +31,7 @@ void MainWindow::redoEdit()
     if (!loadAudioFile(workspace.editStateFileName(target), false, false, true))
         return;
     history.index = target;
+    marksChanged();
     updateActions();
     view.cursorMs = qMin(cursorMs, double(durationMs));
 }

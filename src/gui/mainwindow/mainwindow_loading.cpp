@@ -195,6 +195,9 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         durationMs = summary->lengthMs();
         session->setRecordingLength(durationMs);
         if (newSource) {
+            recordingPath = path;
+            marks.reset();
+            marksChanged();
             for (const WavChunk &chunk : file.chunks()) {
                 if (chunk.isListChunk())
                     collectInfoLines(chunk);
@@ -235,6 +238,9 @@ void MainWindow::openFile(const QString &path)
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
 
+    // Kept before the controls are reset for the new one; a failed open loses nothing by it.
+    if (recordingOpen)
+        savePracticeRecordOfRecording();
     const ViewState oldView = view;
     view = ViewState();
 
@@ -266,6 +272,7 @@ void MainWindow::openFile(const QString &path)
     ui->lblPleaseWait->hide();
 
     resetSpeedAndPitchForNewRecording();
+    restorePracticeRecord();
     updateActions();
 
     QGuiApplication::restoreOverrideCursor();

@@ -13,6 +13,7 @@
 namespace {
 const QColor cursorColor(255, 128, 128, 255);
 const QColor selectionColor(128, 128, 255, 128);
+const QColor markerColor(0, 140, 60);
 
 // A key of Play/Pause (Space unless changed), also where its shortcut was not tried.
 bool isPlayPauseKey(const QWidget *window, const QKeyEvent *key)
@@ -205,9 +206,21 @@ void MainWindow::paintPlotOverlay(QWidget *plot)
             painter.setPen(selectionColor);
             painter.drawLine(start, 0, start, plot->height());
         }
+        paintMarkers(&painter, axis, plot->height());
     }
 
     ui->lblTime->setText(timeLabelText(axis.labelSeconds(view.cursorMs)));
+}
+
+void MainWindow::paintMarkers(QPainter *painter, const TimeAxis &axis, int height) const
+{
+    painter->setPen(markerColor);
+    const int textTop = painter->fontMetrics().ascent() + 2;
+    for (const PracticeMarker &marker : shownMarks().markers()) {
+        const int x = qRound(axis.xForMs(double(marker.positionMs)));
+        painter->drawLine(x, 0, x, height);
+        painter->drawText(x + 3, textTop, marker.name);
+    }
 }
 
 void MainWindow::clearSelection()

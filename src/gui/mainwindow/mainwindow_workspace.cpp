@@ -11,6 +11,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (closeAfterForegroundRun(event))
         return;
+    savePracticeRecordOfRecording();
     saveSettings();
     // A render must not write on once the workspace is cleaned.
     session->killRender();

@@ -1,0 +1,165 @@
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QInputDialog>
+#include <QMenu>
+
+#include "gui/panels/markspanel.h"
+
+void MainWindow::setUpMarks()
+{
+    const auto add = [this](const char *name, const char *text, std::function<void()> run) {
+        auto *action = new QAction(QLatin1String(text), this);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, std::move(run));
+        addAction(action);
+        ui->menu_Edit->addAction(action);
+        return action;
+    };
+    ui->menu_Edit->addSeparator();
+    add("actionAddMarker", "Add &Marker", [this] { addMarker(); });
+    add("actionPreviousMarker", "Previous Marker", [this] { moveToMarker(false); });
+    add("actionNextMarker", "Next Marker", [this] { moveToMarker(true); });
+    add("actionSaveLoop", "Save &Loop...", [this] { saveLoop(); });
+
+    marksPanel = new MarksPanel(this);
+    auto *dock = new QDockWidget(QStringLiteral("Loops and Markers"), this);
+    dock->setObjectName(QStringLiteral("dockMarks"));
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                      QDockWidget::DockWidgetClosable);
+    dock->setWidget(marksPanel);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
+    ui->menu_Edit->addAction(dock->toggleViewAction());
+
+    connect(marksPanel, &MarksPanel::loopChosen, this, &MainWindow::chooseLoop);
+    connect(marksPanel, &MarksPanel::saveLoopRequested, this, &MainWindow::saveLoop);
+    connect(marksPanel, &MarksPanel::renameLoopRequested, this, [this](int i) { renameMark(true, i); });
+    connect(marksPanel, &MarksPanel::removeLoopRequested, this, [this](int i) { removeMark(true, i); });
+    connect(marksPanel, &MarksPanel::markerChosen, this,
+            [this](int i) { seekToMs(double(shownMarks().markers().value(i).positionMs)); });
+    connect(marksPanel, &MarksPanel::addMarkerRequested, this, &MainWindow::addMarker);
+    connect(marksPanel, &MarksPanel::renameMarkerRequested, this, [this](int i) { renameMark(false, i); });
+    connect(marksPanel, &MarksPanel::removeMarkerRequested, this, [this](int i) { removeMark(false, i); });
+    marksChanged();
+}
+
+PracticeMarks MainWindow::shownMarks() const
+{
+    return marks.at(history.index);
+}
+
+void MainWindow::setShownMarks(const PracticeMarks &shown)
+{
+    marks.set(history.index, shown);
+    marksChanged();
+}
+
+void MainWindow::marksChanged()
+{
+    if (marksPanel)
+        marksPanel->showMarks(shownMarks());
+    ui->customPlotLeft->update();
+    ui->customPlotRight->update();
+}
+
+void MainWindow::recordMarksEdit(MarksEdit::Kind kind, double startMs, double endMs)
+{
+    marks.recordEdit(history.index, MarksEdit{kind, qRound64(startMs), qRound64(endMs)});
+    marksChanged();
+}
+
+bool MainWindow::askName(const QString &title, const QString &suggested, QString *name)
+{
+    if (nameAsker)
+        return nameAsker(title, suggested, name);
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, title, QStringLiteral("Name:"), QLineEdit::Normal, suggested, &ok);
+    if (!ok || text.trimmed().isEmpty())
+        return false;
+    *name = text.trimmed();
+    return true;
+}
+
+void MainWindow::addMarker()
+{
+    if (!recordingLoaded())
+        return;
+    PracticeMarks shown = shownMarks();
+    shown.addMarker(qRound64(cursorRecordingMs()), QStringLiteral("Marker %1").arg(shown.markers().size() + 1));
+    setShownMarks(shown);
+}
+
+void MainWindow::moveToMarker(bool next)
+{
+    const PracticeMarks shown = shownMarks();
+    const qint64 at = qRound64(cursorRecordingMs());
+    const int index = next ? shown.nextMarker(at) : shown.previousMarker(at);
+    if (index < 0)
+        return;
+    seekToMs(double(shown.markers().at(index).positionMs));
+    if (marksPanel)
+        marksPanel->markersBox()->setCurrentIndex(index);
+}
+
+void MainWindow::saveLoop()
+{
+    if (!view.hasSelection()) {
+        statusBar()->showMessage(QStringLiteral("Select the part to loop first."), 5000);
+        return;
+    }
+    PracticeMarks shown = shownMarks();
+    QString name;
+    if (!askName(QStringLiteral("Save Loop"), QStringLiteral("Loop %1").arg(shown.loops().size() + 1), &name))
+        return;
+    const qint64 start = qRound64(qMin(view.selectionStartMs, view.selectionEndMs));
+    const qint64 end = qRound64(qMax(view.selectionStartMs, view.selectionEndMs));
+    const int index = shown.addLoop(name, start, end);
+    if (index < 0)
+        return;
+    setShownMarks(shown);
+    if (marksPanel)
+        marksPanel->loopsBox()->setCurrentIndex(index);
+}
+
+void MainWindow::chooseLoop(int index)
+{
+    const PracticeMarks shown = shownMarks();
+    if (index < 0 || index >= shown.loops().size())
+        return;
+    const PracticeLoop &loop = shown.loops().at(index);
+    view.selectionStartMs = double(loop.startMs);
+    view.selectionEndMs = double(qMin<qint64>(loop.endMs, durationMs));
+    actionState.wholeSelection = false;
+    if (session->isLive())
+        syncLiveLoop();
+    // While playing it loops at once; else play starts at its start.
+    if (isPlaying())
+        seekToMs(view.selectionStartMs);
+    else
+        view.cursorMs = view.selectionStartMs;
+    updateActions();
+    repaintPlots();
+}
+
+void MainWindow::renameMark(bool loop, int index)
+{
+    PracticeMarks shown = shownMarks();
+    const QString old = loop ? shown.loops().value(index).name : shown.markers().value(index).name;
+    if (old.isEmpty())
+        return;
+    QString name;
+    if (!askName(loop ? QStringLiteral("Rename Loop") : QStringLiteral("Rename Marker"), old, &name))
+        return;
+    if (loop ? shown.renameLoop(index, name) : shown.renameMarker(index, name))
+        setShownMarks(shown);
+}
+
+void MainWindow::removeMark(bool loop, int index)
+{
+    PracticeMarks shown = shownMarks();
+    if (loop ? shown.removeLoop(index) : shown.removeMarker(index))
+        setShownMarks(shown);
+}
