@@ -31,6 +31,12 @@ struct MainWindowTestAccess {
     static bool &controlsChanged(MainWindow &w) { return w.controls.changed; }
     static bool &resettingControls(MainWindow &w) { return w.controls.resetting; }
     static int &historyIndex(MainWindow &w) { return w.history.index; }
+    static PracticeMarks marks(MainWindow &w) { return w.shownMarks(); }
+    static std::function<bool(const QString &, const QString &, QString *)> &nameAsker(MainWindow &w)
+    {
+        return w.nameAsker;
+    }
+    static MarksPanel *marksPanel(MainWindow &w) { return w.marksPanel; }
     static QStringList &historyLabels(MainWindow &w) { return w.history.labels; }
     static QStringList &recentFiles(MainWindow &w) { return w.config.recentFiles; }
     static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
@@ -68,6 +74,7 @@ struct MainWindowTestAccess {
     static bool snippetActive(MainWindow &w) { return w.session->isSnippetHeard(); }
     static bool renderReady(MainWindow &w) { return w.session->isRenderReady(); }
     static void updateActions(MainWindow &w) { w.updateActions(); }
+    static void clearSelection(MainWindow &w) { w.clearSelection(); }
     // The render has finished while the snippet is heard: it takes over near the snippet's end.
     static bool switchPending(MainWindow &w) { return w.session->isSnippetHeard() && w.session->isRenderReady(); }
     static bool seekPending(MainWindow &w) { return w.session->isSeekPending(); }
