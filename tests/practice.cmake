@@ -1,3 +1,4 @@
 tardivox_add_test(test_practicemarks SOURCES test_practicemarks.cpp practicefixtures.h)
 tardivox_add_test(test_practicerecord SOURCES test_practicerecord.cpp practicefixtures.h)
 tardivox_add_test(test_practiceschedule SOURCES test_practiceschedule.cpp)
+tardivox_add_test(test_practicerun SOURCES test_practicerun.cpp)
