@@ -32,7 +32,7 @@ void TestKeyBindings::defaultsClashWithNothing()
 {
     const QVector<KeyAction> &table = KeyBindings::table();
     // Left for actions still to come.
-    const KeyList keptFree{key("M"), key("P"), key("Ctrl+Left"), key("Ctrl+Right")};
+    const KeyList keptFree{key("M"), key("Ctrl+Left"), key("Ctrl+Right")};
     QStringList names;
     QList<QPair<QString, QKeySequence>> all;
     for (const KeyAction &action : table) {

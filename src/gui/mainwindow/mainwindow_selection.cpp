@@ -212,6 +212,7 @@ void MainWindow::paintPlotOverlay(QWidget *plot)
 
 void MainWindow::clearSelection()
 {
+    stopPracticeLoop(QStringLiteral("Practice loop stopped."));
     view.clearSelection();
     actionState.wholeSelection = false;
     updateActions();
