@@ -75,7 +75,7 @@ void TestActionStates::enabledStates_data()
                            "btnProcessorSOLA btnStop actionKeyboardShortcuts actionPlayPause actionSkipToStart "
                            "actionSkipToEnd actionSlower1 actionFaster1 actionSlower5 actionFaster5 "
                            "actionPitchDown1 actionPitchUp1 actionPitchDownTenth actionPitchUpTenth actionBack2s "
-                           "actionBack5s actionLoop actionLoopStart actionLoopEnd ";
+                           "actionBack5s actionLoop actionLoopStart actionLoopEnd actionPracticeLoop ";
     // A two-second recording is drawn at the narrowest width: Zoom Out is disabled.
     const QString loaded = always + "action_Save btnZoomIn ";
     const QString selection = "action_Copy action_Crop_to_Selection action_Cut action_Delete_Selection ";

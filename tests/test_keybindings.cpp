@@ -31,8 +31,6 @@ QKeySequence key(const char *text)
 void TestKeyBindings::defaultsClashWithNothing()
 {
     const QVector<KeyAction> &table = KeyBindings::table();
-    // Left for actions still to come.
-    const KeyList keptFree{key("P")};
     QStringList names;
     QList<QPair<QString, QKeySequence>> all;
     for (const KeyAction &action : table) {
@@ -45,8 +43,6 @@ void TestKeyBindings::defaultsClashWithNothing()
             QVERIFY2(KeyBindings::parseKeys(KeyBindings::keysText({k}), &parsed) && parsed == KeyList{k},
                      qPrintable(what));
             QVERIFY2(KeyBindings::reservedUse(k).isEmpty(), qPrintable(what));
-            for (const QKeySequence &free : keptFree)
-                QVERIFY2(!KeyBindings::clash(k, free), qPrintable(what));
             for (const auto &other : all)
                 QVERIFY2(!KeyBindings::clash(k, other.second), qPrintable(what + " and " + other.first));
             all.append({action.name, k});

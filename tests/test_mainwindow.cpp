@@ -274,6 +274,7 @@ void TestMainWindow::windowMenus()
         {"actionLoop", "Loop Selection"},
         {"actionLoopStart", "Loop Start"},
         {"actionLoopEnd", "Loop End"},
+        {"actionPracticeLoop", "Practice Loop..."},
     };
     const QList<QAction *> actions = playback->actions();
     QCOMPARE(actions.size(), entries.size());

@@ -125,6 +125,10 @@ struct MainWindowTestAccess {
         w.saveDialogRunner = std::move(runner);
     }
     static void tick(MainWindow &w) { w.updateFromTimer(); }
+    static void setPracticeDialogRunner(MainWindow &w, std::function<int(PracticeDialog *)> runner)
+    {
+        w.practiceDialogRunner = std::move(runner);
+    }
     static void plotRecording(MainWindow &w, const WavFile &file, const QString &path, bool newSource = true,
                               bool keepZoom = false, int oldPlotWidth = 0, int oldDurationMs = 0)
     {

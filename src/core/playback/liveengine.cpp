@@ -14,8 +14,9 @@ LiveEngine::LiveEngine(QObject *parent)
     : QObject(parent)
     , m_endCheck(new QTimer(this))
 {
-    m_endCheck->setInterval(50);
-    connect(m_endCheck, &QTimer::timeout, this, &LiveEngine::checkEnd);
+    // Often enough that a wrap is told within a few ms of being heard.
+    m_endCheck->setInterval(10);
+    connect(m_endCheck, &QTimer::timeout, this, &LiveEngine::tick);
 }
 
 LiveEngine::~LiveEngine() { release(); }
@@ -188,14 +189,21 @@ void LiveEngine::setProcessor(int method) { m_controls.backend = int(processorFo
 
 void LiveEngine::setVolume(int percent) { m_controls.gain = qBound(0, percent, 100) / 100.0f; }
 
+void LiveEngine::setCountIn(int clicks) { m_controls.countInClicks = qBound(0, clicks, 16); }
+
+qint64 LiveEngine::heardProduced() const
+{
+    // Frames handed over but still waiting in the audio output are not heard yet.
+    const qint64 waiting = std::max(0, m_audio->bufferSize() - m_audio->bytesFree()) / LiveOutput::frameBytes;
+    const qint64 heard = std::max<qint64>(0, m_output->framesOut() - waiting);
+    return m_output->producedAt(heard);
+}
+
 double LiveEngine::positionFrames() const
 {
     if (!m_audio || !m_producer)
         return m_stoppedAt;
-    // Frames handed over but still waiting in the audio output are not heard yet.
-    const qint64 waiting = std::max(0, m_audio->bufferSize() - m_audio->bytesFree()) / LiveOutput::frameBytes;
-    const qint64 heard = std::max<qint64>(0, m_output->framesOut() - waiting);
-    return m_producer->sourceFrameAt(m_output->producedAt(heard));
+    return m_producer->sourceFrameAt(heardProduced());
 }
 
 double LiveEngine::positionMs() const { return m_rate > 0 ? positionFrames() * 1000.0 / m_rate : 0.0; }
@@ -212,6 +220,21 @@ void LiveEngine::onOutputState()
     }
     if (m_audio->state() == QAudio::IdleState && m_producer->finished())
         ended();
+}
+
+void LiveEngine::tick()
+{
+    checkWraps();
+    checkEnd();
+}
+
+void LiveEngine::checkWraps()
+{
+    if (!m_audio || m_state != State::Playing)
+        return;
+    // Each may end what is playing (a slot that stops the engine).
+    for (int n = m_producer->takeWrapsBefore(heardProduced()); n > 0 && m_audio; --n)
+        emit loopWrapped();
 }
 
 void LiveEngine::checkEnd()

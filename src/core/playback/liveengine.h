@@ -59,6 +59,9 @@ public:
     // A method of the processor table (1 PV, 2 SOLA).
     void setProcessor(int method);
     void setVolume(int percent);
+    // Clicks before each pass of the loop, also before a play() from the loop's start; 0
+    // for none (no gap at the wrap).
+    void setCountIn(int clicks);
 
     State state() const { return m_state; }
     // The source frame being heard now, the stretchers' and outputs' delays taken off.
@@ -68,10 +71,16 @@ public:
 signals:
     void stateChanged(LiveEngine::State state);
     void failed(const QString &reason);
+    // The loop's end has just been heard going back to its start (the count-in begins).
+    void loopWrapped();
 
 private:
     void onOutputState();
+    void tick();
+    void checkWraps();
     void checkEnd();
+    // The producer's frame being heard now.
+    qint64 heardProduced() const;
     void ended();
     bool fail(const QString &reason);
     void setState(State state);

@@ -35,6 +35,12 @@ bool LiveProducer::start(qint64 fromFrame, QString *reason)
         m_map.clear();
         m_map.push_back({0.0, m_source.position(), 0, 1.0});
     }
+    {
+        // A start at the loop's start is a pass of its own.
+        std::lock_guard<std::mutex> lock(m_loopMutex);
+        if (m_loopEnd > m_loopStart && std::llabs(m_source.position() - m_loopStart) <= m_source.sampleRate() / 1000)
+            startCountIn();
+    }
     while (queued() < m_target && !m_endFed)
         produceBlock();
     m_running = true;
@@ -108,6 +114,14 @@ void LiveProducer::applyMode()
 
 void LiveProducer::produceBlock()
 {
+    if (m_countInLeft > 0) {
+        pushCountIn();
+        return;
+    }
+    if (loopEndReached()) {
+        wrapLoop();
+        return;
+    }
     applyMode();
     qint64 from = 0;
     const int n = readBlock(&from);
@@ -144,14 +158,85 @@ int LiveProducer::readBlock(qint64 *from)
         loopEnd = std::min(m_loopEnd, m_source.frames());
     }
     qint64 limit = m_source.frames();
-    if (loopEnd > loopStart) {
-        if (m_source.position() >= loopEnd)
-            m_source.seek(loopStart);
+    if (loopEnd > loopStart)
         limit = loopEnd;
-    }
     *from = m_source.position();
     const int n = int(std::min<qint64>(blockFrames, limit - *from));
     return n > 0 ? m_source.read(m_in.data(), n) : 0;
+}
+
+bool LiveProducer::loopEndReached()
+{
+    std::lock_guard<std::mutex> lock(m_loopMutex);
+    const qint64 loopEnd = std::min(m_loopEnd, m_source.frames());
+    return loopEnd > m_loopStart && m_source.position() >= loopEnd;
+}
+
+// The loop's end back to its start. With a count-in, what the stretcher holds of the pass
+// comes out first and a fresh one (at the speed then asked for) starts after the clicks.
+void LiveProducer::wrapLoop()
+{
+    qint64 loopStart;
+    {
+        std::lock_guard<std::mutex> lock(m_loopMutex);
+        loopStart = m_loopStart;
+        m_source.seek(loopStart);
+        startCountIn();
+    }
+    if (m_countInLeft > 0 && m_stretcher) {
+        m_stretcher->put(m_in.data(), 0, true);
+        int got;
+        while ((got = m_stretcher->take(m_out.data(), queueSlack / 2)) > 0)
+            push(m_out.data(), got);
+        m_stretcher.reset();
+    }
+    std::lock_guard<std::mutex> lock(m_mapMutex);
+    if (m_countInLeft > 0) {
+        // The clicks hold the position at the loop's start; the map counts from what was
+        // really given out, the stretcher's tail included.
+        std::lock_guard<std::mutex> queueLock(m_queueMutex);
+        m_nominalOut = std::max(m_nominalOut, double(m_produced));
+        m_map.push_back({m_nominalOut, loopStart, 0, 1.0});
+    }
+    m_wraps.push_back(m_nominalOut);
+    m_nominalOut += double(m_countInLeft);
+}
+
+// Called with the loop locked.
+void LiveProducer::startCountIn()
+{
+    const int clicks = std::max(0, m_controls->countInClicks.load());
+    m_countInFrames = m_countInLeft = qint64(std::llround(clicks * clickSpacing * m_source.sampleRate()));
+}
+
+void LiveProducer::pushCountIn()
+{
+    const int rate = m_source.sampleRate();
+    const qint64 spacing = qint64(std::llround(clickSpacing * rate));
+    const qint64 length = qint64(std::llround(clickSeconds * rate));
+    const int n = int(std::min<qint64>(blockFrames, m_countInLeft));
+    const qint64 first = m_countInFrames - m_countInLeft;
+    for (int i = 0; i < n; ++i) {
+        const qint64 into = (first + i) % spacing;
+        // A short tone, its ends faded so that it does not crackle.
+        const double fade = into < length ? std::sin(M_PI * double(into) / double(length)) : 0.0;
+        const float v = float(0.5 * std::min(1.0, 4.0 * fade) * std::sin(2.0 * M_PI * clickFrequency * into / rate));
+        m_in[2 * size_t(i)] = v;
+        m_in[2 * size_t(i) + 1] = v;
+    }
+    push(m_in.data(), n);
+    m_countInLeft -= n;
+}
+
+int LiveProducer::takeWrapsBefore(qint64 produced)
+{
+    std::lock_guard<std::mutex> lock(m_mapMutex);
+    int n = 0;
+    while (!m_wraps.empty() && m_wraps.front() <= double(produced)) {
+        m_wraps.pop_front();
+        ++n;
+    }
+    return n;
 }
 
 void LiveProducer::push(const float *frames, int n)
@@ -202,6 +287,9 @@ void LiveProducer::trimMapAfter(qint64 produced)
     std::lock_guard<std::mutex> lock(m_mapMutex);
     while (m_map.size() > 1 && m_map.back().outStart >= produced)
         m_map.pop_back();
+    // The source goes back before them: they come again.
+    while (!m_wraps.empty() && m_wraps.back() >= produced)
+        m_wraps.pop_back();
     Segment &last = m_map.back();
     if (last.ratio > 0.0 && last.outStart + last.frames * last.ratio > produced)
         last.frames = int(std::ceil((produced - last.outStart) / last.ratio));

@@ -20,6 +20,8 @@ struct LiveControls {
     std::atomic<double> pitch{0.0};    // semitones
     std::atomic<int> backend{int(LiveBackend::RubberBand)};
     std::atomic<float> gain{1.0f};
+    // Clicks played before each pass of a loop (at its wrap, and at a start from its start).
+    std::atomic<int> countInClicks{0};
 };
 
 // Reads the source in blocks on a thread of its own, stretches them and keeps a small
@@ -46,6 +48,14 @@ public:
     // count from 0 at start()).
     double sourceFrameAt(qint64 produced) const;
     int sampleRate() const { return m_source.sampleRate(); }
+    // How many wraps of the loop lie at or before output frame `produced` since the last
+    // call; those are forgotten.
+    int takeWrapsBefore(qint64 produced);
+
+    // The count-in: a click of clickSeconds every clickSpacing seconds, then the pass.
+    static constexpr double clickSpacing = 0.5;
+    static constexpr double clickSeconds = 0.02;
+    static constexpr double clickFrequency = 1000.0;
 
 private:
     // A run of source frames fed at one time ratio, and where its output begins.
@@ -58,6 +68,10 @@ private:
 
     void run();
     void produceBlock();
+    bool loopEndReached();
+    void wrapLoop();
+    void startCountIn();
+    void pushCountIn();
     void applyMode();
     int readBlock(qint64 *from);
     void push(const float *frames, int n);
@@ -87,6 +101,11 @@ private:
     mutable std::mutex m_mapMutex;
     std::deque<Segment> m_map;
     double m_nominalOut = 0.0;
+
+    // Output frames (as the map counts them) where a pass of the loop begins.
+    std::deque<double> m_wraps;
+    // Count-in frames still to push, of m_countInFrames.
+    qint64 m_countInLeft = 0, m_countInFrames = 0;
 
     std::mutex m_loopMutex;
     qint64 m_loopStart = 0, m_loopEnd = 0;

@@ -18,6 +18,10 @@ void PlaybackSession::setUpLive()
     engine = new LiveEngine(this);
     connect(engine, &LiveEngine::stateChanged, this, &PlaybackSession::liveStateChanged);
     connect(engine, &LiveEngine::failed, this, &PlaybackSession::liveEngineFailed);
+    connect(engine, &LiveEngine::loopWrapped, this, [this] {
+        if (liveOn)
+            emit liveLoopWrapped();
+    });
     liveSettleTimer = new QTimer(this);
     liveSettleTimer->setSingleShot(true);
     liveSettleTimer->setInterval(settleMs);
@@ -76,6 +80,8 @@ void PlaybackSession::setLiveLoop(double startMs, double endMs)
     else
         engine->clearLoop();
 }
+
+void PlaybackSession::setLiveCountIn(int clicks) { engine->setCountIn(clicks); }
 
 bool PlaybackSession::takeLiveSettle()
 {

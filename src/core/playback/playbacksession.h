@@ -152,6 +152,8 @@ public:
     void setLiveSettings(const SoundSettings &settings);
     // The recording loops over [startMs, endMs) in the engine; an empty range ends the loop.
     void setLiveLoop(double startMs, double endMs);
+    // Clicks the engine plays before each pass of its loop; 0 for none.
+    void setLiveCountIn(int clicks);
     // The settled timer's wait is cut short (Save As needs the render now).
     bool takeLiveSettle();
     LiveEngine *liveEngine() const { return engine; }
@@ -174,6 +176,8 @@ signals:
     void liveSettled();
     // The audio output failed; live playback is off for the rest of the session.
     void liveFailed(const QString &reason);
+    // The live engine's loop has been heard going back to its start.
+    void liveLoopWrapped();
 
 private:
     void setState(State state);

@@ -24,7 +24,7 @@ QList<QKeySequence> withoutRepeats(const QList<QKeySequence> &keys)
 
 const QVector<KeyAction> &KeyBindings::table()
 {
-    // Menu order. Kept free for actions to come: P.
+    // Menu order.
     static const QVector<KeyAction> actions{
         entry("actionOpen", {"Ctrl+O"}),
         entry("action_Save", {"Ctrl+Shift+S"}),
@@ -58,6 +58,7 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("actionLoop", {"L"}),
         entry("actionLoopStart", {"["}),
         entry("actionLoopEnd", {"]"}),
+        entry("actionPracticeLoop", {"P"}),
         entry("action_About", {"F1"}),
     };
     return actions;

@@ -20,6 +20,7 @@
 #include "core/playback/playbacksession.h"
 #include "core/practice/practicemarkshistory.h"
 #include "core/practice/practicerecord.h"
+#include "core/practice/practiceschedule.h"
 #include "core/processing/soundsettings.h"
 #include "core/view/controlstate.h"
 #include "core/view/waveformcolumns.h"
@@ -31,6 +32,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class QEvent;
 class QKeyEvent;
+class QAction;
 class QMenu;
 class QPainter;
 class QShowEvent;
@@ -38,6 +40,8 @@ class QFileDialog;
 class QTimer;
 class QWheelEvent;
 class AboutForm;
+class PracticeDialog;
+class PracticeRun;
 class FileInfoDialog;
 class MarksPanel;
 class MprisService;
@@ -210,6 +214,20 @@ private:
     PracticeRecord currentPracticeRecord() const;
     void savePracticeRecordOfRecording();
     void restorePracticeRecord();
+    // The practice loop (mainwindow_practice.cpp): the selection's passes at speeds that
+    // step toward a target, the window forwarding each pass's end to the run.
+    void addPracticeAction(QMenu *menu);
+    void togglePracticeLoop();
+    void startPracticeLoop(const PracticeSchedule &schedule);
+    void practiceSpeedChanged(int percent);
+    void practiceStepChanged(const PracticeStep &step);
+    // True when the next pass was processed and started (without live playback).
+    bool practiceLoopWrapped();
+    // A speed other than the run's, set by hand, ends it.
+    void practiceSpeedTouched();
+    // Ends a run under way (finishPracticeLoop also one that has just finished).
+    void stopPracticeLoop(const QString &message);
+    void finishPracticeLoop(const QString &message);
 
     // Media keys and desktop players (mainwindow_mpris.cpp).
     void setUpMpris();
@@ -350,6 +368,13 @@ private:
     // The names of this instance's work files.
     WorkFileNames workspace;
     bool closeAfterToolRun = false;
+
+    PracticeRun *practice = nullptr;
+    QAction *practiceAction = nullptr;
+    // The dialog's last values in this session.
+    PracticeSchedule practiceSchedule;
+    // Runs the practice dialog; tests answer it here instead of a modal loop.
+    std::function<int(PracticeDialog *)> practiceDialogRunner;
 
     // Runs the Save As dialog; tests answer it here instead of a modal loop.
     std::function<int(QFileDialog *)> saveDialogRunner;

@@ -55,6 +55,8 @@ void MainWindow::on_horizontalSliderPlayback_valueChanged(int value)
     if (text != ui->txtPlaybackPct->text()) {
         ui->txtPlaybackPct->setText(text);
         controls.changed = true;
+        if (!controls.resetting)
+            practiceSpeedTouched();
         // Live playback follows the drag.
         if (session->isLive())
             liveControlsChanged();
@@ -103,6 +105,7 @@ void MainWindow::on_txtPlaybackPct_editingFinished()
     const int percent = clampSpeedPercent(typed);
     if (percent != typed)
         ui->txtPlaybackPct->setText(QString::number(percent));
+    practiceSpeedTouched();
     // A speed between two slider positions stays as typed and is used at the next processing.
     const int position = speedSliderForPercent(percent);
     if (position != ui->horizontalSliderPlayback->value()) {
@@ -194,6 +197,7 @@ void MainWindow::resetControls(bool checked)
 {
     Q_UNUSED(checked)
     resetSpeedAndPitch();
+    practiceSpeedTouched();
     // The default zoom: 20 pixels per second.
     setPlotWidth(int(durationMs / 50.0));
     processAudio(true);

@@ -91,6 +91,7 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     });
     add("actionLoopStart", "Loop Start", [this] { setLoopPoint(true); });
     add("actionLoopEnd", "Loop End", [this] { setLoopPoint(false); });
+    addPracticeAction(menu);
 }
 
 void MainWindow::applyKeyBindings()
@@ -128,6 +129,7 @@ void MainWindow::stepControls(int speedPercent, double pitchSemitones)
     if (wanted.speed == now.speed && wanted.pitch == now.pitch)
         return;
     showSettings(wanted);
+    practiceSpeedTouched();
     // As at a slider's release: live playback hears it at once, else it is processed.
     processAudio(true);
 }

@@ -177,8 +177,12 @@ void MainWindow::updateFromTimer()
         double loopEnd = view.selectionEndMs;
         if (view.selectionEndMs >= durationMs - axis.msPerPixel())
             loopEnd = view.selectionEndMs - 100.0 * g.timeScale;
-        if (ms >= loopEnd)
+        if (ms >= loopEnd) {
+            // A practice loop's next speed is processed and played from the loop's start.
+            if (practiceLoopWrapped())
+                return;
             session->moveActivePlayer(view.selectionStartMs);
+        }
     }
 
     const double x = axis.xForMs(ms);

@@ -225,6 +225,7 @@ void MainWindow::paintMarkers(QPainter *painter, const TimeAxis &axis, int heigh
 
 void MainWindow::clearSelection()
 {
+    stopPracticeLoop(QStringLiteral("Practice loop stopped."));
     view.clearSelection();
     actionState.wholeSelection = false;
     updateActions();
