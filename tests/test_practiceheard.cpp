@@ -113,9 +113,10 @@ void TestPracticeHeard::speedStepsAtTheWraps()
     }
     const QByteArray said = heard.join(" ").toLatin1();
     // Never slower again once faster: a step lands at a wrap. The step to 100 % leaves the
-    // stretcher for the samples themselves, where a few ms of the source may come twice.
+    // stretcher for the samples themselves; nothing may come twice there (the bursts' own
+    // onsets vary by a few ms).
     for (int i = 1; i < intervals.size(); ++i)
-        QVERIFY2(intervals[i] <= intervals[i - 1] + 0.02, said.constData());
+        QVERIFY2(intervals[i] <= intervals[i - 1] + 0.015, said.constData());
     // Each speed in turn, for the passes between the wraps (a step may land just after a
     // pass's first burst).
     int at = runOf(intervals, 0, interval / 0.5, 2);

@@ -103,7 +103,8 @@ void LiveProducer::applyMode()
         produced = m_produced;
     }
     if (m_stretcher || m_mode != mode) {
-        const double resume = sourceFrameAt(produced);
+        const double lag = m_stretcher ? m_stretcher->sourceLag() : 0.0;
+        const double resume = sourceFrameAt(produced) + lag;
         trimMapAfter(produced);
         m_source.seek(qint64(std::llround(resume)));
         m_endFed = false;

@@ -22,7 +22,7 @@ public:
         // Silence in front so that the first real frame comes out whole; the delay it
         // makes is dropped from the output.
         const std::vector<float> pad(2 * rb.getPreferredStartPad(), 0.0f);
-        toDrop = rb.getStartDelay();
+        toDrop = startDelay = rb.getStartDelay();
         if (!pad.empty())
             process(pad.data(), int(pad.size() / 2), false);
     }
@@ -36,6 +36,10 @@ public:
     }
 
     void put(const float *frames, int n, bool final) override { process(frames, n, final); }
+
+    // Measured in the sound: a switch to the samples themselves at the mapped frame repeated
+    // the start delay (1024 frames at any ratio), which the padding in front does not take.
+    double sourceLag() const override { return double(startDelay); }
 
     int take(float *frames, int max) override
     {
@@ -83,6 +87,7 @@ private:
     RubberBand::RubberBandStretcher rb;
     std::vector<float> split;
     size_t toDrop = 0;
+    size_t startDelay = 0;
 };
 
 // SoundTouch, the library behind soundstretch (Debian builds it with float samples).
