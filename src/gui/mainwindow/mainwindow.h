@@ -290,6 +290,8 @@ private:
     void paintMarkers(QPainter *painter, const TimeAxis &axis, int height) const;
     void clearSelection();
     void repaintPlots();
+    // The plots repainted where a cursor line moves from fromMs to toMs.
+    void updateCursorColumns(double fromMs, double toMs);
     void zoomBy(int delta);
     void setPlotWidth(int width);
     void scrollPlotsByWheel(QWheelEvent *event);

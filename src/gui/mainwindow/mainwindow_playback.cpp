@@ -205,12 +205,12 @@ void MainWindow::updateFromTimer()
         }
     }
 
+    const double shownMs = view.cursorMs;
     view.cursorMs = ms;
-    ui->plotArea->setUpdatesEnabled(false);
+    // A scroll redraws the plots whole; else only the playhead's old and new columns change.
     if (scroll)
         bar->setValue(scrollTarget);
-    repaintPlots();
-    ui->plotArea->setUpdatesEnabled(true);
+    updateCursorColumns(shownMs, ms);
 
     showButtonIcon(ui->btnPlay, pauseIcon);
     tracking.lastTickSnippetActive = session->isSnippetHeard();

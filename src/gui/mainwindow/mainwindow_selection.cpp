@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 
 #include "core/view/timeaxis.h"
@@ -244,4 +245,15 @@ void MainWindow::repaintPlots()
 {
     ui->customPlotLeft->repaint();
     ui->customPlotRight->repaint();
+}
+
+void MainWindow::updateCursorColumns(double fromMs, double toMs)
+{
+    const TimeAxis axis = timeAxis();
+    for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
+        QRegion columns;
+        for (const double ms : {fromMs, toMs})
+            columns += QRect(qRound(axis.xForMs(ms)) - 1, 0, 3, plot->height());
+        plot->update(columns);
+    }
 }
