@@ -249,6 +249,20 @@ void TestZoom::plotsAsWideAsTheView()
         QCOMPARE(bar->value(), position);
     }
 
+    // A wider window shows more of the recording at the same zoom, from the same left edge.
+    bar->setValue(10000);
+    const int narrower = left->width();
+    w->resize(w->width() + 200, w->height());
+    QTRY_VERIFY(left->width() > narrower);
+    QCOMPARE(left->width(), viewWidth());
+    QCOMPARE(right->width(), viewWidth());
+    QCOMPARE(zoom(), 32767);
+    QCOMPARE(bar->maximum(), 32767 - viewWidth());
+    QCOMPARE(bar->value(), 10000);
+    QVERIFY(qAbs(left->xAxis->range().lower * 1000.0 - 10000 * msPerPixel) < 1e-6);
+    QVERIFY(qAbs(left->xAxis->range().size() * 1000.0 - left->axisRect()->width() * msPerPixel) < 1e-6);
+
+    bar->setValue(bar->maximum());
     // Scrolled to the end, the axis ends where the recording ends.
     left->repaint();
     const QCPAxisRect *rect = left->axisRect();
