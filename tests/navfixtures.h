@@ -82,7 +82,7 @@ inline void wheel(QWidget *plot, int delta, Qt::KeyboardModifiers modifiers = Qt
 
 inline QScrollBar *scrollBar(MainWindow &w)
 {
-    return Access::ui(w)->scrollArea->horizontalScrollBar();
+    return Access::ui(w)->plotScrollBar;
 }
 
 // Watches a named pipe for a reader while it lives, without reading it: a writer's

@@ -282,7 +282,7 @@ void TestControls::resetControls()
     QVERIFY(openShown(w, longRecording));
     MainWindowForm *ui = Access::ui(w);
     ui->btnZoomIn->click();
-    QCOMPARE(Access::ui(w)->customPlotLeft->width(), 1820 + 1200);
+    QCOMPARE(Access::plotWidth(w), 1820 + 1200);
     type(ui->txtPlaybackPct, "200");
     type(ui->txtPitchPct, "-3");
     QVERIFY(ui->action_Reset_Current->isEnabled());
@@ -294,7 +294,7 @@ void TestControls::resetControls()
     QCOMPARE(ui->txtPlaybackPct->text(), QString("100"));
     QCOMPARE(ui->txtPitchPct->text(), QString("0"));
     // 20 pixels per second again.
-    QCOMPARE(ui->customPlotLeft->width(), 1820);
+    QCOMPARE(Access::plotWidth(w), 1820);
     QVERIFY(!ui->action_Reset_Current->isEnabled());
     QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
     QCOMPARE(Access::timeScale(w), 1.0);

@@ -65,12 +65,10 @@ void TestMainWindow::formWidgets_data()
     row("frame_3", "QFrame", QString(), QString(), QSize(100, 36), QSize(100, 36));
     row("btnZoomOut", "QPushButton", QString(), "Zoom Out", noMin, noMax, QRect(60, 0, 32, 32));
     row("btnZoomIn", "QPushButton", QString(), "Zoom In", noMin, noMax, QRect(20, 0, 32, 32));
-    row("scrollArea", "QScrollArea", QString(), QString(), QSize(0, 460), noMax);
-    row("scrollAreaWidgetContents", "QWidget", QString(), QString(), QSize(7000, 440), noMax);
-    row("customPlotLeft", "QCustomPlot", QString(), QString(), QSize(7000, 220), QSize(QWIDGETSIZE_MAX, 220),
-        QRect(0, 0, 7000, 220));
-    row("customPlotRight", "QCustomPlot", QString(), QString(), QSize(7000, 220), QSize(QWIDGETSIZE_MAX, 220),
-        QRect(0, 220, 7000, 220));
+    row("plotArea", "QWidget", QString(), QString(), QSize(0, 460), noMax);
+    row("customPlotLeft", "QCustomPlot", QString(), QString(), QSize(0, 220), QSize(QWIDGETSIZE_MAX, 220));
+    row("customPlotRight", "QCustomPlot", QString(), QString(), QSize(0, 220), QSize(QWIDGETSIZE_MAX, 220));
+    row("plotScrollBar", "QScrollBar", QString(), QString(), noMin, noMax);
     row("frame", "QFrame", QString(), QString(), QSize(0, 80), noMax);
     row("horizontalSliderPlayback", "QSlider", QString(), "Slows down or speeds up the recording.", noMin, noMax,
         QRect(699, 50, 211, 22));
@@ -234,7 +232,11 @@ void TestMainWindow::formMenus()
     QCOMPARE(form.horizontalSliderVolume->value(), 75);
     QCOMPARE(form.horizontalSliderPlayback->tickPosition(), QSlider::TicksBelow);
     QVERIFY(!form.btnProcessorPV->isDefault());
-    QCOMPARE(form.scrollArea->widget(), form.scrollAreaWidgetContents);
+    // The plots one above the other, the scroll bar below them.
+    QCOMPARE(form.plotAreaLayout->indexOf(form.customPlotLeft), 0);
+    QCOMPARE(form.plotAreaLayout->indexOf(form.customPlotRight), 1);
+    QCOMPARE(form.plotAreaLayout->indexOf(form.plotScrollBar), 2);
+    QCOMPARE(form.plotScrollBar->orientation(), Qt::Horizontal);
     QCOMPARE(form.btnZoomIn->iconSize(), QSize(24, 24));
     QCOMPARE(form.btnEnd->iconSize(), QSize(28, 24));
     QVERIFY(!form.btnPlay->icon().isNull());

@@ -491,7 +491,7 @@ void TestOpening::asProcessedChangesNothingOnScreen()
     ui->horizontalSliderPlayback->setValue(10);
     const qint64 points = graphPoints();
     const int duration = Access::durationMs(*w);
-    const int width = ui->customPlotLeft->width();
+    const int width = Access::plotWidth(*w);
     const QString current = Access::currentWavPath(*w);
 
     const QString processed = dir.filePath("first.wav");
@@ -502,7 +502,7 @@ void TestOpening::asProcessedChangesNothingOnScreen()
     QVERIFY(ui->action_Save->isEnabled());
     QCOMPARE(graphPoints(), points);
     QCOMPARE(Access::durationMs(*w), duration);
-    QCOMPARE(ui->customPlotLeft->width(), width);
+    QCOMPARE(Access::plotWidth(*w), width);
     QCOMPARE(ui->horizontalSliderPlayback->value(), 10);
     QCOMPARE(Access::selectionStartMs(*w), selectionStart);
     QCOMPARE(Access::selectionEndMs(*w), selectionEnd);
@@ -520,22 +520,22 @@ void TestOpening::keepZoom()
     const QString path = dir.filePath("two-minutes.wav");
     QVERIFY(writeWav8k(path, 120));
     Access::openFile(*w, path);
-    QCOMPARE(ui->customPlotLeft->width(), 2400);
+    QCOMPARE(Access::plotWidth(*w), 2400);
     QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
-    QCOMPARE(ui->customPlotLeft->width(), 3600);
+    QCOMPARE(Access::plotWidth(*w), 3600);
 
     // An edit's reload keeps the pixels per second; tags are not collected again.
     QVERIFY(ui->action_View_File_Info->isEnabled() == false);
     const QString state0 = Access::editStateFileName(*w, 0);
     QVERIFY(Access::load(*w, state0, false, false, true));
-    QCOMPARE(ui->customPlotLeft->width(), 3600);
+    QCOMPARE(Access::plotWidth(*w), 3600);
     QCOMPARE(Access::currentWavPath(*w), state0);
     QCOMPARE(ui->lblFilename->text(), QString("two-minutes.wav"));
 
     // Without a previous duration there is nothing to keep: the default zoom.
     Access::durationMs(*w) = 0;
     QVERIFY(Access::load(*w, state0, false, false, true));
-    QCOMPARE(ui->customPlotLeft->width(), 2400);
+    QCOMPARE(Access::plotWidth(*w), 2400);
     QCOMPARE(Access::durationMs(*w), 120000);
 }
 

@@ -109,7 +109,7 @@ void TestPlayback::skipToStart()
     Access::cursorMs(w) = 4.0 * 1000.0;
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
-    QTRY_VERIFY(ui->scrollArea->horizontalScrollBar()->value() > 0);
+    QTRY_VERIFY(ui->plotScrollBar->value() > 0);
     Access::selectionStartMs(w) = 4.0 * 1000.0;
     Access::selectionEndMs(w) = 5.0 * 1000.0;
 
@@ -120,7 +120,7 @@ void TestPlayback::skipToStart()
     QCOMPARE(Access::selectionStartMs(w), -1.0);
     QCOMPARE(Access::selectionEndMs(w), -1.0);
     QVERIFY(!ui->action_Delete_Selection->isEnabled());
-    QCOMPARE(ui->scrollArea->horizontalScrollBar()->value(), 0);
+    QCOMPARE(ui->plotScrollBar->value(), 0);
     QTRY_VERIFY(Access::mainPlayer(w)->position() < 500);
 
     // Play goes on from the start.
@@ -142,7 +142,7 @@ void TestPlayback::skipToEnd()
     Access::end(w);
     QCOMPARE(Access::mainPlayer(w)->state(), QMediaPlayer::StoppedState);
     QCOMPARE(Access::cursorMs(w), double(Access::durationMs(w)));
-    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+    QScrollBar *bar = ui->plotScrollBar;
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
     QVERIFY(Access::playbackTimer(w));
@@ -199,7 +199,7 @@ void TestPlayback::wheelDoesNotScrollWhilePlaying()
     QVERIFY(openShown(w, recording));
     MainWindowForm *ui = Access::ui(w);
     Access::setPlotWidth(w, 6000);
-    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+    QScrollBar *bar = ui->plotScrollBar;
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
 

@@ -90,7 +90,7 @@ void TestPlots::stereoFill()
     MainWindow w;
     showWindow(w);
     MainWindowForm *ui = Access::ui(w);
-    ui->scrollArea->horizontalScrollBar()->setSliderPosition(100);
+    ui->plotScrollBar->setSliderPosition(100);
 
     // Left a rising ramp up to 0.5, right a falling one down to -0.25.
     const WavFile file = wav16(2, 8000, 16001, [](int i, int c) { return c == 0 ? i / 32002.0 : -i / 64004.0; });
@@ -117,7 +117,7 @@ void TestPlots::stereoFill()
     QVERIFY(timeTicker(ui->customPlotLeft) != timeTicker(ui->customPlotRight));
     QCOMPARE(ui->lblFilename->text(), QString("tone.wav"));
     QVERIFY(ui->lblFilename->isVisibleTo(&w));
-    QCOMPARE(ui->scrollArea->horizontalScrollBar()->sliderPosition(), 0);
+    QCOMPARE(ui->plotScrollBar->sliderPosition(), 0);
 
     // A new fill brings new tickers and replaces the plottable; an edit leaves the file
     // name alone.
@@ -197,12 +197,14 @@ void TestPlots::width()
     if (ui->customPlotLeft->devicePixelRatio() != 1)
         QSKIP("the limits are for a device pixel ratio of 1");
     if (oldWidth < 0)
-        oldWidth = ui->scrollArea->width();
+        oldWidth = ui->plotArea->width();
     const WavFile file(0, 1, 1, 8000, 8000, 1, 8, {WavChunk("data", QByteArray(frames, '\x80'))});
     Access::plotRecording(w, file, "x.wav", false, keepZoom, oldWidth, oldDurationMs);
-    QCOMPARE(ui->customPlotLeft->width(), width);
-    QCOMPARE(ui->customPlotRight->width(), width);
-    QCOMPARE(ui->scrollAreaWidgetContents->minimumWidth(), width);
+    QCOMPARE(Access::plotWidth(w), width);
+    // The plots are no wider than that; the scroll bar reaches over the rest.
+    for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight})
+        QVERIFY(plot->width() <= width);
+    QCOMPARE(ui->plotScrollBar->maximum(), width - ui->customPlotLeft->width());
 }
 
 void TestPlots::focusAfterFill()
@@ -247,6 +249,9 @@ void TestPlots::spikeShowsAtEveryZoom()
     QVERIFY(Access::load(w, path, true, false, false));
     if (widest)
         Access::setPlotWidth(w, 0);
+    // The spike's time in the middle of the view.
+    const double spikeX = Access::recordingAxis(w).xForMs(1000.0 * spike / rate);
+    ui->plotScrollBar->setValue(int(spikeX) - ui->customPlotLeft->width() / 2);
     for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
         const ColumnPeaks &peaks = drawnPeaks(plot);
         const int column = qRound(plot->xAxis->coordToPixel(double(spike) / rate)) - plot->axisRect()->left();

@@ -181,27 +181,30 @@ void TestSelection::dragFromMarginAndPastEnd()
 
 void TestSelection::dragPastViewScrolls()
 {
-    const int before = Access::ui(*w)->scrollAreaWidgetContents->width();
+    const int before = Access::plotWidth(*w);
     QTest::mouseClick(Access::ui(*w)->btnZoomIn, Qt::LeftButton);
     QTest::mouseClick(Access::ui(*w)->btnZoomIn, Qt::LeftButton);
-    QCOMPARE(left->width(), before + 2400);
+    QCOMPARE(Access::plotWidth(*w), before + 2400);
     QScrollBar *bar = scrollBar(*w);
-    const int view = Access::ui(*w)->scrollArea->width();
+    const int view = left->width();
     QCOMPARE(bar->value(), 0);
+    // Pixels of the whole recording's plot, where the scroll bar's value is the view's left edge.
+    const auto at = [&](int x) { return x - bar->value(); };
+    const auto recordingMs = [&](int x) { return Access::recordingAxis(*w).msForX(x); };
 
     press(left, 400);
-    move(left, view - 10); // still in view: no scrolling
+    move(left, at(view - 10)); // still in view: no scrolling
     QCOMPARE(bar->value(), 0);
-    move(left, view + 150);
+    move(left, at(view + 150));
     QCOMPARE(bar->value(), 150); // the pointer stays at the right edge
-    move(left, view + 400);
+    move(left, at(view + 400));
     QCOMPARE(bar->value(), 400);
-    QCOMPARE(Access::selectionEndMs(*w), ms(view + 400));
-    move(left, 300); // back past the left edge
+    QCOMPARE(Access::selectionEndMs(*w), recordingMs(view + 400));
+    move(left, at(300)); // back past the left edge
     QCOMPARE(bar->value(), 300);
-    release(left, 300);
-    QCOMPARE(Access::selectionStartMs(*w), ms(300));
-    QCOMPARE(Access::selectionEndMs(*w), ms(400));
+    release(left, at(300));
+    QCOMPARE(Access::selectionStartMs(*w), recordingMs(300));
+    QCOMPARE(Access::selectionEndMs(*w), recordingMs(400));
 }
 
 void TestSelection::plainClickRemovesSelection()

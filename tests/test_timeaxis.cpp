@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "core/files/audiofiletype.h"
+#include "core/view/plotview.h"
 #include "core/view/timeaxis.h"
 
 class TestTimeAxis : public QObject
@@ -19,6 +20,8 @@ private slots:
     void label_data();
     void label();
     void zoomLimits();
+    void shownKeys_data();
+    void shownKeys();
     void fileType_data();
     void fileType();
     void fileName();
@@ -127,6 +130,48 @@ void TestTimeAxis::zoomLimits()
     QCOMPARE(maxPlotWidth(3), 10922);
     QCOMPARE(maxPlotWidth(0), 32767);
     QCOMPARE(minPlotWidth(986), 946);
+}
+
+void TestTimeAxis::shownKeys_data()
+{
+    QTest::addColumn<int>("virtualWidth");
+    QTest::addColumn<int>("viewWidth");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<int>("scrollMaximum");
+    // Margins 40 and 10; 100 s over the virtual axis rect.
+    QTest::newRow("start") << 10050 << 1050 << 0 << 0.0 << 10.0 << 9000;
+    QTest::newRow("scrolled") << 10050 << 1050 << 2500 << 25.0 << 35.0 << 9000;
+    QTest::newRow("end: the recording's end") << 10050 << 1050 << 9000 << 90.0 << 100.0 << 9000;
+    QTest::newRow("view as wide as the plot") << 1050 << 1050 << 0 << 0.0 << 100.0 << 0;
+    QTest::newRow("view wider than the plot") << 1050 << 1200 << 0 << 0.0 << 100.0 << 0;
+    QTest::newRow("no axis rect: everything") << 40 << 1050 << 0 << 0.0 << 100.0 << 0;
+}
+
+void TestTimeAxis::shownKeys()
+{
+    QFETCH(int, virtualWidth);
+    QFETCH(int, viewWidth);
+    QFETCH(int, offset);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(int, scrollMaximum);
+    PlotView view;
+    view.virtualWidth = virtualWidth;
+    view.viewWidth = viewWidth;
+    view.marginLeft = 40;
+    view.marginRight = 10;
+    const AxisRange shown = view.shownKeys({0.0, 100.0}, offset);
+    QCOMPARE(shown.lower, lower);
+    QCOMPARE(shown.upper, upper);
+    QCOMPARE(view.scrollMaximum(), scrollMaximum);
+
+    // The view's axis maps its pixels to the times of the same pixels of the whole plot.
+    const TimeAxis whole = TimeAxis::drawn(40, virtualWidth - 50, 0.0, 100.0, 100000.0);
+    const TimeAxis shownAxis = TimeAxis::drawn(40, viewWidth - 50, shown.lower, shown.upper, 100000.0);
+    if (!whole.isEmpty() && viewWidth <= virtualWidth)
+        QCOMPARE(shownAxis.msForX(40 + 300), whole.msForX(40 + 300 + offset));
 }
 
 void TestTimeAxis::fileType_data()

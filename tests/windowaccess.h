@@ -24,6 +24,8 @@ struct MainWindowTestAccess {
     static double &selectionEndMs(MainWindow &w) { return w.view.selectionEndMs; }
     static bool loopSelection(MainWindow &w) { return w.view.loopSelection; }
     static TimeAxis timeAxis(MainWindow &w) { return w.timeAxis(); }
+    // In the whole recording's pixels at the present zoom, as the scroll bar counts.
+    static TimeAxis recordingAxis(MainWindow &w) { return w.recordingAxis(); }
     // The plot has laid out its axis rect: the time axis stands where it is drawn.
     static bool plotLaidOut(MainWindow &w) { return w.ui->customPlotLeft->axisRect()->width() > 0; }
     static bool &selectionDragging(MainWindow &w) { return w.tracking.selectionDragging; }
@@ -61,7 +63,8 @@ struct MainWindowTestAccess {
     {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);
     }
-    static int plotWidth(MainWindow &w) { return w.ui->customPlotLeft->width(); }
+    // The zoom: the width of the whole recording's plot.
+    static int plotWidth(MainWindow &w) { return w.plotWidth; }
     // The frames of the recording the plots draw; -1 before the first.
     static qint64 plottedFrames(MainWindow &w)
     {

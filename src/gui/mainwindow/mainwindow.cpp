@@ -40,7 +40,6 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
     ui->setupUi(this);
-    scrollContents = ui->scrollAreaWidgetContents;
     setUpWidgets();
     setUpSession();
     setUpMpris();
@@ -73,6 +72,7 @@ void MainWindow::setUpWidgets()
                        static_cast<QWidget *>(ui->btnPlay), static_cast<QWidget *>(ui->btnStop),
                        static_cast<QWidget *>(ui->btnZoomIn), static_cast<QWidget *>(ui->btnZoomOut)})
         w->installEventFilter(this);
+    setUpPlotScrolling();
 
     ui->txtVolume->setValidator(new QIntValidator(0, 100, this));
     ui->txtPlaybackPct->setValidator(new QIntValidator(0, 999, this));

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
+#include <QMargins>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
@@ -23,6 +24,7 @@
 #include "core/practice/practiceschedule.h"
 #include "core/processing/soundsettings.h"
 #include "core/view/controlstate.h"
+#include "core/view/plotview.h"
 #include "core/view/waveformcolumns.h"
 #include "core/view/viewstate.h"
 
@@ -289,8 +291,16 @@ private:
     // plotRecording in two steps: the plots get the recording, then they are sized and drawn.
     void fillPlots(std::shared_ptr<const WaveformSummary> summary, const QString &samplesPath);
     void finishPlots(bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth, int oldDurationMs);
-    // The time axis as the plots draw it, for the pixels of the present plot width.
+    // The time axis as the plots draw it: pixel x of the plot widgets as they are shown.
     TimeAxis timeAxis() const;
+    // The same time axis in the pixels of the whole recording's plot at the present zoom,
+    // where the scroll bar's value is the view's left edge.
+    TimeAxis recordingAxis() const;
+    // The zoom, the plots' width and their axis margins.
+    PlotView plotView() const;
+    // Both plots' time axes to the part of the recording the scroll bar shows.
+    // replot false: the ranges only, for plots about to replot themselves.
+    void showScrolledRange(bool replot = true);
     bool plotEventFilter(QWidget *plot, QEvent *event);
     bool plotMouseEvent(QEvent *event, const TimeAxis &axis);
     bool plotKeyEvent(QKeyEvent *key, const TimeAxis &axis);
@@ -298,9 +308,12 @@ private:
     void paintMarkers(QPainter *painter, const TimeAxis &axis, int height) const;
     void clearSelection();
     void repaintPlots();
+    // The plots repainted where a cursor line moves from fromMs to toMs.
+    void updateCursorColumns(double fromMs, double toMs);
     void zoomBy(int delta);
     void setPlotWidth(int width);
     void scrollPlotsByWheel(QWheelEvent *event);
+    void setUpPlotScrolling();
     // The processor buttons of the form (processors.h) choose their processor.
     void connectProcessorButtons();
     QPushButton *processorButton(const Processor &processor) const;
@@ -335,7 +348,12 @@ private:
         bool canZoomOut = true;
     };
     ActionState actionState;
-    QWidget *scrollContents = nullptr;
+    // The zoom: the width of the whole recording's plot (PlotView::virtualWidth).
+    int plotWidth = 0;
+    // The keys of the whole recording, in seconds.
+    AxisRange recordingKeys;
+    // The axis margins the shown range was last set for.
+    QMargins shownMargins;
     QTimer *playbackTimer = nullptr;
     QTimer *workingTimer = nullptr;
     AboutForm *aboutForm = nullptr;

@@ -149,7 +149,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     int oldPlotWidth = 0;
     int oldDurationMs = 0;
     if (keepZoom) {
-        oldPlotWidth = ui->customPlotLeft->width();
+        oldPlotWidth = plotWidth;
         oldDurationMs = durationMs;
     }
 

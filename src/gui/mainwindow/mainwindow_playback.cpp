@@ -123,7 +123,7 @@ void MainWindow::on_btnStop_clicked()
     // Also switches off the edits that need a selection.
     clearSelection();
     seekToMs(0.0);
-    ui->scrollArea->horizontalScrollBar()->setValue(0);
+    ui->plotScrollBar->setValue(0);
     showButtonIcon(ui->btnPlay, playIcon);
     repaintPlots();
 }
@@ -134,7 +134,7 @@ void MainWindow::on_btnEnd_clicked()
     session->stop();
     clearSelection();
     view.cursorMs = durationMs;
-    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+    QScrollBar *bar = ui->plotScrollBar;
     bar->setValue(bar->maximum());
     repaintPlots();
 }
@@ -185,10 +185,11 @@ void MainWindow::updateFromTimer()
         }
     }
 
-    const double x = axis.xForMs(ms);
+    // In the whole recording's pixels, as the scroll bar counts.
+    const double x = recordingAxis().xForMs(ms);
 
-    const double half = 0.5 * ui->scrollArea->width();
-    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+    const double half = 0.5 * ui->plotArea->width();
+    QScrollBar *bar = ui->plotScrollBar;
     const int scrollTarget = x > half ? qMin(bar->maximum(), int(x - half)) : 0;
 
     // The player that has just become the active one may report a moment behind the
@@ -208,12 +209,12 @@ void MainWindow::updateFromTimer()
         }
     }
 
+    const double shownMs = view.cursorMs;
     view.cursorMs = ms;
-    ui->scrollArea->setUpdatesEnabled(false);
+    // A scroll redraws the plots whole; else only the playhead's old and new columns change.
     if (scroll)
         bar->setValue(scrollTarget);
-    repaintPlots();
-    ui->scrollArea->setUpdatesEnabled(true);
+    updateCursorColumns(shownMs, ms);
 
     showButtonIcon(ui->btnPlay, pauseIcon);
     tracking.lastTickSnippetActive = session->isSnippetHeard();

@@ -11,8 +11,7 @@ namespace {
 void fillPlot(QCustomPlot *plot, WaveformColumns *columns, int channel, const QString &label, const AxisRange &x,
               const AxisRange &y)
 {
-    // Nothing is drawn on the overlay layer, so it needs no paint buffer of its own: at a
-    // plot width of 32767 pixels each buffer takes 29 MB and is drawn again at every paint.
+    // Nothing is drawn on the overlay layer, so it needs no paint buffer of its own.
     if (QCPLayer *overlay = plot->layer(QStringLiteral("overlay")))
         overlay->setMode(QCPLayer::lmLogical);
     new WaveformPlottable(plot->xAxis, plot->yAxis, columns, channel);
@@ -46,7 +45,8 @@ void MainWindow::fillPlots(std::shared_ptr<const WaveformSummary> summary, const
     const AxisRange y = summary ? valueRange(summary->minValue(), summary->maxValue()) : valueRange(0.0, 0.0);
     waveform.setRecording(std::move(summary), samplesPath, finestBlockFrames(config.graphQuality));
 
-    ui->scrollArea->horizontalScrollBar()->setSliderPosition(0);
+    recordingKeys = x;
+    ui->plotScrollBar->setSliderPosition(0);
 
     fillPlot(ui->customPlotLeft, &waveform, 0, QStringLiteral("L"), x, y);
     fillPlot(ui->customPlotRight, &waveform, 1, QStringLiteral("R"), x, y);
@@ -55,17 +55,8 @@ void MainWindow::fillPlots(std::shared_ptr<const WaveformSummary> summary, const
 void MainWindow::finishPlots(bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth,
                              int oldDurationMs)
 {
-    // A plot that is resized while shown replots itself at once; a second replot would only
-    // draw the same again.
-    bool leftDrawn = false;
-    bool rightDrawn = false;
-    const QMetaObject::Connection leftReplotted =
-        connect(ui->customPlotLeft, &QCustomPlot::afterReplot, this, [&leftDrawn] { leftDrawn = true; });
-    const QMetaObject::Connection rightReplotted =
-        connect(ui->customPlotRight, &QCustomPlot::afterReplot, this, [&rightDrawn] { rightDrawn = true; });
-    setPlotWidth(plotWidthFor(durationMs, keepZoom, oldPlotWidth, oldDurationMs, ui->scrollArea->width()));
-    disconnect(leftReplotted);
-    disconnect(rightReplotted);
+    // The plots are drawn there, once.
+    setPlotWidth(plotWidthFor(durationMs, keepZoom, oldPlotWidth, oldDurationMs, ui->plotArea->width()));
 
     if (newSource) {
         ui->lblFilename->setText(fileNameOf(openedPath));
@@ -73,8 +64,4 @@ void MainWindow::finishPlots(bool newSource, bool keepZoom, const QString &opene
     }
 
     ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
-    if (!leftDrawn)
-        ui->customPlotLeft->replot();
-    if (!rightDrawn)
-        ui->customPlotRight->replot();
 }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 
 #include "core/view/timeaxis.h"
@@ -47,7 +48,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 TimeAxis MainWindow::timeAxis() const
 {
     // The axis rect as last laid out; its width follows the plot's present width, since a
-    // plot resized for a zoom is laid out again only at its next replot.
+    // plot resized with the window is laid out again only at its next replot.
     QCustomPlot *plot = ui->customPlotLeft;
     QCPAxisRect *rect = plot->axisRect();
     if (!rect || rect->width() <= 0)
@@ -64,6 +65,12 @@ bool MainWindow::plotEventFilter(QWidget *plot, QEvent *event)
     case QEvent::Wheel:
         scrollPlotsByWheel(static_cast<QWheelEvent *>(event));
         return true;
+
+    case QEvent::Resize:
+        // Resized with the window: the view shows more or less of the recording at the same
+        // zoom. The plot replots itself after this.
+        showScrolledRange(false);
+        return false;
 
     case QEvent::Paint:
         // The plot draws its graph and axes first; the overlay goes on top.
@@ -89,6 +96,10 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
 {
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const int x = mouse->pos().x();
+    // Where the press was, in the whole recording's pixels, so that it stays put while the
+    // view scrolls under a drag.
+    QScrollBar *bar = ui->plotScrollBar;
+    const int scrolledX = x + bar->value();
     switch (event->type()) {
     // A quick second press arrives as a double click; it starts a drag like any press.
     case QEvent::MouseButtonPress:
@@ -99,12 +110,12 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
                 view.selectionStartMs = view.cursorMs;
                 tracking.selectionDragging = true;
             }
-            tracking.pressX = axis.xForMs(view.selectionStartMs);
+            tracking.pressX = recordingAxis().xForMs(view.selectionStartMs);
         } else {
             view.selectionStartMs = axis.msForX(x);
             view.selectionEndMs = -1.0;
             tracking.selectionDragging = true;
-            tracking.pressX = x;
+            tracking.pressX = scrolledX;
         }
         return true;
 
@@ -112,15 +123,13 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
         if (!tracking.selectionDragging)
             return true;
         view.selectionEndMs = axis.msForX(x);
-        tracking.pressX = qMax(tracking.pressX, axis.left);
+        tracking.pressX = qMax(tracking.pressX, recordingAxis().left);
         // Keep the pointer in view while it drags past either edge.
-        QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
-        const int position = bar->value();
-        const int viewWidth = ui->scrollArea->width();
-        if (x > position + viewWidth)
-            bar->setValue(x - viewWidth);
-        else if (x < position)
-            bar->setValue(x);
+        const int viewWidth = ui->customPlotLeft->width();
+        if (x > viewWidth)
+            bar->setValue(bar->value() + x - viewWidth);
+        else if (x < 0)
+            bar->setValue(bar->value() + x);
         repaintPlots();
         return true;
     }
@@ -128,7 +137,7 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
     case QEvent::MouseButtonRelease: {
         const double ms = axis.msForX(x);
         // Within 4 pixels of the start it was a click, not a drag.
-        if (view.selectionStartMs > -1.0 && qAbs(x - tracking.pressX) > 4.0) {
+        if (view.selectionStartMs > -1.0 && qAbs(scrolledX - tracking.pressX) > 4.0) {
             if (tracking.selectionDragging) {
                 if (view.selectionStartMs > ms) {
                     view.selectionEndMs = view.selectionStartMs;
@@ -237,4 +246,15 @@ void MainWindow::repaintPlots()
 {
     ui->customPlotLeft->repaint();
     ui->customPlotRight->repaint();
+}
+
+void MainWindow::updateCursorColumns(double fromMs, double toMs)
+{
+    const TimeAxis axis = timeAxis();
+    for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
+        QRegion columns;
+        for (const double ms : {fromMs, toMs})
+            columns += QRect(qRound(axis.xForMs(ms)) - 1, 0, 3, plot->height());
+        plot->update(columns);
+    }
 }

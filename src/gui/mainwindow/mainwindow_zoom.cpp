@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "core/view/timeaxis.h"
@@ -18,10 +19,9 @@ void MainWindow::on_btnZoomOut_clicked()
 
 void MainWindow::zoomBy(int delta)
 {
-    const int viewWidth = ui->scrollArea->width();
-    const int current = scrollContents->width();
-    const int target = qMax(current + delta, viewWidth - 20);
-    if (target != current)
+    const int viewWidth = ui->plotArea->width();
+    const int target = qMax(plotWidth + delta, viewWidth - 20);
+    if (target != plotWidth)
         setPlotWidth(target);
     // Even where the width stays, the zoom counts as a change of the controls.
     actionState.zoomedSinceReset = true;
@@ -40,31 +40,103 @@ void MainWindow::setPlotWidth(int width)
         width = minWidth;
         actionState.canZoomOut = false;
     }
-
-    scrollContents->setMinimumWidth(width);
-    ui->customPlotLeft->setMinimumWidth(width);
-    ui->customPlotRight->setMinimumWidth(width);
-
-    const int height = ui->customPlotLeft->height();
-    ui->customPlotLeft->resize(width, height);
-    ui->customPlotRight->resize(width, height);
-    // The scroll area would shrink its content only at its next layout pass; shrinking it now
-    // lets a second step that comes before that (wheel notches in one batch) start from here.
-    const int contentWidth = qMax(width, ui->scrollArea->viewport()->width());
-    if (scrollContents->width() > contentWidth)
-        scrollContents->resize(contentWidth, scrollContents->height());
+    plotWidth = width;
+    // As wide as the view, or as the whole recording's plot where that is narrower. The
+    // layout would apply the limit only at its next pass.
+    for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
+        plot->setMaximumWidth(width);
+        plot->resize(qMin(width, ui->plotArea->width()), plot->height());
+    }
 
     if (!raised)
-        actionState.canZoomOut = width > ui->scrollArea->width() - 20;
+        actionState.canZoomOut = width > ui->plotArea->width() - 20;
     updateActions();
 
-    // Bring the cursor to the middle of the view once it lies beyond the first half.
-    const int half = ui->scrollArea->width() / 2;
-    const double cursorX = timeAxis().xForMs(view.cursorMs);
-    if (cursorX > half)
-        ui->scrollArea->horizontalScrollBar()->setValue(int(cursorX - half));
+    // Bring the cursor to the middle of the view once it lies beyond the first half; the
+    // plots are drawn once, at the end.
+    {
+        QScrollBar *bar = ui->plotScrollBar;
+        const QSignalBlocker blocker(bar);
+        bar->setRange(0, plotView().scrollMaximum());
+        const int half = ui->plotArea->width() / 2;
+        const double cursorX = recordingAxis().xForMs(view.cursorMs);
+        if (cursorX > half)
+            bar->setValue(int(cursorX - half));
+    }
+    showScrolledRange();
 
     ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
+}
+
+TimeAxis MainWindow::recordingAxis() const
+{
+    const QCPAxisRect *rect = ui->customPlotLeft->axisRect();
+    if (!rect || rect->width() <= 0)
+        return TimeAxis();
+    const PlotView plots = plotView();
+    return TimeAxis::drawn(rect->left(), plots.virtualWidth - plots.marginLeft - plots.marginRight,
+                           recordingKeys.lower, recordingKeys.upper, durationMs);
+}
+
+PlotView MainWindow::plotView() const
+{
+    PlotView plots;
+    plots.virtualWidth = plotWidth;
+    plots.viewWidth = ui->customPlotLeft->width();
+    const QMargins margins = ui->customPlotLeft->axisRect()->margins();
+    plots.marginLeft = margins.left();
+    plots.marginRight = margins.right();
+    return plots;
+}
+
+namespace {
+// Only the side margins place the time axis.
+bool sameSides(const QMargins &a, const QMargins &b)
+{
+    return a.left() == b.left() && a.right() == b.right();
+}
+} // namespace
+
+void MainWindow::showScrolledRange(bool replot)
+{
+    // A replot lays out the axes again; where their margins come out other than those the
+    // range was set for, it is set once more.
+    for (int pass = 0; pass < 2; ++pass) {
+        const PlotView plots = plotView();
+        QScrollBar *bar = ui->plotScrollBar;
+        if (bar->maximum() != plots.scrollMaximum()) {
+            const QSignalBlocker blocker(bar);
+            bar->setRange(0, plots.scrollMaximum());
+        }
+        // Shown only while there is something to scroll to.
+        bar->setVisible(plots.scrollMaximum() > 0);
+        bar->setPageStep(qMax(1, plots.viewWidth));
+        bar->setSingleStep(20);
+        shownMargins = ui->customPlotLeft->axisRect()->margins();
+
+        const AxisRange shown = plots.shownKeys(recordingKeys, bar->value());
+        for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
+            plot->xAxis->setRange(shown.lower, shown.upper);
+            if (replot)
+                plot->replot();
+        }
+        if (!replot || sameSides(ui->customPlotLeft->axisRect()->margins(), shownMargins))
+            return;
+    }
+}
+
+void MainWindow::setUpPlotScrolling()
+{
+    connect(ui->plotScrollBar, &QScrollBar::valueChanged, this, [this] { showScrolledRange(); });
+    // The axis margins follow the tick labels, also at replots of the plots' own.
+    const auto marginsMoved = [this] { return !sameSides(ui->customPlotLeft->axisRect()->margins(), shownMargins); };
+    connect(ui->customPlotLeft, &QCustomPlot::afterLayout, this, [this, marginsMoved] {
+        if (marginsMoved())
+            QTimer::singleShot(0, this, [this, marginsMoved] {
+                if (marginsMoved())
+                    showScrolledRange();
+            });
+    });
 }
 
 void MainWindow::scrollPlotsByWheel(QWheelEvent *event)
@@ -80,6 +152,6 @@ void MainWindow::scrollPlotsByWheel(QWheelEvent *event)
     // While playing, the view follows the playhead instead.
     if (isPlaying())
         return;
-    QScrollBar *bar = ui->scrollArea->horizontalScrollBar();
+    QScrollBar *bar = ui->plotScrollBar;
     bar->setValue(qMax(0, qMin(bar->value() - delta, bar->maximum())));
 }
