@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -69,7 +70,8 @@ void TestMainWindow::formWidgets_data()
     row("customPlotLeft", "QCustomPlot", QString(), QString(), QSize(0, 220), QSize(QWIDGETSIZE_MAX, 220));
     row("customPlotRight", "QCustomPlot", QString(), QString(), QSize(0, 220), QSize(QWIDGETSIZE_MAX, 220));
     row("plotScrollBar", "QScrollBar", QString(), QString(), noMin, noMax);
-    row("frame", "QFrame", QString(), QString(), QSize(0, 80), noMax);
+    // Tall enough for the pitch row, which ends 112 px down it.
+    row("frame", "QFrame", QString(), QString(), QSize(0, 120), noMax);
     row("horizontalSliderPlayback", "QSlider", QString(), "Slows down or speeds up the recording.", noMin, noMax,
         QRect(699, 50, 211, 22));
     row("lblSpeed", "QLabel", "Speed (%)", "Slows down or speeds up the recording.", noMin, noMax,
@@ -319,13 +321,17 @@ void TestMainWindow::windowSizeLimits()
     MainWindow window;
     QCOMPARE(window.objectName(), QString("MainWindow"));
     QCOMPARE(window.windowTitle(), QString("Tardivox"));
-    QCOMPARE(window.minimumSize(), QSize(986, 690));
-    QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, 690));
+    // The form's fixed height, and the row of loops and markers below it.
+    const int height = 690 + window.findChild<QWidget *>("marksPanel")->sizeHint().height() + 6 +
+                       window.statusBar()->sizeHint().height();
+    QVERIFY(height > 690 && height < 780);
+    QCOMPARE(window.minimumSize(), QSize(986, height));
+    QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, height));
     window.show();
     window.resize(1400, 900);
-    QTRY_COMPARE(window.size(), QSize(1400, 690));
+    QTRY_COMPARE(window.size(), QSize(1400, height));
     window.resize(500, 300);
-    QTRY_COMPARE(window.size(), QSize(986, 690));
+    QTRY_COMPARE(window.size(), QSize(986, height));
 }
 
 void TestMainWindow::constructorSettings()

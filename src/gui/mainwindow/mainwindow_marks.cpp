@@ -3,9 +3,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDockWidget>
 #include <QInputDialog>
 #include <QMenu>
+#include <QStatusBar>
 
 #include "gui/panels/markspanel.h"
 
@@ -25,14 +25,22 @@ void MainWindow::setUpMarks()
     add("actionNextMarker", "Next Marker", [this] { moveToMarker(true); });
     add("actionSaveLoop", "Save &Loop...", [this] { saveLoop(); });
 
-    marksPanel = new MarksPanel(this);
-    auto *dock = new QDockWidget(QStringLiteral("Loops and Markers"), this);
-    dock->setObjectName(QStringLiteral("dockMarks"));
-    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
-                      QDockWidget::DockWidgetClosable);
-    dock->setWidget(marksPanel);
-    addDockWidget(Qt::BottomDockWidgetArea, dock);
-    ui->menu_Edit->addAction(dock->toggleViewAction());
+    // One row at the foot of the form, and the status bar below it: the window grows by
+    // both, so that the form keeps the height it is drawn for.
+    marksPanel = new MarksPanel(ui->centralWidget);
+    marksPanel->setObjectName(QStringLiteral("marksPanel"));
+    ui->verticalLayout_2->addWidget(marksPanel);
+    const int row = marksPanel->sizeHint().height() + ui->verticalLayout_2->spacing();
+    const int status = statusBar()->sizeHint().height();
+    setMinimumHeight(minimumHeight() + row + status);
+    setMaximumHeight(maximumHeight() + row + status);
+    resize(width(), minimumHeight());
+    auto *shown = new QAction(QStringLiteral("Loops and Markers"), this);
+    shown->setObjectName(QStringLiteral("actionShowMarks"));
+    shown->setCheckable(true);
+    shown->setChecked(true);
+    connect(shown, &QAction::toggled, marksPanel, &QWidget::setVisible);
+    ui->menu_Edit->addAction(shown);
 
     connect(marksPanel, &MarksPanel::loopChosen, this, &MainWindow::chooseLoop);
     connect(marksPanel, &MarksPanel::saveLoopRequested, this, &MainWindow::saveLoop);

@@ -14,24 +14,31 @@ MarksPanel::MarksPanel(QWidget *parent)
     markers->setObjectName(QStringLiteral("comboMarkers"));
     for (QComboBox *box : {loops, markers}) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(18);
+        box->setMinimumContentsLength(12);
         // The lists keep the keys for the plots: Space, M and the arrows stay the window's.
         box->setFocusPolicy(Qt::ClickFocus);
     }
 
-    QPushButton *saveLoop = button(QStringLiteral("Save Loop..."), QStringLiteral("btnSaveLoop"));
+    // Short texts: the row fits the window's narrowest width; the tips say it all.
+    QPushButton *saveLoop = button(QStringLiteral("Save..."), QStringLiteral("btnSaveLoop"));
+    saveLoop->setToolTip(QStringLiteral("Save Loop: name the selection as a loop"));
     renameLoop = button(QStringLiteral("Rename..."), QStringLiteral("btnRenameLoop"));
     removeLoop = button(QStringLiteral("Delete"), QStringLiteral("btnDeleteLoop"));
-    QPushButton *addMarker = button(QStringLiteral("Add Marker"), QStringLiteral("btnAddMarker"));
+    renameLoop->setToolTip(QStringLiteral("Rename the loop chosen"));
+    removeLoop->setToolTip(QStringLiteral("Delete the loop chosen"));
+    QPushButton *addMarker = button(QStringLiteral("Add"), QStringLiteral("btnAddMarker"));
+    addMarker->setToolTip(QStringLiteral("Add Marker at the cursor"));
     renameMarker = button(QStringLiteral("Rename..."), QStringLiteral("btnRenameMarker"));
     removeMarker = button(QStringLiteral("Delete"), QStringLiteral("btnDeleteMarker"));
+    renameMarker->setToolTip(QStringLiteral("Rename the marker chosen"));
+    removeMarker->setToolTip(QStringLiteral("Delete the marker chosen"));
 
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Loops"), this));
     for (QWidget *w : std::initializer_list<QWidget *>{loops, saveLoop, renameLoop, removeLoop})
         layout->addWidget(w);
-    layout->addSpacing(18);
+    layout->addSpacing(8);
     layout->addWidget(new QLabel(QStringLiteral("Markers"), this));
     for (QWidget *w : std::initializer_list<QWidget *>{markers, addMarker, renameMarker, removeMarker})
         layout->addWidget(w);
