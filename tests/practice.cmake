@@ -1,9 +1,9 @@
 tardivox_add_test(test_practicemarks SOURCES test_practicemarks.cpp practicefixtures.h)
 tardivox_add_test(test_practicerecord SOURCES test_practicerecord.cpp practicefixtures.h)
-tardivox_add_test(test_practiceschedule SOURCES test_practiceschedule.cpp)
+tardivox_add_test(test_practiceschedule SOURCES test_practiceschedule.cpp practicefixtures.h)
 tardivox_add_test(test_practicewindow GUI SOURCES test_practicewindow.cpp practicefixtures.h windowfixtures.h)
-tardivox_add_test(test_practicerun SOURCES test_practicerun.cpp)
+tardivox_add_test(test_practicerun SOURCES test_practicerun.cpp practicefixtures.h)
 # The practice loop in the window, with processed files.
-tardivox_add_test(test_practiceloop GUI SOURCES test_practiceloop.cpp playbackfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
+tardivox_add_test(test_practiceloop GUI SOURCES test_practiceloop.cpp practicefixtures.h playbackfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
 # A practice loop heard through a PulseAudio daemon of the test's own, as test_liveplayback.
-tardivox_add_test(test_practiceheard GUI TIMEOUT 600 SOURCES test_practiceheard.cpp playbackfixtures.h soundfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
+tardivox_add_test(test_practiceheard GUI TIMEOUT 600 SOURCES test_practiceheard.cpp practicefixtures.h playbackfixtures.h soundfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)

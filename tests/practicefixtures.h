@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "core/practice/practicemarks.h"
+#include "core/practice/practiceschedule.h"
 
 inline QString describeMarks(const PracticeMarks &marks)
 {
@@ -32,6 +33,17 @@ inline PracticeMarks marksFromText(const QString &text)
         }
     }
     return marks;
+}
+
+// A practice loop's schedule, without count-in.
+inline PracticeSchedule practiceSchedule(int start, int step, int passes, int target)
+{
+    PracticeSchedule schedule;
+    schedule.startPercent = start;
+    schedule.stepPercent = step;
+    schedule.passesPerSpeed = passes;
+    schedule.targetPercent = target;
+    return schedule;
 }
 
 #endif // TARDIVOX_PRACTICEFIXTURES_H

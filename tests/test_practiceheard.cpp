@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "gui/dialogs/practicedialog.h"
+#include "practicefixtures.h"
 
 namespace {
 
@@ -75,12 +76,7 @@ void TestPracticeHeard::speedStepsAtTheWraps()
     Access::selectionEndMs(w) = 1000.0;
     Access::updateActions(w);
     Access::setPracticeDialogRunner(w, [](PracticeDialog *dialog) {
-        PracticeSchedule s;
-        s.startPercent = 50;
-        s.stepPercent = 25;
-        s.passesPerSpeed = 1;
-        s.targetPercent = 100;
-        dialog->setSchedule(s);
+        dialog->setSchedule(practiceSchedule(50, 25, 1, 100));
         return int(QDialog::Accepted);
     });
     QAction *action = w.findChild<QAction *>("actionPracticeLoop");

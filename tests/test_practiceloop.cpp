@@ -7,20 +7,11 @@
 #include <QStatusBar>
 
 #include "gui/dialogs/practicedialog.h"
+#include "practicefixtures.h"
 
 using pb::ToolLog;
 
 namespace {
-
-PracticeSchedule schedule(int start, int step, int passes, int target)
-{
-    PracticeSchedule s;
-    s.startPercent = start;
-    s.stepPercent = step;
-    s.passesPerSpeed = passes;
-    s.targetPercent = target;
-    return s;
-}
 
 // Answers the dialog with `answer`, noting what it showed.
 std::function<int(PracticeDialog *)> answer(const PracticeSchedule &answer, QList<PracticeSchedule> *shown)
@@ -103,7 +94,7 @@ void TestPracticeLoop::opening()
     QCOMPARE(action->shortcuts(), QList<QKeySequence>{QKeySequence("P")});
 
     QList<PracticeSchedule> shown;
-    const PracticeSchedule first = schedule(70, 10, 99, 90);
+    const PracticeSchedule first = practiceSchedule(70, 10, 99, 90);
     Access::setPracticeDialogRunner(w, answer(first, &shown));
     const auto open = [&] {
         if (key)
@@ -163,7 +154,7 @@ void TestPracticeLoop::endingByHand()
     MainWindow w;
     QVERIFY(openWithSelection(w, 1000.0, 1500.0));
     QList<PracticeSchedule> shown;
-    Access::setPracticeDialogRunner(w, answer(schedule(60, 20, 99, 100), &shown));
+    Access::setPracticeDialogRunner(w, answer(practiceSchedule(60, 20, 99, 100), &shown));
     practiceAction(w)->trigger();
     QTRY_VERIFY(running(w));
     QCOMPARE(Access::controlSettings(w).speed, 60.0);
@@ -196,7 +187,7 @@ void TestPracticeLoop::stepsAreProcessed()
     // Passes of 0.5 s of the recording: 1 s at 50 %.
     QVERIFY(openWithSelection(w, 1000.0, 1500.0));
     QList<PracticeSchedule> shown;
-    Access::setPracticeDialogRunner(w, answer(schedule(50, 50, 2, 100), &shown));
+    Access::setPracticeDialogRunner(w, answer(practiceSchedule(50, 50, 2, 100), &shown));
     QStringList steps;
     connect(w.statusBar(), &QStatusBar::messageChanged, [&](const QString &message) {
         if (!message.isEmpty() && (steps.isEmpty() || steps.last() != message))

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "core/practice/practicerun.h"
+#include "practicefixtures.h"
 
 class TestPracticeRun : public QObject
 {
@@ -47,11 +48,7 @@ void TestPracticeRun::passes()
     QFETCH(int, stopAfter);
     QFETCH(QString, said);
 
-    PracticeSchedule schedule;
-    schedule.startPercent = start;
-    schedule.stepPercent = step;
-    schedule.passesPerSpeed = passesPerSpeed;
-    schedule.targetPercent = target;
+    const PracticeSchedule schedule = practiceSchedule(start, step, passesPerSpeed, target);
 
     PracticeRun run;
     QStringList log;

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "core/practice/practiceschedule.h"
+#include "practicefixtures.h"
 
 class TestPracticeSchedule : public QObject
 {
@@ -53,11 +54,7 @@ void TestPracticeSchedule::passes()
     QFETCH(QList<int>, speeds);
     QFETCH(int, passes);
 
-    PracticeSchedule schedule;
-    schedule.startPercent = start;
-    schedule.stepPercent = step;
-    schedule.passesPerSpeed = passesPerSpeed;
-    schedule.targetPercent = target;
+    const PracticeSchedule schedule = practiceSchedule(start, step, passesPerSpeed, target);
 
     QVector<PracticeStep> expected;
     for (int speed : speeds) {
