@@ -182,7 +182,8 @@ void TestActionStates::enabledStates()
     // Choices that hold in every state: without a recording or a selection, the marks'
     // actions do nothing but say so.
     expected << "actionLivePlayback" << "actionAddMarker" << "actionPreviousMarker" << "actionNextMarker"
-             << "actionSaveLoop" << "actionShowMarks" << "btnAddMarker" << "btnSaveLoop";
+             << "actionSaveLoop" << "actionPreviousLoop" << "actionNextLoop" << "actionShowMarks"
+             << "btnAddMarker" << "btnSaveLoop";
     expected.sort();
     // The clipboard's news may come through the event loop.
     QTRY_COMPARE(enabledNames(w), expected);

@@ -300,20 +300,21 @@ void TestMainWindow::windowMenus()
     QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
 
     const QList<QAction *> edit = ui->menu_Edit->actions();
-    QCOMPARE(edit.size(), 17);
+    QCOMPARE(edit.size(), 19);
     QVERIFY(edit.at(9)->isSeparator());
     QStringList marks;
-    for (int i = 10; i < 14; ++i)
+    for (int i = 10; i < 16; ++i)
         marks << edit.at(i)->objectName() + " " + edit.at(i)->text();
     QCOMPARE(marks, QStringList({"actionAddMarker Add &Marker", "actionPreviousMarker Previous Marker",
-                                 "actionNextMarker Next Marker", "actionSaveLoop Save &Loop..."}));
+                                 "actionNextMarker Next Marker", "actionSaveLoop Save &Loop...",
+                                 "actionPreviousLoop Previous Loop", "actionNextLoop Next Loop"}));
     // The panel of loops and markers can be hidden and shown again.
-    QCOMPARE(edit.at(14)->text(), QString("Loops and Markers"));
-    QVERIFY(edit.at(14)->isCheckable());
-    QVERIFY(edit.at(15)->isSeparator());
-    QCOMPARE(edit.at(16)->objectName(), QString("actionKeyboardShortcuts"));
-    QCOMPARE(edit.at(16)->text(), QString("&Keyboard Shortcuts..."));
-    QVERIFY(edit.at(16)->shortcuts().isEmpty());
+    QCOMPARE(edit.at(16)->text(), QString("Loops and Markers"));
+    QVERIFY(edit.at(16)->isCheckable());
+    QVERIFY(edit.at(17)->isSeparator());
+    QCOMPARE(edit.at(18)->objectName(), QString("actionKeyboardShortcuts"));
+    QCOMPARE(edit.at(18)->text(), QString("&Keyboard Shortcuts..."));
+    QVERIFY(edit.at(18)->shortcuts().isEmpty());
 }
 
 void TestMainWindow::windowSizeLimits()

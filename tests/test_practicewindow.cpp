@@ -204,6 +204,15 @@ void TestPracticeWindow::loopsList()
     QTRY_VERIFY(Access::cursorMs(w) >= 1000.0 && Access::cursorMs(w) < 2600.0);
     ui->btnPlay->click();
 
+    // Ctrl+] and Ctrl+[ step through the loops, round from the last to the first.
+    QTest::keyClick(&w, Qt::Key_BracketRight, Qt::ControlModifier);
+    QCOMPARE(Access::selectionStartMs(w), 5000.0);
+    QTest::keyClick(&w, Qt::Key_BracketRight, Qt::ControlModifier);
+    QCOMPARE(Access::selectionStartMs(w), 1000.0);
+    QTest::keyClick(&w, Qt::Key_BracketLeft, Qt::ControlModifier);
+    QCOMPARE(Access::selectionEndMs(w), 7000.0);
+    QCOMPARE(panel->currentLoop(), 1);
+
     // Renamed and deleted through the panel.
     panel->loopsBox()->setCurrentIndex(0);
     QTest::mouseClick(panel->findChild<QPushButton *>("btnRenameLoop"), Qt::LeftButton);

@@ -42,6 +42,8 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("actionPreviousMarker", {"Ctrl+Left"}),
         entry("actionNextMarker", {"Ctrl+Right"}),
         entry("actionSaveLoop", {"Ctrl+L"}),
+        entry("actionPreviousLoop", {"Ctrl+["}),
+        entry("actionNextLoop", {"Ctrl+]"}),
         entry("actionPlayPause", {"Space"}),
         entry("actionSkipToStart", {"Home"}),
         entry("actionSkipToEnd", {"End"}),

@@ -207,6 +207,8 @@ private:
     void saveLoop();
     // The loop becomes the selection; while playing, it loops at once.
     void chooseLoop(int index);
+    // The loop by steps in the list, chosen as if picked in it.
+    void stepLoop(int by);
     void renameMark(bool loop, int index);
     void removeMark(bool loop, int index);
 

@@ -24,6 +24,8 @@ void MainWindow::setUpMarks()
     add("actionPreviousMarker", "Previous Marker", [this] { moveToMarker(false); });
     add("actionNextMarker", "Next Marker", [this] { moveToMarker(true); });
     add("actionSaveLoop", "Save &Loop...", [this] { saveLoop(); });
+    add("actionPreviousLoop", "Previous Loop", [this] { stepLoop(-1); });
+    add("actionNextLoop", "Next Loop", [this] { stepLoop(1); });
 
     // One row at the foot of the form, and the status bar below it: the window grows by
     // both, so that the form keeps the height it is drawn for.
@@ -138,6 +140,8 @@ void MainWindow::chooseLoop(int index)
     if (index < 0 || index >= shown.loops().size())
         return;
     const PracticeLoop &loop = shown.loops().at(index);
+    if (marksPanel)
+        marksPanel->loopsBox()->setCurrentIndex(index);
     view.selectionStartMs = double(loop.startMs);
     view.selectionEndMs = double(qMin<qint64>(loop.endMs, durationMs));
     actionState.wholeSelection = false;
@@ -150,6 +154,15 @@ void MainWindow::chooseLoop(int index)
         view.cursorMs = view.selectionStartMs;
     updateActions();
     repaintPlots();
+}
+
+void MainWindow::stepLoop(int by)
+{
+    const int count = shownMarks().loops().size();
+    if (count == 0 || !marksPanel)
+        return;
+    // From the loop chosen in the list, round from the last to the first.
+    chooseLoop((marksPanel->currentLoop() + by + count) % count);
 }
 
 void MainWindow::renameMark(bool loop, int index)
