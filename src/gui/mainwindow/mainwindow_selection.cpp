@@ -225,7 +225,9 @@ void MainWindow::paintMarkers(QPainter *painter, const TimeAxis &axis, int heigh
 {
     painter->setPen(markerColor);
     const int textTop = painter->fontMetrics().ascent() + 2;
-    for (const PracticeMarker &marker : shownMarks().markers()) {
+    // A copy held here: the loop must not run over a temporary's list.
+    const PracticeMarks shown = shownMarks();
+    for (const PracticeMarker &marker : shown.markers()) {
         const int x = qRound(axis.xForMs(double(marker.positionMs)));
         painter->drawLine(x, 0, x, height);
         painter->drawText(x + 3, textTop, marker.name);
