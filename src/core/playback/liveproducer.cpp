@@ -143,10 +143,15 @@ void LiveProducer::produceBlock()
         return;
     }
     m_stretcher->put(m_in.data(), n, final);
+    pushStretched();
+    m_endFed = final;
+}
+
+void LiveProducer::pushStretched()
+{
     int got;
     while ((got = m_stretcher->take(m_out.data(), queueSlack / 2)) > 0)
         push(m_out.data(), got);
-    m_endFed = final;
 }
 
 // The next block of the source, wrapped at the loop's end; its first frame goes to *from.
@@ -186,9 +191,7 @@ void LiveProducer::wrapLoop()
     }
     if (m_countInLeft > 0 && m_stretcher) {
         m_stretcher->put(m_in.data(), 0, true);
-        int got;
-        while ((got = m_stretcher->take(m_out.data(), queueSlack / 2)) > 0)
-            push(m_out.data(), got);
+        pushStretched();
         m_stretcher.reset();
     }
     std::lock_guard<std::mutex> lock(m_mapMutex);

@@ -68,6 +68,8 @@ private:
 
     void run();
     void produceBlock();
+    // Everything the stretcher has ready, into the queue.
+    void pushStretched();
     bool loopEndReached();
     void wrapLoop();
     void startCountIn();

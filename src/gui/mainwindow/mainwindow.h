@@ -184,6 +184,8 @@ private:
     // Keys (mainwindow_keys.cpp): the Playback menu's actions for the controls, Keyboard
     // Shortcuts, and every action's keys as config.ini has them.
     void setUpKeys();
+    // An action of the window, in menu, whose keys work wherever the focus is in the window.
+    QAction *addWindowAction(QMenu *menu, const char *name, const char *text, std::function<void()> run);
     void addPlaybackActions(QMenu *menu);
     void applyKeyBindings();
     void editKeyBindings();

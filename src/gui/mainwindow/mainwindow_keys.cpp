@@ -52,17 +52,22 @@ void MainWindow::setUpKeys()
     applyKeyBindings();
 }
 
-void MainWindow::addPlaybackActions(QMenu *menu)
+QAction *MainWindow::addWindowAction(QMenu *menu, const char *name, const char *text, std::function<void()> run)
 {
     // In the window as well as in the menu: the keys work wherever the focus is in it.
+    auto *action = new QAction(QLatin1String(text), this);
+    action->setObjectName(QLatin1String(name));
+    if (run)
+        connect(action, &QAction::triggered, this, std::move(run));
+    addAction(action);
+    menu->addAction(action);
+    return action;
+}
+
+void MainWindow::addPlaybackActions(QMenu *menu)
+{
     const auto add = [this, menu](const char *name, const char *text, std::function<void()> run) {
-        auto *action = new QAction(QLatin1String(text), this);
-        action->setObjectName(QLatin1String(name));
-        if (run)
-            connect(action, &QAction::triggered, this, std::move(run));
-        addAction(action);
-        menu->addAction(action);
-        return action;
+        return addWindowAction(menu, name, text, std::move(run));
     };
     add("actionPlayPause", "Play/Pause", [this] { on_btnPlay_clicked(); });
     add("actionSkipToStart", "Skip to Start", [this] { on_btnStop_clicked(); });

@@ -12,12 +12,7 @@
 void MainWindow::setUpMarks()
 {
     const auto add = [this](const char *name, const char *text, std::function<void()> run) {
-        auto *action = new QAction(QLatin1String(text), this);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, std::move(run));
-        addAction(action);
-        ui->menu_Edit->addAction(action);
-        return action;
+        return addWindowAction(ui->menu_Edit, name, text, std::move(run));
     };
     ui->menu_Edit->addSeparator();
     add("actionAddMarker", "Add &Marker", [this] { addMarker(); });

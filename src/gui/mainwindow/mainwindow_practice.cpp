@@ -25,12 +25,7 @@ void MainWindow::addPracticeAction(QMenu *menu)
     });
     connect(session, &PlaybackSession::liveLoopWrapped, this, &MainWindow::practiceLoopWrapped);
 
-    practiceAction = new QAction(QLatin1String(startText), this);
-    practiceAction->setObjectName(QStringLiteral("actionPracticeLoop"));
-    connect(practiceAction, &QAction::triggered, this, &MainWindow::togglePracticeLoop);
-    // In the window as well as in the menu: the key works wherever the focus is in it.
-    addAction(practiceAction);
-    menu->addAction(practiceAction);
+    practiceAction = addWindowAction(menu, "actionPracticeLoop", startText, [this] { togglePracticeLoop(); });
 }
 
 void MainWindow::togglePracticeLoop()

@@ -53,8 +53,8 @@ void MainWindow::restorePracticeRecord()
     session->setVolume(record.volume);
     view.cursorMs = qBound(0.0, double(record.cursorMs), double(durationMs));
     const SoundSettings settings{record.speedPercent, record.pitchSemitones, record.processingMethod};
-    if (settings.speed != controlSettings().speed || settings.pitch != controlSettings().pitch ||
-        settings.method != controlSettings().method) {
+    const SoundSettings shown = controlSettings();
+    if (settings.speed != shown.speed || settings.pitch != shown.pitch || settings.method != shown.method) {
         showSettings(settings);
         // As after a slider's release: live playback hears it at once, else it is processed.
         processAudio(true);
