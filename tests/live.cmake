@@ -1,4 +1,4 @@
 # The live engine, heard through a PulseAudio daemon of the test's own.
-tardivox_add_test(test_liveengine TIMEOUT 600 SOURCES test_liveengine.cpp soundfixtures.h toolfixtures.h wavbytes.h)
+tardivox_add_test(test_liveengine HEARD TIMEOUT 600 SOURCES test_liveengine.cpp soundfixtures.h toolfixtures.h wavbytes.h)
 # Live playback in the real window, heard the same way.
-tardivox_add_test(test_liveplayback GUI TIMEOUT 600 SOURCES test_liveplayback.cpp playbackfixtures.h soundfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
+tardivox_add_test(test_liveplayback GUI HEARD TIMEOUT 600 SOURCES test_liveplayback.cpp playbackfixtures.h soundfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)

@@ -6,4 +6,4 @@ tardivox_add_test(test_practicerun SOURCES test_practicerun.cpp practicefixtures
 # The practice loop in the window, with processed files.
 tardivox_add_test(test_practiceloop GUI SOURCES test_practiceloop.cpp practicefixtures.h playbackfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
 # A practice loop heard through a PulseAudio daemon of the test's own, as test_liveplayback.
-tardivox_add_test(test_practiceheard GUI TIMEOUT 600 SOURCES test_practiceheard.cpp practicefixtures.h playbackfixtures.h soundfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
+tardivox_add_test(test_practiceheard GUI HEARD TIMEOUT 600 SOURCES test_practiceheard.cpp practicefixtures.h playbackfixtures.h soundfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
