@@ -23,6 +23,7 @@ private slots:
     void wheelDoesNotScrollWhilePlaying();
     void playsTheProcessedFileAtItsTimeScale();
     void noSoundServerFallsBackToFiles();
+    void playsOddSizedSamples();
 
 private:
     QTemporaryDir dir;
@@ -258,6 +259,21 @@ void TestPlayback::noSoundServerFallsBackToFiles()
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
     QCOMPARE(Access::state(w), PlaybackSession::State::PlayingWhole);
     QVERIFY(QFile::remove(fixtures::configPath()));
+}
+
+// GStreamer takes a data chunk of odd size as empty: 8-bit mono with an odd number of
+// frames must still play through the players.
+void TestPlayback::playsOddSizedSamples()
+{
+    const QString path = dir.filePath("odd frames.wav");
+    QVERIFY(wavbytes::writeBytes(path, wavbytes::simpleWav(1, 8000, 8, wavbytes::pattern(2 * 8000 + 1))));
+    MainWindow w;
+    QVERIFY(openShown(w, path));
+    QVERIFY(!Access::session(w)->isLive());
+    Access::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::mainPlayer(w)->position() >= 1000, 5000);
+    QVERIFY(Access::isPlaying(w));
+    QTRY_VERIFY_WITH_TIMEOUT(!Access::isPlaying(w), 5000);
 }
 
 QTEST_MAIN(TestPlayback)

@@ -12,6 +12,7 @@
 #include "toolfixtures.h"
 #include "wavbytes.h"
 #include "core/playback/livesource.h"
+#include "core/playback/playablewav.h"
 
 using State = PlaybackSession::State;
 
@@ -21,6 +22,8 @@ class TestPlaybackSession : public QObject
 
 private slots:
     void liveSourceReadsEveryDataChunk();
+    void playerReadsOddDataEvened_data();
+    void playerReadsOddDataEvened();
     void initTestCase();
     void renderEndsWhileNothingPlays();
     void renderTakesOverFromTheSnippet();
@@ -38,6 +41,44 @@ private:
     QString recording;
     QString snippet;
 };
+
+void TestPlaybackSession::playerReadsOddDataEvened_data()
+{
+    using namespace wavbytes;
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("expected"); // empty: the player takes the file as it is
+    const QByteArray odd8 = pattern(8001), odd24 = pattern(3 * 4001, 1);
+    const QByteArray fmt8 = chunk("fmt ", fmtData(1, 1, 8000, 8)), fmt24 = chunk("fmt ", fmtData(1, 1, 8000, 24));
+    // Tags after the samples are left out: the player needs none of them.
+    QTest::newRow("8-bit mono, odd frames, tags after")
+        << riff(fmt8 + chunk("data", odd8) + chunk("LIST", infoList({{"INAM", "x"}})))
+        << riff(fmt8 + chunk("data", odd8 + char(0x80)));
+    QTest::newRow("24-bit mono, odd frames") << riff(fmt24 + chunk("data", odd24))
+                                             << riff(fmt24 + chunk("data", odd24 + QByteArray(3, '\0')));
+    QTest::newRow("8-bit mono, even frames") << simpleWav(1, 8000, 8, pattern(8000)) << QByteArray();
+    QTest::newRow("16-bit stereo") << simpleWav(2, 8000, 16, pattern(4 * 801)) << QByteArray();
+    QTest::newRow("not a WAV file") << QByteArray("ID3 odd.") << QByteArray();
+}
+
+void TestPlaybackSession::playerReadsOddDataEvened()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, expected);
+    const QString path = dir.filePath("odd.wav");
+    QVERIFY(wavbytes::writeBytes(path, file));
+    std::unique_ptr<PlayableWav> device = PlayableWav::forPlayer(path);
+    QCOMPARE(device != nullptr, !expected.isEmpty());
+    if (!device)
+        return;
+    QCOMPARE(device->size(), qint64(expected.size()));
+    QCOMPARE(device->readAll(), expected);
+    // Read as the player seeks: from anywhere, across the header, the samples and the pad.
+    for (qint64 at : {qint64(0), qint64(30), qint64(expected.size() - 5000), qint64(expected.size() - 3)}) {
+        QVERIFY(device->seek(at));
+        QCOMPARE(device->read(4100), expected.mid(int(at), 4100));
+    }
+    QCOMPARE(wavbytes::readBytes(path), file);
+}
 
 void TestPlaybackSession::initTestCase()
 {

@@ -1,6 +1,7 @@
 #include "core/playback/playbacksession.h"
 
 #include "core/playback/liveengine.h"
+#include "core/playback/playablewav.h"
 #include "core/processing/playbackposition.h"
 
 #include <QElapsedTimer>
@@ -40,6 +41,28 @@ PlaybackSession::~PlaybackSession()
     delete wholePlayer;
     delete partPlayer;
     delete crossFadeClock;
+}
+
+void PlaybackSession::setPlayerFile(QMediaPlayer *player, const QString &path)
+{
+    PlayableWav *&device = player == wholePlayer ? wholeDevice : partDevice;
+    PlayableWav *next = path.isEmpty() ? nullptr : PlayableWav::forPlayer(path).release();
+    if (path.isEmpty())
+        player->setMedia(QMediaContent());
+    else
+        player->setMedia(QUrl::fromLocalFile(path), next);
+    // The player may still hold the old device until its pipeline is torn down.
+    if (device)
+        device->deleteLater();
+    device = next;
+    if (device)
+        device->setParent(this);
+}
+
+void PlaybackSession::releaseMedia()
+{
+    setPlayerFile(wholePlayer, QString());
+    setPlayerFile(partPlayer, QString());
 }
 
 QMediaPlayer *PlaybackSession::newPlayer()
@@ -122,7 +145,7 @@ void PlaybackSession::startPlayerAt(QMediaPlayer *player, const QString &path, d
     // Also after a take-over that was cut short while the render was muted.
     player->setMuted(false);
     player->setVolume(volumeSource());
-    player->setMedia(QUrl::fromLocalFile(path));
+    setPlayerFile(player, path);
     // Set before play: the player seeks once the media is loaded and only then starts, so
     // nothing before the position is heard. The playhead waits until it plays on from there.
     pendingSeekMs = positionMs;
@@ -270,7 +293,7 @@ void PlaybackSession::switchToRender(bool play, double recordingPositionMs)
     if (play) {
         startPlayerAt(wholePlayer, now.path, playerMsFor(recordingPositionMs, false));
     } else {
-        wholePlayer->setMedia(QUrl::fromLocalFile(now.path));
+        setPlayerFile(wholePlayer, now.path);
         setState(State::Stopped);
     }
 }
@@ -309,7 +332,7 @@ void PlaybackSession::beginProcessing()
     // No work file may stay open while it is replaced.
     for (QMediaPlayer *player : {wholePlayer, partPlayer}) {
         player->stop();
-        player->setMedia(QMediaContent());
+        setPlayerFile(player, QString());
         player->setMuted(false);
     }
     setState(State::Stopped);
@@ -361,7 +384,7 @@ void PlaybackSession::startHeard(bool play, double recordingPositionMs)
         return;
     }
     QMediaPlayer *player = activePlayer();
-    player->setMedia(QUrl::fromLocalFile(now.path));
+    setPlayerFile(player, now.path);
     player->setPosition(qint64(playerMsFor(recordingPositionMs, now.snippet)));
 }
 
@@ -373,7 +396,7 @@ void PlaybackSession::forgetRecording()
     liveSettleTimer->stop();
     for (QMediaPlayer *player : {wholePlayer, partPlayer}) {
         player->stop();
-        player->setMedia(QMediaContent());
+        setPlayerFile(player, QString());
     }
     now.timeScale = 1.0;
     now.renderReady = false;

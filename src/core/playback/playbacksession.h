@@ -13,6 +13,7 @@
 class QElapsedTimer;
 class QMediaPlayer;
 class LiveEngine;
+class PlayableWav;
 class QTimer;
 class ProcessThread;
 struct PlaybackGeometry;
@@ -95,6 +96,8 @@ public:
     QMediaPlayer *mainPlayer() const { return wholePlayer; }
     QMediaPlayer *snippetPlayer() const { return partPlayer; }
     QMediaPlayer *activePlayer() const;
+    // Both players let go of their files (and of the devices some are read through).
+    void releaseMedia();
     // Processed ms from the start of the recording where the active player is.
     double playheadProcessedMs() const;
 
@@ -182,6 +185,8 @@ signals:
 private:
     void setState(State state);
     QMediaPlayer *newPlayer();
+    // Sets the file a player plays; an empty path clears it.
+    void setPlayerFile(QMediaPlayer *player, const QString &path);
     void startPlayerAt(QMediaPlayer *player, const QString &path, double positionMs);
     double playerMsFor(double recordingMs, bool snippetRelative) const;
     PlaybackGeometry geometry() const;
@@ -218,6 +223,9 @@ private:
     State currentState = State::Stopped;
     QMediaPlayer *wholePlayer = nullptr;
     QMediaPlayer *partPlayer = nullptr;
+    // What each player reads a file through when it cannot take the file itself.
+    PlayableWav *wholeDevice = nullptr;
+    PlayableWav *partDevice = nullptr;
     bool seekPending = false;
     double pendingSeekMs = 0.0;
 

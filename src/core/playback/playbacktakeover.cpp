@@ -39,7 +39,7 @@ void PlaybackSession::beginTakeOver()
     takeOverStage = TakeOverStage::Warming;
     takeOverTries = 0;
     takeOverTargetMs = snippetProcessedPosition() + 2.0 * cueAheadMs;
-    wholePlayer->setMedia(QUrl::fromLocalFile(now.path));
+    setPlayerFile(wholePlayer, now.path);
     // Muted rather than at volume 0, which the volume slider would undo.
     wholePlayer->setMuted(true);
     wholePlayer->setPosition(qint64(takeOverTargetMs));

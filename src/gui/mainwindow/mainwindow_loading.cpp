@@ -27,8 +27,7 @@ const QString readError = QStringLiteral("Error reading temp (wav) file.");
 
 void MainWindow::releasePlayerMedia()
 {
-    session->mainPlayer()->setMedia(QMediaContent());
-    session->snippetPlayer()->setMedia(QMediaContent());
+    session->releaseMedia();
 }
 
 void MainWindow::showNotRegularFile(const QString &path, const QString &kind)
