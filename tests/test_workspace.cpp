@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QHash>
+#include <QThreadPool>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -26,6 +27,18 @@ bool isSymLink(const QString &path)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Descriptors this process holds, and how many of them name a deleted file.
+int openDescriptors(int *deleted = nullptr)
+{
+    const QFileInfoList fds = QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    if (deleted) {
+        *deleted = 0;
+        for (const QFileInfo &fd : fds)
+            *deleted += fd.symLinkTarget().endsWith(" (deleted)") ? 1 : 0;
+    }
+    return fds.size();
 }
 
 bool touch(const QString &path)
@@ -54,6 +67,7 @@ private slots:
     void instancesByTheirProcesses();
     void creationTimeOfALinkIsItsOwn();
     void removeWorkFileNeverFollowsALink();
+    void replacedFileIsFreedAfterItsName();
     void copyToWorkFile_data();
     void copyToWorkFile();
     void newFolderIsPrivate();
@@ -63,6 +77,55 @@ private slots:
     void bothNamesTaken();
     void unwritableTempLocation();
 };
+
+// A replaced file's name goes at once and its content once released, off the caller's
+// thread: no descriptor is left, and neither a link nor a failed step loses anything.
+void TestWorkspace::replacedFileIsFreedAfterItsName()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString state = dir.filePath("1_0.wav"), staged = dir.filePath("1_o_0.wav");
+    const QString target = dir.filePath("target.wav"), link = dir.filePath("1_1.wav");
+    QVERIFY(touch(state) && touch(target) && QFile::link(target, link));
+    {
+        QFile f(staged);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("new") == 3);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    int deletedBefore = 0;
+    const int before = openDescriptors(&deletedBefore);
+    {
+        const WorkFileRelease old(state);
+        QVERIFY(removeWorkFile(state));
+        int deleted = 0;
+        QCOMPARE(openDescriptors(&deleted), before + 1);
+        QCOMPARE(deleted, deletedBefore + 1);
+        // A release of a link holds nothing.
+        const WorkFileRelease ofALink(link);
+        QCOMPARE(openDescriptors(), before + 1);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCOMPARE(openDescriptors(), before);
+
+    // Into a free name, over a file, over a link (which goes as a link), from nothing.
+    QVERIFY(touch(state));
+    QVERIFY(replaceWorkFile(staged, state));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 3);
+    QVERIFY(!QFileInfo::exists(staged));
+    QVERIFY(QFile::copy(state, staged));
+    QVERIFY(replaceWorkFile(staged, link));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(target).size(), qint64(1));
+    QVERIFY(!replaceWorkFile(staged, state));
+    QThreadPool::globalInstance()->waitForDone();
+    QCOMPARE(openDescriptors(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList({"1_0.wav", "1_1.wav", "target.wav"}));
+    for (const QString &path : {state, link}) {
+        QFile now(path);
+        QVERIFY(now.open(QIODevice::ReadOnly));
+        QCOMPARE(now.readAll(), QByteArray("new"));
+    }
+}
 
 void TestWorkspace::names()
 {

@@ -4,11 +4,11 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "core/audio/largebuffer.h"
+#include "core/files/workspace.h"
 
 namespace {
 
@@ -549,7 +549,7 @@ bool writeWavRecord(const WavFile &file, const QString &path, const StreamedData
     out.close();
     if (out.error() != QFileDevice::NoError)
         return abandon();
-    if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (!replaceWorkFile(partPath, path)) {
         out.remove();
         return false;
     }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <csignal>
@@ -249,7 +250,7 @@ void removeOwnWorkFilesExcept(const QString &folder, qint64 processId, const QSt
 {
     forEachWorkFile(folder, [&](const QString &path, const QString &name) {
         if (ownFile(name, processId) && name != kept)
-            removeWorkFile(path);
+            removeWorkFileSoon(path);
     });
 }
 
@@ -257,6 +258,56 @@ bool removeWorkFile(const QString &path)
 {
     // unlink() removes a link itself and never what it points to.
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+}
+
+WorkFileRelease::WorkFileRelease(const QString &path)
+    : handle(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
+{
+    struct stat st;
+    if (handle >= 0 && (::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(handle);
+        handle = -1;
+    }
+}
+
+WorkFileRelease::~WorkFileRelease()
+{
+    if (handle < 0)
+        return;
+    // The global pool waits for its tasks when the program ends.
+    const int held = handle;
+    QThreadPool::globalInstance()->start([held] { ::close(held); });
+}
+
+bool removeWorkFileSoon(const QString &path)
+{
+    const WorkFileRelease release(path);
+    return removeWorkFile(path);
+}
+
+bool replaceWorkFile(const QString &from, const QString &to)
+{
+    const QByteArray fromName = QFile::encodeName(from), toName = QFile::encodeName(to);
+    const QString aside = to + QStringLiteral(".replaced");
+    const QByteArray asideName = QFile::encodeName(aside);
+    // rename() would not put a file in place of a folder either.
+    struct stat st;
+    if (::lstat(toName.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    removeWorkFile(aside);
+    const bool moved = ::rename(toName.constData(), asideName.constData()) == 0;
+    if (!moved && errno != ENOENT)
+        return false;
+    if (::rename(fromName.constData(), toName.constData()) != 0) {
+        if (moved)
+            ::rename(asideName.constData(), toName.constData());
+        return false;
+    }
+    if (moved)
+        removeWorkFileSoon(aside);
+    return true;
 }
 
 bool copyToWorkFile(const QString &source, const QString &target)

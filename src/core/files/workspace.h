@@ -91,6 +91,35 @@ void removeOwnWorkFilesExcept(const QString &folder, qint64 processId, const QSt
 // as a link. True when nothing is left under that name.
 bool removeWorkFile(const QString &path);
 
+// Holds a work file's content while its name is removed or replaced, and frees it on a
+// worker thread when it goes out of scope. The kernel frees a file's blocks in the call
+// that drops the last reference to it: for a long recording on a disk mounted with
+// discard, a third of a second that the window would otherwise wait. Holds nothing when
+// there is no regular file under the name (a link is removed as a link, at once).
+class WorkFileRelease
+{
+public:
+    explicit WorkFileRelease(const QString &path);
+    ~WorkFileRelease();
+    WorkFileRelease(const WorkFileRelease &) = delete;
+    WorkFileRelease &operator=(const WorkFileRelease &) = delete;
+
+private:
+    int handle = -1;
+};
+
+// removeWorkFile(), the blocks freed as WorkFileRelease frees them.
+bool removeWorkFileSoon(const QString &path);
+
+// Renames the work file from to to, replacing what is there, which is freed as
+// removeWorkFileSoon() frees it. Never by a rename over an existing file: ext4 then writes
+// out the whole new file first (its guard for programs that replace files without
+// syncing them), a third of a second for a long recording that is gone at close anyway.
+// What was there is moved aside first and back if the rename fails, so a failure leaves
+// both names as they were. A link in either place is moved as a link; a folder at to
+// is left in place, and the call fails.
+bool replaceWorkFile(const QString &from, const QString &to);
+
 // Copies source into the new work file target, which must not exist yet, the way cp does:
 // in the kernel where it can, else through a buffer. Unlike QFile::copy it does not wait
 // for the copy to reach the disk, which for a long recording takes longer than the copy

@@ -131,9 +131,8 @@ bool MainWindow::loadNewSource(const QString &path, WavFile *headers,
     }
     // The players let go of the file that is about to be replaced.
     releasePlayerMedia();
-    // rename() replaces the old state 0 in one step; a link in its place goes as a link.
-    const QByteArray stateZero = QFile::encodeName(workspace.editStateFileName(0));
-    if (::rename(QFile::encodeName(staged).constData(), stateZero.constData()) != 0) {
+    // The old state 0 stays until the new one is in its place; a link there goes as a link.
+    if (!replaceWorkFile(staged, workspace.editStateFileName(0))) {
         removeWorkFile(staged);
         showMessage(QStringLiteral("Error"), QStringLiteral("Error copying file to temp directory."));
         return false;
