@@ -401,8 +401,11 @@ bool readWavFile(const QString &path, WavFile *file)
 bool readWavHeaders(const QString &path, WavFile *headers, QVector<WavDataSpan> *data)
 {
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
+    return in.open(QIODevice::ReadOnly) && readWavHeaders(in, headers, data);
+}
+
+bool readWavHeaders(QFile &in, WavFile *headers, QVector<WavDataSpan> *data)
+{
     ChunkWalk walk;
     if (!walkChunks(in, Bodies::AllButData, &walk))
         return false;

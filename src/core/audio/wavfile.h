@@ -155,6 +155,8 @@ bool readWavFrames(QFile &in, const QVector<WavDataSpan> &spans, int frameBytes,
 // bytes but the data chunk, which is empty; data gets where the data chunks' bytes lie, in
 // order. Refuses what readWavFile() refuses, but for memory to hold the samples.
 bool readWavHeaders(const QString &path, WavFile *headers, QVector<WavDataSpan> *data);
+// The same from a file open for reading; its position is left anywhere.
+bool readWavHeaders(QFile &in, WavFile *headers, QVector<WavDataSpan> *data);
 
 // Writes file to path, replacing any file there only when every byte was
 // written (through path + ".part", renamed over it). The file is not forced to

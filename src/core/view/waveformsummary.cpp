@@ -109,12 +109,15 @@ WaveformSummary WaveformSummary::fromData(const WavFile &format, const QByteArra
 
 bool WaveformSummary::fromFile(const QString &path, WaveformSummary *summary, WavFile *headers)
 {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) && fromFile(in, summary, headers);
+}
+
+bool WaveformSummary::fromFile(QFile &in, WaveformSummary *summary, WavFile *headers)
+{
     WavFile record;
     QVector<WavDataSpan> spans;
-    if (!readWavHeaders(path, &record, &spans))
-        return false;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!readWavHeaders(in, &record, &spans))
         return false;
     Builder builder(record);
     QByteArray block(int(readBlockBytes), Qt::Uninitialized);

@@ -20,6 +20,8 @@ struct PeakSpan
 // What the waveform plots are drawn from: per channel (the first two; a mono recording has
 // one), the peaks of every block of frames at two block sizes. Made in one pass over the
 // samples and never holds them: 60 minutes of stereo take 5 MB.
+class QFile;
+
 class WaveformSummary
 {
 public:
@@ -32,6 +34,8 @@ public:
     // summary left as it was, when the file cannot be read as readWavFile() would read it;
     // headers then gets the file's chunks, the data chunk empty.
     static bool fromFile(const QString &path, WaveformSummary *summary, WavFile *headers = nullptr);
+    // The same from a file open for reading, read through its own position only.
+    static bool fromFile(QFile &in, WaveformSummary *summary, WavFile *headers = nullptr);
 
     qint64 frameCount() const { return m_frames; }
     int sampleRate() const { return m_rate; }

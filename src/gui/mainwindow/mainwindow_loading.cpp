@@ -10,6 +10,7 @@
 #include <QMediaPlayer>
 
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 #include "core/files/audiofiletype.h"
@@ -22,6 +23,28 @@
 namespace {
 
 const QString readError = QStringLiteral("Error reading temp (wav) file.");
+
+// Copies a WAV file of plain samples into staged while this thread reads the same file for
+// its summary, so a long recording opens in the time of the longer of the two. The copy
+// reads at offsets of its own and never moves the file's position, which the summary's
+// reads use. False when the copy failed; summarised says whether summary and headers are
+// the file's (else the copy is to be summarised as any other staged file).
+bool copySummarising(int sourceHandle, QFile &source, const QString &staged, WaveformSummary *summary,
+                     WavFile *headers, bool *summarised)
+{
+    bool copied = false;
+    std::thread copier([&] { copied = copyToWorkFile(sourceHandle, staged); });
+    WaveformSummary made;
+    WavFile madeHeaders;
+    const bool read = WaveformSummary::fromFile(source, &made, &madeHeaders);
+    copier.join();
+    *summarised = copied && read;
+    if (*summarised) {
+        *summary = std::move(made);
+        *headers = std::move(madeHeaders);
+    }
+    return copied;
+}
 
 } // namespace
 
@@ -45,7 +68,8 @@ void MainWindow::showConversionError(const QString &path, const QString &reason)
     showMessage(QStringLiteral("FFmpeg Error"), text);
 }
 
-bool MainWindow::stageNewSource(const QString &path, const QString &staged)
+bool MainWindow::stageNewSource(const QString &path, const QString &staged, WaveformSummary *summary,
+                                WavFile *headers, bool *summarised)
 {
     // A named pipe would hold the program (or the converter) up for good, and a device
     // fill the workspace: only regular files are opened.
@@ -66,14 +90,14 @@ bool MainWindow::stageNewSource(const QString &path, const QString &staged)
     // A WAV file of plain samples is copied, so that the user's file is never the one worked
     // on and edit state 0 always exists for undo; its headers are judged before the copy, so
     // that one too large is never copied. Anything else, whatever its name, is decoded.
-    QFile headers;
-    if (!headers.open(source.handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+    QFile sourceFile;
+    if (!sourceFile.open(source.handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         showMessage(QStringLiteral("Error"), readError);
         return false;
     }
-    switch (wavKind(headers)) {
+    switch (wavKind(sourceFile)) {
     case WavKind::Plain:
-        if (!copyToWorkFile(source.handle(), staged)) {
+        if (!copySummarising(source.handle(), sourceFile, staged, summary, headers, summarised)) {
             showMessage(QStringLiteral("Error"), QStringLiteral("Error copying file to temp directory."));
             return false;
         }
@@ -120,11 +144,12 @@ bool MainWindow::loadNewSource(const QString &path, WavFile *headers,
     // Made beside the open recording's edit state 0, which stays whole until the new one
     // has been read, so that a failed open leaves the recording and its history as they were.
     const QString staged = workspace.workFileName(QStringLiteral("_o_"), 0);
-    if (!stageNewSource(path, staged))
-        return false;
     // One pass over the samples, a block at a time: the summary is all that stays.
     auto made = std::make_shared<WaveformSummary>();
-    if (!WaveformSummary::fromFile(staged, made.get(), headers)) {
+    bool summarised = false;
+    if (!stageNewSource(path, staged, made.get(), headers, &summarised))
+        return false;
+    if (!summarised && !WaveformSummary::fromFile(staged, made.get(), headers)) {
         removeWorkFile(staged);
         showMessage(QStringLiteral("Error"), readError);
         return false;
