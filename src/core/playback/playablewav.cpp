@@ -17,20 +17,19 @@ void putSize(QByteArray *bytes, int at, qint64 size)
 
 std::unique_ptr<PlayableWav> PlayableWav::forPlayer(const QString &path)
 {
+    std::unique_ptr<PlayableWav> device(new PlayableWav);
+    device->file.setFileName(path);
     WavFile headers;
     QVector<WavDataSpan> spans;
-    if (!readWavHeaders(path, &headers, &spans) || spans.size() != 1 || spans.first().size % 2 == 0)
+    if (!device->file.open(QIODevice::ReadOnly) || !readWavHeaders(device->file, &headers, &spans)
+        || spans.size() != 1 || spans.first().size % 2 == 0)
         return nullptr;
     const WavDataSpan span = spans.first();
     const int frame = headers.frameBytes();
     // A whole frame keeps the frames whole; a file cut inside a frame gets one byte.
     const int pad = frame % 2 ? frame : 1;
-    if (span.offset < 12 || span.offset + span.size + pad > qint64(0xFFFFFFFFu))
-        return nullptr;
-
-    std::unique_ptr<PlayableWav> device(new PlayableWav);
-    device->file.setFileName(path);
-    if (!device->file.open(QIODevice::ReadOnly) || device->file.size() < span.offset + span.size)
+    if (span.offset < 12 || span.offset + span.size + pad > qint64(0xFFFFFFFFu)
+        || device->file.size() < span.offset + span.size || !device->file.seek(0))
         return nullptr;
     device->head = device->file.read(span.offset);
     if (device->head.size() != span.offset)

@@ -17,11 +17,11 @@ struct PeakSpan
     qint16 max = 0;
 };
 
+class QFile;
+
 // What the waveform plots are drawn from: per channel (the first two; a mono recording has
 // one), the peaks of every block of frames at two block sizes. Made in one pass over the
 // samples and never holds them: 60 minutes of stereo take 5 MB.
-class QFile;
-
 class WaveformSummary
 {
 public:

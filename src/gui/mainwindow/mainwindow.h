@@ -142,10 +142,9 @@ private:
     // and the open recording's files untouched, on failure.
     bool loadNewSource(const QString &path, WavFile *headers,
                        std::shared_ptr<const WaveformSummary> *summary);
-    // Copies or decodes path into staged. A WAV file of plain samples is summarised while it
-    // is copied: then summarised is true and summary and headers are its.
-    bool stageNewSource(const QString &path, const QString &staged, WaveformSummary *summary, WavFile *headers,
-                        bool *summarised);
+    // Copies or decodes path into staged, with its summary and headers. A WAV file of plain
+    // samples is summarised while it is copied.
+    bool stageNewSource(const QString &path, const QString &staged, WaveformSummary *summary, WavFile *headers);
     // Says why a file chosen by the user cannot be opened.
     bool stageUnopenedSource(const QString &path);
     // Decodes a file that is not a WAV file of plain samples into staged with ffmpeg.

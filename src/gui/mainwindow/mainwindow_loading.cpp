@@ -69,7 +69,7 @@ void MainWindow::showConversionError(const QString &path, const QString &reason)
 }
 
 bool MainWindow::stageNewSource(const QString &path, const QString &staged, WaveformSummary *summary,
-                                WavFile *headers, bool *summarised)
+                                WavFile *headers)
 {
     // A named pipe would hold the program (or the converter) up for good, and a device
     // fill the workspace: only regular files are opened.
@@ -95,21 +95,29 @@ bool MainWindow::stageNewSource(const QString &path, const QString &staged, Wave
         showMessage(QStringLiteral("Error"), readError);
         return false;
     }
+    bool summarised = false;
     switch (wavKind(sourceFile)) {
     case WavKind::Plain:
-        if (!copySummarising(source.handle(), sourceFile, staged, summary, headers, summarised)) {
+        if (!copySummarising(source.handle(), sourceFile, staged, summary, headers, &summarised)) {
             showMessage(QStringLiteral("Error"), QStringLiteral("Error copying file to temp directory."));
             return false;
         }
-        return true;
+        break;
     case WavKind::TooLarge:
         showMessage(QStringLiteral("Error"), readError);
         return false;
     case WavKind::Coded:
     case WavKind::NotWav:
+        if (!decodeNewSource(path, staged))
+            return false;
         break;
     }
-    return decodeNewSource(path, staged);
+    // A decoded file, or a copy whose source could not be summarised, is read once more.
+    if (summarised || WaveformSummary::fromFile(staged, summary, headers))
+        return true;
+    removeWorkFile(staged);
+    showMessage(QStringLiteral("Error"), readError);
+    return false;
 }
 
 bool MainWindow::stageUnopenedSource(const QString &path)
@@ -146,14 +154,8 @@ bool MainWindow::loadNewSource(const QString &path, WavFile *headers,
     const QString staged = workspace.workFileName(QStringLiteral("_o_"), 0);
     // One pass over the samples, a block at a time: the summary is all that stays.
     auto made = std::make_shared<WaveformSummary>();
-    bool summarised = false;
-    if (!stageNewSource(path, staged, made.get(), headers, &summarised))
+    if (!stageNewSource(path, staged, made.get(), headers))
         return false;
-    if (!summarised && !WaveformSummary::fromFile(staged, made.get(), headers)) {
-        removeWorkFile(staged);
-        showMessage(QStringLiteral("Error"), readError);
-        return false;
-    }
     // The players let go of the file that is about to be replaced.
     releasePlayerMedia();
     // The old state 0 stays until the new one is in its place; a link there goes as a link.
