@@ -16,6 +16,7 @@
 
 #include "gui/mainwindow/mainwindow.h"
 #include "core/processing/processthread.h"
+#include "core/files/localfilename.h"
 #include "core/processing/savetarget.h"
 #include "toolfixtures.h"
 #include "ui_mainwindow.h"
@@ -206,9 +207,13 @@ void TestSaveAs::names()
     QVERIFY(temporary.contains("XXXXXX"));
     QVERIFY(QFileInfo(temporary).fileName().size() <= 20);
 
-    QCOMPARE(saveSuggestion({}, "/here"), QString("/here"));
-    QCOMPARE(saveSuggestion({"C:/music/song.mp3", "x.wav"}, "/here"), QString("C:/music/song(TRDVX)"));
-    QCOMPARE(saveSuggestion({"/no/dot"}, "/here"), QString("(TRDVX)"));
+    QCOMPARE(saveSuggestion(QString(), "/here"), QString("/here"));
+    QCOMPARE(saveSuggestion("/music/song.mp3", "/here"), QString("/music/song(TRDVX)"));
+    QCOMPARE(saveSuggestion("/no/dot", "/here"), QString("(TRDVX)"));
+    // The demo, named relative to the program's folder, in the folder given.
+    QCOMPARE(saveSuggestion("tardivox-demo.wav", "/here"), QString("/here/tardivox-demo(TRDVX)"));
+    // A byte that is no text is offered as U+FFFD, the name Qt writes and checks alike.
+    QCOMPARE(saveSuggestion(fileNameFromBytes("/m/caf\xe9.wav"), "/here"), QString("/m/caf\uFFFD(TRDVX)"));
 }
 
 void TestSaveAs::typedPaths_data()

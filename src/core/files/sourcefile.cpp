@@ -1,10 +1,10 @@
 #include "core/files/sourcefile.h"
 
-#include <QFile>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/files/localfilename.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ QString kindOf(mode_t mode)
 QString nonRegularFileKind(const QString &path)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (!statFileName(path, &st))
         return QString();
     return kindOf(st.st_mode);
 }
@@ -36,7 +36,7 @@ QString nonRegularFileKind(const QString &path)
 SourceFile::SourceFile(const QString &path)
 {
     // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
-    fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = ::open(fileNameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat st;

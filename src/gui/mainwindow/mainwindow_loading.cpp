@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/files/audiofiletype.h"
+#include "core/files/localfilename.h"
 #include "core/files/sourcefile.h"
 #include "gui/dialogs/tooldialogs.h"
 #include "core/audio/wavfile.h"
@@ -108,7 +109,8 @@ bool MainWindow::stageNewSource(const QString &path, const QString &staged, Wave
         return false;
     case WavKind::Coded:
     case WavKind::NotWav:
-        if (!decodeNewSource(path, staged))
+        // The converter reads the file by a name it can be given.
+        if (!decodeNewSource(path, nameForOtherPrograms(path, source.handle()), staged))
             return false;
         break;
     }
@@ -130,11 +132,11 @@ bool MainWindow::stageUnopenedSource(const QString &path)
     return false;
 }
 
-bool MainWindow::decodeNewSource(const QString &path, const QString &staged)
+bool MainWindow::decodeNewSource(const QString &path, const QString &readable, const QString &staged)
 {
     QString reason;
     bool undecodable = false;
-    if (decodeWithFfmpeg(path, staged, &reason, &undecodable))
+    if (decodeWithFfmpeg(readable, staged, &reason, &undecodable))
         return true;
     removeWorkFile(staged);
     if (undecodable) {
@@ -258,7 +260,7 @@ void MainWindow::openFile(const QString &path)
     // With a recording open, a failed open leaves it as it was. With none (the start-up
     // file could not be opened), the most recent file, else the demo, is shown instead.
     const bool recordingOpen = !currentWavPath.isEmpty();
-    const QString fallback = ui->actionRecent1->isVisible() ? ui->actionRecent1->toolTip() : demoFileName();
+    const QString fallback = ui->actionRecent1->isVisible() ? ui->actionRecent1->data().toString() : demoFileName();
 
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
