@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/files/audiofiletype.h"
+#include "core/files/commandline.h"
 #include "core/files/droppedfile.h"
 #include "core/files/localfilename.h"
 #include "core/files/workspace.h"
@@ -116,6 +117,10 @@ private slots:
     void commandLineOpens();
     void undecodedNames_data();
     void undecodedNames();
+    void namesKeepTheirBytes_data();
+    void namesKeepTheirBytes();
+    void commandLineWords_data();
+    void commandLineWords();
     void droppedFiles_data();
     void droppedFiles();
 
@@ -377,6 +382,78 @@ void TestOpenAnything::undecodedNames()
     QVERIFY(Access::ui(w)->lblFilename->text().contains(QChar::ReplacementCharacter));
     QVERIFY2(qAbs(Access::durationMs(w) - ms) <= 60, qPrintable(QString::number(Access::durationMs(w))));
     QCOMPARE(fileNameBytes(Access::recentFiles(w).first()), bytes);
+}
+
+void TestOpenAnything::namesKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTF-8") << QByteArray("/m/caf\xc3\xa9 \xf0\x9f\x8e\xb5.wav") << QString::fromUtf8("/m/café 🎵.wav");
+    QTest::newRow("Latin-1") << QByteArray("/m/caf\xe9.wav") << QString("/m/caf\uFFFD.wav");
+    QTest::newRow("a cut sequence before text") << QByteArray("/m/\xc3.wav") << QString("/m/\uFFFD.wav");
+    QTest::newRow("an encoded surrogate") << QByteArray("/\xed\xb3\xa9") << QString("/\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("U+FFFD itself") << QByteArray("/\xef\xbf\xbd\xe9") << QString("/\uFFFD\uFFFD");
+    QTest::newRow("after a four-byte character") << QByteArray("/\xf0\x9f\x8e\xb5\xb5") << QString::fromUtf8("/🎵\uFFFD");
+}
+
+// Every name's bytes come back whole; what is shown has U+FFFD for each byte that is not
+// text, and a name that is all text is Qt's own.
+void TestOpenAnything::namesKeepTheirBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const QString name = fileNameFromBytes(bytes);
+    QCOMPARE(fileNameBytes(name), bytes);
+    QCOMPARE(displayedFileName(name), shown);
+    QCOMPARE(keepsUndecodedBytes(name), name != QFile::decodeName(bytes));
+    QCOMPARE(localFileOfUrl(fileUrlOfName(name)), bytes);
+}
+
+void TestOpenAnything::commandLineWords_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QStringList>("files"); // as opened, from the folder /here; "!" for refused
+    QTest::addColumn<QStringList>("information");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a file") << QByteArrayList{"take.wav"} << QStringList{"/here/take.wav"} << QStringList() << "";
+    QTest::newRow("Qt's options and their values")
+        << QByteArrayList{"-platform", "offscreen", "--style", "fusion", "-reverse", "-stylesheet=a.qss", "/a/take.wav"}
+        << QStringList{"/a/take.wav"} << QStringList() << "";
+    QTest::newRow("after --, an option is a file") << QByteArrayList{"--", "-v", "../x.wav"}
+                                                   << QStringList{"/here/-v", "/x.wav"} << QStringList() << "";
+    QTest::newRow("- is a file") << QByteArrayList{"-"} << QStringList{"/here/-"} << QStringList() << "";
+    QTest::newRow("short options together") << QByteArrayList{"-hv"} << QStringList() << QStringList{"-h", "-v"} << "";
+    QTest::newRow("long ones") << QByteArrayList{"--help-all", "--version"} << QStringList()
+                               << QStringList{"--help-all", "--version"} << "";
+    QTest::newRow("unknown among short ones") << QByteArrayList{"-hq"} << QStringList() << QStringList{}
+                                              << "Unknown option 'hq'.";
+    QTest::newRow("file URLs") << QByteArrayList{"file:///a/caf%C3%A9%20x.wav", "FILE://localhost/b%E9.wav?x#y"}
+                               << QStringList{QString::fromUtf8("/a/café x.wav"), fileNameFromBytes("/b\xe9.wav")}
+                               << QStringList() << "";
+    QTest::newRow("other URLs") << QByteArrayList{"https://example.org/a.wav", "file://host/b.wav", "a:b.wav"}
+                                << QStringList{"!", "!", "/here/a:b.wav"} << QStringList() << "";
+}
+
+void TestOpenAnything::commandLineWords()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, information);
+    QFETCH(QString, error);
+    QVector<const char *> argv{"tardivox"};
+    for (const QByteArray &argument : arguments)
+        argv << argument.constData();
+    const CommandLine line = readCommandLine(argv.size(), argv.constData());
+    QCOMPARE(line.error, error);
+    if (!error.isEmpty())
+        return;
+    QCOMPARE(line.informationOptions, information);
+    QStringList opened;
+    for (const QByteArray &file : line.files) {
+        QString name;
+        opened << (fileArgumentName(file, "/here", &name) ? name : QString("!"));
+    }
+    QCOMPARE(opened, files);
 }
 
 void TestOpenAnything::droppedFiles_data()
