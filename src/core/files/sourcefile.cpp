@@ -1,5 +1,6 @@
 #include "core/files/sourcefile.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,8 +38,10 @@ SourceFile::SourceFile(const QString &path)
 {
     // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
     fd = ::open(fileNameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        openError = errno;
         return;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         fileKind = QStringLiteral("special file");
@@ -48,6 +51,11 @@ SourceFile::SourceFile(const QString &path)
     // Reads of a regular file never wait anyway; the flag is only cleared for tidiness.
     if (fileKind.isEmpty())
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+QString SourceFile::errorString() const
+{
+    return isOpen() ? QString() : qt_error_string(openError);
 }
 
 SourceFile::~SourceFile()

@@ -124,9 +124,9 @@ bool MainWindow::stageNewSource(const QString &path, const QString &staged, Wave
 
 bool MainWindow::stageUnopenedSource(const QString &path)
 {
-    // Asked again only for the reason, which the open without waiting does not keep.
-    QFile file(path);
-    const QString reason = file.open(QIODevice::ReadOnly) ? QStringLiteral("it could not be read") : file.errorString();
+    // Asked again, by the name's bytes, only for the reason.
+    const SourceFile again(path);
+    const QString reason = again.isOpen() ? QStringLiteral("it could not be read") : again.errorString();
     showMessage(QStringLiteral("Error"),
                 QStringLiteral("\"%1\" cannot be opened: %2.").arg(QDir::toNativeSeparators(path), reason));
     return false;
