@@ -17,15 +17,15 @@ struct QtOption
 // What QGuiApplication, QApplication and the xcb platform take out of argv, with one dash
 // or two.
 constexpr QtOption qtOptions[] = {
-    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true},    {"qwindowtitle", true},  {"geometry", true},
-    {"title", true},      {"icon", true},               {"session", true},       {"display", true},
-    {"name", true},       {"visual", true},             {"style", true},         {"stylesheet", true},
-    {"reverse", false},   {"widgetcount", false},       {"testability", false},  {"sync", false},
-    {"nograb", false},    {"dograb", false},
+    {"platform", true},     {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},     {"qwindowtitle", true},  {"geometry", true},
+    {"title", true},        {"icon", true},               {"session", true},       {"display", true},
+    {"name", true},         {"visual", true},             {"style", true},         {"stylesheet", true},
+    {"reverse", false},     {"widgetcount", false},       {"testability", false},  {"sync", false},
+    {"nograb", false},      {"dograb", false},
 };
 
-// The arguments a Qt option at argv[i] takes up, itself included; 0 when it is none.
+// The arguments the Qt option arg takes up, itself included; 0 when it is none.
 int qtOptionLength(const char *arg)
 {
     const char *name = arg + (std::strncmp(arg, "--", 2) == 0 ? 2 : 1);
