@@ -8,7 +8,13 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <QCryptographicHash>
+
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/files/localfilename.h"
+#include "core/practice/practicestore.h"
 
 using namespace nav;
 
@@ -31,6 +37,7 @@ private slots:
     void unwritableFolderIsSkipped();
     void brokenFileAtStart();
     void namedPipeAtStart();
+    void undecodedNameRoundTrips();
 
 private:
     void writeConfig(const QByteArray &text)
@@ -297,6 +304,57 @@ void TestRecentFiles::namedPipeAtStart()
         QVERIFY2(!watch.readerSeen(), "the named pipe was opened for reading");
     }
     QVERIFY(QFile::remove(fifo));
+}
+
+
+
+
+// A name that is not UTF-8 joins the list, is written as a file URL of its bytes and opens
+// again at the next start and from the menu, with its practice record, which is kept
+// under the SHA-1 of the name's bytes.
+void TestRecentFiles::undecodedNameRoundTrips()
+{
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray bytes = folder + "/caf\xe9.wav";
+    QVERIFY(writeWav8k(dir.filePath("latin.wav"), 1.5));
+    QVERIFY(wavbytes::renameToBytes(dir.filePath("latin.wav"), bytes));
+    const QString name = fileNameFromBytes(bytes);
+    const QString shown = QString("caf\uFFFD.wav");
+    {
+        MainWindow w;
+        Access::openFile(w, name);
+        QCOMPARE(Access::ui(w)->lblFilename->text(), shown);
+        Access::ui(w)->horizontalSliderVolume->setValue(37);
+        Access::openFile(w, dir.filePath("a.wav"));
+        QCOMPARE(menuTexts(w), (QStringList{"a.wav", shown}));
+        QCOMPARE(Access::ui(w)->actionRecent2->toolTip(), dir.filePath(shown));
+        w.show();
+        QVERIFY(w.close());
+    }
+    const QString data = QFileInfo(configPath()).absolutePath();
+    QCOMPARE(QFileInfo(practiceRecordPath(data, name)).fileName(),
+             QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex() + ".json");
+    QVERIFY(QFileInfo::exists(practiceRecordPath(data, name)));
+    QCOMPARE(wavbytes::readBytes(configPath()), "GraphQuality=1\nRecent1=" + file("a.wav") + "\nRecent2=file://"
+                                                    + folder.toPercentEncoding("/") + "/caf%E9.wav\nLivePlayback=1\n");
+
+    MainWindow again;
+    MainWindowForm *ui = Access::ui(again);
+    QCOMPARE(Access::recentFiles(again), (QStringList{dir.filePath("a.wav"), name}));
+    ui->actionRecent2->trigger();
+    QCOMPARE(ui->lblFilename->text(), shown);
+    QCOMPARE(Access::durationMs(again), 1500);
+    QCOMPARE(ui->horizontalSliderVolume->value(), 37);
+    QCOMPARE(menuTexts(again), (QStringList{shown, "a.wav"}));
+    QVERIFY(again.close());
+
+    // Now the most recent: opened at start.
+    MainWindow third;
+    QCOMPARE(Access::ui(third)->lblFilename->text(), shown);
+    QCOMPARE(Access::durationMs(third), 1500);
+    QCOMPARE(Access::ui(third)->horizontalSliderVolume->value(), 37);
+    // QTemporaryDir cannot see the name, so cannot remove it.
+    QCOMPARE(::unlink(bytes.constData()), 0);
 }
 
 QTEST_MAIN(TestRecentFiles)

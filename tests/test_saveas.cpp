@@ -10,12 +10,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <sys/stat.h>
 
 #include "gui/mainwindow/mainwindow.h"
 #include "core/processing/processthread.h"
+#include "core/files/localfilename.h"
+#include "core/files/startupchoice.h"
 #include "core/processing/savetarget.h"
 #include "toolfixtures.h"
 #include "ui_mainwindow.h"
@@ -128,6 +131,7 @@ private slots:
     void typedPaths_data();
     void typedPaths();
     void dialog();
+    void suggestsTheOpenRecording();
     void writesTheChosenFormat_data();
     void writesTheChosenFormat();
     void typedNameIsTheTarget_data();
@@ -206,9 +210,13 @@ void TestSaveAs::names()
     QVERIFY(temporary.contains("XXXXXX"));
     QVERIFY(QFileInfo(temporary).fileName().size() <= 20);
 
-    QCOMPARE(saveSuggestion({}, "/here"), QString("/here"));
-    QCOMPARE(saveSuggestion({"C:/music/song.mp3", "x.wav"}, "/here"), QString("C:/music/song(TRDVX)"));
-    QCOMPARE(saveSuggestion({"/no/dot"}, "/here"), QString("(TRDVX)"));
+    QCOMPARE(saveSuggestion(QString(), "/here"), QString("/here"));
+    QCOMPARE(saveSuggestion("/music/song.mp3", "/here"), QString("/music/song(TRDVX)"));
+    QCOMPARE(saveSuggestion("/no/dot", "/here"), QString("(TRDVX)"));
+    // The demo, named relative to the program's folder, in the folder given.
+    QCOMPARE(saveSuggestion("tardivox-demo.wav", "/here"), QString("/here/tardivox-demo(TRDVX)"));
+    // A byte that is no text is offered as U+FFFD, the name Qt writes and checks alike.
+    QCOMPARE(saveSuggestion(fileNameFromBytes("/m/caf\xe9.wav"), "/here"), QString("/m/caf\uFFFD(TRDVX)"));
 }
 
 void TestSaveAs::typedPaths_data()
@@ -272,6 +280,41 @@ void TestSaveAs::dialog()
     // Cancelled: nothing written, nothing said.
     QVERIFY(outFiles().isEmpty());
     QVERIFY(Access::messageBox(w).text().isEmpty());
+}
+
+// The most recent file was too large to open at start and the demo was opened instead:
+// Save As offers the demo's name, in the folder the program was started from, never the
+// large file's, which the demo's sound would have replaced.
+void TestSaveAs::suggestsTheOpenRecording()
+{
+    const QString big = dir.filePath("long take.wav");
+    {
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(startupLimitOther));
+    }
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::DataLocation) + "/config.ini";
+    QVERIFY(QDir().mkpath(QFileInfo(config).absolutePath()));
+    QVERIFY(writeBytes(config, "Recent1=" + QFile::encodeName(big) + "\nLivePlayback=0\n"));
+    const QString started = QDir::currentPath();
+
+    QString suggested;
+    {
+        MainWindow w;
+        QCOMPARE(Access::ui(w)->lblFilename->text(), MainWindow::demoFileName());
+        Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+            suggested = d->selectedFiles().value(0);
+            return int(QDialog::Rejected);
+        });
+        Access::ui(w)->action_Save->trigger();
+        QCOMPARE(suggested, QDir(started).filePath("tardivox-demo(TRDVX)"));
+
+        // Another recording opened: its own name.
+        openInput(w);
+        Access::ui(w)->action_Save->trigger();
+        QCOMPARE(suggested, dir.filePath("song(TRDVX)"));
+    }
+    QVERIFY(QFile::remove(config));
+    QVERIFY(QFile::remove(big));
 }
 
 void TestSaveAs::writesTheChosenFormat_data()

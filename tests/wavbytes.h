@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtEndian>
 
+#include <cstdio>
+
 namespace wavbytes {
 
 inline QByteArray le16(quint16 v)
@@ -95,6 +97,13 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Moves the file at path to a name given as the file system's bytes, which need not be
+// UTF-8: no Qt file function reaches such a name.
+inline bool renameToBytes(const QString &path, const QByteArray &name)
+{
+    return std::rename(QFile::encodeName(path).constData(), name.constData()) == 0;
 }
 
 inline QByteArray readBytes(const QString &path)

@@ -2,12 +2,19 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <cstring>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 #include "gui/mainwindow/mainwindow.h"
+#include "core/files/commandline.h"
 #include "core/files/signalwatcher.h"
 
 namespace {
+
+// The status of a command line that cannot be followed.
+constexpr int usageError = 2;
 
 void describe(QCommandLineParser &parser)
 {
@@ -18,19 +25,57 @@ void describe(QCommandLineParser &parser)
                                  QStringLiteral("[FILE]"));
 }
 
-// --help and --version print and end without a window, so they work without a display.
-bool asksForInformationOnly(int argc, char *argv[])
+void printError(const QByteArray &text)
 {
-    for (int i = 1; i < argc; ++i) {
-        const char *arg = argv[i];
-        if (std::strcmp(arg, "--") == 0)
-            return false;
-        for (const char *option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
-            if (std::strcmp(arg, option) == 0)
-                return true;
-        }
+    std::fprintf(stderr, "tardivox: %s\n", text.constData());
+}
+
+// QCommandLineParser prints help and the version and calls exit() itself: text that could
+// not be written (a full disk) shows in the status only if it is checked on the way out.
+void failIfOutputLost()
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        std::_Exit(EXIT_FAILURE);
+}
+
+// Prints what the options ask for and ends, without a window, so with no display.
+int printInformation(int argc, char *argv[], const QStringList &options)
+{
+    QCoreApplication core(argc, argv);
+    QCommandLineParser parser;
+    describe(parser);
+    std::atexit(failIfOutputLost);
+    parser.process(QStringList(QCoreApplication::arguments().value(0)) + options);
+    return 0;
+}
+
+QByteArray currentFolder()
+{
+    QByteArray folder(4096, '\0');
+    while (!::getcwd(folder.data(), size_t(folder.size()))) {
+        if (errno != ERANGE)
+            return QByteArray();
+        folder.resize(folder.size() * 2);
     }
-    return false;
+    return QByteArray(folder.constData());
+}
+
+// The file the command line names, from argv's bytes; false, with the message printed,
+// when it names one that cannot be opened.
+bool fileToOpen(const CommandLine &line, QString *name)
+{
+    if (line.files.isEmpty())
+        return true;
+    const QByteArray &first = line.files.first();
+    if (line.files.size() > 1)
+        printError("only one file can be opened; opening " + first);
+    if (first.isEmpty())
+        return true;
+    if (!fileArgumentName(first, currentFolder(), name)) {
+        printError("only local files can be opened: " + first);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -39,20 +84,19 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("tardivox"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARDIVOX_VERSION));
-    if (asksForInformationOnly(argc, argv)) {
-        QCoreApplication core(argc, argv);
-        QCommandLineParser parser;
-        describe(parser);
-        parser.process(core); // prints and exits
-        return 0;
+    const CommandLine line = readCommandLine(argc, argv);
+    if (!line.error.isEmpty()) {
+        printError(line.error.toLocal8Bit());
+        return usageError;
     }
+    if (!line.informationOptions.isEmpty())
+        return printInformation(argc, argv, line.informationOptions);
+    QString file;
+    if (!fileToOpen(line, &file))
+        return usageError;
 
+    // Takes Qt's own options out of argv.
     QApplication app(argc, argv);
-    // Qt's own options are gone from the arguments by now.
-    QCommandLineParser parser;
-    describe(parser);
-    parser.process(app);
-    const QString file = parser.positionalArguments().value(0);
 
     // Stopped by the session or from a terminal, the program ends as when its window is
     // closed: the render stops and the workspace is cleaned.

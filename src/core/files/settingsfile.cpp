@@ -6,6 +6,28 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include "core/files/localfilename.h"
+
+namespace {
+
+// A name that is not text, or would break its line, is kept as a file URL, which no
+// absolute path starts with.
+QString recentFileEntry(const QString &name)
+{
+    if (keepsUndecodedBytes(name) || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
+        return QString::fromLatin1(fileUrlOfName(name));
+    return name;
+}
+
+QString recentFileName(const QString &entry)
+{
+    if (entry.startsWith(QLatin1String("file:")))
+        return fileNameFromBytes(localFileOfUrl(entry.toUtf8()));
+    return entry;
+}
+
+} // namespace
+
 void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues *values)
 {
     const QLatin1String shortcutPrefix("Shortcut.");
@@ -20,8 +42,9 @@ void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues
             values->shortcuts.insert(key.mid(shortcutPrefix.size()), line.mid(key.size() + 1));
         } else if (key.startsWith(QLatin1String("Recent"))) {
             // The menu has five entries and only five are ever written; later lines are extra.
-            if (values->recentFiles.size() < maxRecentFiles && exists(value))
-                values->recentFiles.append(value);
+            const QString name = recentFileName(value);
+            if (values->recentFiles.size() < maxRecentFiles && exists(name))
+                values->recentFiles.append(name);
         } else if (key == QLatin1String("GraphQuality")) {
             values->graphQuality = value.toInt();
         } else if (key == QLatin1String("LivePlayback")) {
@@ -35,7 +58,7 @@ QString settingsText(const SettingsValues &values)
 {
     QString text = QStringLiteral("GraphQuality=") + QString::number(values.graphQuality) + QLatin1Char('\n');
     for (int i = 0; i < values.recentFiles.size(); ++i)
-        text += QStringLiteral("Recent") + QString::number(i + 1) + QLatin1Char('=') + values.recentFiles.at(i)
+        text += QStringLiteral("Recent") + QString::number(i + 1) + QLatin1Char('=') + recentFileEntry(values.recentFiles.at(i))
             + QLatin1Char('\n');
     text += QStringLiteral("LivePlayback=") + QLatin1Char(values.livePlayback ? '1' : '0') + QLatin1Char('\n');
     for (auto it = values.shortcuts.begin(); it != values.shortcuts.end(); ++it)
@@ -49,7 +72,7 @@ bool loadSettingsFile(const QString &path, SettingsValues *values)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     QTextStream in(&file);
-    readSettings(in, [](const QString &p) { return QFileInfo::exists(p); }, values);
+    readSettings(in, fileNameExists, values);
     return true;
 }
 

@@ -29,12 +29,13 @@ using FileExistsCheck = std::function<bool(const QString &path)>;
 // Reads "key=value" lines to the end of the stream into values. A line is split at every
 // "="; one without "=" is ignored and a value is cut at its first "=". A key starting with
 // "Recent" adds its value when exists() says the file is there, in line order, until the
-// list is full; the key "GraphQuality" sets the quality (a value that is no number gives 0).
+// list is full (a value "file:..." is a file URL of the name's bytes, see settingsText); the key "GraphQuality" sets the quality (a value that is no number gives 0).
 // "Shortcut.<action>" sets that action's keys to all of the line after the first "=" (a key
 // may be "=" itself); the last line of an action wins.
 void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues *values);
 
-// The file's text: "GraphQuality=<n>", then "Recent<k>=<path>" from 1, then "LivePlayback=<0|1>",
+// The file's text: "GraphQuality=<n>", then "Recent<k>=<path>" from 1 (a name with bytes
+// that are not text, or with a line break, as a percent-encoded "file://" URL), then "LivePlayback=<0|1>",
 // then "Shortcut.<action>=<keys>" by action name, each line ending in "\n".
 QString settingsText(const SettingsValues &values);
 

@@ -1,10 +1,11 @@
 #include "core/files/sourcefile.h"
 
-#include <QFile>
-
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/files/localfilename.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ QString kindOf(mode_t mode)
 QString nonRegularFileKind(const QString &path)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (!statFileName(path, &st))
         return QString();
     return kindOf(st.st_mode);
 }
@@ -36,9 +37,11 @@ QString nonRegularFileKind(const QString &path)
 SourceFile::SourceFile(const QString &path)
 {
     // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
-    fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    fd = ::open(fileNameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        openError = errno;
         return;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         fileKind = QStringLiteral("special file");
@@ -48,6 +51,11 @@ SourceFile::SourceFile(const QString &path)
     // Reads of a regular file never wait anyway; the flag is only cleared for tidiness.
     if (fileKind.isEmpty())
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+QString SourceFile::errorString() const
+{
+    return isOpen() ? QString() : qt_error_string(openError);
 }
 
 SourceFile::~SourceFile()

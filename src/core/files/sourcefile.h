@@ -26,9 +26,12 @@ public:
     bool isRegular() const { return isOpen() && fileKind.isEmpty(); }
     // The open file, positioned at its start; -1 when it is not open.
     int handle() const { return fd; }
+    // Why it could not be opened, as QFile says it ("Permission denied"); empty when open.
+    QString errorString() const;
 
 private:
     int fd = -1;
+    int openError = 0;
     QString fileKind;
 };
 

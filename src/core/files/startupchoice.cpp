@@ -1,6 +1,8 @@
 #include "core/files/startupchoice.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
+
+#include "core/files/localfilename.h"
 
 StartupChoice chooseStartupFile(const QStringList &recentFiles, const QString &demoFile)
 {
@@ -10,8 +12,8 @@ StartupChoice chooseStartupFile(const QStringList &recentFiles, const QString &d
     const qint64 limit = f.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) ? startupLimitMp3
                                                                                   : startupLimitOther;
     // The size of anything but a regular file says nothing about what reading it gives.
-    const QFileInfo info(f);
-    if (info.isFile() && info.size() < limit)
+    struct stat st;
+    if (statFileName(f, &st) && S_ISREG(st.st_mode) && st.st_size < limit)
         return {f, false};
     return {demoFile, true};
 }

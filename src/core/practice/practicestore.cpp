@@ -8,6 +8,10 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
+#include "core/files/localfilename.h"
+
 namespace {
 
 // A record is a few kilobytes; a huge file in its place is not read into memory.
@@ -37,18 +41,19 @@ QString readRecord(const QByteArray &bytes, const PracticeFileStamp &now, Practi
 
 bool practiceFileStamp(const QString &recordingPath, PracticeFileStamp *stamp)
 {
-    const QFileInfo info(recordingPath);
-    if (!info.isFile())
+    // By the name's bytes: Qt's file functions miss a name that is not UTF-8.
+    struct stat st;
+    if (!statFileName(recordingPath, &st) || !S_ISREG(st.st_mode))
         return false;
-    stamp->path = info.absoluteFilePath();
-    stamp->size = info.size();
-    stamp->modifiedMs = info.lastModified().toMSecsSinceEpoch();
+    stamp->path = absoluteFileName(recordingPath, QDir::currentPath());
+    stamp->size = st.st_size;
+    stamp->modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return true;
 }
 
 QString practiceRecordPath(const QString &dataFolder, const QString &recordingPath)
 {
-    const QByteArray key = QFileInfo(recordingPath).absoluteFilePath().toUtf8();
+    const QByteArray key = fileNameBytes(absoluteFileName(recordingPath, QDir::currentPath()));
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex();
     return QDir(dataFolder).filePath(QStringLiteral("practice/") + QString::fromLatin1(hash) + QStringLiteral(".json"));
 }

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/files/localfilename.h"
+
 namespace {
 
 const QStringList &saveExtensions()
@@ -118,13 +120,15 @@ QString saveExtensionForFilter(const QString &filter)
     return i >= 0 ? saveExtensions().at(i) : QString();
 }
 
-QString saveSuggestion(const QStringList &recentFiles, const QString &currentPath)
+QString saveSuggestion(const QString &recording, const QString &folder)
 {
-    if (recentFiles.isEmpty())
-        return currentPath;
-    const QString &recent = recentFiles.first();
-    const int dot = recent.lastIndexOf(QLatin1Char('.'));
-    return (dot >= 0 ? recent.left(dot) : QString()) + QStringLiteral("(TRDVX)");
+    if (recording.isEmpty())
+        return folder;
+    // Bytes that are not text are shown as U+FFFD, in a name that the dialog and the
+    // checks before writing all read alike.
+    const QString shown = displayedFileName(absoluteFileName(recording, folder));
+    const int dot = shown.lastIndexOf(QLatin1Char('.'));
+    return (dot >= 0 ? shown.left(dot) : QString()) + QStringLiteral("(TRDVX)");
 }
 
 QString typedSavePath(const QString &directory, const QString &typed, const QString &home)

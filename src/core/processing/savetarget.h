@@ -14,9 +14,9 @@ QStringList saveNameFilters();
 // The extension a filter adds (".mp3", ".wav", ".aiff"); empty for any other filter.
 QString saveExtensionForFilter(const QString &filter);
 
-// The name the dialog offers: the most recent file cut at its last "." with "(TRDVX)"
-// appended, or currentPath when there is no recent file.
-QString saveSuggestion(const QStringList &recentFiles, const QString &currentPath);
+// The name the dialog offers: the open recording (relative ones inside folder) cut at its
+// last "." with "(TRDVX)" appended, or folder when no recording is open.
+QString saveSuggestion(const QString &recording, const QString &folder);
 
 // The file a name typed in the save dialog means: an absolute name as it is, "~" and
 // "~/..." in home, anything else (folders included) inside directory. Nothing in the

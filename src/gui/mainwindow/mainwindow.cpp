@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QDoubleValidator>
 #include <QGuiApplication>
 #include <QIntValidator>
@@ -20,6 +19,7 @@
 #include "gui/dialogs/pitchvalidator.h"
 #include "gui/mpris/mprisservice.h"
 #include "gui/resourceinit.h"
+#include "core/files/localfilename.h"
 #include "core/files/startupchoice.h"
 #include "core/files/workspace.h"
 
@@ -119,7 +119,7 @@ void MainWindow::openAtStart(const QString &fileToOpen, const QString &startupFi
 {
     if (!fileToOpen.isEmpty()) {
         // Relative to where the program was started, not to the folder it works in.
-        const QString path = QFileInfo(QDir(startDirectory), fileToOpen).absoluteFilePath();
+        const QString path = absoluteFileName(fileToOpen, startDirectory);
         if (loadAudioFile(path, true, false, false)) {
             addRecentFile(path);
             restorePracticeRecord();
@@ -134,7 +134,7 @@ void MainWindow::connectActions()
 {
     for (QAction *recent : {ui->actionRecent1, ui->actionRecent2, ui->actionRecent3, ui->actionRecent4,
                             ui->actionRecent5}) {
-        connect(recent, &QAction::triggered, this, [this, recent] { openFile(recent->toolTip()); });
+        connect(recent, &QAction::triggered, this, [this, recent] { openFile(recent->data().toString()); });
     }
 
     connect(ui->actionOpen, &QAction::triggered, this, &MainWindow::openFromDialog);

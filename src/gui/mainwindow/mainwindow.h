@@ -147,8 +147,9 @@ private:
     bool stageNewSource(const QString &path, const QString &staged, WaveformSummary *summary, WavFile *headers);
     // Says why a file chosen by the user cannot be opened.
     bool stageUnopenedSource(const QString &path);
-    // Decodes a file that is not a WAV file of plain samples into staged with ffmpeg.
-    bool decodeNewSource(const QString &path, const QString &staged);
+    // Decodes a file that is not a WAV file of plain samples into staged with ffmpeg, which
+    // reads it as readable (localfilename.h: nameForOtherPrograms).
+    bool decodeNewSource(const QString &path, const QString &readable, const QString &staged);
     void showConversionError(const QString &path, const QString &reason);
     void showNotRegularFile(const QString &path, const QString &kind);
     void releasePlayerMedia();

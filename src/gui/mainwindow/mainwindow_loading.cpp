@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/files/audiofiletype.h"
+#include "core/files/localfilename.h"
 #include "core/files/sourcefile.h"
 #include "gui/dialogs/tooldialogs.h"
 #include "core/audio/wavfile.h"
@@ -108,7 +109,8 @@ bool MainWindow::stageNewSource(const QString &path, const QString &staged, Wave
         return false;
     case WavKind::Coded:
     case WavKind::NotWav:
-        if (!decodeNewSource(path, staged))
+        // The converter reads the file by a name it can be given.
+        if (!decodeNewSource(path, nameForOtherPrograms(path, source.handle()), staged))
             return false;
         break;
     }
@@ -122,19 +124,19 @@ bool MainWindow::stageNewSource(const QString &path, const QString &staged, Wave
 
 bool MainWindow::stageUnopenedSource(const QString &path)
 {
-    // Asked again only for the reason, which the open without waiting does not keep.
-    QFile file(path);
-    const QString reason = file.open(QIODevice::ReadOnly) ? QStringLiteral("it could not be read") : file.errorString();
+    // Asked again, by the name's bytes, only for the reason.
+    const SourceFile again(path);
+    const QString reason = again.isOpen() ? QStringLiteral("it could not be read") : again.errorString();
     showMessage(QStringLiteral("Error"),
                 QStringLiteral("\"%1\" cannot be opened: %2.").arg(QDir::toNativeSeparators(path), reason));
     return false;
 }
 
-bool MainWindow::decodeNewSource(const QString &path, const QString &staged)
+bool MainWindow::decodeNewSource(const QString &path, const QString &readable, const QString &staged)
 {
     QString reason;
     bool undecodable = false;
-    if (decodeWithFfmpeg(path, staged, &reason, &undecodable))
+    if (decodeWithFfmpeg(readable, staged, &reason, &undecodable))
         return true;
     removeWorkFile(staged);
     if (undecodable) {
@@ -258,7 +260,7 @@ void MainWindow::openFile(const QString &path)
     // With a recording open, a failed open leaves it as it was. With none (the start-up
     // file could not be opened), the most recent file, else the demo, is shown instead.
     const bool recordingOpen = !currentWavPath.isEmpty();
-    const QString fallback = ui->actionRecent1->isVisible() ? ui->actionRecent1->toolTip() : demoFileName();
+    const QString fallback = ui->actionRecent1->isVisible() ? ui->actionRecent1->data().toString() : demoFileName();
 
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 
 #include <QScrollBar>
 
+#include "core/files/localfilename.h"
 #include "core/view/plotdata.h"
 #include "gui/plots/waveformplottable.h"
 
@@ -59,7 +60,7 @@ void MainWindow::finishPlots(bool newSource, bool keepZoom, const QString &opene
     setPlotWidth(plotWidthFor(durationMs, keepZoom, oldPlotWidth, oldDurationMs, ui->plotArea->width()));
 
     if (newSource) {
-        ui->lblFilename->setText(fileNameOf(openedPath));
+        ui->lblFilename->setText(fileNameOf(displayedFileName(openedPath)));
         ui->lblFilename->setVisible(true);
     }
 

@@ -98,7 +98,9 @@ void MainWindow::saveAs()
         return;
     }
 
-    const QString suggestion = saveSuggestion(config.recentFiles, QDir::currentPath());
+    // The recording heard, not the most recent file: that one may have been passed over at
+    // start for the demo. The demo, beside the program, is offered where it was started.
+    const QString suggestion = saveSuggestion(recordingPath, startDirectory);
     SaveFileDialog dialog(this, QStringLiteral("Save file"), suggestion, saveNameFilters().join(QStringLiteral(";;")));
     dialog.selectNameFilter(saveNameFilters().first());
 

@@ -1,9 +1,10 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/files/audiofiletype.h"
+#include "core/files/localfilename.h"
 #include "core/files/settingsfile.h"
 
 QString MainWindow::settingsFilePath() const
@@ -41,8 +42,11 @@ void MainWindow::refreshRecentMenu()
                                 ui->actionRecent5};
     for (int i = 0; i < 5; ++i) {
         if (i < config.recentFiles.size()) {
-            actions[i]->setText(QFileInfo(config.recentFiles.at(i)).fileName());
-            actions[i]->setToolTip(config.recentFiles.at(i));
+            // The name to open, which may hold bytes that are not text, and the name as shown.
+            const QString &name = config.recentFiles.at(i);
+            actions[i]->setData(name);
+            actions[i]->setText(fileNameOf(displayedFileName(name)));
+            actions[i]->setToolTip(displayedFileName(name));
             actions[i]->setVisible(true);
         } else {
             actions[i]->setVisible(false);
