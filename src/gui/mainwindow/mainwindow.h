@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/audio/edithistory.h"
+#include "core/audio/infolines.h"
 #include "core/files/audiofiletype.h"
 #include "core/files/settingsfile.h"
 #include "core/files/workspace.h"
@@ -239,6 +240,13 @@ private:
 
     // Media keys and desktop players (mainwindow_mpris.cpp).
     void setUpMpris();
+    // The bus is heard when the keys are: not while the window is being built or takes no
+    // input (a processing step, a tool run in the foreground).
+    bool mprisHeard() const;
+    // The requests of a client that set the controls, as the user sets them.
+    void connectMprisControls();
+    // Loop Selection as the loop status; once the Playback menu is made.
+    void connectMprisLoop();
     void updateMprisTrack();
 
     // Processing and playback (mainwindow_processing.cpp, mainwindow_playback.cpp, mainwindow_saveas.cpp)
@@ -387,6 +395,8 @@ private:
     int durationMs = 0;
     EditHistory history;
     QStringList infoLines;
+    // The tags of the user's file, kept through its edits.
+    QList<InfoTag> infoTags;
     // What config.ini remembers: the graph quality and the recent files.
     SettingsValues config;
     // The names of this instance's work files.

@@ -223,6 +223,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
             recordingPath = path;
             marks.reset();
             marksChanged();
+            infoTags.clear();
             for (const WavChunk &chunk : file.chunks()) {
                 if (chunk.isListChunk())
                     collectInfoLines(chunk);
