@@ -151,6 +151,17 @@ private:
     // Decodes a file that is not a WAV file of plain samples into staged with ffmpeg.
     bool decodeNewSource(const QString &path, const QString &staged);
     void showConversionError(const QString &path, const QString &reason);
+    // Why a work file could not be made in the working folder (mainwindow_workfolder.cpp):
+    // the file, the folder and the system's reason, and for a reason that is the folder's
+    // (full, read-only, missing) how to choose another.
+    QString workFolderText() const;
+    QString workFolderHint(int error) const;
+    QString copyFailureText(const QString &path, int error) const;
+    // The errno value of a decode into the working folder that failed there; 0 otherwise.
+    int decodeFolderError(const QString &reason) const;
+    QString decodeFailureText(const QString &path, int error) const;
+    // For error 0, the message without a reason.
+    QString editWriteFailureText(int error) const;
     void showNotRegularFile(const QString &path, const QString &kind);
     void releasePlayerMedia();
     void openFile(const QString &path);
