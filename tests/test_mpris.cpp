@@ -467,6 +467,8 @@ void TestMpris::seekAndSetPosition_data()
     QTest::newRow("Seek forward") << QStringList{"Seek", "int64:2500000"} << 3500000LL;
     QTest::newRow("Seek back past the start") << QStringList{"Seek", "int64:-5000000"} << 0LL;
     QTest::newRow("Seek past the end") << QStringList{"Seek", "int64:5500000"} << -1LL;
+    QTest::newRow("Seek by the most there is") << QStringList{"Seek", "int64:9223372036854775807"} << -1LL;
+    QTest::newRow("Seek back by the most there is") << QStringList{"Seek", "int64:-9223372036854775808"} << 0LL;
     QTest::newRow("SetPosition") << QStringList{"SetPosition", "current", "int64:4250000"} << 4250000LL;
     QTest::newRow("SetPosition at the end") << QStringList{"SetPosition", "current", "int64:6000000"} << 6000000LL;
     QTest::newRow("SetPosition past the end") << QStringList{"SetPosition", "current", "int64:6000001"} << -1LL;

@@ -171,8 +171,12 @@ void MprisService::requestSeekBy(qint64 offsetUs)
     if (track.title.isEmpty())
         return;
     // Past the end MPRIS asks for Next, of which there is none; before the start is the start.
-    const qint64 target = qMax<qint64>(0, positionUs() + offsetUs);
-    if (target <= track.lengthMs * 1000)
+    // Offsets beyond the length are judged before they are added, which could overflow.
+    const qint64 lengthUs = track.lengthMs * 1000;
+    if (offsetUs > lengthUs)
+        return;
+    const qint64 target = offsetUs < -lengthUs ? 0 : qMax<qint64>(0, positionUs() + offsetUs);
+    if (target <= lengthUs)
         emit seekRequested(target);
 }
 
