@@ -388,7 +388,9 @@ void TestEditing::failedWriteKeepsTheRedoTail()
         Access::placeCursor(w, 40.0);
         ui->action_Paste->trigger();
     }
-    QCOMPARE(Access::messageBox(w).text(), QString("Error writing temp (wav) file."));
+    // The reason is the file's size, not the folder: no other folder is suggested.
+    QCOMPARE(Access::messageBox(w).text(), QString("Cannot write the edit into the working folder %1: File too large.")
+                                               .arg(QFileInfo(Access::editStateFileName(w, 0)).path()));
     QCOMPARE(readBytes(Access::editStateFileName(w, 1)), state1);
     expectHistory(w, {"Crop", "Delete"}, 0, "Undo", false, "Redo Crop", true);
     QCOMPARE(QDir(QFileInfo(Access::editStateFileName(w, 0)).path()).entryList(QDir::Files).size(), 3);

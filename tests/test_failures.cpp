@@ -10,6 +10,52 @@
 using namespace robust;
 using fixtures::StandInTools;
 
+namespace {
+
+// A file system of its own of a given size, the temp location (TMPDIR) while it lives: a
+// tmpfs, which only root can mount. Unmounted, and TMPDIR as it was, at the end.
+class SmallTempFolder
+{
+public:
+    SmallTempFolder(const QString &path, const QString &size) : mountPoint(path)
+    {
+        QDir().mkpath(path);
+        mounted = run({"mount", "-t", "tmpfs", "-o", "size=" + size + ",mode=0700", "tmpfs", path});
+        if (mounted)
+            qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~SmallTempFolder()
+    {
+        qputenv("TMPDIR", savedTmpDir);
+        if (mounted)
+            run({"umount", mountPoint});
+        QDir(mountPoint).removeRecursively();
+    }
+    bool isMounted() const { return mounted; }
+    bool makeReadOnly() { return run({"mount", "-o", "remount,ro", mountPoint}); }
+    // The folder itself goes: the workspace cannot be made again inside it.
+    bool remove()
+    {
+        mounted = mounted && !run({"umount", mountPoint});
+        return !mounted && QDir().rmdir(mountPoint);
+    }
+
+private:
+    static bool run(const QStringList &command)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(command.first(), command.mid(1));
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    QString mountPoint;
+    QByteArray savedTmpDir = qgetenv("TMPDIR");
+    bool mounted = false;
+};
+
+} // namespace
+
 class TestFailures : public QObject
 {
     Q_OBJECT
@@ -22,6 +68,10 @@ private slots:
     void toolFails_data();
     void toolFails();
     void workspaceCannotBeMade();
+    void tempFolderFailureNamesFolderAndReason_data();
+    void tempFolderFailureNamesFolderAndReason();
+    void renderThatFillsTheDiskSaysSo();
+    void editIntoAFullTempFolder();
     void speedMovedWhileRendersRun();
     void openWhileARenderRuns();
     void failedRunKeepsWhatIsHeard_data();
@@ -42,6 +92,7 @@ private:
     QString longWav;
     QString otherWav;
     QString mp3;
+    QString longMp3;
     int baseThreads = 0;
 };
 
@@ -56,6 +107,8 @@ void TestFailures::initTestCase()
     QVERIFY(writeWav16(longWav, 91));
     QVERIFY(writeWav16(otherWav, 3, 7));
     QVERIFY(fixtures::makeTone(mp3, 4, 8000, 1, "libmp3lame"));
+    longMp3 = dir.filePath("long song.mp3");
+    QVERIFY(fixtures::makeTone(longMp3, 60, 8000, 1, "libmp3lame"));
 
     // The media back end keeps threads of its own once it has played.
     {
@@ -290,7 +343,15 @@ void TestFailures::workspaceCannotBeMade()
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(boxText(w), QString("Error: Error copying file to temp directory."));
+        // The message names the file, the folder and why, and how to choose another folder.
+        const auto refused = [&w](const QString &verb, const QString &file) {
+            return QString("Error: Cannot %1 \"%2\" into the working folder %3: Not a directory. "
+                           "Set TMPDIR to use another folder.")
+                .arg(verb, file, Access::tempFolder(w));
+        };
+        // With nothing open, a failed open is followed by the most recent file's, which fails too.
+        const QString fallback = QFileInfo(Access::recentFiles(w).value(0, shortWav)).fileName();
+        QCOMPARE(boxText(w), refused("copy", fallback));
         QVERIFY(usable(w));
         // Nowhere else either: not in the root folder, not in the fallback location.
         QVERIFY(Access::tempFolder(w).startsWith(blocker + "/tmp/"));
@@ -298,10 +359,10 @@ void TestFailures::workspaceCannotBeMade()
 
         hideBox(w);
         Access::openFile(w, shortWav);
-        QCOMPARE(boxText(w), QString("Error: Error copying file to temp directory."));
+        QCOMPARE(boxText(w), refused("copy", "short take.wav"));
         hideBox(w);
         Access::openFile(w, mp3);
-        QCOMPARE(boxText(w), QString("Error: Error copying file to temp directory."));
+        QCOMPARE(boxText(w), refused("copy", fallback));
         QVERIFY(toolBoxes(&w).size() <= 1);
         closeToolBoxes();
 
@@ -325,6 +386,112 @@ void TestFailures::workspaceCannotBeMade()
     QVERIFY(openShown(w, shortWav));
     stillWorks(w);
     w.close();
+}
+
+void TestFailures::tempFolderFailureNamesFolderAndReason_data()
+{
+    QTest::addColumn<QString>("change"); // what becomes of the temp folder once a recording is open
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("full, a WAV file") << "none" << longWav << "copy \"long take.wav\"" << "No space left on device";
+    QTest::newRow("full, an MP3 file") << "none" << longMp3 << "decode \"long song.mp3\""
+                                       << "No space left on device";
+    QTest::newRow("read-only, a WAV file") << "read-only" << otherWav << "copy \"other.wav\""
+                                           << "Read-only file system";
+    QTest::newRow("read-only, an MP3 file") << "read-only" << mp3 << "decode \"song.mp3\""
+                                            << "Read-only file system";
+    QTest::newRow("gone, a WAV file") << "gone" << otherWav << "copy \"other.wav\"" << "No such file or directory";
+    QTest::newRow("gone, an MP3 file") << "gone" << mp3 << "decode \"song.mp3\"" << "No such file or directory";
+}
+
+// A temp folder that cannot take the working copy: the message says which file, which folder
+// and why, and how to choose another; the recording open stays open.
+void TestFailures::tempFolderFailureNamesFolderAndReason()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, file);
+    QFETCH(QString, failure);
+    QFETCH(QString, reason);
+    SmallTempFolder temp(dir.filePath("small temp"), "640k");
+    if (!temp.isMounted())
+        QSKIP("mounting a tmpfs takes root");
+    {
+        MainWindow w;
+        QVERIFY(openShown(w, shortWav));
+        const QString folder = Access::tempFolder(w);
+        QVERIFY(folder.startsWith(dir.filePath("small temp/")));
+        if (change == "read-only")
+            QVERIFY(temp.makeReadOnly());
+        else if (change == "gone")
+            QVERIFY(temp.remove());
+        hideBox(w);
+
+        Access::openFile(w, file);
+        QCOMPARE(boxText(w), QString("Error: Cannot %1 into the working folder %2: %3. Set TMPDIR to use another "
+                                     "folder.")
+                                 .arg(failure, folder, reason));
+        QCOMPARE(toolBoxes(&w), QStringList());
+        QCOMPARE(Access::durationMs(w), 6000);
+        QVERIFY(usable(w));
+        w.close();
+    }
+    closeToolBoxes();
+}
+
+// rubberband stops on a full disk, says nothing and ends with code 0: what it wrote, the
+// snippet or the render, whichever filled the disk, is refused for what it is.
+void TestFailures::renderThatFillsTheDiskSaysSo()
+{
+    // Room for the recording's working copy, not for a processed copy of it as well.
+    SmallTempFolder temp(dir.filePath("small temp"), "2200k");
+    if (!temp.isMounted())
+        QSKIP("mounting a tmpfs takes root");
+    {
+        MainWindow w;
+        QVERIFY(openShown(w, longWav));
+        moveSlider(Access::ui(w)->horizontalSliderPitch, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr, 60000);
+        const QString processed = QRegularExpression::escape(Access::workFileName(w, "_p", 0).chopped(5));
+        const QRegularExpression message("^Error: Error calling audio processor\\.\n" + processed
+                                         + "(s_0|_0)-\\d+\\.wav: No space left on device\\.$");
+        QVERIFY2(message.match(boxText(w)).hasMatch(), qPrintable(boxText(w)));
+        QVERIFY(!Access::renderReady(w));
+        QVERIFY(usable(w));
+        w.close();
+    }
+    closeToolBoxes();
+}
+
+// An edit whose state file does not fit says where and why; the recording is as it was.
+void TestFailures::editIntoAFullTempFolder()
+{
+    SmallTempFolder temp(dir.filePath("small temp"), "640k");
+    if (!temp.isMounted())
+        QSKIP("mounting a tmpfs takes root");
+    {
+        MainWindow w;
+        QVERIFY(openShown(w, shortWav));
+        QFile filler(Access::tempFolder(w) + "/.filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+
+        select(w, 0.25, 0.5);
+        Access::ui(w)->action_Delete_Selection->trigger();
+        QCOMPARE(boxText(w), QString("Error: Cannot write the edit into the working folder %1: No space left on "
+                                     "device. Set TMPDIR to use another folder.")
+                                 .arg(Access::tempFolder(w)));
+        QCOMPARE(Access::historyIndex(w), 0);
+        QCOMPARE(Access::durationMs(w), 6000);
+        filler.remove();
+        stillWorks(w);
+        w.close();
+    }
+    closeToolBoxes();
 }
 
 void TestFailures::speedMovedWhileRendersRun()
@@ -527,7 +694,10 @@ void TestFailures::conversionThatIsNotWholeIsRefused()
     QVERIFY(openShown(w, shortWav));
     const QString before = Access::currentWavPath(w);
     Access::openFile(w, mp3);
-    QCOMPARE(boxText(w).section(':', 0, 0), QString("FFmpeg Error"));
+    // What ffmpeg said of its write is the working folder's.
+    QCOMPARE(boxText(w), QString("Error: Cannot decode \"song.mp3\" into the working folder %1: No space left on "
+                                 "device. Set TMPDIR to use another folder.")
+                             .arg(Access::tempFolder(w)));
     QCOMPARE(Access::durationMs(w), 6000);
     QCOMPARE(toolBoxes(&w), QStringList());
     QVERIFY(usable(w));

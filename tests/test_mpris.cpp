@@ -1,7 +1,8 @@
 // The window as a media player on the session bus (MPRIS), reached as desktop media keys
-// and player applets reach it: the transport through dbus-send, the state and the recording
-// read back from another connection and their changes announced; a second instance; and
-// without a bus, nothing of it. Runs on a private bus (dbus-run-session).
+// and player applets reach it: the transport, seeking, the rate and the loop status through
+// dbus-send, the state and the recording read back from another connection and their
+// changes announced; a second instance; and without a bus, nothing of it. Runs on a private
+// bus (dbus-run-session).
 #include "playbackfixtures.h"
 
 #include <QDBusArgument>
@@ -14,9 +15,11 @@
 #include <QDBusVariant>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <tuple>
 
+#include "core/view/controlmapping.h"
 #include "gui/mpris/mprisservice.h"
 
 using namespace pb;
@@ -98,6 +101,48 @@ QString ownerOf(const QString &name)
     return owner.isValid() ? owner.value() : QString();
 }
 
+// Sets a property of the player, as a client's Properties.Set does.
+bool setPlayerProperty(const QString &name, const QString &typedValue)
+{
+    return dbusSend({"--dest=" + playerName, "--type=method_call", objectPath, propertiesInterface + ".Set",
+                     "string:" + playerInterface, "string:" + name, "variant:" + typedValue});
+}
+
+QString trackIdOf(const QVariantMap &metadata)
+{
+    return metadata.value("mpris:trackid").value<QDBusObjectPath>().path();
+}
+
+QString urlOf(const QString &path)
+{
+    return QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
+}
+
+// The MimeType list of the desktop entry in the sources.
+QStringList desktopMimeTypes()
+{
+    QFile entry(QStringLiteral(TARDIVOX_DESKTOP_ENTRY));
+    if (!entry.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    for (const QByteArray &line : entry.readAll().split('\n')) {
+        if (line.startsWith("MimeType="))
+            return QString::fromUtf8(line.mid(9)).split(';', Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
+// A recording whose tags ffmpeg carries into the working copy it decodes.
+bool writeTaggedMp3(const QString &path)
+{
+    QProcess p;
+    p.start(fixtures::realTool("ffmpeg"),
+            {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+             "sine=frequency=440:sample_rate=8000:duration=2", "-c:a", "libmp3lame", "-metadata",
+             QString::fromUtf8("title=Ünder the Bridge"), "-metadata", "artist=Cora Vell", "-metadata",
+             "album=Evening Takes", path});
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 bool cursorAtStart(MainWindow &w)
 {
     return Access::cursorMs(w) == 0.0;
@@ -112,6 +157,7 @@ class Announcements : public QObject
 
 public:
     QList<QPair<QString, QVariant>> changes;
+    QList<qlonglong> seeks;
 
     QStringList values(const QString &property) const
     {
@@ -133,6 +179,7 @@ public:
     }
 
 public slots:
+    void seeked(qlonglong position) { seeks.append(position); }
     void propertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated)
     {
         Q_UNUSED(invalidated)
@@ -156,6 +203,15 @@ private slots:
     void stopAndPreviousGoToTheStart_data();
     void stopAndPreviousGoToTheStart();
     void metadataIsTheOpenRecording();
+    void metadataFromTags_data();
+    void metadataFromTags();
+    void seekAndSetPosition_data();
+    void seekAndSetPosition();
+    void seekWhilePlaying();
+    void staleTrackIdIsIgnored();
+    void rateIsTheSpeed_data();
+    void rateIsTheSpeed();
+    void loopStatusIsLoopSelection();
     void raiseAndQuit();
     void serviceWithoutABus();
     void windowWithoutABus();
@@ -183,6 +239,7 @@ void TestMpris::initTestCase()
     QVERIFY(client().isConnected());
     QVERIFY(client().connect(QString(), objectPath, propertiesInterface, "PropertiesChanged", &announced,
                              SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    QVERIFY(client().connect(QString(), objectPath, playerInterface, "Seeked", &announced, SLOT(seeked(qlonglong))));
     QVERIFY(dir.isValid());
     recording = dir.filePath("six seconds.wav");
     QVERIFY(writeWav8k(recording, 6));
@@ -193,6 +250,7 @@ void TestMpris::initTestCase()
 void TestMpris::init()
 {
     announced.changes.clear();
+    announced.seeks.clear();
 }
 
 void TestMpris::describesThePlayer()
@@ -209,34 +267,29 @@ void TestMpris::describesThePlayer()
         {root, "CanQuit", true},
         {root, "CanRaise", true},
         {root, "HasTrackList", false},
-        {root, "SupportedUriSchemes", QStringList()},
-        {root, "SupportedMimeTypes", QStringList()},
+        {root, "SupportedUriSchemes", QStringList{"file"}},
+        {root, "SupportedMimeTypes", desktopMimeTypes()},
         {player, "PlaybackStatus", QString("Stopped")},
         {player, "CanControl", true},
         {player, "CanPlay", true},
         {player, "CanPause", true},
         {player, "CanGoPrevious", true},
         {player, "CanGoNext", false},
-        {player, "CanSeek", false},
+        {player, "CanSeek", true},
         {player, "Rate", 1.0},
+        {player, "MinimumRate", 0.25},
+        {player, "MaximumRate", 2.0},
+        {player, "LoopStatus", QString(Access::loopSelection(w) ? "Track" : "None")},
         {player, "Volume", Access::ui(w)->horizontalSliderVolume->value() / 100.0},
         {player, "Position", qlonglong(0)},
     };
+    QVERIFY(desktopMimeTypes().contains("audio/flac"));
     for (const auto &[map, name, value] : expected) {
         QVERIFY2(map.contains(name), qPrintable(name));
         QVERIFY2(map.value(name) == value, qPrintable(name + ": " + map.value(name).toString()));
     }
-    // Next and the seeking calls are there, and do nothing.
-    const QList<QStringList> calls{
-        {"Next"},
-        {"Seek", "int64:1000000"},
-        {"SetPosition", "objpath:/org/mpris/MediaPlayer2/TrackList/NoTrack", "int64:1000000"},
-    };
-    for (const QStringList &call : calls) {
-        QVERIFY(dbusSend(QStringList{"--dest=" + playerName, "--type=method_call", objectPath,
-                                     playerInterface + "." + call.first()}
-                         + call.mid(1)));
-    }
+    // Next is there, and does nothing.
+    QVERIFY(callPlayer("Next"));
     QCOMPARE(Access::state(w), PlaybackSession::State::Stopped);
     QCOMPARE(Access::cursorMs(w), 0.0);
 }
@@ -316,6 +369,10 @@ void TestMpris::metadataIsTheOpenRecording()
     QVERIFY(openShown(w, recording));
     QVariantMap first = metadata();
     QCOMPARE(first.value("xesam:title").toString(), QString("six seconds.wav"));
+    // The user's file, not the working copy, as a URL with its space encoded.
+    QCOMPARE(first.value("xesam:url").toString(), urlOf(recording));
+    QVERIFY(first.value("xesam:url").toString().endsWith("/six%20seconds.wav"));
+    QVERIFY(!first.contains("xesam:artist"));
     QCOMPARE(first.value("mpris:length").toLongLong(), qlonglong(Access::durationMs(w)) * 1000);
     QVERIFY(qAbs(first.value("mpris:length").toLongLong() - 6000000) < 1000);
     // The track id is an object path of the program's own.
@@ -343,6 +400,206 @@ void TestMpris::metadataIsTheOpenRecording()
     QVERIFY(qAbs(Access::durationMs(w) - 2000) < 2);
     QTRY_COMPARE(lastAnnounced("mpris:length").toLongLong(), qlonglong(Access::durationMs(w)) * 1000);
     QCOMPARE(lastAnnounced("xesam:title").toString(), QString("another take.wav"));
+    QCOMPARE(lastAnnounced("xesam:url").toString(), urlOf(otherRecording));
+    // Still the same track.
+    QCOMPARE(trackIdOf(announced.metadata().constLast()), toldId);
+}
+
+void TestMpris::metadataFromTags_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QString>("album");
+
+    const QByteArray fmt = wavbytes::chunk("fmt ", wavbytes::fmtData(1, 1, 8000, 16));
+    const QByteArray samples = wavbytes::chunk("data", QByteArray(8000 * 2 * 2, '\0'));
+    const QString wav = dir.filePath("tagged take.wav");
+    const QByteArray tags = wavbytes::infoList({{"INAM", QByteArray("Slow Air\0", 9)},
+                                                {"IART", "Ann Fiddler"},
+                                                {"ISFT", "Some Editor"},
+                                                {"IPRD", "Practice Tunes"}});
+    QVERIFY(wavbytes::writeBytes(wav, wavbytes::riff(fmt + wavbytes::chunk("LIST", tags) + samples)));
+    QTest::newRow("INFO tags of a WAV file") << wav << "Slow Air" << "Ann Fiddler" << "Practice Tunes";
+
+    const QString mp3 = dir.filePath("tagged.mp3");
+    QVERIFY(writeTaggedMp3(mp3));
+    QTest::newRow("tags of an MP3 file") << mp3 << QString::fromUtf8("Ünder the Bridge") << "Cora Vell"
+                                         << "Evening Takes";
+
+    // A title that is there but blank is none.
+    const QString untitled = dir.filePath("untitled take.wav");
+    const QByteArray blank = wavbytes::chunk("LIST", wavbytes::infoList({{"INAM", " "}}));
+    QVERIFY(wavbytes::writeBytes(untitled, wavbytes::riff(fmt + blank + samples)));
+    QTest::newRow("no title: the file name") << untitled << "untitled take.wav" << QString() << QString();
+}
+
+// The file's own tags name the track, and they stay through an edit, whose working copy
+// has none.
+void TestMpris::metadataFromTags()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    QFETCH(QString, artist);
+    QFETCH(QString, album);
+    MainWindow w;
+    QVERIFY(openShown(w, file));
+
+    for (int pass = 0; pass < 2; ++pass) {
+        const QVariantMap read = metadata();
+        QCOMPARE(read.value("xesam:title").toString(), title);
+        QCOMPARE(read.value("xesam:artist").toStringList(), artist.isEmpty() ? QStringList() : QStringList{artist});
+        QCOMPARE(read.value("xesam:album").toString(), album);
+        QCOMPARE(read.value("xesam:url").toString(), urlOf(file));
+        Access::selectionStartMs(w) = 100.0;
+        Access::selectionEndMs(w) = 300.0;
+        Access::updateActions(w);
+        Access::ui(w)->action_Delete_Selection->trigger();
+        QTRY_COMPARE(lastAnnounced("mpris:length").toLongLong(), qlonglong(Access::durationMs(w)) * 1000);
+    }
+}
+
+void TestMpris::seekAndSetPosition_data()
+{
+    QTest::addColumn<QStringList>("call"); // "current" stands for the track id read back
+    QTest::addColumn<qlonglong>("expectedUs"); // -1: the playhead stays at 1 s
+
+    QTest::newRow("Seek forward") << QStringList{"Seek", "int64:2500000"} << 3500000LL;
+    QTest::newRow("Seek back past the start") << QStringList{"Seek", "int64:-5000000"} << 0LL;
+    QTest::newRow("Seek past the end") << QStringList{"Seek", "int64:5500000"} << -1LL;
+    QTest::newRow("Seek by the most there is") << QStringList{"Seek", "int64:9223372036854775807"} << -1LL;
+    QTest::newRow("Seek back by the most there is") << QStringList{"Seek", "int64:-9223372036854775808"} << 0LL;
+    QTest::newRow("SetPosition") << QStringList{"SetPosition", "current", "int64:4250000"} << 4250000LL;
+    QTest::newRow("SetPosition at the end") << QStringList{"SetPosition", "current", "int64:6000000"} << 6000000LL;
+    QTest::newRow("SetPosition past the end") << QStringList{"SetPosition", "current", "int64:6000001"} << -1LL;
+    QTest::newRow("SetPosition before the start") << QStringList{"SetPosition", "current", "int64:-1"} << -1LL;
+    QTest::newRow("SetPosition of no track")
+        << QStringList{"SetPosition", "/org/mpris/MediaPlayer2/TrackList/NoTrack", "int64:2000000"} << -1LL;
+}
+
+// Seeks move the playhead as the window's own seeks do, and are told with Seeked.
+void TestMpris::seekAndSetPosition()
+{
+    QFETCH(QStringList, call);
+    QFETCH(qlonglong, expectedUs);
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    QCOMPARE(Access::durationMs(w), 6000);
+    Access::cursorMs(w) = 1000.0;
+    QCOMPARE(properties(playerInterface).value("Position").toLongLong(), 1000000LL);
+
+    QStringList arguments = call.mid(1);
+    if (call.first() == "SetPosition")
+        arguments[0] = "objpath:" + (arguments[0] == "current" ? trackIdOf(metadata()) : arguments[0]);
+    QVERIFY(dbusSend(QStringList{"--dest=" + playerName, "--type=method_call", objectPath,
+                                 playerInterface + "." + call.first()}
+                     + arguments));
+    const qlonglong now = expectedUs < 0 ? 1000000 : expectedUs;
+    QCOMPARE(qRound64(Access::cursorMs(w) * 1000.0), now);
+    QCOMPARE(properties(playerInterface).value("Position").toLongLong(), now);
+    if (expectedUs >= 0)
+        QTRY_COMPARE(announced.seeks, QList<qlonglong>{expectedUs});
+    else
+        QVERIFY(announced.seeks.isEmpty());
+    QCOMPARE(Access::state(w), PlaybackSession::State::Stopped);
+}
+
+// While playing, the player goes on from where a seek put it.
+void TestMpris::seekWhilePlaying()
+{
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    QVERIFY(callPlayer("Play"));
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QVERIFY(dbusSend({"--dest=" + playerName, "--type=method_call", objectPath, playerInterface + ".Seek",
+                      "int64:4000000"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!Access::seekPending(w) && playheadSeconds(w) >= 4.0, 5000);
+    QVERIFY(Access::isPlaying(w));
+    QCOMPARE(announced.seeks.size(), 1);
+    QVERIFY(announced.seeks.first() >= 4000000);
+}
+
+// A client that still holds the previous recording's track id moves nothing.
+void TestMpris::staleTrackIdIsIgnored()
+{
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    const QString stale = trackIdOf(metadata());
+    Access::openFile(w, otherRecording);
+    const QString current = trackIdOf(metadata());
+    QVERIFY(current != stale);
+
+    const auto setPosition = [](const QString &id, qlonglong us) {
+        return dbusSend({"--dest=" + playerName, "--type=method_call", objectPath, playerInterface + ".SetPosition",
+                         "objpath:" + id, "int64:" + QString::number(us)});
+    };
+    QVERIFY(setPosition(stale, 2000000));
+    QCOMPARE(Access::cursorMs(w), 0.0);
+    QVERIFY(announced.seeks.isEmpty());
+    QVERIFY(setPosition(current, 2000000));
+    QCOMPARE(Access::cursorMs(w), 2000.0);
+    QTRY_COMPARE(announced.seeks, QList<qlonglong>{2000000});
+}
+
+void TestMpris::rateIsTheSpeed_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("half") << "0.5" << 50;
+    QTest::newRow("between two slider positions") << "0.62" << 62;
+    QTest::newRow("faster") << "1.5" << 150;
+    QTest::newRow("above the maximum") << "5" << 200;
+    QTest::newRow("below the minimum") << "0.1" << 25;
+}
+
+// Setting the rate sets the speed control and processes as the user's step does; the rate
+// read back and announced is the speed shown.
+void TestMpris::rateIsTheSpeed()
+{
+    QFETCH(QString, rate);
+    QFETCH(int, percent);
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    MainWindowForm *ui = Access::ui(w);
+
+    QVERIFY(setPlayerProperty("Rate", "double:" + rate));
+    QCOMPARE(ui->txtPlaybackPct->text(), QString::number(percent));
+    QCOMPARE(ui->horizontalSliderPlayback->value(), speedSliderForPercent(percent));
+    QVERIFY(waitForRender(w));
+    QCOMPARE(Access::timeScale(w), percent / 100.0);
+    QCOMPARE(properties(playerInterface).value("Rate").toDouble(), percent / 100.0);
+    QTRY_COMPARE(announced.values("Rate"), QStringList{QString::number(percent / 100.0)});
+
+    // The user's own change is announced too.
+    type(ui->txtPlaybackPct, "100");
+    QTRY_COMPARE(announced.values("Rate").constLast(), QString("1"));
+    QCOMPARE(properties(playerInterface).value("Rate").toDouble(), 1.0);
+}
+
+// LoopStatus is Loop Selection, both ways.
+void TestMpris::loopStatusIsLoopSelection()
+{
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    auto *loop = w.findChild<QAction *>("actionLoop");
+    QVERIFY(loop);
+    QVERIFY(loop->isChecked());
+    QCOMPARE(properties(playerInterface).value("LoopStatus").toString(), QString("Track"));
+
+    QVERIFY(setPlayerProperty("LoopStatus", "string:None"));
+    QVERIFY(!loop->isChecked());
+    QVERIFY(!Access::loopSelection(w));
+    QCOMPARE(properties(playerInterface).value("LoopStatus").toString(), QString("None"));
+    // What a single recording cannot do changes nothing.
+    QVERIFY(setPlayerProperty("LoopStatus", "string:Playlist"));
+    QVERIFY(!loop->isChecked());
+    QVERIFY(setPlayerProperty("LoopStatus", "string:Track"));
+    QVERIFY(loop->isChecked());
+    QVERIFY(Access::loopSelection(w));
+    // The menu's toggle is told to the clients.
+    loop->trigger();
+    QCOMPARE(properties(playerInterface).value("LoopStatus").toString(), QString("None"));
+    QTRY_COMPARE(announced.values("LoopStatus"), (QStringList{"None", "Track", "None"}));
 }
 
 void TestMpris::raiseAndQuit()
@@ -367,7 +624,7 @@ void TestMpris::serviceWithoutABus()
     QVERIFY(!service.registerOn(QDBusConnection(QStringLiteral("no such connection"))));
     QVERIFY(!service.isRegistered());
     service.setStatus(MprisService::Status::Playing);
-    service.setTrack("a.wav", 1500);
+    service.setTrack(MprisTrack{"file:///a.wav", "a.wav", QString(), QString(), 1500});
     QCOMPARE(service.playbackStatus(), QString("Playing"));
     QCOMPARE(service.metadata().value("xesam:title").toString(), QString("a.wav"));
     QCOMPARE(service.metadata().value("mpris:length").toLongLong(), 1500000LL);

@@ -56,12 +56,12 @@ QString infoLine(const QString &label, const QString &value)
     return label + QStringLiteral(": ") + QString(qMax(0, labelWidth - label.size()), QLatin1Char(' ')) + value;
 }
 
-QStringList infoLinesFromList(const QByteArray &listData)
+QList<InfoTag> infoTagsFromList(const QByteArray &listData)
 {
-    QStringList lines;
+    QList<InfoTag> tags;
     const qint64 size = listData.size();
     if (size <= 4)
-        return lines;
+        return tags;
     const char *p = listData.constData();
     qint64 g = 4; // past the list type, INFO for tags
     while (g < size) {
@@ -78,8 +78,27 @@ QStringList infoLinesFromList(const QByteArray &listData)
         g += 8 + qint64(n);
         if (g & 1)
             ++g;
-        if (!idIs(id, "ISFT"))
-            lines.append(infoLine(infoTagLabel(id), tagText(value)));
+        tags.append({id, tagText(value)});
+    }
+    return tags;
+}
+
+QString infoTagText(const QList<InfoTag> &tags, const char *id)
+{
+    for (const InfoTag &tag : tags) {
+        const QString text = tag.text.trimmed();
+        if (idIs(tag.id, id) && !text.isEmpty())
+            return text;
+    }
+    return QString();
+}
+
+QStringList infoLinesFromList(const QByteArray &listData)
+{
+    QStringList lines;
+    for (const InfoTag &tag : infoTagsFromList(listData)) {
+        if (!idIs(tag.id, "ISFT"))
+            lines.append(infoLine(infoTagLabel(tag.id), tag.text));
     }
     return lines;
 }

@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -492,8 +493,10 @@ bool writeWavRecord(const WavFile &file, const QString &path, const StreamedData
     quint64 riffSize = file.writtenRiffSize();
     if (streamed)
         riffSize += streamed->size + (streamed->size & 1) - (file.dataChunk().size() + (file.dataChunk().size() & 1));
-    if (riffSize > 0xFFFFFFFFu)
+    if (riffSize > 0xFFFFFFFFu) {
+        errno = EFBIG;
         return false;
+    }
 
     // Written beside the target and renamed over it once whole, like QSaveFile, but not
     // forced to disk: the program writes only its work files with this, which go when it
@@ -502,9 +505,12 @@ bool writeWavRecord(const WavFile &file, const QString &path, const StreamedData
     QFile out(partPath);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
+    // errno stays the failed write's.
     auto abandon = [&out] {
+        const int error = errno;
         out.close();
         out.remove();
+        errno = error;
         return false;
     };
 
@@ -552,10 +558,8 @@ bool writeWavRecord(const WavFile &file, const QString &path, const StreamedData
     out.close();
     if (out.error() != QFileDevice::NoError)
         return abandon();
-    if (!replaceWorkFile(partPath, path)) {
-        out.remove();
-        return false;
-    }
+    if (!replaceWorkFile(partPath, path))
+        return abandon();
     return true;
 }
 

@@ -160,7 +160,7 @@ bool readWavHeaders(QFile &in, WavFile *headers, QVector<WavDataSpan> *data);
 
 // Writes file to path, replacing any file there only when every byte was
 // written (through path + ".part", renamed over it). The file is not forced to
-// disk: it is meant for work files. False on any failure.
+// disk: it is meant for work files. False, with errno saying why, on any failure.
 bool writeWavFile(const WavFile &file, const QString &path);
 
 // The bytes of a data chunk written a piece at a time: write calls put(bytes, n) for each

@@ -301,8 +301,10 @@ bool replaceWorkFile(const QString &from, const QString &to)
     if (!moved && errno != ENOENT)
         return false;
     if (::rename(fromName.constData(), toName.constData()) != 0) {
+        const int error = errno;
         if (moved)
             ::rename(asideName.constData(), toName.constData());
+        errno = error;
         return false;
     }
     if (moved)
@@ -362,8 +364,14 @@ bool copyToWorkFile(int sourceHandle, const QString &target)
         }
     }
 
-    ok = ::close(out) == 0 && ok;
-    if (!ok)
+    int error = ok ? 0 : errno;
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
         ::unlink(targetName.constData());
+        errno = error;
+    }
     return ok;
 }

@@ -116,7 +116,7 @@ bool removeWorkFileSoon(const QString &path);
 // out the whole new file first (its guard for programs that replace files without
 // syncing them), a third of a second for a long recording that is gone at close anyway.
 // What was there is moved aside first and back if the rename fails, so a failure leaves
-// both names as they were. A link in either place is moved as a link; a folder at to
+// both names as they were, and errno says why. A link in either place is moved as a link; a folder at to
 // is left in place, and the call fails.
 bool replaceWorkFile(const QString &from, const QString &to);
 
@@ -125,7 +125,7 @@ bool replaceWorkFile(const QString &from, const QString &to);
 // for the copy to reach the disk, which for a long recording takes longer than the copy
 // itself; a work file is gone when the program closes anyway. Only a regular file is
 // copied, and it is opened without waiting, so a named pipe never holds the program up.
-// False, with no target left, on any failure.
+// False, with no target left and errno saying why, on any failure.
 bool copyToWorkFile(const QString &source, const QString &target);
 
 // The same from a file already open for reading, from its first byte whatever its offset.

@@ -5,6 +5,9 @@
 #include <QStringList>
 
 #include "core/audio/writtenaudio.h"
+#include "core/files/folderproblem.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -16,17 +19,29 @@ double converterTolerance(int sampleRate)
     return 2.0 * encoderFrameSamples / qMax(sampleRate, 8000) + 0.02;
 }
 
+// A tool that stops writing on a full disk may say nothing of it and end with code 0: a file
+// cut short on a disk with less than this left is taken for one cut short by the disk.
+constexpr qint64 fullDiskMargin = 1 << 20;
+
+QString shortOutputProblem(const QString &problem, const QString &output)
+{
+    if (problem != cutShortProblem())
+        return problem;
+    const int error = folderWriteProblem(QFileInfo(output).absolutePath(), fullDiskMargin);
+    return error == ENOSPC ? systemErrorText(ENOSPC) : problem;
+}
+
 QString problemOf(const QString &errorText, const QString &output, ExpectedDuration expected, bool converter)
 {
     const QString reported = writeFailureIn(errorText);
     if (!reported.isEmpty())
-        return reported;
+        return shortOutputProblem(reported, output);
     const WrittenAudio written = checkWrittenAudio(output);
     if (!written.whole)
-        return written.problem;
+        return shortOutputProblem(written.problem, output);
     if (converter)
         expected.tolerance = converterTolerance(written.sampleRate);
-    return written.seconds < 0.0 ? QString() : durationProblem(written.seconds, expected);
+    return written.seconds < 0.0 ? QString() : shortOutputProblem(durationProblem(written.seconds, expected), output);
 }
 
 } // namespace

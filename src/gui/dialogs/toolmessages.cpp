@@ -133,10 +133,13 @@ bool convert(const QString &inputPath, const QString &outputPath, double start, 
         setReason(reason, refuseOutput(outputPath, problem));
         return false;
     }
-    setReason(reason, lastErrorLine(result.errorText));
+    // A write that failed (a full disk) is told in the system's words, not as ffmpeg's last
+    // line ("Conversion failed!"), and is no sign of an input without audio.
+    const QString writeFailure = writeFailureIn(result.errorText);
+    setReason(reason, writeFailure.isEmpty() ? lastErrorLine(result.errorText) : writeFailure);
     const bool denied = result.errorText.contains(QStringLiteral("Permission denied"), Qt::CaseSensitive);
     if (undecodable)
-        *undecodable = !denied && !result.crashed;
+        *undecodable = !denied && !result.crashed && writeFailure.isEmpty();
     if (withBox) {
         showToolBox(QStringLiteral("FFmpeg Error"), denied ? QStringLiteral("Error converting file (permission denied)")
                                                            : QStringLiteral("Error converting file."));

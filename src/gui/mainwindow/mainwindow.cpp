@@ -51,6 +51,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     connectActions();
     setUpMarks();
     setUpKeys();
+    connectMprisLoop();
     clipboardChanged();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
 

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/audio/edithistory.h"
+#include "core/audio/infolines.h"
 #include "core/files/audiofiletype.h"
 #include "core/files/settingsfile.h"
 #include "core/files/workspace.h"
@@ -151,6 +152,17 @@ private:
     // reads it as readable (localfilename.h: nameForOtherPrograms).
     bool decodeNewSource(const QString &path, const QString &readable, const QString &staged);
     void showConversionError(const QString &path, const QString &reason);
+    // Why a work file could not be made in the working folder (mainwindow_workfolder.cpp):
+    // the file, the folder and the system's reason, and for a reason that is the folder's
+    // (full, read-only, missing) how to choose another.
+    QString workFolderText() const;
+    QString workFolderHint(int error) const;
+    QString copyFailureText(const QString &path, int error) const;
+    // The errno value of a decode into the working folder that failed there; 0 otherwise.
+    int decodeFolderError(const QString &reason) const;
+    QString decodeFailureText(const QString &path, int error) const;
+    // For error 0, the message without a reason.
+    QString editWriteFailureText(int error) const;
     void showNotRegularFile(const QString &path, const QString &kind);
     void releasePlayerMedia();
     void openFile(const QString &path);
@@ -240,6 +252,13 @@ private:
 
     // Media keys and desktop players (mainwindow_mpris.cpp).
     void setUpMpris();
+    // The bus is heard when the keys are: not while the window is being built or takes no
+    // input (a processing step, a tool run in the foreground).
+    bool mprisHeard() const;
+    // The requests of a client that set the controls, as the user sets them.
+    void connectMprisControls();
+    // Loop Selection as the loop status; once the Playback menu is made.
+    void connectMprisLoop();
     void updateMprisTrack();
 
     // Processing and playback (mainwindow_processing.cpp, mainwindow_playback.cpp, mainwindow_saveas.cpp)
@@ -388,6 +407,8 @@ private:
     int durationMs = 0;
     EditHistory history;
     QStringList infoLines;
+    // The tags of the user's file, kept through its edits.
+    QList<InfoTag> infoTags;
     // What config.ini remembers: the graph quality and the recent files.
     SettingsValues config;
     // The names of this instance's work files.

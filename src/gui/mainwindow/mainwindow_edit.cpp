@@ -1,6 +1,7 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <cerrno>
 #include <memory>
 #include <utility>
 
@@ -49,10 +50,10 @@ void MainWindow::editSelection(bool crop, bool cut)
             builder->add(bytes, n);
         },
         &headers);
+    const int writeError = errno;
     if (edit != FileEdit::Done) {
-        showMessage(QStringLiteral("Error"), edit == FileEdit::ReadFailed
-                                                 ? QStringLiteral("Error reading temp (wav) file.")
-                                                 : QStringLiteral("Error writing temp (wav) file."));
+        showMessage(QStringLiteral("Error"), edit == FileEdit::ReadFailed ? QStringLiteral("Error reading temp (wav) file.")
+                                                                          : editWriteFailureText(writeError));
         return;
     }
     if (!builder)
@@ -77,7 +78,7 @@ bool MainWindow::commitEditState(WavFile file, const QString &label)
     // leaves a redo-tail file of the same number as it was.
     const QString path = workspace.editStateFileName(history.index + 1);
     if (!writeWavFile(file, path)) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("Error writing temp (wav) file."));
+        showMessage(QStringLiteral("Error"), editWriteFailureText(errno));
         return false;
     }
     auto summary = std::make_shared<WaveformSummary>(WaveformSummary::fromData(file, file.dataChunk().data()));

@@ -7,6 +7,7 @@
 void MainWindow::collectInfoLines(const WavChunk &chunk)
 {
     infoLines.append(infoLinesFromList(chunk.data()));
+    infoTags.append(infoTagsFromList(chunk.data()));
 }
 
 void MainWindow::showFileInfo()

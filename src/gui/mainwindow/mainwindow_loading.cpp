@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMediaPlayer>
 
+#include <cerrno>
 #include <cstdio>
 #include <thread>
 #include <utility>
@@ -28,13 +29,17 @@ const QString readError = QStringLiteral("Error reading temp (wav) file.");
 // Copies a WAV file of plain samples into staged while this thread reads the same file for
 // its summary, so a long recording opens in the time of the longer of the two. The copy
 // reads at offsets of its own and never moves the file's position, which the summary's
-// reads use. False when the copy failed; summarised says whether summary and headers are
-// the file's (else the copy is to be summarised as any other staged file).
+// reads use. False, with errno saying why, when the copy failed; summarised says whether
+// summary and headers are the file's (else the copy is to be summarised as any other staged file).
 bool copySummarising(int sourceHandle, QFile &source, const QString &staged, WaveformSummary *summary,
                      WavFile *headers, bool *summarised)
 {
     bool copied = false;
-    std::thread copier([&] { copied = copyToWorkFile(sourceHandle, staged); });
+    int copyError = 0;
+    std::thread copier([&] {
+        copied = copyToWorkFile(sourceHandle, staged);
+        copyError = errno;
+    });
     WaveformSummary made;
     WavFile madeHeaders;
     const bool read = WaveformSummary::fromFile(source, &made, &madeHeaders);
@@ -44,6 +49,7 @@ bool copySummarising(int sourceHandle, QFile &source, const QString &staged, Wav
         *summary = std::move(made);
         *headers = std::move(madeHeaders);
     }
+    errno = copyError;
     return copied;
 }
 
@@ -100,7 +106,7 @@ bool MainWindow::stageNewSource(const QString &path, const QString &staged, Wave
     switch (wavKind(sourceFile)) {
     case WavKind::Plain:
         if (!copySummarising(source.handle(), sourceFile, staged, summary, headers, &summarised)) {
-            showMessage(QStringLiteral("Error"), QStringLiteral("Error copying file to temp directory."));
+            showMessage(QStringLiteral("Error"), copyFailureText(path, errno));
             return false;
         }
         break;
@@ -139,7 +145,10 @@ bool MainWindow::decodeNewSource(const QString &path, const QString &readable, c
     if (decodeWithFfmpeg(readable, staged, &reason, &undecodable))
         return true;
     removeWorkFile(staged);
-    if (undecodable) {
+    const int folderError = decodeFolderError(reason);
+    if (folderError != 0) {
+        showMessage(QStringLiteral("Error"), decodeFailureText(path, folderError));
+    } else if (undecodable) {
         showMessage(QStringLiteral("Error"), QStringLiteral("\"%1\" holds no audio that can be read.")
                                                  .arg(QDir::toNativeSeparators(path)));
     } else {
@@ -162,8 +171,9 @@ bool MainWindow::loadNewSource(const QString &path, WavFile *headers,
     releasePlayerMedia();
     // The old state 0 stays until the new one is in its place; a link there goes as a link.
     if (!replaceWorkFile(staged, workspace.editStateFileName(0))) {
+        const int error = errno;
         removeWorkFile(staged);
-        showMessage(QStringLiteral("Error"), QStringLiteral("Error copying file to temp directory."));
+        showMessage(QStringLiteral("Error"), copyFailureText(path, error));
         return false;
     }
     *summary = std::move(made);
@@ -225,6 +235,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
             recordingPath = path;
             marks.reset();
             marksChanged();
+            infoTags.clear();
             for (const WavChunk &chunk : file.chunks()) {
                 if (chunk.isListChunk())
                     collectInfoLines(chunk);

@@ -1,7 +1,12 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <QAction>
+#include <QFileInfo>
+#include <QUrl>
+
 #include "core/processing/toolrunner.h"
+#include "core/view/controlmapping.h"
 #include "gui/mpris/mprisservice.h"
 
 namespace {
@@ -23,11 +28,9 @@ MprisService::Status mprisStatus(PlaybackSession::State state)
 void MainWindow::setUpMpris()
 {
     mpris = new MprisService(this);
-    // The bus is heard when the keys are: not while the window is being built or takes no
-    // input (a processing step, a tool run in the foreground).
     const auto whenTakingInput = [this](std::function<void()> action) {
         return [this, action] {
-            if (!building && isEnabled() && !ForegroundTools::instance().isRunning())
+            if (mprisHeard())
                 action();
         };
     };
@@ -56,6 +59,7 @@ void MainWindow::setUpMpris()
         if (!building)
             close();
     });
+    connectMprisControls();
 
     connect(session, &PlaybackSession::stateChanged, mpris,
             [this](PlaybackSession::State state) { mpris->setStatus(mprisStatus(state)); });
@@ -65,8 +69,67 @@ void MainWindow::setUpMpris()
     mpris->registerOn(MprisService::sessionBus());
 }
 
+bool MainWindow::mprisHeard() const
+{
+    return !building && isEnabled() && !ForegroundTools::instance().isRunning();
+}
+
+void MainWindow::connectMprisControls()
+{
+    connect(mpris, &MprisService::seekRequested, this, [this](qint64 positionUs) {
+        if (!mprisHeard() || !recordingLoaded())
+            return;
+        seekToMs(positionUs / 1000.0);
+        mpris->sought(positionUs);
+    });
+    // A rate is a speed typed in the field: clamped, then processed as after a key's step.
+    connect(mpris, &MprisService::rateRequested, this, [this](double rate) {
+        if (mprisHeard())
+            stepControls(clampSpeedPercent(qRound(rate * 100.0)) - controlSettings().speed, 0.0);
+    });
+    // The field is what is processed, read once a change is done: a speed between two slider
+    // positions passes through the slider's own, and text on the way to a number is no rate.
+    connect(ui->txtPlaybackPct, &QLineEdit::textChanged, mpris, [this] {
+        QMetaObject::invokeMethod(
+            mpris,
+            [this] {
+                const int percent = speedPercentFromText(ui->txtPlaybackPct->text());
+                if (percent == clampSpeedPercent(percent))
+                    mpris->setRate(percent / 100.0);
+            },
+            Qt::QueuedConnection);
+    });
+    // Known before the name is taken, so that no client is told of a change that is none.
+    mpris->setRate(clampSpeedPercent(controlSettings().speed) / 100.0);
+    mpris->setLooping(view.loopSelection);
+}
+
+void MainWindow::connectMprisLoop()
+{
+    QAction *loop = findChild<QAction *>(QStringLiteral("actionLoop"));
+    if (!loop)
+        return;
+    connect(mpris, &MprisService::loopingRequested, this, [this, loop](bool on) {
+        if (mprisHeard())
+            loop->setChecked(on);
+    });
+    connect(loop, &QAction::toggled, mpris, &MprisService::setLooping);
+    mpris->setLooping(loop->isChecked());
+}
+
 void MainWindow::updateMprisTrack()
 {
-    if (mpris)
-        mpris->setTrack(ui->lblFilename->text(), durationMs);
+    if (!mpris)
+        return;
+    MprisTrack track;
+    if (!recordingPath.isEmpty()) {
+        track.url = QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(recordingPath).absoluteFilePath()).toEncoded());
+        track.title = infoTagText(infoTags, "INAM");
+        if (track.title.isEmpty())
+            track.title = QFileInfo(recordingPath).fileName();
+        track.artist = infoTagText(infoTags, "IART");
+        track.album = infoTagText(infoTags, "IPRD");
+        track.lengthMs = durationMs;
+    }
+    mpris->setTrack(track);
 }

@@ -29,8 +29,9 @@ public:
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("Tardivox"); }
     QString desktopEntry() const { return QStringLiteral("tardivox"); }
-    QStringList supportedUriSchemes() const { return {}; }
-    QStringList supportedMimeTypes() const { return {}; }
+    QStringList supportedUriSchemes() const { return {QStringLiteral("file")}; }
+    // Those of the desktop entry.
+    QStringList supportedMimeTypes() const;
 
 public slots:
     void Raise();
@@ -40,15 +41,17 @@ private:
     MprisService *service;
 };
 
-// org.mpris.MediaPlayer2.Player: the transport. One recording, no seeking from outside.
+// org.mpris.MediaPlayer2.Player: the transport. One recording, its speed as the rate and
+// Loop Selection as the loop status.
 class MprisPlayerAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
-    Q_PROPERTY(double Rate READ rate)
-    Q_PROPERTY(double MinimumRate READ rate)
-    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(QString LoopStatus READ loopStatus WRITE setLoopStatus)
+    Q_PROPERTY(double Rate READ rate WRITE setRate)
+    Q_PROPERTY(double MinimumRate READ minimumRate)
+    Q_PROPERTY(double MaximumRate READ maximumRate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
     Q_PROPERTY(double Volume READ volume)
     Q_PROPERTY(qlonglong Position READ position)
@@ -56,14 +59,19 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(bool CanGoPrevious READ yes)
     Q_PROPERTY(bool CanPlay READ yes)
     Q_PROPERTY(bool CanPause READ yes)
-    Q_PROPERTY(bool CanSeek READ no)
+    Q_PROPERTY(bool CanSeek READ yes)
     Q_PROPERTY(bool CanControl READ yes)
 
 public:
     explicit MprisPlayerAdaptor(MprisService *service);
 
     QString playbackStatus() const;
-    double rate() const { return 1.0; }
+    QString loopStatus() const;
+    void setLoopStatus(const QString &status);
+    double rate() const;
+    void setRate(double rate);
+    double minimumRate() const;
+    double maximumRate() const;
     QVariantMap metadata() const;
     double volume() const;
     qlonglong position() const;
@@ -77,12 +85,8 @@ public slots:
     void Stop();
     void Previous();
     void Next() {}
-    void Seek(qlonglong offset) { Q_UNUSED(offset) }
-    void SetPosition(const QDBusObjectPath &trackId, qlonglong position)
-    {
-        Q_UNUSED(trackId)
-        Q_UNUSED(position)
-    }
+    void Seek(qlonglong offset);
+    void SetPosition(const QDBusObjectPath &trackId, qlonglong position);
     void OpenUri(const QString &uri) { Q_UNUSED(uri) }
 
 signals:

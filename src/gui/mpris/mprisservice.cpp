@@ -9,8 +9,14 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cmath>
+
+#include "core/view/controlmapping.h"
+
 const QString MprisService::serviceBaseName = QStringLiteral("org.mpris.MediaPlayer2.tardivox");
 const QString MprisService::objectPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const double MprisService::minimumRate = minSpeedPercent / 100.0;
+const double MprisService::maximumRate = maxSpeedPercent / 100.0;
 
 namespace {
 
@@ -80,15 +86,37 @@ void MprisService::setStatus(Status newStatus)
     announce(QStringLiteral("PlaybackStatus"), playbackStatus());
 }
 
-void MprisService::setTrack(const QString &newTitle, qint64 newLengthMs)
+void MprisService::setTrack(const MprisTrack &newTrack)
 {
-    if (title == newTitle && lengthMs == newLengthMs)
+    const bool other = newTrack.url != track.url || newTrack.title != track.title;
+    if (!other && newTrack.artist == track.artist && newTrack.album == track.album
+        && newTrack.lengthMs == track.lengthMs)
         return;
-    if (title != newTitle)
+    if (other)
         ++trackNumber;
-    title = newTitle;
-    lengthMs = newLengthMs;
+    track = newTrack;
     announce(QStringLiteral("Metadata"), metadata());
+}
+
+void MprisService::setRate(double rate)
+{
+    if (rate == currentRate)
+        return;
+    currentRate = rate;
+    announce(QStringLiteral("Rate"), currentRate);
+}
+
+void MprisService::setLooping(bool on)
+{
+    if (looping == on)
+        return;
+    looping = on;
+    announce(QStringLiteral("LoopStatus"), loopStatus());
+}
+
+void MprisService::sought(qint64 positionUs)
+{
+    emit seeked(positionUs);
 }
 
 QString MprisService::playbackStatus() const
@@ -104,21 +132,77 @@ QString MprisService::playbackStatus() const
     return QStringLiteral("Stopped");
 }
 
+QString MprisService::trackId() const
+{
+    // Track ids may not lie below /org/mpris, but for the one that says there is none.
+    return track.title.isEmpty() ? QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")
+                                 : QStringLiteral("/org/tardivox/track/%1").arg(trackNumber);
+}
+
+QString MprisService::loopStatus() const
+{
+    return looping ? QStringLiteral("Track") : QStringLiteral("None");
+}
+
 QVariantMap MprisService::metadata() const
 {
     QVariantMap map;
-    // Track ids may not lie below /org/mpris, but for the one that says there is none.
-    const QString trackId = title.isEmpty() ? QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")
-                                            : QStringLiteral("/org/tardivox/track/%1").arg(trackNumber);
-    map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(trackId)));
-    map.insert(QStringLiteral("mpris:length"), qlonglong(lengthMs * 1000));
-    map.insert(QStringLiteral("xesam:title"), title);
+    map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(trackId())));
+    if (track.title.isEmpty())
+        return map;
+    map.insert(QStringLiteral("mpris:length"), qlonglong(track.lengthMs * 1000));
+    map.insert(QStringLiteral("xesam:title"), track.title);
+    if (!track.artist.isEmpty())
+        map.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
+    if (!track.album.isEmpty())
+        map.insert(QStringLiteral("xesam:album"), track.album);
+    if (!track.url.isEmpty())
+        map.insert(QStringLiteral("xesam:url"), track.url);
     return map;
 }
 
 void MprisService::requestQuit()
 {
     QMetaObject::invokeMethod(this, [this] { emit quitRequested(); }, Qt::QueuedConnection);
+}
+
+void MprisService::requestSeekBy(qint64 offsetUs)
+{
+    if (track.title.isEmpty())
+        return;
+    // Past the end MPRIS asks for Next, of which there is none; before the start is the start.
+    // Offsets beyond the length are judged before they are added, which could overflow.
+    const qint64 lengthUs = track.lengthMs * 1000;
+    if (offsetUs > lengthUs)
+        return;
+    const qint64 target = offsetUs < -lengthUs ? 0 : qMax<qint64>(0, positionUs() + offsetUs);
+    if (target <= lengthUs)
+        emit seekRequested(target);
+}
+
+void MprisService::requestPosition(const QDBusObjectPath &id, qint64 positionUs)
+{
+    if (track.title.isEmpty() || id.path() != trackId() || positionUs < 0 || positionUs > track.lengthMs * 1000)
+        return;
+    emit seekRequested(positionUs);
+}
+
+void MprisService::requestRate(double rate)
+{
+    if (std::isnan(rate))
+        return;
+    // A rate of 0 is not to be set; a player that gets it pauses.
+    if (rate <= 0.0) {
+        emit pauseRequested();
+        return;
+    }
+    emit rateRequested(qBound(minimumRate, rate, maximumRate));
+}
+
+void MprisService::requestLoopStatus(const QString &status)
+{
+    if (status == QLatin1String("None") || status == QLatin1String("Track"))
+        emit loopingRequested(status == QLatin1String("Track"));
 }
 
 void MprisService::announce(const QString &property, const QVariant &value)
