@@ -165,6 +165,9 @@ void TestEditControls::longRecordingIsPreviewedThenRendered()
     setControls(w, false);
     QVERIFY(Access::snippetActive(w));
     QVERIFY(Access::renderThread(w));
+    // The render of state 0 has started, and waits.
+    QTRY_VERIFY(tools.callsOf("soundstretch").size() == 2);
+    QCOMPARE(tools.callsOf("soundstretch").last().first(), Access::editStateFileName(w, 0));
     tools.clear();
 
     robust::select(w, 0.25, 0.375);
@@ -179,8 +182,9 @@ void TestEditControls::longRecordingIsPreviewedThenRendered()
     QVERIFY(!Access::renderReady(w));
     QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_ps_", 1));
     QCOMPARE(Access::heardSettings(w).speed, speed);
+    // The snippet's run in the foreground, then the render's once its thread has started.
+    QTRY_COMPARE(tools.callsOf("soundstretch").size(), 2);
     const QList<QStringList> runs = tools.callsOf("soundstretch");
-    QCOMPARE(runs.size(), 2);
     QCOMPARE(runs[0][0], Access::workFileName(w, "_s_", 1));
     QCOMPARE(runs[1][0], Access::currentWavPath(w));
     QVERIFY(ui->action_Reset_Current->isEnabled());
