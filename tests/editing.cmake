@@ -9,3 +9,5 @@ target_link_libraries(clipboard_peer PRIVATE tardivox_gui)
 tardivox_stage_runtime_files(clipboard_peer)
 tardivox_add_test(test_clipboard_x11 X11 SOURCES test_clipboard_x11.cpp wavbytes.h)
 add_dependencies(test_clipboard_x11 clipboard_peer)
+# Edits keep the speed, pitch, processor and volume, and process the new state at them.
+tardivox_add_test(test_editcontrols GUI SOURCES test_editcontrols.cpp playbackfixtures.h robustfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)

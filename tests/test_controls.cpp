@@ -33,6 +33,8 @@ private slots:
     void resetControls();
     void typedValuesDoNotOutliveAReset_data();
     void typedValuesDoNotOutliveAReset();
+    void typedValuesOutliveAnEdit_data();
+    void typedValuesOutliveAnEdit();
 
 private:
     QTemporaryDir dir;
@@ -306,8 +308,8 @@ void TestControls::typedValuesDoNotOutliveAReset_data()
 {
     QTest::addColumn<QString>("field"); // "speed" or "pitch"
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("reset"); // "Reset Controls", "open" or "edit"
-    for (const QString &reset : {"Reset Controls", "open", "edit"}) {
+    QTest::addColumn<QString>("reset"); // "Reset Controls" or "open"
+    for (const QString &reset : {"Reset Controls", "open"}) {
         QTest::addRow("pitch 0.3, %s", qPrintable(reset)) << "pitch" << "0.3" << reset;
         QTest::addRow("speed 102, %s", qPrintable(reset)) << "speed" << "102" << reset;
     }
@@ -328,15 +330,10 @@ void TestControls::typedValuesDoNotOutliveAReset()
     QCOMPARE(tools.callsOf("soundstretch").size(), 1);
     tools.clear();
 
-    if (reset == "Reset Controls") {
+    if (reset == "Reset Controls")
         ui->action_Reset_Current->trigger();
-    } else if (reset == "open") {
+    else
         Access::openFile(w, longRecording);
-    } else {
-        Access::selectionStartMs(w) = 1.0 * 1000.0;
-        Access::selectionEndMs(w) = 2.0 * 1000.0;
-        ui->action_Delete_Selection->trigger();
-    }
     QCOMPARE(ui->txtPlaybackPct->text(), QString("100"));
     QCOMPARE(ui->txtPitchPct->text(), QString("0"));
     QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
@@ -347,6 +344,59 @@ void TestControls::typedValuesDoNotOutliveAReset()
     QCOMPARE(tools.calls(), QList<QStringList>());
     QVERIFY(Access::processedWavPath(w).isEmpty() || Access::processedWavPath(w) == Access::currentWavPath(w));
     QVERIFY(Access::heardSettings(w).isNeutral());
+}
+
+void TestControls::typedValuesOutliveAnEdit_data()
+{
+    QTest::addColumn<QString>("field"); // "speed" or "pitch"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("options"); // soundstretch's, after the files
+    QTest::newRow("pitch 0.3") << "pitch" << "0.3" << QStringList{"-pitch=0.3"};
+    QTest::newRow("speed 102") << "speed" << "102" << QStringList{"-tempo=2"};
+}
+
+// A value typed between two slider positions is what the edited state is processed with,
+// not the slider's position, and the fields still read it after the edit and its undo.
+void TestControls::typedValuesOutliveAnEdit()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, options);
+    // Opened as new: the settings an earlier window left would be restored.
+    QVERIFY(fixtures::forgetPracticeRecords());
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, shortRecording));
+    MainWindowForm *ui = Access::ui(w);
+    QLineEdit *edited = field == "speed" ? ui->txtPlaybackPct : ui->txtPitchPct;
+    type(edited, typed);
+    ui->btnProcessorSOLA->click();
+    const SoundSettings shown = Access::controlSettings(w);
+    tools.clear();
+
+    Access::selectionStartMs(w) = 1.0 * 1000.0;
+    Access::selectionEndMs(w) = 2.0 * 1000.0;
+    ui->action_Delete_Selection->trigger();
+    QCOMPARE(edited->text(), typed);
+    QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
+    QCOMPARE(ui->horizontalSliderPitch->value(), 0);
+    QList<QStringList> runs = tools.callsOf("soundstretch");
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs[0][0], Access::editStateFileName(w, 1));
+    QCOMPARE(runs[0].mid(2).join(" "), options.join(" "));
+    QVERIFY(Access::heardSettings(w).soundsLike(shown));
+    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 1));
+    QVERIFY(ui->action_Reset_Current->isEnabled());
+    tools.clear();
+
+    ui->action_Undo->trigger();
+    QCOMPARE(edited->text(), typed);
+    runs = tools.callsOf("soundstretch");
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs[0][0], Access::editStateFileName(w, 0));
+    QCOMPARE(runs[0].mid(2).join(" "), options.join(" "));
+    QVERIFY(Access::heardSettings(w).soundsLike(shown));
+    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
 }
 
 QTEST_MAIN(TestControls)

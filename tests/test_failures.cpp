@@ -653,7 +653,10 @@ void TestFailures::failedRunKeepsWhatIsHeard()
     // The failed run's leftovers go; the file heard stays.
     QTRY_VERIFY(!QFile::exists(failed + "-2.wav"));
     closeToolBoxes();
+    // The tool works again: an edit, processed at the 50 % the controls keep, and its undo.
+    QVERIFY(tools.add("rubberband", "exec '" + QFile::encodeName(fixtures::realTool("rubberband")) + "' \"$@\""));
     stillWorks(w);
+    QCOMPARE(Access::heardSettings(w).speed, 50);
     w.close();
 }
 

@@ -1,8 +1,8 @@
 // Live playback in the real window, heard through a PulseAudio daemon of the test's own:
 // Play sounds at once, the controls and their keys change what is heard while it plays,
 // the selection loops in the engine unless Loop Selection is off, an edit goes on in the
-// new state, and once the settings are still their render makes Save As write what was
-// heard.
+// new state at the same settings, and once the settings are still their render makes Save
+// As write what was heard.
 #include "playbackfixtures.h"
 #include "soundfixtures.h"
 
@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/playback/liveengine.h"
+#include "core/processing/processors.h"
 #include "core/view/controlmapping.h"
 
 namespace {
@@ -52,6 +53,9 @@ private slots:
     void selectionLoopsInTheEngine();
     void loopOffPlaysOnInTheEngine();
     void editGoesOnInTheNewState();
+    void editKeepsTheLiveSettings_data();
+    void editKeepsTheLiveSettings();
+    void editIsHeardAndSavedAtTheSameSpeed();
     void stillSettingsAreRenderedForSaveAs();
     void liveOffProcessesFilesAndIsRemembered();
 
@@ -305,6 +309,130 @@ void TestLivePlayback::editGoesOnInTheNewState()
     const double at = Access::cursorMs(w);
     QTRY_VERIFY(Access::cursorMs(w) > at + 200.0);
     recorder.stop();
+}
+
+void TestLivePlayback::editKeepsTheLiveSettings_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("editedMs"); // the length of state 1: 1.5 s of 6 s selected
+    QTest::newRow("Delete") << "Delete" << 4500;
+    QTest::newRow("Crop") << "Crop" << 1500;
+    QTest::newRow("Cut") << "Cut" << 4500;
+    QTest::newRow("Paste") << "Paste" << 7500;
+}
+
+// Set while playing, speed, pitch, processor and volume are the engine's still after the
+// edit, its undo and its redo, while it plays each new state.
+void TestLivePlayback::editKeepsTheLiveSettings()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, editedMs);
+    QVERIFY(fixtures::forgetPracticeRecords());
+    MainWindow w;
+    MainWindowForm *ui = Access::ui(w);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(w, tonePath, recorder));
+    ui->horizontalSliderPlayback->setValue(speedSliderForPercent(60));
+    ui->txtPitchPct->setText("3");
+    emit ui->txtPitchPct->editingFinished();
+    ui->btnProcessorSOLA->click();
+    ui->horizontalSliderVolume->setValue(70);
+    LiveEngine *engine = Access::session(w)->liveEngine();
+
+    const auto expectKept = [&](int n, int ms) {
+        QTRY_COMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+        QCOMPARE(Access::historyIndex(w), n);
+        QCOMPARE(Access::durationMs(w), ms);
+        QCOMPARE(engine->path(), Access::currentWavPath(w));
+        QCOMPARE(engine->speed(), 60.0);
+        QCOMPARE(engine->pitch(), 3.0);
+        QCOMPARE(engine->backend(), processorFor(sola).liveBackend);
+        QCOMPARE(engine->volume(), 70);
+        QCOMPARE(ui->txtPlaybackPct->text(), QString("60"));
+        QCOMPARE(ui->txtPitchPct->text(), QString("3"));
+        QCOMPARE(Access::processingMethod(w), sola);
+        QCOMPARE(ui->horizontalSliderVolume->value(), 70);
+        QVERIFY(ui->action_Reset_Current->isEnabled());
+        QCOMPARE(Access::messageBox(w).text(), QString());
+    };
+    // Nothing processed from the state before is what the new one sounds like.
+    const auto expectNothingProcessed = [&] {
+        QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
+        QVERIFY(Access::heardSettings(w).isNeutral());
+    };
+
+    Access::selectionStartMs(w) = 1500.0;
+    Access::selectionEndMs(w) = 3000.0;
+    Access::updateActions(w);
+    if (edit == "Delete") {
+        ui->action_Delete_Selection->trigger();
+    } else if (edit == "Crop") {
+        ui->action_Crop_to_Selection->trigger();
+    } else if (edit == "Cut") {
+        ui->action_Cut->trigger();
+    } else {
+        ui->action_Copy->trigger();
+        QTRY_VERIFY(ui->action_Paste->isEnabled());
+        Access::cursorMs(w) = 500.0;
+        ui->action_Paste->trigger();
+    }
+    expectNothingProcessed();
+    expectKept(1, editedMs);
+    ui->action_Undo->trigger();
+    expectNothingProcessed();
+    expectKept(0, 6000);
+    ui->action_Redo->trigger();
+    expectNothingProcessed();
+    expectKept(1, editedMs);
+    recorder.stop();
+}
+
+// At 60 %, once the state before has been rendered at it: a delete plays on at once at
+// 60 %, and Save As writes the new state at 60 % once its own render is there.
+void TestLivePlayback::editIsHeardAndSavedAtTheSameSpeed()
+{
+    QVERIFY(fixtures::forgetPracticeRecords());
+    MainWindow w;
+    MainWindowForm *ui = Access::ui(w);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(w, pulsePath, recorder));
+    QSignalSpy rendered(Access::session(w), &PlaybackSession::renderSucceeded);
+    ui->btnProcessorSOLA->click();
+    ui->horizontalSliderPlayback->setValue(speedSliderForPercent(60));
+    QVERIFY(rendered.wait(60000));
+    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
+
+    double editedAt = -1.0;
+    const QVector<double> x = sound::recordFor(recorder, 4.0, [&](double now) {
+        if (editedAt >= 0.0 || now < 1.0)
+            return;
+        Access::selectionStartMs(w) = 4000.0;
+        Access::selectionEndMs(w) = 5000.0;
+        Access::updateActions(w);
+        ui->action_Delete_Selection->trigger();
+        editedAt = now;
+    });
+    QVERIFY(editedAt > 0.0);
+    QCOMPARE(Access::historyIndex(w), 1);
+    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    const int from = int((editedAt + 0.5) * sound::recordRate);
+    const int to = x.size() - sound::recordRate / 4;
+    const double expected = interval / 0.6;
+    const QVector<int> onsets = sound::burstOnsets(x, from, to, 0.25, 0.6 * expected);
+    QVERIFY2(onsets.size() >= 4, qPrintable(QString("%1 bursts").arg(onsets.size())));
+    const double heard = sound::meanInterval(onsets);
+    QVERIFY2(std::abs(heard / expected - 1.0) < 0.02,
+             qPrintable(QString("bursts every %1 s, expected %2 s").arg(heard).arg(expected)));
+    recorder.stop();
+
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 1), 60000);
+    QCOMPARE(Access::heardSettings(w).speed, 60);
+    QTemporaryDir out;
+    Access::setSaveDialogRunner(w, saveAs(out.path(), "edited.wav"));
+    ui->action_Save->trigger();
+    QCOMPARE(Access::messageBox(w).text(), QString());
+    const double saved = fixtures::durationOf(out.filePath("edited.wav"));
+    QVERIFY2(std::abs(saved - 5.0 / 0.6) < 0.1, qPrintable(QString("%1 s saved").arg(saved)));
 }
 
 // The speed set while playing is rendered once still, without a stop or a switch; Save As then

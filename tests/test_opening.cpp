@@ -335,16 +335,20 @@ void TestOpening::failedOpenKeepsTheHistory()
 void TestOpening::openReplacesTheOldWorkFiles()
 {
     Access::openFile(*w, dir.filePath("first.wav"));
+    // Edits keep the pitch: each state is processed at it, and the last one's render stays.
+    ui->txtPitchPct->setText("2");
+    emit ui->txtPitchPct->editingFinished();
     for (int i = 0; i < 2; ++i) {
         drag(ui->customPlotLeft, ui->customPlotLeft->axisRect()->left() + 10, ui->customPlotLeft->axisRect()->left() + 100);
         ui->action_Delete_Selection->trigger();
     }
     QCOMPARE(Access::historyIndex(*w), 2);
+    QVERIFY(Access::isRunFile(*w, Access::processedWavPath(*w), "_p_", 2));
     // What a render and a snippet of the old recording left.
     for (const QString &infix : {"_p_", "_ps_", "_s_"})
         QVERIFY(wavbytes::writeBytes(Access::workFileName(*w, infix, 1), "old render"));
     const QString own = QString::number(Access::processId(*w)) + "_";
-    QCOMPARE(workFiles().filter(QRegularExpression("^" + own)).size(), 6);
+    QCOMPARE(workFiles().filter(QRegularExpression("^" + own)).size(), 7);
 
     Access::openFile(*w, dir.filePath("tone.wav"));
     QCOMPARE(workFiles().filter(QRegularExpression("^" + own)), QStringList{own + "0.wav"});

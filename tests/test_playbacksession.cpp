@@ -1,6 +1,7 @@
 // The playback session on its own: a snippet plays, the background render of the whole
-// recording ends and takes over, Play/Pause during the take-over pauses everything, and a
-// failed render keeps what is heard. Real tools, recordings of a few seconds.
+// recording ends and takes over, Play/Pause during the take-over pauses everything, a
+// failed render keeps what is heard, and an edit forgets what was processed before it.
+// Real tools, recordings of a few seconds.
 #include <QtTest>
 
 #include <QMediaPlayer>
@@ -29,6 +30,7 @@ private slots:
     void renderTakesOverFromTheSnippet();
     void pauseDuringTakeOverPausesEverything();
     void failedRenderKeepsWhatIsHeard();
+    void editForgetsWhatWasProcessed();
     void seekOutsideTheSnippet_data();
     void seekOutsideTheSnippet();
 
@@ -234,6 +236,47 @@ void TestPlaybackSession::failedRenderKeepsWhatIsHeard()
     QVERIFY(!session.isRenderReady());
     QCOMPARE(session.heardPath(), snippet);
     QTRY_VERIFY(!session.renderThread());
+}
+
+// The recording is edited while a snippet plays and its render runs: the edited state is
+// heard as it is, and the render, of the same settings, neither counts as coming for it
+// nor becomes its sound when it ends.
+void TestPlaybackSession::editForgetsWhatWasProcessed()
+{
+    fixtures::StandInTools tools;
+    const QByteArray go = QFile::encodeName(tools.filePath("go"));
+    QVERIFY(tools.add("rubberband", "while [ ! -e '" + go + "' ]; do sleep 0.05; done\nexec '"
+                                        + QFile::encodeName(fixtures::realTool("rubberband")) + "' \"$@\""));
+    PlaybackSession session;
+    hearSnippet(session, 4.0, true);
+    const SoundSettings settings = session.job().settings;
+    QVERIFY(session.renderComingFor(settings));
+    QSignalSpy working(&session, &PlaybackSession::workingChanged);
+    QSignalSpy succeeded(&session, &PlaybackSession::renderSucceeded);
+    QSignalSpy failed(&session, &PlaybackSession::renderFailed);
+
+    const QString edited = dir.filePath("edited.wav");
+    session.forgetProcessed(edited);
+    QCOMPARE(session.heardPath(), edited);
+    QVERIFY(session.heardSettings().isNeutral());
+    QCOMPARE(session.timeScale(), 1.0);
+    QVERIFY(!session.isSnippetHeard());
+    QVERIFY(!session.isRenderReady());
+    QVERIFY(session.job().inputPath.isEmpty());
+    QVERIFY(!session.renderComingFor(settings));
+    QVERIFY(!session.renderThread());
+    QCOMPARE(session.state(), State::Stopped);
+    QCOMPARE(session.retiredRenders().size(), 1);
+
+    QFile released(tools.filePath("go"));
+    QVERIFY(released.open(QIODevice::WriteOnly));
+    QTRY_VERIFY_WITH_TIMEOUT(session.retiredRenders().isEmpty(), 30000);
+    QCOMPARE(succeeded.size(), 0);
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(working.size(), 1);
+    QCOMPARE(working.first().first().toBool(), false);
+    QCOMPARE(session.heardPath(), edited);
+    QVERIFY(session.heardSettings().isNeutral());
 }
 
 void TestPlaybackSession::seekOutsideTheSnippet_data()

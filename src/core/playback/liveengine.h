@@ -62,6 +62,11 @@ public:
     // Clicks before each pass of the loop, also before a play() from the loop's start; 0
     // for none (no gap at the wrap).
     void setCountIn(int clicks);
+    // What the engine makes of the source now.
+    double speed() const { return m_controls.speed; }
+    double pitch() const { return m_controls.pitch; }
+    LiveBackend backend() const { return LiveBackend(m_controls.backend.load()); }
+    int volume() const { return qRound(m_controls.gain * 100.0f); }
 
     State state() const { return m_state; }
     // The source frame being heard now, the stretchers' and outputs' delays taken off.

@@ -3,6 +3,7 @@
 #include "core/playback/liveengine.h"
 #include "core/playback/playablewav.h"
 #include "core/processing/playbackposition.h"
+#include "core/processing/processthread.h"
 
 #include <QElapsedTimer>
 #include <QMediaPlayer>
@@ -405,4 +406,27 @@ void PlaybackSession::forgetRecording()
     now.path.clear();
     now.job = PlaybackJob();
     setState(State::Stopped);
+}
+
+void PlaybackSession::forgetProcessed(const QString &recordingPath)
+{
+    // Retired rather than only killed: while it winds down, a render of the old state must
+    // not pass for one coming of the new state at the same settings.
+    if (currentRender) {
+        currentRender->kill();
+        retiredThreads.append(currentRender);
+        currentRender = nullptr;
+    }
+    cancelTakeOver();
+    for (QMediaPlayer *player : {wholePlayer, partPlayer}) {
+        player->stop();
+        setPlayerFile(player, QString());
+        player->setMuted(false);
+    }
+    now = Heard();
+    now.path = recordingPath;
+    seekPending = false;
+    if (!liveOn)
+        setState(State::Stopped);
+    removeSupersededWorkFiles();
 }

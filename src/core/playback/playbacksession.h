@@ -127,6 +127,10 @@ public:
     // After processing: plays the heard file from recordingMs, or only cues it there.
     void startHeard(bool play, double recordingMs);
     void forgetRecording();
+    // The recording was edited into recordingPath: it is heard as it is until it has been
+    // processed, and nothing made from the state before (snippet, render, one still running)
+    // is heard or saved as its sound. Live playback goes on.
+    void forgetProcessed(const QString &recordingPath);
 
     // Background renders.
     void startRender(const PlaybackJob &job, const QString &outputPath);

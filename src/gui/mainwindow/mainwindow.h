@@ -178,6 +178,8 @@ private:
     // Edits (mainwindow_edit.cpp, mainwindow_clipboard.cpp, mainwindow_history.cpp)
     // Returns the cursor time remembered for after the edit.
     double prepareForEdit();
+    // Once the new state is loaded, its cursor set: heard at the controls' settings.
+    void soundEditedState();
     void editSelection(bool crop, bool cut);
     void selectAll();
     void copySelection();

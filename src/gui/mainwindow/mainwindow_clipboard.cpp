@@ -77,6 +77,7 @@ void MainWindow::pasteAtCursor()
     recordMarksEdit(MarksEdit::Kind::Insert, cursorMs, cursorMs + (durationMs - oldDurationMs));
 
     view.cursorMs = qMin(cursorMs, double(durationMs));
+    soundEditedState();
 }
 
 void MainWindow::clipboardChanged()

@@ -12,17 +12,21 @@
 
 double MainWindow::prepareForEdit()
 {
+    // The processed sound stops; live playback goes on until the new state is its source.
+    if (!session->isLive())
+        session->stop();
     // The players let go of their files before state files are written and loaded.
     releasePlayerMedia();
-
-    const double cursorMs = view.cursorMs;
-
-    // Edits work on the recording itself: neutral speed and pitch, nothing processed.
-    resetSpeedAndPitch();
-    processAudio(true);
-
     ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
-    return cursorMs;
+    return view.cursorMs;
+}
+
+void MainWindow::soundEditedState()
+{
+    // The controls stay as they were: the new state is heard with them, as after a
+    // slider's release (live at once, else processed, a snippet first when it is long).
+    processAudio(true);
+    updateActions();
 }
 
 void MainWindow::editSelection(bool crop, bool cut)
@@ -70,6 +74,7 @@ void MainWindow::editSelection(bool crop, bool cut)
     // After a crop the cursor is at time 0, where the selection now begins; after a delete
     // or cut it keeps its time.
     view.cursorMs = crop ? 0.0 : qMin(cursorMs, double(durationMs));
+    soundEditedState();
 }
 
 bool MainWindow::commitEditState(WavFile file, const QString &label)

@@ -22,6 +22,7 @@ void MainWindow::undoEdit()
     marksChanged();
     updateActions();
     view.cursorMs = qMin(cursorMs, double(durationMs));
+    soundEditedState();
 }
 
 void MainWindow::redoEdit()
@@ -34,4 +35,5 @@ void MainWindow::redoEdit()
     marksChanged();
     updateActions();
     view.cursorMs = qMin(cursorMs, double(durationMs));
+    soundEditedState();
 }

@@ -246,10 +246,15 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
 
         controls.resetting = true;
-        resetSpeedAndPitchForNewRecording();
+        if (newSource) {
+            resetSpeedAndPitchForNewRecording();
+            session->setHeardPath(QString());
+        } else {
+            // An edit's state: the controls stay, and are processed anew by the edit.
+            session->forgetProcessed(workingPath);
+        }
         view.cursorMs = 0.0;
         clearSelection();
-        session->setHeardPath(QString());
         controls.resetting = false;
     }
 
