@@ -9,6 +9,8 @@
 //
 //   tardivox_bench --inputs DIR [--runs N] [--only name,name...]
 //
+// render_pv_60min, minutes a run, is measured only when --only names it.
+//
 // The recordings are generated with ffmpeg into DIR on the first run and kept there.
 
 #include <QAction>
@@ -41,10 +43,12 @@
 #include "core/processing/processthread.h"
 #include "core/processing/snippetwindow.h"
 #include "core/processing/toolcommands.h"
+#include "core/view/controlmapping.h"
 #include "ui_mainwindow.h"
 #include "core/audio/wavfile.h"
 
 #include "benchutil.h"
+#include "../tests/soundfixtures.h"
 #include "livebench.h"
 
 #include "../tests/windowaccess.h"
@@ -223,8 +227,13 @@ void playFromMiddle(MainWindow &w)
         Access::seekToMs(w, msAtFraction(w, 0.5));
         Access::play(w);
     }
-    waitUntil([&] { return reportsPlaying(Access::activePlayer(w)) && !Access::seekPending(w); }, 20000,
-              "playback");
+    // Live playback plays through the engine, not a player.
+    waitUntil(
+        [&] {
+            return Access::session(w)->isLive() ? Access::isPlaying(w)
+                                                : reportsPlaying(Access::activePlayer(w)) && !Access::seekPending(w);
+        },
+        20000, "playback");
 }
 
 void pause(MainWindow &w)
@@ -404,6 +413,56 @@ double speedChange(MainWindow &w, const Inputs &in, int method, bool growth, con
         std::fflush(stdout);
     }
     return median(ours);
+}
+
+// Speed slider let go at 60 % with PV while the recording plays, until the background
+// render of the whole recording is there (from its start, as Save As waits for it) /
+// rubberband alone on the same file.
+void renderPv(MainWindow &w, const QString &path, const char *name, const QString &scratch)
+{
+    constexpr int speed = 60;
+    const QString out = scratch + QStringLiteral("/render.wav");
+    std::vector<double> ours, base;
+    for (int i = 0; i < runs; ++i) {
+        openShown(w, path);
+        Access::processingMethod(w) = 1;
+        playFromMiddle(w);
+        releaseSpeedSlider(w, speedSliderForPercent(speed));
+        waitUntil([&] { return Access::renderThread(w) != nullptr; }, 60000, "the render to start");
+        ours.push_back(secondsOf([&] {
+            waitUntil([&] { return Access::renderThread(w) == nullptr; }, 3600000, "the render");
+        }));
+        failOnMessage(w, "rendering");
+        if (Access::heardSettings(w).speed != speed || !QFileInfo::exists(Access::processedWavPath(w)))
+            fail("the render is not heard");
+        pause(w);
+        QFile::remove(out);
+        base.push_back(
+            secondsOf([&] { run(processorCommand(1, speed, 0.0, Access::currentWavPath(w), out)); }));
+        QFile::remove(out);
+        releaseSpeedSlider(w, speedSliderForPercent(100));
+    }
+    printTimed(name, median(ours), median(base), 1.05);
+}
+
+// The same while live playback plays the recording, through a sound server of its own.
+void renderPvLive(const QString &path, const QString &scratch)
+{
+    sound::PulseSink pulse;
+    if (!pulse.isValid()) {
+        std::printf("render_pv_live_10min: skipped, no sound server: %s\n", qPrintable(pulse.failure()));
+        std::fflush(stdout);
+        return;
+    }
+    MainWindow w;
+    w.show();
+    settle(300);
+    // A first start without a recent file misses the demo recording: no matter here.
+    Access::messageBox(w).hide();
+    Access::ui(w)->actionLivePlayback->setChecked(true);
+    renderPv(w, path, "render_pv_live_10min", scratch);
+    Access::ui(w)->actionLivePlayback->setChecked(false);
+    w.close();
 }
 
 void deleteMiddle(MainWindow &w, const Inputs &in, const QString &scratch)
@@ -610,6 +669,11 @@ int main(int argc, char *argv[])
             fileSpeedChange = speedChange(w, in, 1, wanted("snippet_latency_growth"), scratch);
         if (wanted("speed_change_sola_60min"))
             speedChange(w, in, 2, false, scratch);
+        if (wanted("render_pv_10min"))
+            renderPv(w, in.wav10, "render_pv_10min", scratch);
+        // Minutes a run: the hour itself only when asked for by name.
+        if (only.contains(QStringLiteral("render_pv_60min")))
+            renderPv(w, in.wav60, "render_pv_60min", scratch);
         if (wanted("delete_100mib"))
             deleteMiddle(w, in, scratch);
         if (wanted("zoom_redraw_60min"))
@@ -618,6 +682,8 @@ int main(int argc, char *argv[])
             playbackTick(w, in);
         w.close();
     }
+    if (wanted("render_pv_live_10min"))
+        renderPvLive(in.wav10, scratch);
     // After the window's figures: its players never meet the sound server started here.
     runLiveFigures({in.wav60, scratch, runs, fileSpeedChange, wanted});
 

@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QProgressDialog>
 #include <QStatusBar>
 
 #include <cmath>
@@ -444,25 +445,29 @@ void TestLivePlayback::stillSettingsAreRenderedForSaveAs()
     QVERIFY(startPlaying(w, tonePath, recorder));
     QSignalSpy rendered(Access::session(w), &PlaybackSession::renderSucceeded);
     Access::ui(w)->horizontalSliderPlayback->setValue(speedSliderForPercent(50));
-    // Saving before the render is there says so and saves nothing.
+    // Saving before the render is there waits for it, then saves it; playback goes on.
     QTemporaryDir out;
-    Access::setSaveDialogRunner(w, saveAs(out.path(), "early.wav"));
+    int waits = 0;
+    Access::setSaveProgressRunner(w, [&](QProgressDialog *d) {
+        ++waits;
+        return d->exec();
+    });
+    Access::setSaveDialogRunner(w, saveAs(out.path(), "slow.wav"));
     Access::ui(w)->action_Save->trigger();
-    QCOMPARE(Access::messageBox(w).text(), QString("Processing still in progress. Please wait a moment."));
-    QVERIFY(!QFileInfo::exists(out.filePath("early.wav")));
-    Access::messageBox(w).hide();
-    Access::messageBox(w).setText(QString());
-
-    QVERIFY(rendered.wait(60000));
+    QCOMPARE(waits, 1);
+    QCOMPARE(rendered.count(), 1);
+    QCOMPARE(Access::messageBox(w).text(), QString());
     QCOMPARE(Access::heardSettings(w).speed, 50);
     QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
     QCOMPARE(Access::session(w)->liveEngine()->path(), Access::currentWavPath(w));
     recorder.stop();
-
-    Access::setSaveDialogRunner(w, saveAs(out.path(), "slow.wav"));
-    Access::ui(w)->action_Save->trigger();
-    QCOMPARE(Access::messageBox(w).text(), QString());
     QVERIFY(std::abs(fixtures::durationOf(out.filePath("slow.wav")) - 12.0) < 0.1);
+
+    // Once it is there, Save As no longer waits.
+    Access::setSaveDialogRunner(w, saveAs(out.path(), "again.wav"));
+    Access::ui(w)->action_Save->trigger();
+    QCOMPARE(waits, 1);
+    QVERIFY(std::abs(fixtures::durationOf(out.filePath("again.wav")) - 12.0) < 0.1);
 }
 
 // Off, a speed change is processed into files as it always was; the choice is kept in

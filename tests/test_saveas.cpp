@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -76,6 +78,55 @@ void answerNextBox(QMessageBox::StandardButton button, QString *text)
     });
 }
 
+// A rubberband that makes the preview for real, and the full render (a name with "_p_")
+// too, but hands its file out in steps: a quarter at once, three quarters once the file
+// "half" is there, the rest once "go" is; or, with failAtEnd, it fails then instead.
+bool addSteppedRenderer(fixtures::StandInTools &tools, bool failAtEnd)
+{
+    const QByteArray whole = "'" + QFile::encodeName(tools.filePath("whole.wav")) + "'";
+    const QByteArray half = "'" + QFile::encodeName(tools.filePath("half")) + "'";
+    const QByteArray go = "'" + QFile::encodeName(tools.filePath("go")) + "'";
+    return tools.isValid()
+        && tools.add("rubberband",
+                     "for a; do out=$a; done\n"
+                     "case \"$out\" in *_p_*) ;; *) exec '" + QFile::encodeName(fixtures::realTool("rubberband"))
+                         + "' \"$@\";; esac\n"
+                           // The real render goes to the side: all arguments but the last, then whole.wav.
+                           "n=0; args=; for a; do n=$((n + 1)); [ $n -lt $# ] && args=\"$args '$a'\"; done\n"
+                           "eval \"'" + QFile::encodeName(fixtures::realTool("rubberband")) + "' $args \" " + whole
+                         + " || exit $?\n"
+                           "size=$(stat -c %s " + whole + ")\n"
+                           "head -c $((size / 4)) " + whole + " > \"$out\"\n"
+                           "while [ ! -e " + half + " ]; do sleep 0.02; done\n"
+                           "tail -c +$((size / 4 + 1)) " + whole + " | head -c $((size * 3 / 4 - size / 4)) >> \"$out\"\n"
+                           "while [ ! -e " + go + " ]; do sleep 0.02; done\n"
+                         + (failAtEnd ? QByteArray("exit 1") : "tail -c +$((size * 3 / 4 + 1)) " + whole + " >> \"$out\""));
+}
+
+// The text of every message the box shows; each is hidden at once, so that a message
+// shown again is counted again.
+class MessagesShown : public QObject
+{
+public:
+    explicit MessagesShown(QMessageBox *box)
+        : box(box)
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == box && event->type() == QEvent::Show) {
+            texts << box->text();
+            QMetaObject::invokeMethod(box, &QWidget::hide, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    QStringList texts;
+
+private:
+    QMessageBox *box;
+};
+
 // The container format ffprobe reads from a file; empty when it cannot read one.
 QString formatOf(const QString &path)
 {
@@ -141,6 +192,9 @@ private slots:
     void savesTheProcessedFile();
     void refusedWhileOnlyThePreviewExists();
     void pleaseWaitOnlyWhileTheRenderRuns();
+    void waitsForTheRender_data();
+    void waitsForTheRender();
+    void cancelledWaitLeavesTheRender();
     void askedAboutTheFinalName();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
@@ -152,6 +206,8 @@ private slots:
 
 private:
     void openInput(MainWindow &w);
+    // A 100 s recording processed at 50 %: its snippet is heard, its render runs.
+    void openSlowed(MainWindow &w);
     QStringList outFiles() const { return QDir(out.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QTemporaryDir dir;
@@ -178,6 +234,20 @@ void TestSaveAs::openInput(MainWindow &w)
     Access::openFile(w, input);
     QCOMPARE(Access::currentWavPath(w).isEmpty(), false);
     Access::messageBox(w).setText(QString());
+}
+
+void TestSaveAs::openSlowed(MainWindow &w)
+{
+    const QString longInput = dir.filePath("long.wav");
+    if (!QFileInfo::exists(longInput))
+        QVERIFY(fixtures::makeTone(longInput, 100.0));
+    Access::openFile(w, longInput);
+    Access::ui(w)->txtPlaybackPct->setText("50");
+    Access::ui(w)->txtPitchPct->setText("0");
+    Access::processAudio(w, true);
+    QVERIFY(Access::snippetActive(w));
+    QVERIFY(Access::renderThread(w) && Access::renderThread(w)->isRunning());
+    QCOMPARE(Access::messageBox(w).text(), QString());
 }
 
 void TestSaveAs::names_data()
@@ -490,10 +560,20 @@ void TestSaveAs::pleaseWaitOnlyWhileTheRenderRuns()
         ran = true;
         return int(QDialog::Rejected);
     });
-    auto refusedSave = [&] {
+    // While the render runs, Save As waits for it; the wait is cancelled here.
+    int waits = 0;
+    Access::setSaveProgressRunner(w, [&](QProgressDialog *) {
+        ++waits;
+        return int(QDialog::Rejected);
+    });
+    auto save = [&] {
         Access::messageBox(w).setText(QString());
+        Access::messageBox(w).setWindowTitle(QString());
         ui->action_Save->setEnabled(true);
         ui->action_Save->trigger();
+    };
+    auto refusedSave = [&] {
+        save();
         return !ran && Access::messageBox(w).windowTitle() == "Please wait";
     };
 
@@ -502,25 +582,139 @@ void TestSaveAs::pleaseWaitOnlyWhileTheRenderRuns()
     QVERIFY(Access::snippetActive(w));
     QVERIFY(Access::renderThread(w) && Access::renderThread(w)->isRunning());
     QVERIFY(!label->isVisibleTo(&w));
-    QVERIFY(refusedSave());
-    QVERIFY(label->isVisibleTo(&w));
+    save();
+    QCOMPARE(waits, 1);
+    QVERIFY(!ran);
+    QCOMPARE(Access::messageBox(w).text(), QString());
+    QVERIFY(!label->isVisibleTo(&w));
 
-    // The render fails: nothing is being prepared any more.
+    // The render fails: nothing is being prepared any more, and nothing is waited for.
     QVERIFY(writeBytes(tools.filePath("go"), ""));
     QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr || !Access::renderThread(w)->isRunning(), 30000);
     QTRY_COMPARE(Access::messageBox(w).text(), QString("Something went wrong. :("));
     QVERIFY(!label->isVisibleTo(&w));
     QVERIFY(refusedSave());
+    QCOMPARE(waits, 1);
     QVERIFY(!label->isVisibleTo(&w));
 
     // Another file opened while the render runs.
     QVERIFY(QFile::remove(tools.filePath("go")));
     Access::processAudio(w, true);
     QVERIFY(Access::renderThread(w) && Access::renderThread(w)->isRunning());
-    QVERIFY(refusedSave());
-    QVERIFY(label->isVisibleTo(&w));
+    save();
+    QCOMPARE(waits, 2);
     Access::openFile(w, input);
     QVERIFY(!label->isVisibleTo(&w));
+}
+
+void TestSaveAs::waitsForTheRender_data()
+{
+    QTest::addColumn<bool>("renderFails");
+    QTest::newRow("render succeeds") << false;
+    QTest::newRow("render fails") << true;
+}
+
+// Save As during the render shows its progress as the tool writes, and saves what it made
+// once it is there; a render that fails ends the wait with its message alone.
+void TestSaveAs::waitsForTheRender()
+{
+    QFETCH(bool, renderFails);
+    fixtures::StandInTools tools;
+    QVERIFY(addSteppedRenderer(tools, renderFails));
+    MainWindow w;
+    openSlowed(w);
+    MessagesShown shown(&Access::messageBox(w));
+
+    QString label;
+    bool windowModal = false;
+    bool cancellable = false;
+    QList<int> seen;
+    int result = -1;
+    Access::setSaveProgressRunner(w, [&](QProgressDialog *d) {
+        label = d->labelText();
+        windowModal = d->windowModality() == Qt::WindowModal;
+        cancellable = d->findChild<QPushButton *>() != nullptr;
+        QSignalSpy finished(d, &QDialog::finished);
+        d->show();
+        if (QTest::qWaitFor([&] { return d->value() >= 20; }, 30000))
+            seen << d->value();
+        writeBytes(tools.filePath("half"), "");
+        if (QTest::qWaitFor([&] { return d->value() >= 70; }, 30000))
+            seen << d->value();
+        writeBytes(tools.filePath("go"), "");
+        if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, 30000))
+            qWarning("the progress dialog stayed open");
+        result = d->result();
+        return result;
+    });
+    bool asked = false;
+    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+        asked = true;
+        return choose("Wave files (*.wav)", out.filePath("slow"))(d);
+    });
+    Access::ui(w)->action_Save->trigger();
+
+    QVERIFY(label.contains("50 %"));
+    QVERIFY(windowModal);
+    QVERIFY(cancellable);
+    QCOMPARE(seen.size(), 2);
+    QVERIFY2(seen.at(0) < 30 && seen.at(1) > seen.at(0) && seen.at(1) < 80, 
+             qPrintable(QStringLiteral("%1 then %2").arg(seen.at(0)).arg(seen.at(1))));
+    QCOMPARE(asked, !renderFails);
+    if (renderFails) {
+        QCOMPARE(result, int(QDialog::Rejected));
+        QTRY_COMPARE(shown.texts, QStringList{"Something went wrong. :("});
+        QVERIFY(outFiles().isEmpty());
+        return;
+    }
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(shown.texts, QStringList());
+    QVERIFY(std::abs(fixtures::durationOf(out.filePath("slow.wav")) - 200.0) < 0.5);
+}
+
+// Cancel writes nothing and leaves the render running; once it is there, Save As saves it
+// without waiting.
+void TestSaveAs::cancelledWaitLeavesTheRender()
+{
+    fixtures::StandInTools tools;
+    QVERIFY(addSteppedRenderer(tools, false));
+    MainWindow w;
+    openSlowed(w);
+    MessagesShown shown(&Access::messageBox(w));
+    int waits = 0;
+    bool seenProgress = false;
+    Access::setSaveProgressRunner(w, [&](QProgressDialog *d) {
+        ++waits;
+        d->show();
+        seenProgress = QTest::qWaitFor([&] { return d->value() >= 20; }, 30000);
+        auto *cancel = d->findChild<QPushButton *>();
+        if (cancel)
+            cancel->click();
+        return d->result();
+    });
+    bool asked = false;
+    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+        asked = true;
+        return choose("Wave files (*.wav)", out.filePath("slow"))(d);
+    });
+    Access::ui(w)->action_Save->trigger();
+    QCOMPARE(waits, 1);
+    QVERIFY(seenProgress);
+    QVERIFY(!asked);
+    QVERIFY(outFiles().isEmpty());
+    QVERIFY(Access::renderThread(w) && Access::renderThread(w)->isRunning());
+    QVERIFY(Access::ui(w)->action_Save->isEnabled());
+
+    QVERIFY(writeBytes(tools.filePath("half"), ""));
+    QVERIFY(writeBytes(tools.filePath("go"), ""));
+    QTRY_VERIFY_WITH_TIMEOUT(Access::renderReady(w), 30000);
+    QCOMPARE(shown.texts, QStringList());
+    QVERIFY(outFiles().isEmpty());
+
+    Access::ui(w)->action_Save->trigger();
+    QCOMPARE(waits, 1);
+    QVERIFY(asked);
+    QVERIFY(std::abs(fixtures::durationOf(out.filePath("slow.wav")) - 200.0) < 0.5);
 }
 
 void TestSaveAs::askedAboutTheFinalName()

@@ -127,6 +127,10 @@ struct MainWindowTestAccess {
     {
         w.saveDialogRunner = std::move(runner);
     }
+    static void setSaveProgressRunner(MainWindow &w, std::function<int(QProgressDialog *)> runner)
+    {
+        w.saveProgressRunner = std::move(runner);
+    }
     static void tick(MainWindow &w) { w.updateFromTimer(); }
     static void setPracticeDialogRunner(MainWindow &w, std::function<int(PracticeDialog *)> runner)
     {

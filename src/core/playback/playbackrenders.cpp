@@ -39,6 +39,11 @@ bool PlaybackSession::renderComingFor(const SoundSettings &settings) const
     return isRendering() && renderJob.settings.soundsLike(settings);
 }
 
+int PlaybackSession::renderProgress() const
+{
+    return isRendering() ? currentRender->progressPercent() : -1;
+}
+
 void PlaybackSession::renderEnded(ProcessThread *thread)
 {
     // While a tool runs in the foreground, the step that started it is not over yet; the

@@ -138,6 +138,11 @@ public:
     void killRender();
     bool isRendering() const;
     bool renderComingFor(const SoundSettings &settings) const;
+    // The settings the current render is made with (valid while one runs).
+    SoundSettings renderSettings() const { return renderJob.settings; }
+    // How far the current render is, in percent of the recording; -1 when not known yet
+    // or when none runs.
+    int renderProgress() const;
     ProcessThread *renderThread() const { return currentRender; }
     QList<ProcessThread *> retiredRenders() const { return retiredThreads; }
     // Handles the renders that ended while a tool ran in the foreground, once none runs.

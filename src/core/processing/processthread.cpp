@@ -1,5 +1,7 @@
 #include "core/processing/processthread.h"
 
+#include <QFileInfo>
+
 #include <csignal>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include "core/processing/toolcommands.h"
 #include "core/processing/tooloutput.h"
 #include "core/processing/toolrunner.h"
+#include "core/audio/wavfile.h"
 #include "core/audio/writtenaudio.h"
 
 namespace {
@@ -37,6 +40,20 @@ void killChild(qint64 pid, int pidFd)
     if (pid > 0)
         ::kill(pid_t(pid), SIGKILL);
 }
+
+// The size a tool's output of this input will have: both processors write samples coded
+// as they read them, so the data grows with the stretch alone.
+qint64 stretchedBytes(const QString &input, int tempo)
+{
+    WavFile headers;
+    QVector<WavDataSpan> data;
+    if (!readWavHeaders(input, &headers, &data))
+        return 0;
+    return qint64(double(wavDataBytes(data)) * 100.0 / qMax(tempo, 1));
+}
+
+// Headers are smaller: a file no larger holds no samples yet.
+constexpr qint64 headerBytes = 4096;
 
 } // namespace
 
@@ -69,6 +86,7 @@ void ProcessThread::run()
 {
     runOk = false;
     problem.clear();
+    expectedOutputBytes.store(0);
     const double inputSeconds = wavFileSeconds(jobInput);
     problem = processorInputProblem(inputSeconds);
     if (!problem.isEmpty())
@@ -90,6 +108,7 @@ void ProcessThread::run()
         if (!problem.isEmpty())
             return;
     }
+    expectedOutputBytes.store(stretchedBytes(input.path(), jobTempo));
     const ToolCommand command = processorCommand(jobMethod, double(jobTempo), jobPitch, input.path(), jobOutput);
     const ToolResult result = runCommand(command.program, command.arguments, limit);
     if (!result.succeeded()) {
@@ -155,6 +174,15 @@ bool ProcessThread::succeeded() const
 QString ProcessThread::failureReason() const
 {
     return problem;
+}
+
+int ProcessThread::progressPercent() const
+{
+    const qint64 expected = expectedOutputBytes.load();
+    const qint64 written = QFileInfo(jobOutput).size();
+    if (expected <= 0 || written <= headerBytes)
+        return -1;
+    return int(qMin<qint64>(99, written * 100 / expected));
 }
 
 bool ProcessThread::wasKilled() const

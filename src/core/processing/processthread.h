@@ -37,6 +37,10 @@ public:
     // code tells it: "the written file is cut short", "No space left on device". Empty otherwise.
     QString failureReason() const;
     bool wasKilled() const;
+    // How much of the recording the tool has written, in percent (at most 99 until it has
+    // ended), from the size of its output against the size it will have; -1 while nothing
+    // but a header is written (a conversion, or rubberband's study pass, comes first).
+    int progressPercent() const;
 
 protected:
     void run() override;
@@ -50,6 +54,8 @@ private:
     bool runOk = false;
     QString problem;
     std::atomic<bool> killRequested{false};
+    // The output's size once whole, set when the tool starts; 0 until then.
+    std::atomic<qint64> expectedOutputBytes{0};
 
     // Guards childProcess and childPidFd: runCommand sets and clears them, kill() uses them.
     mutable QMutex childMutex;

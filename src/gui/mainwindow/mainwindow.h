@@ -40,6 +40,7 @@ class QMenu;
 class QPainter;
 class QShowEvent;
 class QFileDialog;
+class QProgressDialog;
 class QTimer;
 class QWheelEvent;
 class AboutForm;
@@ -307,6 +308,11 @@ private:
     void seekToMs(double ms);
     PlaybackGeometry playbackGeometry() const;
     void saveAs();
+    // At the top of saveAs: true when a render of what Save As is to write still runs.
+    bool saveWaitsForRender();
+    // Waits for that render with a progress dialog; true once it has succeeded, false when
+    // the user cancelled, or the render failed (its message shown) or gave way to another.
+    bool waitForSaveRender();
     // Encodes or copies source to a temporary file beside target, then renames it over
     // target. False, with the reason, when the target could not be written; it is then as it was.
     bool writeSaveTarget(const QString &source, const QString &target, QString *reason);
@@ -426,6 +432,8 @@ private:
 
     // Runs the Save As dialog; tests answer it here instead of a modal loop.
     std::function<int(QFileDialog *)> saveDialogRunner;
+    // Runs Save As's wait for the render; tests answer it here instead of a modal loop.
+    std::function<int(QProgressDialog *)> saveProgressRunner;
     // Asks for a name (title, suggested, name); tests answer it here instead of a dialog.
     std::function<bool(const QString &, const QString &, QString *)> nameAsker;
 

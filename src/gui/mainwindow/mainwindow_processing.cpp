@@ -247,27 +247,6 @@ bool MainWindow::closeAfterForegroundRun(QCloseEvent *event)
     return true;
 }
 
-bool MainWindow::saveSourceMatchesControls()
-{
-    // The render of settings changed a moment ago starts now.
-    if (session->isLive())
-        session->takeLiveSettle();
-    SoundSettings shown = controlSettings();
-    shown.speed = qMax(shown.speed, minSpeedPercent);
-    if (session->heardSettings().soundsLike(shown))
-        return true;
-    // A snippet that failed while the render of the settings shown still runs.
-    if (session->renderComingFor(shown)) {
-        showMessage(QStringLiteral("Please wait"),
-                    QStringLiteral("Processing still in progress. Please wait a moment."));
-        return false;
-    }
-    showMessage(QStringLiteral("Error"),
-                QStringLiteral("Nothing was saved: no processed recording matches the speed, pitch and processor "
-                               "shown. Set them again to process it, then save."));
-    return false;
-}
-
 void MainWindow::renderSucceeded()
 {
     ui->lblPleaseWait->hide();

@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/processing/savetarget.h"
+#include "core/view/controlmapping.h"
 #include "gui/dialogs/tooldialogs.h"
 
 namespace {
@@ -86,9 +89,12 @@ private:
 
 void MainWindow::saveAs()
 {
+    // The render of what is to be saved is waited for; a cancelled wait leaves all as it was.
+    if (saveWaitsForRender() && !waitForSaveRender())
+        return;
     if (!saveSourceMatchesControls())
         return;
-    // Only the preview is there yet; what the user hears in full is still being rendered.
+    // Only the preview is there, and no render of the whole is on its way (it failed).
     if (previewOnly()) {
         showMessage(QStringLiteral("Please wait"), QStringLiteral("Processing still in progress. Please wait a moment."));
         // The label says the full render is on its way; it goes when the render ends.
@@ -114,6 +120,78 @@ void MainWindow::saveAs()
     if (!writeSaveTarget(source, target, &reason))
         showMessage(QStringLiteral("Error"), QStringLiteral("Error creating file.\n%1\n%2")
                                                  .arg(QDir::toNativeSeparators(target), reason));
+}
+
+bool MainWindow::saveWaitsForRender()
+{
+    // The render of settings changed a moment ago starts now.
+    if (session->isLive())
+        session->takeLiveSettle();
+    SoundSettings shown = controlSettings();
+    shown.speed = qMax(shown.speed, minSpeedPercent);
+    if (!session->renderComingFor(shown))
+        return false;
+    // A whole processed file of these settings is there already.
+    return !session->heardSettings().soundsLike(shown) || previewOnly();
+}
+
+bool MainWindow::waitForSaveRender()
+{
+    QProgressDialog progress(this);
+    progress.setWindowTitle(tr("Save As"));
+    progress.setLabelText(tr("Rendering the recording at %1 %…").arg(session->renderSettings().speed));
+    progress.setCancelButtonText(tr("Cancel"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    // Busy until the tool writes samples: a conversion or a study pass may come first.
+    progress.setRange(0, 0);
+    auto follow = [this, &progress] {
+        const int percent = session->renderProgress();
+        if (percent < 0)
+            return;
+        if (progress.maximum() == 0)
+            progress.setRange(0, 100);
+        progress.setValue(percent);
+    };
+    QTimer poll;
+    poll.setInterval(200);
+    connect(&poll, &QTimer::timeout, &progress, follow);
+    follow();
+    poll.start();
+
+    bool rendered = false;
+    connect(session, &PlaybackSession::renderSucceeded, &progress, [&] {
+        rendered = true;
+        progress.accept();
+    });
+    // A failure has been shown by renderFailed(); a render killed for another gives way.
+    connect(session, &PlaybackSession::renderFailed, &progress, [&](const QString &, const QString &, bool current) {
+        if (current)
+            progress.reject();
+    });
+    connect(session, &PlaybackSession::workingChanged, &progress, [&](bool working) {
+        if (!working && !rendered)
+            progress.reject();
+    });
+    // The render may have ended while the dialog was being made.
+    if (!session->isRendering())
+        return false;
+    const int result = saveProgressRunner ? saveProgressRunner(&progress) : progress.exec();
+    return rendered && result == QDialog::Accepted;
+}
+
+bool MainWindow::saveSourceMatchesControls()
+{
+    SoundSettings shown = controlSettings();
+    shown.speed = qMax(shown.speed, minSpeedPercent);
+    if (session->heardSettings().soundsLike(shown))
+        return true;
+    showMessage(QStringLiteral("Error"),
+                QStringLiteral("Nothing was saved: no processed recording matches the speed, pitch and processor "
+                               "shown. Set them again to process it, then save."));
+    return false;
 }
 
 bool MainWindow::writeSaveTarget(const QString &source, const QString &target, QString *reason)
