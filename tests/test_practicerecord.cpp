@@ -671,22 +671,13 @@ void TestPracticeRecord::capped()
 
     // Markers in no order: those read are the first of the file, sorted.
     saveSample();
-    QJsonObject json = storedJson();
-    QJsonArray markerItems;
-    QVector<qint64> firstPositions;
-    for (int i = 0; i < markers; ++i) {
-        const qint64 position = qint64(i) * 7919 % 300000 * 10;
-        markerItems.append(QJsonObject{{"position", double(position)}, {"name", QString::number(i)}});
-        if (i < practiceMarkerCap)
-            firstPositions << position;
-    }
-    QJsonArray loopItems;
-    for (int i = 0; i < loops; ++i)
-        loopItems.append(QJsonObject{{"name", QString::number(i)}, {"start", i * 10.0}, {"end", i * 10.0 + 5}});
-    json.insert("markers", markerItems);
-    json.insert("loops", loopItems);
-    const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Compact);
+    PracticeFileStamp stamp;
+    QVERIFY(practiceFileStamp(m_recording, &stamp));
+    const QByteArray bytes = bigRecordBytes(sampleRecord(), stamp, markers, loops);
     QVERIFY(writeAll(recordPath(), bytes));
+    QVector<qint64> firstPositions;
+    for (int i = 0; i < qMin(markers, practiceMarkerCap); ++i)
+        firstPositions << qint64(i) * 7919 % 300000 * 10;
 
     const PracticeRecordFile read = readPracticeRecord(m_data, m_recording);
     QCOMPARE(int(read.state), int(PracticeRecordFile::State::Valid));

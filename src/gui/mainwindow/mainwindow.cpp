@@ -51,6 +51,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     connectActions();
     setUpMarks();
     setUpKeys();
+    connectPracticeChanges();
     clipboardChanged();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
 
@@ -165,6 +166,7 @@ MainWindow::~MainWindow()
     // No call from the bus may reach the window while it goes.
     delete mpris;
     mpris = nullptr;
+    stopPracticeSaves();
     // Deleting the session may run the event loop (the audio output's destructor does): no
     // timer or signal of it may reach the window in between.
     for (QTimer *timer : {playbackTimer, workingTimer}) {
