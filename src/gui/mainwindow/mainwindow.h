@@ -416,6 +416,8 @@ private:
 
     // The practice record as this window last read or wrote it.
     struct PracticeRecordState {
+        // The recording it is the record of: no other's is written with it.
+        QString recording;
         PracticeRecord base;
         PracticeRecordFile known;
         // The user practised since the recording was opened.

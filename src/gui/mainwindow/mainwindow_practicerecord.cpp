@@ -87,7 +87,7 @@ void MainWindow::connectPracticeChanges()
 
 bool MainWindow::practiceToSave(const PracticeRecord &ours) const
 {
-    if (ours == practiceRecord.base)
+    if (practiceRecord.recording.isEmpty() || ours == practiceRecord.base)
         return false;
     // A record in use keeps the cursor too; none is made, nor one ignored replaced, for it alone.
     if (practiceRecord.known.state == PracticeRecordFile::State::Valid)
@@ -104,7 +104,7 @@ void MainWindow::startPracticeSave()
         return;
     }
     const PracticeRecord ours = currentPracticeRecord();
-    if (recordingPath.isEmpty() || !practiceToSave(ours))
+    if (practiceRecord.recording != recordingPath || !practiceToSave(ours))
         return;
     const PracticeSave save{ours, practiceRecord.base, practiceRecord.known};
     auto *watcher = new QFutureWatcher<PracticeSaveResult>(this);
@@ -172,7 +172,7 @@ bool MainWindow::savePracticeRecordOfRecording(QString *reason)
         practiceSaveTimer->stop();
     finishPracticeSave();
     practiceRecord.saveAgain = false;
-    if (recordingPath.isEmpty() || !recordingLoaded())
+    if (recordingPath.isEmpty() || practiceRecord.recording != recordingPath || !recordingLoaded())
         return true;
     const PracticeRecord ours = currentPracticeRecord();
     if (!practiceToSave(ours))
@@ -232,6 +232,7 @@ void MainWindow::restorePracticeRecord()
                                      .arg(QFileInfo(recordingPath).fileName()));
     }
     practiceRecord = PracticeRecordState();
+    practiceRecord.recording = recordingPath;
     practiceRecord.known = file;
     // What the window shows now is what later changes are changes from.
     practiceRecord.base = currentPracticeRecord();
