@@ -213,6 +213,7 @@ void MainWindow::stopPracticeSaves()
         practiceRecord.saving = nullptr;
         watcher->disconnect(this);
         watcher->waitForFinished();
+        watcher->deleteLater();
     }
 }
 
