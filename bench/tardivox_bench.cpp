@@ -40,6 +40,7 @@
 #include <unistd.h>
 
 #include "gui/mainwindow/mainwindow.h"
+#include "core/practice/practicestore.h"
 #include "core/processing/processthread.h"
 #include "core/processing/snippetwindow.h"
 #include "core/processing/toolcommands.h"
@@ -51,6 +52,8 @@
 #include "../tests/soundfixtures.h"
 #include "livebench.h"
 
+#include "../tests/practicefixtures.h"
+#include "../tests/wavbytes.h"
 #include "../tests/windowaccess.h"
 using Access = MainWindowTestAccess;
 
@@ -583,6 +586,34 @@ void memory(const Inputs &in)
     std::fflush(stdout);
 }
 
+// A window made for a short recording whose practice record holds 300,000 markers (another
+// program's doing: the window reads the first 10,000), until it is shown.
+void practiceRecord300k(const QString &scratch)
+{
+    const QString wav = scratch + QStringLiteral("/practice-300k.wav");
+    if (!wavbytes::writeBytes(wav, wavbytes::simpleWav(1, 8000, 8, QByteArray(8000 * 10, char(128)))))
+        fail("cannot write the recording of practice_record_300k");
+    PracticeFileStamp stamp;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::DataLocation);
+    QDir().mkpath(practiceFolder(data));
+    if (!practiceFileStamp(wav, &stamp)
+        || !wavbytes::writeBytes(practiceRecordPath(data, wav), bigRecordBytes(PracticeRecord(), stamp, 300000, 1000)))
+        fail("cannot write the record of practice_record_300k");
+    std::vector<double> costs;
+    for (int i = 0; i < runs; ++i) {
+        costs.push_back(secondsOf([&] {
+            MainWindow w(wav);
+            w.show();
+            drawNow();
+            if (Access::marks(w).markers().size() != practiceMarkerCap)
+                fail("practice_record_300k: the record was not read");
+        }));
+    }
+    QFile::remove(practiceRecordPath(data, wav));
+    std::printf("practice_record_300k: ours %.3f s (target 1.000 s)\n", median(costs));
+    std::fflush(stdout);
+}
+
 QString argumentAfter(const QStringList &args, const QString &name)
 {
     const int i = args.indexOf(name);
@@ -649,6 +680,8 @@ int main(int argc, char *argv[])
 
     if (wanted("read_wav_600mb"))
         readWav(in);
+    if (wanted("practice_record_300k"))
+        practiceRecord300k(scratch);
     if (wanted("peak_rss_60min") || wanted("idle_rss_60min"))
         memory(in);
 

@@ -4,9 +4,13 @@
 // Marks written as text, so that tables read as they print on failure: "a@500" is the marker
 // a at 500 ms, "x:0-3000" the loop x over [0, 3000); markers first, then loops, by spaces.
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include "core/practice/practicemarks.h"
+#include "core/practice/practicerecord.h"
 #include "core/practice/practiceschedule.h"
 
 inline QString describeMarks(const PracticeMarks &marks)
@@ -33,6 +37,23 @@ inline PracticeMarks marksFromText(const QString &text)
         }
     }
     return marks;
+}
+
+// A record of stamp with the settings of record and as many markers and loops as given, in
+// no order: marker i is at (i * 7919 % 300000) * 10 ms (no two of the first 300,000 at one
+// place), named i; loop i is [10 i, 10 i + 5).
+inline QByteArray bigRecordBytes(const PracticeRecord &record, const PracticeFileStamp &stamp, int markers, int loops)
+{
+    QJsonObject json = practiceRecordJson(record, stamp);
+    QJsonArray markerItems;
+    for (int i = 0; i < markers; ++i)
+        markerItems.append(QJsonObject{{"position", double(qint64(i) * 7919 % 300000 * 10)}, {"name", QString::number(i)}});
+    QJsonArray loopItems;
+    for (int i = 0; i < loops; ++i)
+        loopItems.append(QJsonObject{{"name", QString::number(i)}, {"start", i * 10.0}, {"end", i * 10.0 + 5}});
+    json.insert("markers", markerItems);
+    json.insert("loops", loopItems);
+    return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
 // A practice loop's schedule, without count-in.

@@ -20,6 +20,7 @@ class TestControls : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void speedSliderProcessesOnceAtRelease();
     void typedSpeed_data();
     void typedSpeed();
@@ -49,6 +50,12 @@ void TestControls::initTestCase()
     longRecording = dir.filePath("long.wav");
     QVERIFY(writeWav8k(shortRecording, 6));
     QVERIFY(writeWav8k(longRecording, 91));
+}
+
+void TestControls::init()
+{
+    // A window of an earlier case may have saved the practice record of a shared recording.
+    QVERIFY(fixtures::forgetPracticeRecords());
 }
 
 void TestControls::speedSliderProcessesOnceAtRelease()

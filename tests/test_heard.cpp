@@ -41,6 +41,7 @@ class TestHeard : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
     void nothingBeforeTheCursor_data();
     void nothingBeforeTheCursor();
@@ -61,6 +62,12 @@ void TestHeard::initTestCase()
     pulse.reset(new sound::PulseSink);
     if (!pulse->isValid())
         QSKIP(qPrintable("no PulseAudio daemon to play into: " + pulse->failure()));
+}
+
+void TestHeard::init()
+{
+    // A window of an earlier case may have saved the practice record of a shared recording.
+    QVERIFY(fixtures::forgetPracticeRecords());
 }
 
 void TestHeard::cleanupTestCase()

@@ -46,6 +46,7 @@ class TestLivePlayback : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
     void controlsChangeWhatIsHeard_data();
     void controlsChangeWhatIsHeard();
@@ -80,6 +81,12 @@ void TestLivePlayback::initTestCase()
     pulse.reset(new sound::PulseSink);
     if (!pulse->isValid())
         QSKIP(qPrintable("no PulseAudio daemon to play into: " + pulse->failure()));
+}
+
+void TestLivePlayback::init()
+{
+    // A window of an earlier case may have saved the practice record of a shared recording.
+    QVERIFY(fixtures::forgetPracticeRecords());
 }
 
 void TestLivePlayback::cleanupTestCase() { pulse.reset(); }

@@ -19,12 +19,14 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "windowaccess.h"
+#include "windowfixtures.h"
 
 class TestMainWindow : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void init();
     void formWidgets_data();
     void formWidgets();
     void formActions_data();
@@ -39,6 +41,12 @@ private slots:
     void startAndClose();
     void closingWithMessagesOpenEndsTheProgram();
 };
+
+void TestMainWindow::init()
+{
+    // A window of an earlier case may have saved the practice record of a shared recording.
+    QVERIFY(fixtures::forgetPracticeRecords());
+}
 
 void TestMainWindow::formWidgets_data()
 {

@@ -12,6 +12,7 @@ class TestPitchTempo : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void processedFile_data();
     void processedFile();
     void snippetAndRender_data();
@@ -24,6 +25,12 @@ private:
 void TestPitchTempo::initTestCase()
 {
     QVERIFY(dir.isValid());
+}
+
+void TestPitchTempo::init()
+{
+    // A window of an earlier case may have saved the practice record of a shared recording.
+    QVERIFY(fixtures::forgetPracticeRecords());
 }
 
 void TestPitchTempo::processedFile_data()

@@ -13,6 +13,7 @@ class TestPlayback : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void playsFromTheCursor();
     void playAtTheEndStartsFromTheBeginning();
     void pauseAndResume();
@@ -35,6 +36,12 @@ void TestPlayback::initTestCase()
     QVERIFY(dir.isValid());
     recording = dir.filePath("six seconds.wav");
     QVERIFY(writeWav8k(recording, 6));
+}
+
+void TestPlayback::init()
+{
+    // A window of an earlier case may have saved the practice record of a shared recording.
+    QVERIFY(fixtures::forgetPracticeRecords());
 }
 
 void TestPlayback::playsFromTheCursor()

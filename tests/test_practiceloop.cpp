@@ -35,6 +35,7 @@ class TestPracticeLoop : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void opening_data();
     void opening();
     void endingByHand_data();
@@ -55,6 +56,12 @@ void TestPracticeLoop::initTestCase()
     recording = dir.filePath("short.wav");
     QVERIFY(pb::writeWav8k(recording, 4));
     QVERIFY(fixtures::setLivePlayback(false));
+}
+
+void TestPracticeLoop::init()
+{
+    // A window of an earlier case may have saved the practice record of a shared recording.
+    QVERIFY(fixtures::forgetPracticeRecords());
 }
 
 bool TestPracticeLoop::openWithSelection(MainWindow &w, double startMs, double endMs)

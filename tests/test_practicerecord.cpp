@@ -6,10 +6,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/practice/practicemerge.h"
 #include "core/practice/practicestore.h"
 #include "practicefixtures.h"
 
@@ -24,6 +27,29 @@ QString describeRecord(const PracticeRecord &record)
         .arg(record.volume)
         .arg(record.cursorMs)
         .arg(describeMarks(record.marks));
+}
+
+// "speed=70 cursor=5 marks=a@100 x:0-10" (describeRecord's fields): those not named keep
+// the defaults.
+PracticeRecord recordFromText(const QString &text)
+{
+    PracticeRecord record;
+    record.marks = marksFromText(text.section("marks=", 1));
+    for (const QString &field : text.section("marks=", 0, 0).split(' ', Qt::SkipEmptyParts)) {
+        const QString key = field.section('=', 0, 0);
+        const QString value = field.section('=', 1);
+        if (key == "speed")
+            record.speedPercent = value.toInt();
+        else if (key == "pitch")
+            record.pitchSemitones = value.toDouble();
+        else if (key == "processor")
+            record.processingMethod = value.toInt();
+        else if (key == "volume")
+            record.volume = value.toInt();
+        else if (key == "cursor")
+            record.cursorMs = value.toLongLong();
+    }
+    return record;
 }
 
 PracticeRecord sampleRecord()
@@ -96,12 +122,25 @@ private slots:
     void broughtIntoRange();
     void failedWrite_data();
     void failedWrite();
+    void notThroughLinks_data();
+    void notThroughLinks();
+    void ignoredKeptAsBackup_data();
+    void ignoredKeptAsBackup();
+    void merge_data();
+    void merge();
+    void mergedWithAnotherWriter();
+    void capped_data();
+    void capped();
 
 private:
     // A recording in a fresh folder, with a record saved for it.
     void saveSample();
     QString recordPath() const { return practiceRecordPath(m_data, m_recording); }
     QJsonObject storedJson() const { return QJsonDocument::fromJson(readAll(recordPath())).object(); }
+    QStringList practiceEntries() const
+    {
+        return QDir(m_data + "/practice").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     QScopedPointer<QTemporaryDir> m_dir;
     QString m_data;
@@ -414,6 +453,256 @@ void TestPracticeRecord::failedWrite()
         QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
         QVERIFY(loaded == sampleRecord());
     }
+}
+
+void TestPracticeRecord::notThroughLinks_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("link to a record outside the data folder") << "link";
+    QTest::newRow("dangling link") << "dangling";
+    QTest::newRow("link to a folder") << "folder link";
+    QTest::newRow("named pipe") << "pipe";
+}
+
+void TestPracticeRecord::notThroughLinks()
+{
+    QFETCH(QString, kind);
+
+    // The target is a record of this very recording: read through the link, it would be used.
+    saveSample();
+    const QString outside = m_dir->filePath("outside.json");
+    const QString absent = m_dir->filePath("absent.json");
+    QVERIFY(QFile::rename(recordPath(), outside));
+    const QByteArray target = readAll(outside);
+    const QByteArray name = QFile::encodeName(recordPath());
+    if (kind == "link")
+        QCOMPARE(symlink(QFile::encodeName(outside).constData(), name.constData()), 0);
+    else if (kind == "dangling")
+        QCOMPARE(symlink(QFile::encodeName(absent).constData(), name.constData()), 0);
+    else if (kind == "folder link")
+        QCOMPARE(symlink(QFile::encodeName(m_dir->path()).constData(), name.constData()), 0);
+    else
+        QCOMPARE(mkfifo(name.constData(), 0600), 0);
+    const QStringList entries = practiceEntries();
+
+    // A pipe is not waited on.
+    const PracticeRecordFile read = readPracticeRecord(m_data, m_recording);
+    QCOMPARE(int(read.state), int(PracticeRecordFile::State::NotAFile));
+    PracticeRecord loaded;
+    QVERIFY(!loadPracticeRecord(m_data, m_recording, &loaded));
+
+    PracticeSave save;
+    save.ours = sampleRecord();
+    save.ours.marks.addMarker(5, "through the link");
+    save.known = read;
+    QCOMPARE(int(storePracticeRecord(m_data, m_recording, save).state), int(PracticeSaveResult::State::NotAFile));
+    QVERIFY(!savePracticeRecord(m_data, m_recording, save.ours));
+
+    // Left alone: the target as it was, nothing where a dangling link points, nothing beside it.
+    QCOMPARE(readAll(outside), target);
+    QVERIFY(!QFileInfo::exists(absent));
+    QCOMPARE(practiceEntries(), entries);
+    QCOMPARE(QFileInfo(recordPath()).isSymLink(), kind != "pipe");
+}
+
+void TestPracticeRecord::ignoredKeptAsBackup_data()
+{
+    // change: what makes the stored record ignored; olderBackup: what is at <record>.bak before.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("olderBackup");
+
+    QTest::newRow("corrupt") << "corrupt" << "none";
+    QTest::newRow("later version, older backup replaced") << "version" << "file";
+    QTest::newRow("recording changed since, backup a link") << "recording" << "link";
+}
+
+void TestPracticeRecord::ignoredKeptAsBackup()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, olderBackup);
+
+    saveSample();
+    if (change == "corrupt") {
+        QVERIFY(writeAll(recordPath(), "{\"version\": 1, \"markers\": [tru"));
+    } else if (change == "version") {
+        QJsonObject json = storedJson();
+        json.insert("version", 2);
+        QVERIFY(writeAll(recordPath(), QJsonDocument(json).toJson()));
+    } else {
+        // As a tag editor leaves it: other bytes, other time.
+        QVERIFY(writeAll(m_recording, QByteArray(1000, 't')));
+        QFile recording(m_recording);
+        QVERIFY(recording.open(QIODevice::ReadWrite));
+        QVERIFY(recording.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    const QByteArray old = readAll(recordPath());
+    const QString backup = recordPath() + ".bak";
+    const QString outside = m_dir->filePath("outside");
+    QVERIFY(writeAll(outside, "not to be touched"));
+    if (olderBackup == "file")
+        QVERIFY(writeAll(backup, "an older backup"));
+    else if (olderBackup == "link")
+        QCOMPARE(symlink(QFile::encodeName(outside).constData(), QFile::encodeName(backup).constData()), 0);
+
+    const PracticeRecordFile read = readPracticeRecord(m_data, m_recording);
+    QCOMPARE(int(read.state), int(PracticeRecordFile::State::Ignored));
+    PracticeSave save;
+    save.ours.marks = marksFromText("new@500");
+    save.ours.speedPercent = 80;
+    save.known = read;
+    const PracticeSaveResult result = storePracticeRecord(m_data, m_recording, save);
+    QCOMPARE(int(result.state), int(PracticeSaveResult::State::Saved));
+
+    // The ignored record is beside the new one as it was, the older backup gone, the link's
+    // target untouched.
+    QCOMPARE(readAll(backup), old);
+    QVERIFY(!QFileInfo(backup).isSymLink());
+    QCOMPARE(readAll(outside), QByteArray("not to be touched"));
+    PracticeRecord loaded;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    QCOMPARE(describeRecord(loaded), describeRecord(save.ours));
+    QCOMPARE(practiceEntries(), QStringList({QFileInfo(recordPath()).fileName(), QFileInfo(backup).fileName()}));
+}
+
+void TestPracticeRecord::merge_data()
+{
+    // Records as recordFromText reads them.
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("ours");
+    QTest::addColumn<QString>("theirs");
+    QTest::addColumn<QString>("merged");
+
+    QTest::newRow("nothing changed") << "speed=70 marks=a@100 l:0-10" << "speed=70 marks=a@100 l:0-10"
+                                     << "speed=70 marks=a@100 l:0-10" << "speed=70 marks=a@100 l:0-10";
+    QTest::newRow("each added a marker") << "marks=a@100" << "marks=a@100 b@200" << "marks=a@100 c@50"
+                                         << "marks=c@50 a@100 b@200";
+    QTest::newRow("theirs removed one") << "marks=a@100 b@200" << "marks=a@100 b@200" << "marks=b@200"
+                                        << "marks=b@200";
+    QTest::newRow("ours removed one, theirs added one") << "marks=a@100 b@200" << "marks=b@200"
+                                                        << "marks=a@100 b@200 c@300" << "marks=b@200 c@300";
+    QTest::newRow("both removed the same") << "marks=a@100 b@200" << "marks=b@200" << "marks=b@200"
+                                           << "marks=b@200";
+    QTest::newRow("both added the same") << "marks=" << "marks=a@100" << "marks=a@100" << "marks=a@100";
+    QTest::newRow("renamed on each side") << "marks=a@100" << "marks=x@100" << "marks=y@100"
+                                          << "marks=x@100 y@100";
+    QTest::newRow("two equal markers stay two") << "marks=" << "marks=a@100 a@100" << "marks="
+                                                << "marks=a@100 a@100";
+    QTest::newRow("one of two equal markers removed") << "marks=a@100 a@100" << "marks=a@100 a@100"
+                                                      << "marks=a@100" << "marks=a@100";
+    QTest::newRow("loops: ours added, theirs removed") << "marks=l:0-10 m:20-30" << "marks=l:0-10 m:20-30 n:5-50"
+                                                       << "marks=l:0-10" << "marks=l:0-10 n:5-50";
+    QTest::newRow("loops: theirs new ones after ours") << "marks=l:0-10" << "marks=l:0-10 o:1-2"
+                                                       << "marks=t:3-4 l:0-10" << "marks=l:0-10 o:1-2 t:3-4";
+    QTest::newRow("a loop moved on one side") << "marks=l:0-10" << "marks=l:0-20" << "marks=l:0-10"
+                                              << "marks=l:0-20";
+    QTest::newRow("speed changed by us") << "speed=100" << "speed=70" << "speed=100" << "speed=70";
+    QTest::newRow("speed changed by them") << "speed=100" << "speed=100" << "speed=80" << "speed=80";
+    QTest::newRow("speed changed by both: ours, the later") << "speed=100" << "speed=70" << "speed=80"
+                                                              << "speed=70";
+    QTest::newRow("each changed other settings") << "" << "volume=40 cursor=900" << "pitch=-1.5 processor=2"
+                                                 << "pitch=-1.5 processor=2 volume=40 cursor=900";
+    QTest::newRow("settings and marks at once") << "speed=90 marks=a@1" << "speed=90 marks=a@1 b@2"
+                                                << "speed=60 pitch=0.5 marks=" << "speed=60 pitch=0.5 marks=b@2";
+}
+
+void TestPracticeRecord::merge()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, ours);
+    QFETCH(QString, theirs);
+    QFETCH(QString, merged);
+
+    const PracticeRecord result = mergePracticeRecords(recordFromText(base), recordFromText(ours),
+        recordFromText(theirs));
+    QCOMPARE(describeRecord(result), describeRecord(recordFromText(merged)));
+}
+
+void TestPracticeRecord::mergedWithAnotherWriter()
+{
+    saveSample();
+    // Two instances read the same record.
+    const PracticeRecordFile first = readPracticeRecord(m_data, m_recording);
+    QCOMPARE(int(first.state), int(PracticeRecordFile::State::Valid));
+    PracticeSave other{first.record, first.record, first};
+    other.ours.marks.addMarker(7000, "other");
+    const PracticeSaveResult otherSaved = storePracticeRecord(m_data, m_recording, other);
+    QCOMPARE(int(otherSaved.state), int(PracticeSaveResult::State::Saved));
+
+    // This one saves since: the other's marker stays, and our speed goes with it.
+    PracticeSave ours{first.record, first.record, first};
+    ours.ours.marks.addMarker(3000, "ours");
+    ours.ours.speedPercent = 60;
+    const PracticeSaveResult oursSaved = storePracticeRecord(m_data, m_recording, ours);
+    QCOMPARE(int(oursSaved.state), int(PracticeSaveResult::State::Saved));
+    PracticeRecord loaded;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    PracticeRecord expected = sampleRecord();
+    expected.marks = marksFromText("verse@1200 ours@3000 other@7000 chorus@45000 solo:60000-75500 ending:90000-95000");
+    expected.speedPercent = 60;
+    QCOMPARE(describeRecord(loaded), describeRecord(expected));
+
+    // The other removes a marker next, from what it wrote: ours stays, as does our speed.
+    other.base = other.ours;
+    other.known = otherSaved.file;
+    other.ours.marks.removeMarker(0);
+    QCOMPARE(int(storePracticeRecord(m_data, m_recording, other).state), int(PracticeSaveResult::State::Saved));
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    expected.marks.removeMarker(0);
+    QCOMPARE(describeRecord(loaded), describeRecord(expected));
+}
+
+void TestPracticeRecord::capped_data()
+{
+    QTest::addColumn<int>("markers");
+    QTest::addColumn<int>("loops");
+    QTest::addColumn<bool>("capped");
+
+    QTest::newRow("300,000 markers and 1,500 loops") << 300000 << 1500 << true;
+    QTest::newRow("as many as are read") << practiceMarkerCap << practiceLoopCap << false;
+    QTest::newRow("one loop too many") << 5 << practiceLoopCap + 1 << true;
+}
+
+void TestPracticeRecord::capped()
+{
+    QFETCH(int, markers);
+    QFETCH(int, loops);
+    QFETCH(bool, capped);
+
+    // Markers in no order: those read are the first of the file, sorted.
+    saveSample();
+    PracticeFileStamp stamp;
+    QVERIFY(practiceFileStamp(m_recording, &stamp));
+    const QByteArray bytes = bigRecordBytes(sampleRecord(), stamp, markers, loops);
+    QVERIFY(writeAll(recordPath(), bytes));
+    QVector<qint64> firstPositions;
+    for (int i = 0; i < qMin(markers, practiceMarkerCap); ++i)
+        firstPositions << qint64(i) * 7919 % 300000 * 10;
+
+    const PracticeRecordFile read = readPracticeRecord(m_data, m_recording);
+    QCOMPARE(int(read.state), int(PracticeRecordFile::State::Valid));
+    QCOMPARE(read.capped, capped);
+    const QVector<PracticeMarker> &kept = read.record.marks.markers();
+    QCOMPARE(kept.size(), qMin(markers, practiceMarkerCap));
+    QCOMPARE(read.record.marks.loops().size(), qMin(loops, practiceLoopCap));
+    QCOMPARE(read.record.marks.loops().last().name, QString::number(read.record.marks.loops().size() - 1));
+    std::sort(firstPositions.begin(), firstPositions.end());
+    QVector<qint64> keptPositions;
+    for (const PracticeMarker &marker : kept)
+        keptPositions << marker.positionMs;
+    QVERIFY(keptPositions == firstPositions);
+
+    // Saving what was read would lose the rest: the whole record is kept beside it.
+    PracticeSave save{read.record, read.record, read};
+    save.ours.speedPercent = 55;
+    QCOMPARE(int(storePracticeRecord(m_data, m_recording, save).state), int(PracticeSaveResult::State::Saved));
+    QCOMPARE(QFileInfo::exists(recordPath() + ".bak"), capped);
+    if (capped)
+        QCOMPARE(readAll(recordPath() + ".bak"), bytes);
+    PracticeRecord loaded;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    QCOMPARE(loaded.marks.markers().size(), kept.size());
+    QCOMPARE(loaded.speedPercent, 55);
 }
 
 QTEST_GUILESS_MAIN(TestPracticeRecord)

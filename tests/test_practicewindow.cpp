@@ -2,8 +2,15 @@
 // the real edits and restored by Undo and Redo; and the practice record of a recording kept
 // from one run of the program to the next.
 #include <QComboBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
 
 #include "core/practice/practicestore.h"
 #include "gui/panels/markspanel.h"
@@ -24,6 +31,15 @@ private slots:
     void loopsList();
     void recordKeptAcrossRuns();
     void recordOfAChangedFileIgnored();
+    void linkedRecordLeftAlone_data();
+    void linkedRecordLeftAlone();
+    void ignoredRecordLeftAlone_data();
+    void ignoredRecordLeftAlone();
+    void savedBeforeTheProgramIsKilled();
+    void twoInstancesOnOneFile();
+    void bigRecordCapped();
+    void notSavedAtClose_data();
+    void notSavedAtClose();
 
 private:
     QString recording(const QString &name, double seconds);
@@ -74,6 +90,61 @@ void select(MainWindow &w, double startMs, double endMs)
     Access::selectionEndMs(w) = endMs;
     Access::cursorMs(w) = startMs;
     Access::updateActions(w);
+}
+
+QString dataFolder()
+{
+    return QFileInfo(fixtures::configPath()).absolutePath();
+}
+
+QString recordOf(const QString &path)
+{
+    return practiceRecordPath(dataFolder(), path);
+}
+
+// The marks of the record stored for path, or "(none)".
+QString storedMarks(const QString &path)
+{
+    PracticeRecord record;
+    return loadPracticeRecord(dataFolder(), path, &record) ? describeMarks(record.marks) : QString("(none)");
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int countContaining(const QSignalSpy &spy, const QString &part)
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : spy)
+        count += arguments.value(0).toString().contains(part) ? 1 : 0;
+    return count;
+}
+
+// The next line the peer says, or an empty one when it says none in time.
+QString nextLine(QProcess &peer)
+{
+    QDeadlineTimer deadline(30000);
+    while (!peer.canReadLine() && !deadline.hasExpired() && peer.state() == QProcess::Running)
+        peer.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1)));
+    return QString::fromUtf8(peer.readLine()).trimmed();
+}
+
+// A window of its own process on path (practice_peer), with this test's data folder.
+bool startPeer(QProcess &peer, const QString &path)
+{
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(QCoreApplication::applicationDirPath() + "/practice_peer",
+               {QCoreApplication::applicationName(), path});
+    return peer.waitForStarted() && nextLine(peer) == "opened";
+}
+
+bool tell(QProcess &peer, const QByteArray &command, const QString &answer)
+{
+    peer.write(command + "\n");
+    return nextLine(peer) == answer;
 }
 
 } // namespace
@@ -282,6 +353,236 @@ void TestPracticeWindow::recordOfAChangedFileIgnored()
     QCOMPARE(Access::durationMs(w), 5000);
     QVERIFY(Access::marks(w).isEmpty());
     QVERIFY(Access::messageBox(w).text().isEmpty());
+}
+
+void TestPracticeWindow::linkedRecordLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("link to a file outside the data folder") << "link";
+    QTest::newRow("dangling link") << "dangling";
+}
+
+void TestPracticeWindow::linkedRecordLeftAlone()
+{
+    QFETCH(QString, kind);
+
+    const QString path = recording(kind + ".wav", 4.0);
+    const QString outside = dir.filePath(kind + "-target");
+    QFile::remove(outside);
+    if (kind == "link")
+        QVERIFY(wavbytes::writeBytes(outside, "someone else's file"));
+    QVERIFY(QDir().mkpath(dataFolder() + "/practice"));
+    QCOMPARE(symlink(QFile::encodeName(outside).constData(), QFile::encodeName(recordOf(path)).constData()), 0);
+    {
+        MainWindow w;
+        QVERIFY(open(w, path));
+        QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
+        addMarkerAt(w, 1000.0);
+        QTRY_VERIFY(!Access::practiceSavePending(w));
+        addMarkerAt(w, 2000.0);
+        QTRY_VERIFY(!Access::practiceSavePending(w));
+        QVERIFY(w.close());
+        // Said once, not at every save.
+        QCOMPARE(countContaining(messages, "are not saved"), 1);
+    }
+    QVERIFY(QFileInfo(recordOf(path)).isSymLink());
+    if (kind == "link")
+        QCOMPARE(readAll(outside), QByteArray("someone else's file"));
+    else
+        QVERIFY(!QFileInfo::exists(outside));
+    QCOMPARE(QDir(dataFolder() + "/practice").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList(QFileInfo(recordOf(path)).fileName()));
+}
+
+void TestPracticeWindow::ignoredRecordLeftAlone_data()
+{
+    // change: what happened to the record since it was written ("none": there is none);
+    // practice: what the user does between open and close.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("practice");
+
+    QTest::newRow("corrupt, opened and closed") << "corrupt" << "nothing";
+    QTest::newRow("later version, cursor moved") << "version" << "cursor";
+    QTest::newRow("tag edit, opened and closed") << "tag edit" << "nothing";
+    QTest::newRow("corrupt, marker added") << "corrupt" << "marker";
+    QTest::newRow("tag edit, speed changed") << "tag edit" << "speed";
+    QTest::newRow("later version, volume changed") << "version" << "volume";
+    QTest::newRow("no record, opened and closed") << "none" << "nothing";
+    QTest::newRow("no record, cursor moved") << "none" << "cursor";
+}
+
+void TestPracticeWindow::ignoredRecordLeftAlone()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, practice);
+
+    const QString path = recording("ignored.wav", 4.0);
+    const QString record = recordOf(path);
+    if (change != "none") {
+        MainWindow w;
+        QVERIFY(open(w, path));
+        addMarkerAt(w, 500.0);
+        QVERIFY(w.close());
+        QVERIFY(QFile::exists(record));
+    }
+    if (change == "corrupt") {
+        QVERIFY(wavbytes::writeBytes(record, "{\"version\": 1, \"mar"));
+    } else if (change == "version") {
+        QJsonObject json = QJsonDocument::fromJson(readAll(record)).object();
+        json.insert("version", 2);
+        QVERIFY(wavbytes::writeBytes(record, QJsonDocument(json).toJson()));
+    } else if (change == "tag edit") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    }
+    const QByteArray old = readAll(record);
+    {
+        MainWindow w;
+        QVERIFY(open(w, path));
+        MainWindowForm *ui = Access::ui(w);
+        if (practice == "marker") {
+            addMarkerAt(w, 1500.0);
+        } else if (practice == "speed") {
+            ui->txtPlaybackPct->setText("70");
+            emit ui->txtPlaybackPct->editingFinished();
+        } else if (practice == "volume") {
+            ui->horizontalSliderVolume->setValue(30);
+        } else if (practice == "cursor") {
+            Access::cursorMs(w) = 2500.0;
+        }
+        QVERIFY(w.close());
+    }
+    const bool practised = practice != "nothing" && practice != "cursor";
+    QCOMPARE(QFile::exists(record), practised || change != "none");
+    if (!practised) {
+        QCOMPARE(readAll(record), old);
+        QVERIFY(!QFile::exists(record + ".bak"));
+        return;
+    }
+    // The old record is kept beside the new one.
+    QCOMPARE(QFile::exists(record + ".bak"), change != "none");
+    QCOMPARE(readAll(record + ".bak"), old);
+    PracticeRecord saved;
+    QVERIFY(loadPracticeRecord(dataFolder(), path, &saved));
+    QCOMPARE(describeMarks(saved.marks), QString(practice == "marker" ? "Marker 1@1500" : ""));
+    QCOMPARE(saved.speedPercent, practice == "speed" ? 70 : 100);
+    if (practice == "volume")
+        QCOMPARE(saved.volume, 30);
+}
+
+void TestPracticeWindow::savedBeforeTheProgramIsKilled()
+{
+    const QString path = recording("killed.wav", 4.0);
+    QProcess peer;
+    QVERIFY(startPeer(peer, path));
+    QVERIFY(tell(peer, "marker 1500", "added"));
+    // Written soon after the change, not only at close.
+    QTRY_COMPARE_WITH_TIMEOUT(storedMarks(path), QString("Marker 1@1500"), 20000);
+    QCOMPARE(::kill(pid_t(peer.processId()), SIGKILL), 0);
+    QVERIFY(peer.waitForFinished());
+
+    MainWindow w(path);
+    QVERIFY(fixtures::showWindow(w));
+    QCOMPARE(describeMarks(Access::marks(w)), QString("Marker 1@1500"));
+}
+
+void TestPracticeWindow::twoInstancesOnOneFile()
+{
+    const QString path = recording("shared.wav", 4.0);
+    MainWindow w;
+    QVERIFY(open(w, path));
+    QProcess peer;
+    QVERIFY(startPeer(peer, path));
+
+    // Each adds a marker in turn, each once the other's is written.
+    QVERIFY(tell(peer, "marker 1000", "added"));
+    QTRY_COMPARE_WITH_TIMEOUT(storedMarks(path), QString("Marker 1@1000"), 20000);
+    addMarkerAt(w, 3000.0);
+    QTRY_COMPARE_WITH_TIMEOUT(storedMarks(path), QString("Marker 1@1000 Marker 1@3000"), 20000);
+    QVERIFY(tell(peer, "marker 2000", "added"));
+    QTRY_COMPARE_WITH_TIMEOUT(storedMarks(path), QString("Marker 1@1000 Marker 2@2000 Marker 1@3000"), 20000);
+
+    // Closing keeps them all, whichever closes last.
+    QVERIFY(tell(peer, "close", "closed"));
+    QVERIFY(peer.waitForFinished());
+    QVERIFY(w.close());
+    QCOMPARE(storedMarks(path), QString("Marker 1@1000 Marker 2@2000 Marker 1@3000"));
+}
+
+void TestPracticeWindow::bigRecordCapped()
+{
+    const QString path = recording("big.wav", 4.0);
+    PracticeFileStamp stamp;
+    QVERIFY(practiceFileStamp(path, &stamp));
+    QVERIFY(QDir().mkpath(dataFolder() + "/practice"));
+    const QByteArray bytes = bigRecordBytes(PracticeRecord(), stamp, 300000, 1500);
+    QVERIFY(wavbytes::writeBytes(recordOf(path), bytes));
+
+    MainWindow w(path);
+    QVERIFY(fixtures::showWindow(w));
+    QCOMPARE(Access::marks(w).markers().size(), 10000);
+    QCOMPARE(Access::marks(w).loops().size(), 1000);
+    QCOMPARE(Access::marksPanel(w)->markersBox()->count(), 10000);
+    QVERIFY2(QRegularExpression("^Only the first 10.?000 markers and 1.?000 loops of \"big.wav\" were read.$")
+                 .match(w.statusBar()->currentMessage()).hasMatch(),
+             qPrintable(w.statusBar()->currentMessage()));
+    // Nothing practised: the record stays whole.
+    QVERIFY(w.close());
+    QCOMPARE(readAll(recordOf(path)), bytes);
+}
+
+void TestPracticeWindow::notSavedAtClose_data()
+{
+    // The answers given to the box, in turn; "fix" is Retry once the folder is fixed.
+    QTest::addColumn<QStringList>("answers");
+
+    QTest::newRow("Retry once fixed") << QStringList{"fix"};
+    QTest::newRow("Retry while it still fails, then Close Anyway") << QStringList{"retry", "close"};
+    QTest::newRow("Close Anyway") << QStringList{"close"};
+}
+
+void TestPracticeWindow::notSavedAtClose()
+{
+    QFETCH(QStringList, answers);
+
+    const QString path = recording("unsaved.wav", 4.0);
+    MainWindow w;
+    QVERIFY(open(w, path));
+    // Nothing can be made in a practice folder that is a file, not even by root.
+    const QString folder = dataFolder() + "/practice";
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(wavbytes::writeBytes(folder, "in the way"));
+
+    // While the window is open, the status bar says so, once.
+    QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
+    addMarkerAt(w, 1000.0);
+    QTRY_VERIFY(!Access::practiceSavePending(w));
+    addMarkerAt(w, 2000.0);
+    QTRY_VERIFY(!Access::practiceSavePending(w));
+    QCOMPARE(countContaining(messages, "could not be saved in " + QDir::toNativeSeparators(folder)), 1);
+
+    // At close, a box asks, naming the folder and the reason.
+    QStringList asked;
+    Access::practiceSaveFailureRunner(w) = [&](QMessageBox *box) {
+        asked << box->text();
+        const QString answer = answers.value(asked.size() - 1, "close");
+        if (answer == "fix")
+            QFile::remove(folder);
+        return answer == "close" ? QMessageBox::Discard : QMessageBox::Retry;
+    };
+    QVERIFY(w.close());
+    QCOMPARE(asked.size(), answers.size());
+    for (const QString &text : asked) {
+        QVERIFY2(text.contains(QDir::toNativeSeparators(folder)) && text.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))),
+                 qPrintable(text));
+    }
+    if (answers.last() == "fix")
+        QCOMPARE(storedMarks(path), QString("Marker 1@1000 Marker 2@2000"));
+    else
+        QCOMPARE(readAll(folder), QByteArray("in the way"));
+    QFile::remove(folder);
 }
 
 QTEST_MAIN(TestPracticeWindow)

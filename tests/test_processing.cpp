@@ -13,6 +13,7 @@ class TestProcessing : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
     void neutralRunsNoTool();
     void wholeOrSnippet_data();
@@ -46,6 +47,12 @@ private:
 void TestProcessing::initTestCase()
 {
     QVERIFY(dir.isValid());
+}
+
+void TestProcessing::init()
+{
+    // A window of an earlier case may have saved the practice record of a shared recording.
+    QVERIFY(fixtures::forgetPracticeRecords());
 }
 
 void TestProcessing::cleanup()

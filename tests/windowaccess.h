@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
@@ -39,6 +40,15 @@ struct MainWindowTestAccess {
         return w.nameAsker;
     }
     static MarksPanel *marksPanel(MainWindow &w) { return w.marksPanel; }
+    static std::function<int(QMessageBox *)> &practiceSaveFailureRunner(MainWindow &w)
+    {
+        return w.practiceSaveFailureRunner;
+    }
+    // A save of the practice record is due or under way.
+    static bool practiceSavePending(MainWindow &w)
+    {
+        return (w.practiceSaveTimer && w.practiceSaveTimer->isActive()) || w.practiceRecord.saving;
+    }
     static QStringList &historyLabels(MainWindow &w) { return w.history.labels; }
     static QStringList &recentFiles(MainWindow &w) { return w.config.recentFiles; }
     static QStringList &infoLines(MainWindow &w) { return w.infoLines; }

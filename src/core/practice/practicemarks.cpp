@@ -71,6 +71,23 @@ bool PracticeMarks::removeLoop(int index)
     return removeAt(m_loops, index);
 }
 
+void PracticeMarks::setMarkers(QVector<PracticeMarker> markers)
+{
+    for (PracticeMarker &marker : markers)
+        marker.positionMs = qMax<qint64>(marker.positionMs, 0);
+    std::stable_sort(markers.begin(), markers.end(),
+        [](const PracticeMarker &a, const PracticeMarker &b) { return a.positionMs < b.positionMs; });
+    m_markers = std::move(markers);
+}
+
+void PracticeMarks::setLoops(const QVector<PracticeLoop> &loops)
+{
+    m_loops.clear();
+    m_loops.reserve(loops.size());
+    for (const PracticeLoop &loop : loops)
+        addLoop(loop.name, loop.startMs, loop.endMs);
+}
+
 int PracticeMarks::previousMarker(qint64 ms) const
 {
     for (int i = m_markers.size() - 1; i >= 0; --i) {

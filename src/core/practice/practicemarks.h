@@ -53,6 +53,11 @@ public:
     bool renameLoop(int index, const QString &name);
     bool removeLoop(int index);
 
+    // Many at once, in the time of one sort rather than one sorted insert each: the
+    // markers as addMarker would leave them added in this order, the loops as addLoop would.
+    void setMarkers(QVector<PracticeMarker> markers);
+    void setLoops(const QVector<PracticeLoop> &loops);
+
     // Index of the nearest marker more than the tolerance before / after ms, or -1.
     int previousMarker(qint64 ms) const;
     int nextMarker(qint64 ms) const;

@@ -78,24 +78,34 @@ QJsonObject marksJson(const PracticeMarks &marks, QJsonObject json)
     return json;
 }
 
-// The name of the first bad field, or an empty text when every item was read into marks.
+// The name of the first bad field, or an empty text when the items up to the cap were read
+// into marks.
 QString readMarkers(const QJsonArray &items, PracticeMarks *marks)
 {
-    for (const QJsonValue &item : items) {
+    QVector<PracticeMarker> markers;
+    const int count = qMin(items.size(), practiceMarkerCap);
+    markers.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QJsonValue item = items.at(i);
         const QJsonObject object = item.toObject();
         FieldReader in(object);
         const qint64 position = in.position("position");
         const QString name = in.string("name");
         if (!item.isObject() || !in.badField().isEmpty())
             return QStringLiteral("markers");
-        marks->addMarker(position, name);
+        markers.append({position, name});
     }
+    marks->setMarkers(std::move(markers));
     return QString();
 }
 
 QString readLoops(const QJsonArray &items, PracticeMarks *marks)
 {
-    for (const QJsonValue &item : items) {
+    QVector<PracticeLoop> loops;
+    const int count = qMin(items.size(), practiceLoopCap);
+    loops.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QJsonValue item = items.at(i);
         const QJsonObject object = item.toObject();
         FieldReader in(object);
         const QString name = in.string("name");
@@ -103,8 +113,9 @@ QString readLoops(const QJsonArray &items, PracticeMarks *marks)
         const qint64 end = in.position("end");
         if (!item.isObject() || !in.badField().isEmpty())
             return QStringLiteral("loops");
-        marks->addLoop(name, start, end); // an empty loop is dropped
+        loops.append({name, start, end});
     }
+    marks->setLoops(loops); // an empty loop is dropped
     return QString();
 }
 
@@ -151,7 +162,7 @@ QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileS
 }
 
 bool practiceRecordFromJson(const QJsonObject &json, PracticeRecord *record, PracticeFileStamp *stamp,
-    QString *error)
+    QString *error, bool *capped)
 {
     const QJsonValue version = json.value("version");
     if (!version.isDouble() || version.toDouble() != practiceRecordVersion) {
@@ -176,5 +187,7 @@ bool practiceRecordFromJson(const QJsonObject &json, PracticeRecord *record, Pra
     }
     *record = read;
     *stamp = readStampValue;
+    if (capped)
+        *capped = markers.size() > practiceMarkerCap || loops.size() > practiceLoopCap;
     return true;
 }

@@ -38,12 +38,18 @@ struct PracticeFileStamp
 // The record layout this program writes; a record of a later one is not read.
 constexpr int practiceRecordVersion = 1;
 
+// What is read of a record at most; the rest is left out. Only another program makes more,
+// and the lists of so many would keep the window from appearing for long.
+constexpr int practiceMarkerCap = 10000;
+constexpr int practiceLoopCap = 1000;
+
 QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileStamp &stamp);
 
 // The record and stamp in json. False, with the reason in error, when json is not a record
 // of this version: a field missing or of the wrong type. Values out of range are brought
 // into it (positions not negative, speed 25 to 200, ...); loops left empty by that are dropped.
+// Markers and loops past the caps are not read; capped, when given, says whether there were.
 bool practiceRecordFromJson(const QJsonObject &json, PracticeRecord *record, PracticeFileStamp *stamp,
-    QString *error);
+    QString *error, bool *capped = nullptr);
 
 #endif // TARDIVOX_PRACTICERECORD_H

@@ -52,6 +52,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     setUpMarks();
     setUpKeys();
     connectMprisLoop();
+    connectPracticeChanges();
     clipboardChanged();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
 
@@ -166,6 +167,7 @@ MainWindow::~MainWindow()
     // No call from the bus may reach the window while it goes.
     delete mpris;
     mpris = nullptr;
+    stopPracticeSaves();
     // Deleting the session may run the event loop (the audio output's destructor does): no
     // timer or signal of it may reach the window in between.
     for (QTimer *timer : {playbackTimer, workingTimer}) {

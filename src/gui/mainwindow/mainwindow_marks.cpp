@@ -60,6 +60,7 @@ void MainWindow::setShownMarks(const PracticeMarks &shown)
 {
     marks.set(history.index, shown);
     marksChanged();
+    practiceChanged();
 }
 
 void MainWindow::marksChanged()

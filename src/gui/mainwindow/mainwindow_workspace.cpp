@@ -11,7 +11,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (closeAfterForegroundRun(event))
         return;
-    savePracticeRecordOfRecording();
+    savePracticeRecordAtClose();
     saveSettings();
     // A render must not write on once the workspace is cleaned.
     session->killRender();
