@@ -361,7 +361,7 @@ QString settings(const QByteArray &input)
     FUZZ_CHECK(values.recentFiles.size() <= maxRecentFiles);
     for (const QString &path : qAsConst(values.recentFiles)) {
         FUZZ_CHECK(nameable(path));
-        FUZZ_CHECK(!path.contains(QLatin1Char('=')) && !path.contains(QLatin1Char('\n')));
+        FUZZ_CHECK(!path.contains(QLatin1Char('\n')));
     }
     // What is written at close reads back as the same settings at the next start.
     SettingsValues again;

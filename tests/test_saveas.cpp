@@ -282,7 +282,8 @@ void TestSaveAs::names()
 
     QCOMPARE(saveSuggestion(QString(), "/here"), QString("/here"));
     QCOMPARE(saveSuggestion("/music/song.mp3", "/here"), QString("/music/song(TRDVX)"));
-    QCOMPARE(saveSuggestion("/no/dot", "/here"), QString("(TRDVX)"));
+    QCOMPARE(saveSuggestion("/no/dot", "/here"), QString("/no/dot(TRDVX)"));
+    QCOMPARE(saveSuggestion("/a.b/take", "/here"), QString("/a.b/take(TRDVX)"));
     // The demo, named relative to the program's folder, in the folder given.
     QCOMPARE(saveSuggestion("tardivox-demo.wav", "/here"), QString("/here/tardivox-demo(TRDVX)"));
     // A byte that is no text is offered as U+FFFD, the name Qt writes and checks alike.

@@ -32,7 +32,7 @@ private slots:
 // Files named "a" to "g" exist, anything else does not.
 static bool fakeExists(const QString &path)
 {
-    return path.size() == 1 && path.at(0) >= 'a' && path.at(0) <= 'g';
+    return (path.size() == 1 && path.at(0) >= 'a' && path.at(0) <= 'g') || path == QLatin1String("b=c");
 }
 
 void TestSettingsFile::readLines_data()
@@ -54,8 +54,8 @@ void TestSettingsFile::readLines_data()
     QTest::newRow("RecentX counts") << "RecentX=c\n" << 1 << QStringList{"c"} << true;
     QTest::newRow("recent key is case-sensitive") << "recent1=a\nRECENT2=b\n" << 1 << QStringList() << true;
     QTest::newRow("missing files dropped") << "Recent1=zz\nRecent2=a\nRecent3=\n" << 1 << QStringList{"a"} << true;
-    // "Recent1=b=c" is cut at the second "=": "b" exists, "b=c" would not.
-    QTest::newRow("value cut at =") << "Recent1=b=c\nRecent2=zz=a\n" << 1 << QStringList{"b"} << true;
+    // A file's name may hold "=": the value is all after the first one.
+    QTest::newRow("name with =") << "Recent1=b=c\nRecent2=zz=a\n" << 1 << QStringList{"b=c"} << true;
     QTest::newRow("other keys ignored") << "Volume=3\nGraphQuality=2\nfoo\n=\n" << 2 << QStringList() << true;
     QTest::newRow("last quality wins") << "GraphQuality=2\nGraphQuality=0\n" << 0 << QStringList() << true;
     QTest::newRow("no final line feed") << "GraphQuality=3\nRecent1=a" << 3 << QStringList{"a"} << true;

@@ -42,7 +42,8 @@ void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues
             values->shortcuts.insert(key.mid(shortcutPrefix.size()), line.mid(key.size() + 1));
         } else if (key.startsWith(QLatin1String("Recent"))) {
             // The menu has five entries and only five are ever written; later lines are extra.
-            const QString name = recentFileName(value);
+            // A name may hold "=": all after the key's is the name.
+            const QString name = recentFileName(line.mid(key.size() + 1));
             if (values->recentFiles.size() < maxRecentFiles && exists(name))
                 values->recentFiles.append(name);
         } else if (key == QLatin1String("GraphQuality")) {

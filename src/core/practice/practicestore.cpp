@@ -14,11 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/practice/practicemerge.h"
-
-#include <sys/stat.h>
-
 #include "core/files/localfilename.h"
+#include "core/practice/practicemerge.h"
 
 namespace {
 

@@ -127,8 +127,10 @@ QString saveSuggestion(const QString &recording, const QString &folder)
     // Bytes that are not text are shown as U+FFFD, in a name that the dialog and the
     // checks before writing all read alike.
     const QString shown = displayedFileName(absoluteFileName(recording, folder));
+    // The extension is cut from the file's name, never from a folder's.
     const int dot = shown.lastIndexOf(QLatin1Char('.'));
-    return (dot >= 0 ? shown.left(dot) : QString()) + QStringLiteral("(TRDVX)");
+    const bool inName = dot > shown.lastIndexOf(QLatin1Char('/'));
+    return (inName ? shown.left(dot) : shown) + QStringLiteral("(TRDVX)");
 }
 
 QString typedSavePath(const QString &directory, const QString &typed, const QString &home)
