@@ -39,14 +39,19 @@ private:
         QVERIFY(wavbytes::writeBytes(configPath(), text));
     }
     QByteArray file(const QString &name) const { return QFile::encodeName(dir.filePath(name)); }
+    // The file names the entries show, each after its number ("&1 ", "&2 ", ...).
     QStringList menuTexts(MainWindow &w) const
     {
         MainWindowForm *ui = Access::ui(w);
         QStringList texts;
         for (QAction *a : {ui->actionRecent1, ui->actionRecent2, ui->actionRecent3, ui->actionRecent4,
-                           ui->actionRecent5})
-            if (a->isVisible())
-                texts << a->text();
+                           ui->actionRecent5}) {
+            if (!a->isVisible())
+                continue;
+            const QString number = QString("&%1 ").arg(texts.size() + 1);
+            texts << (a->text().startsWith(number) ? a->text().mid(number.size()).replace("&&", "&")
+                                                   : "unnumbered: " + a->text());
+        }
         return texts;
     }
 

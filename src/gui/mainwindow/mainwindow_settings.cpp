@@ -41,7 +41,10 @@ void MainWindow::refreshRecentMenu()
                                 ui->actionRecent5};
     for (int i = 0; i < 5; ++i) {
         if (i < config.recentFiles.size()) {
-            actions[i]->setText(QFileInfo(config.recentFiles.at(i)).fileName());
+            // Numbered for a mnemonic of its own; a "&" of the name is shown, not taken for one.
+            QString name = QFileInfo(config.recentFiles.at(i)).fileName();
+            name.replace(QLatin1Char('&'), QLatin1String("&&"));
+            actions[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
             actions[i]->setToolTip(config.recentFiles.at(i));
             actions[i]->setVisible(true);
         } else {
