@@ -16,9 +16,12 @@
 #include <QScrollArea>
 #include <QSlider>
 
+#include "core/practice/practicestore.h"
+#include "gui/dialogs/aboutform.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "windowaccess.h"
+#include "windowfixtures.h"
 
 class TestMainWindow : public QObject
 {
@@ -33,6 +36,8 @@ private slots:
     void windowMenus();
     void windowSizeLimits();
     void constructorSettings();
+    void defaultVolumeLeavesNoRecord();
+    void aboutIsOneDialog();
     void pleaseWaitShowsItsWholeText_data();
     void pleaseWaitShowsItsWholeText();
     void twoMessagesShareOneBox();
@@ -385,6 +390,52 @@ void TestMainWindow::constructorSettings()
     QCOMPARE(pitch->bottom(), -999.0);
     QCOMPARE(pitch->top(), 999.0);
     QCOMPARE(pitch->decimals(), 1);
+}
+
+// A fresh window's volume is that of a record never changed: a recording opened and
+// closed again, untouched, leaves no record.
+void TestMainWindow::defaultVolumeLeavesNoRecord()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("untouched.wav");
+    QVERIFY(fixtures::writeWav8k(path, 2));
+    const QString records = QFileInfo(fixtures::configPath()).absolutePath();
+    QVERIFY(!QFile::exists(practiceRecordPath(records, path)));
+    {
+        MainWindow window;
+        MainWindowForm *ui = MainWindowTestAccess::ui(window);
+        QCOMPARE(ui->horizontalSliderVolume->value(), 75);
+        QCOMPARE(ui->txtVolume->text(), QString("75"));
+        QCOMPARE(PracticeRecord().volume, 75);
+        QVERIFY(fixtures::openShown(window, path));
+        QCOMPARE(ui->horizontalSliderVolume->value(), 75);
+        QVERIFY(window.close());
+    }
+    QVERIFY(!QFile::exists(practiceRecordPath(records, path)));
+}
+
+void TestMainWindow::aboutIsOneDialog()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<AboutForm *> shown;
+    for (int i = 0; i < 2; ++i) {
+        // Modal: seen and closed from its own loop, whichever forms there are.
+        QTimer::singleShot(0, &window, [&] {
+            for (AboutForm *form : window.findChildren<AboutForm *>()) {
+                if (form->isVisible()) {
+                    shown << form;
+                    form->reject();
+                }
+            }
+        });
+        MainWindowTestAccess::ui(window)->action_About->trigger();
+    }
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(1), shown.at(0));
+    QCOMPARE(window.findChildren<AboutForm *>().size(), 1);
 }
 
 void TestMainWindow::pleaseWaitShowsItsWholeText_data()

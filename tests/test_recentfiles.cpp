@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -137,8 +138,11 @@ void TestRecentFiles::tooLargeFirstEntry_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("openedAtStart");
-    QTest::newRow("MP3 at the limit") << "big.MP3" << qint64(26214400) << false;
-    QTest::newRow("MP3 a byte below") << "big.mp3" << qint64(26214399) << true;
+    QTest::addColumn<QString>("status");
+    QTest::newRow("MP3 at the limit")
+        << "big.MP3" << qint64(26214400) << false
+        << "\"big.MP3\" was not reopened at start: it is 25 MiB or larger. Open it from the File menu.";
+    QTest::newRow("MP3 a byte below") << "big.mp3" << qint64(26214399) << true << "";
 }
 
 void TestRecentFiles::tooLargeFirstEntry()
@@ -146,6 +150,7 @@ void TestRecentFiles::tooLargeFirstEntry()
     QFETCH(QString, name);
     QFETCH(qint64, size);
     QFETCH(bool, openedAtStart);
+    QFETCH(QString, status);
 
     // A real MP3 padded with zero bytes to the size: ffmpeg still decodes its frames.
     const QString big = dir.filePath(name);
@@ -162,6 +167,9 @@ void TestRecentFiles::tooLargeFirstEntry()
     MainWindow w;
     MainWindowForm *ui = Access::ui(w);
     QCOMPARE(menuTexts(w), (QStringList{name, "a.wav"}));
+    // Without a sound server, what live playback said comes first.
+    const QString shown = w.statusBar()->currentMessage();
+    QVERIFY2(status.isEmpty() ? !shown.contains("reopened") : shown.endsWith(status), qPrintable(shown));
     if (openedAtStart) {
         QCOMPARE(ui->lblFilename->text(), name);
         QVERIFY(!ui->actionRecent1->isEnabled());

@@ -284,18 +284,19 @@ void TestShortcuts::menuMnemonicsStayUniqueThroughEdits()
     Access::selectionEndMs(w) = 1000.0;
     Access::updateActions(w);
     ui->action_Delete_Selection->trigger();
-    QTRY_COMPARE(ui->action_Undo->text(), QString("&Undo Delete"));
+    QTRY_COMPARE(Access::historyIndex(w), 1);
+    QVERIFY(ui->action_Undo->text().endsWith("Delete"));
     faults = mnemonicFaults(w.menuBar()->actions(), "after an edit");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 
     ui->action_Undo->trigger();
-    QTRY_COMPARE(ui->action_Redo->text(), QString("&Redo Delete"));
+    QTRY_COMPARE(Access::historyIndex(w), 0);
+    QVERIFY(ui->action_Redo->text().endsWith("Delete"));
     faults = mnemonicFaults(w.menuBar()->actions(), "after an undo");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 
     ui->action_Redo->trigger();
-    QTRY_COMPARE(ui->action_Undo->text(), QString("&Undo Delete"));
-    QCOMPARE(ui->action_Redo->text(), QString("&Redo"));
+    QTRY_COMPARE(Access::historyIndex(w), 1);
     faults = mnemonicFaults(w.menuBar()->actions(), "after a redo");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }

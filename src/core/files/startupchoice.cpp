@@ -2,16 +2,21 @@
 
 #include <QFileInfo>
 
+qint64 startupLimit(const QString &path)
+{
+    return path.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) ? startupLimitMp3 : startupLimitOther;
+}
+
 StartupChoice chooseStartupFile(const QStringList &recentFiles, const QString &demoFile)
 {
     if (recentFiles.isEmpty())
         return {demoFile, false};
     const QString &f = recentFiles.first();
-    const qint64 limit = f.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) ? startupLimitMp3
-                                                                                  : startupLimitOther;
     // The size of anything but a regular file says nothing about what reading it gives.
     const QFileInfo info(f);
-    if (info.isFile() && info.size() < limit)
+    if (!info.isFile())
+        return {demoFile, true};
+    if (info.size() < startupLimit(f))
         return {f, false};
-    return {demoFile, true};
+    return {demoFile, true, true};
 }

@@ -375,6 +375,8 @@ private:
     QMessageBox messageBox;
     // The window is being built: messages wait until it is shown.
     bool building = true;
+    // Why the most recent file was not reopened at start, for the status bar.
+    QString startupNote;
     bool messagePending = false;
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
