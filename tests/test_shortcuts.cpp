@@ -6,6 +6,7 @@
 
 #include <QDialogButtonBox>
 #include <QKeySequenceEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -37,6 +38,7 @@ private slots:
     void loopEndKeys_data();
     void loopEndKeys();
     void loopKeyTurnsTheLoopOff();
+    void dialogListsEveryAction();
     void dialogRefusesAKeyInUse_data();
     void dialogRefusesAKeyInUse();
     void dialogChecksAKeyNotYetFinished();
@@ -480,6 +482,38 @@ void TestShortcuts::loopKeyTurnsTheLoopOff()
     QVERIFY(loop->isChecked());
     QVERIFY(Access::loopSelection(w));
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) < 1.6, 3000);
+}
+
+// Keyboard Shortcuts from the menu lists every action of the table by the name its menu
+// gives it, with its keys.
+void TestShortcuts::dialogListsEveryAction()
+{
+    MainWindow w;
+    QVERIFY(openActive(w, recording));
+    QStringList labels;
+    QStringList wrongKeys;
+    QTimer::singleShot(0, &w, [&] {
+        auto *dialog = w.findChild<ShortcutsDialog *>();
+        if (!dialog)
+            return;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            labels << label->text();
+        for (const KeyAction &entry : KeyBindings::table()) {
+            for (int slot = 0; slot < 2; ++slot) {
+                QKeySequenceEdit *edit = dialog->keyEdit(entry.name, slot);
+                if (!edit || edit->keySequence() != entry.defaults.value(slot))
+                    wrongKeys << entry.name + ":" + QString::number(slot);
+            }
+        }
+        dialog->reject();
+    });
+    action(w, "actionKeyboardShortcuts")->trigger();
+    QCOMPARE(wrongKeys, QStringList());
+    for (const char *label : {"PV Processor", "SOLA Processor", "Volume Down", "Volume Up", "Zoom In", "Zoom Out",
+                              "Live Playback", "View File Info", "Undo", "Play/Pause"})
+        QVERIFY2(labels.contains(label), label);
+    // None shown by its object name for want of a menu entry.
+    QCOMPARE(labels.filter(QRegularExpression("^action")), QStringList());
 }
 
 void TestShortcuts::dialogRefusesAKeyInUse_data()
