@@ -121,6 +121,7 @@ void MainWindow::addViewActions(QMenu *menu)
     // Through the buttons, which are disabled at the zoom's limits.
     zoomInAction = addWindowAction(menu, "actionZoomIn", tr("Zoom &In"), [this] { ui->btnZoomIn->click(); });
     zoomOutAction = addWindowAction(menu, "actionZoomOut", tr("Zoom &Out"), [this] { ui->btnZoomOut->click(); });
+    updateActions();
 }
 
 void MainWindow::applyKeyBindings()
