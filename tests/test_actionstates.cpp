@@ -75,7 +75,8 @@ void TestActionStates::enabledStates_data()
                            "btnProcessorSOLA btnStop actionKeyboardShortcuts actionPlayPause actionSkipToStart "
                            "actionSkipToEnd actionSlower1 actionFaster1 actionSlower5 actionFaster5 "
                            "actionPitchDown1 actionPitchUp1 actionPitchDownTenth actionPitchUpTenth actionBack2s "
-                           "actionBack5s actionLoop actionLoopStart actionLoopEnd actionPracticeLoop ";
+                           "actionBack5s actionLoop actionLoopStart actionLoopEnd actionPracticeLoop actionProcessorPV "
+                           "actionProcessorSOLA actionVolumeDown actionVolumeUp ";
     // A two-second recording is drawn at the narrowest width: Zoom Out is disabled.
     const QString loaded = always + "action_Save btnZoomIn ";
     const QString selection = "action_Copy action_Crop_to_Selection action_Cut action_Delete_Selection ";
@@ -179,6 +180,11 @@ void TestActionStates::enabledStates()
             return;
     }
     QStringList expected = enabled.split(' ', Qt::SkipEmptyParts);
+    // The zoom's actions follow its buttons.
+    for (const char *zoom : {"ZoomIn", "ZoomOut"}) {
+        if (expected.contains(QString("btn") + zoom))
+            expected << QString("action") + zoom;
+    }
     // Choices that hold in every state: without a recording or a selection, the marks'
     // actions do nothing but say so.
     expected << "actionLivePlayback" << "actionAddMarker" << "actionPreviousMarker" << "actionNextMarker"

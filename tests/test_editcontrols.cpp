@@ -5,6 +5,8 @@
 #include "playbackfixtures.h"
 #include "robustfixtures.h"
 
+#include <QProgressDialog>
+
 #include "core/view/controlmapping.h"
 
 namespace {
@@ -189,13 +191,18 @@ void TestEditControls::longRecordingIsPreviewedThenRendered()
     QCOMPARE(runs[1][0], Access::currentWavPath(w));
     QVERIFY(ui->action_Reset_Current->isEnabled());
 
-    // Only the preview is there: nothing is saved, and Save As stays refused until the render.
+    // Only the preview is there: Save As waits for the new state's render at 60 %; cancelled,
+    // it saves nothing.
+    QString waitedFor;
+    Access::setSaveProgressRunner(w, [&](QProgressDialog *d) {
+        waitedFor = d->labelText();
+        return int(QDialog::Rejected);
+    });
     const QString saved = dir.filePath("long at 60");
     robust::saveAs(w, robust::wavFilter, saved);
-    QCOMPARE(robust::boxText(w), QString("Please wait: Processing still in progress. Please wait a moment."));
-    robust::hideBox(w);
+    QVERIFY2(waitedFor.contains(QString::number(speed)), qPrintable(waitedFor));
+    QCOMPARE(robust::boxText(w), QString());
     QVERIFY(!QFileInfo::exists(saved + ".wav"));
-    QVERIFY(!ui->action_Save->isEnabled());
 
     QVERIFY(pb::releaseRenders(tools));
     QVERIFY(pb::waitForRender(w));

@@ -176,7 +176,7 @@ void TestEditing::selectionEdits()
     QCOMPARE(readBytes(Access::editStateFileName(w, 1)), stereoFile(expected));
     QCOMPARE(readBytes(input), stereoFile(data));
     const QString label = crop ? "Crop" : "Delete";
-    expectHistory(w, {label}, 1, "Undo " + label, true, "Redo", false);
+    expectHistory(w, {label}, 1, "&Undo " + label, true, "&Redo", false);
     QCOMPARE(Access::cursorMs(w), cursorAfter);
     QCOMPARE(Access::selectionStartMs(w), -1.0);
     for (QAction *a : {ui->action_Delete_Selection, ui->action_Crop_to_Selection, ui->action_Copy, ui->action_Cut})
@@ -234,7 +234,7 @@ void TestEditing::copyAndCut()
     ui->action_Cut->trigger();
     QCOMPARE(clipboardPayload(), payload);
     QCOMPARE(readBytes(Access::editStateFileName(w, 1)), stereoFile(data.left(21696) + data.mid(88200)));
-    expectHistory(w, {"Cut"}, 1, "Undo Cut", true, "Redo", false);
+    expectHistory(w, {"Cut"}, 1, "&Undo Cut", true, "&Redo", false);
     QTRY_VERIFY(ui->action_Paste->isEnabled());
 }
 
@@ -255,7 +255,7 @@ void TestEditing::pasteInsertsAtThePlayhead()
     QCOMPARE(file, stereoFile(pasted));
     QCOMPARE(le32(quint32(file.size() - 8)), file.mid(4, 4));
     QCOMPARE(quint32(file.size()), quint32(stereoFile(data).size()) + 4000);
-    expectHistory(w, {"Paste"}, 1, "Undo Paste", true, "Redo", false);
+    expectHistory(w, {"Paste"}, 1, "&Undo Paste", true, "&Redo", false);
     QCOMPARE(Access::cursorMs(w), 500.0);
 
     // At the start of the axis it goes in front; the clipboard is not used up. A
@@ -302,7 +302,7 @@ void TestEditing::pasteOfForeignPayloads()
     QCOMPARE(Access::messageBox(w).text(), message);
     if (inserted.isEmpty()) {
         QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 1)));
-        expectHistory(w, {}, 0, "Undo", false, "Redo", false);
+        expectHistory(w, {}, 0, "&Undo", false, "&Redo", false);
     } else {
         QCOMPARE(readBytes(Access::editStateFileName(w, 1)), stereoFile(inserted + data));
         QCOMPARE(Access::historyIndex(w), 1);
@@ -320,7 +320,7 @@ void TestEditing::undoAndRedo()
     Access::select(w, 163.0, 540.0, 300.0);
     ui->action_Crop_to_Selection->trigger();
     const QByteArray state2 = readBytes(Access::editStateFileName(w, 2));
-    expectHistory(w, {"Delete", "Crop"}, 2, "Undo Crop", true, "Redo", false);
+    expectHistory(w, {"Delete", "Crop"}, 2, "&Undo Crop", true, "&Redo", false);
     QVERIFY(QFileInfo::exists(Access::editStateFileName(w, 0)));
 
     // Undo loads the earlier states and keeps the cursor's time.
@@ -328,16 +328,16 @@ void TestEditing::undoAndRedo()
     const double cursor = Access::cursorMs(w);
     QVERIFY(cursor > 0.0);
     ui->action_Undo->trigger();
-    expectHistory(w, {"Delete", "Crop"}, 1, "Undo Delete", true, "Redo Crop", true);
+    expectHistory(w, {"Delete", "Crop"}, 1, "&Undo Delete", true, "&Redo Crop", true);
     QCOMPARE(Access::cursorMs(w), cursor);
     ui->action_Undo->trigger();
-    expectHistory(w, {"Delete", "Crop"}, 0, "Undo", false, "Redo Delete", true);
+    expectHistory(w, {"Delete", "Crop"}, 0, "&Undo", false, "&Redo Delete", true);
     QCOMPARE(Access::cursorMs(w), cursor);
 
     ui->action_Redo->trigger();
-    expectHistory(w, {"Delete", "Crop"}, 1, "Undo Delete", true, "Redo Crop", true);
+    expectHistory(w, {"Delete", "Crop"}, 1, "&Undo Delete", true, "&Redo Crop", true);
     ui->action_Redo->trigger();
-    expectHistory(w, {"Delete", "Crop"}, 2, "Undo Crop", true, "Redo", false);
+    expectHistory(w, {"Delete", "Crop"}, 2, "&Undo Crop", true, "&Redo", false);
     QCOMPARE(Access::cursorMs(w), cursor);
     // The states themselves were never rewritten.
     QCOMPARE(readBytes(Access::editStateFileName(w, 0)), stereoFile(data));
@@ -361,7 +361,7 @@ void TestEditing::newEditDropsTheRedoTail()
     putOnClipboard(payloadHeader(2, 44100, 16) + audio);
     Access::placeCursor(w, 40.0);
     ui->action_Paste->trigger();
-    expectHistory(w, {"Delete", "Paste"}, 2, "Undo Paste", true, "Redo", false);
+    expectHistory(w, {"Delete", "Paste"}, 2, "&Undo Paste", true, "&Redo", false);
     QCOMPARE(readBytes(Access::editStateFileName(w, 2)), stereoFile(audio + data.left(21696) + data.mid(88200)));
     QCOMPARE(readBytes(Access::editStateFileName(w, 1)), state1);
 }
@@ -392,12 +392,12 @@ void TestEditing::failedWriteKeepsTheRedoTail()
     QCOMPARE(Access::messageBox(w).text(), QString("Cannot write the edit into the working folder %1: File too large.")
                                                .arg(QFileInfo(Access::editStateFileName(w, 0)).path()));
     QCOMPARE(readBytes(Access::editStateFileName(w, 1)), state1);
-    expectHistory(w, {"Crop", "Delete"}, 0, "Undo", false, "Redo Crop", true);
+    expectHistory(w, {"Crop", "Delete"}, 0, "&Undo", false, "&Redo Crop", true);
     QCOMPARE(QDir(QFileInfo(Access::editStateFileName(w, 0)).path()).entryList(QDir::Files).size(), 3);
 
     ui->action_Redo->trigger();
     ui->action_Redo->trigger();
-    expectHistory(w, {"Crop", "Delete"}, 2, "Undo Delete", true, "Redo", false);
+    expectHistory(w, {"Crop", "Delete"}, 2, "&Undo Delete", true, "&Redo", false);
     QCOMPARE(readBytes(Access::currentWavPath(w)), tail);
 }
 
@@ -413,7 +413,7 @@ void TestEditing::unreadableStatesRecordNothing()
     QVERIFY(QFile::remove(Access::editStateFileName(w, 0)));
     ui->action_Undo->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
-    expectHistory(w, {"Delete"}, 1, "Undo Delete", true, "Redo", false);
+    expectHistory(w, {"Delete"}, 1, "&Undo Delete", true, "&Redo", false);
 
     // An edit of a current state that cannot be read writes and records nothing.
     Access::messageBox(w).setText(QString());
@@ -444,14 +444,14 @@ void TestEditing::secondRecordingStartsAFreshHistory()
     QCOMPARE(Access::historyIndex(w), 3);
 
     open(w, second);
-    expectHistory(w, {}, 0, "Undo", false, "Redo", false);
+    expectHistory(w, {}, 0, "&Undo", false, "&Redo", false);
     QCOMPARE(readBytes(Access::editStateFileName(w, 0)), readBytes(second));
 
     Access::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
-    expectHistory(w, {"Delete"}, 1, "Undo Delete", true, "Redo", false);
+    expectHistory(w, {"Delete"}, 1, "&Undo Delete", true, "&Redo", false);
     ui->action_Undo->trigger();
-    expectHistory(w, {"Delete"}, 0, "Undo", false, "Redo Delete", true);
+    expectHistory(w, {"Delete"}, 0, "&Undo", false, "&Redo Delete", true);
     QCOMPARE(readBytes(Access::currentWavPath(w)), readBytes(second));
 }
 

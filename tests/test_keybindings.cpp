@@ -112,7 +112,7 @@ void TestKeyBindings::savedTexts_data()
     QTest::newRow("starts another's: refused") << Texts{{"actionLoop", "B, X"}} << "actionLoop" << KeyList{key("L")};
     QTest::newRow("swapped keys both taken") << Texts{{"actionLoopStart", "]"}, {"actionLoopEnd", "["}}
                                              << "actionLoopStart" << KeyList{key("]")};
-    QTest::newRow("a key another gave up") << Texts{{"action_Undo", "F2"}, {"actionBack2s", "Ctrl+Z"}}
+    QTest::newRow("a key another gave up") << Texts{{"action_Undo", "F12"}, {"actionBack2s", "Ctrl+Z"}}
                                            << "actionBack2s" << KeyList{key("Ctrl+Z")};
     QTest::newRow("two changed to one key: one refused")
         << Texts{{"actionBack2s", "F13"}, {"actionBack5s", "F13"}} << "actionBack2s" << KeyList{key("B")};
@@ -139,15 +139,15 @@ void TestKeyBindings::changedTextsAndReset()
 {
     KeyBindings bindings;
     QVERIFY(bindings.changedTexts().isEmpty());
-    QVERIFY(bindings.setKeys("actionFaster1", {key("Ctrl+="), QKeySequence(), key("Ctrl+=")}));
+    QVERIFY(bindings.setKeys("actionFaster1", {key("Alt+="), QKeySequence(), key("Alt+=")}));
     QVERIFY(bindings.setKeys("action_Delete_Selection", {key("Backspace")}));
     QVERIFY(bindings.setKeys("actionSlower1", {key("-")}));
     QVERIFY(!bindings.setKeys("actionNoSuch", {key("F1")}));
-    QCOMPARE(bindings.keys("actionFaster1"), KeyList{key("Ctrl+=")});
-    const QMap<QString, QString> texts{{"actionFaster1", "Ctrl+="}, {"action_Delete_Selection", "Backspace"}};
+    QCOMPARE(bindings.keys("actionFaster1"), KeyList{key("Alt+=")});
+    const QMap<QString, QString> texts{{"actionFaster1", "Alt+="}, {"action_Delete_Selection", "Backspace"}};
     QCOMPARE(bindings.changedTexts(), texts);
-    QCOMPARE(bindings.actionUsing(key("Ctrl+="), QString()), QString("actionFaster1"));
-    QCOMPARE(bindings.actionUsing(key("Ctrl+="), "actionFaster1"), QString());
+    QCOMPARE(bindings.actionUsing(key("Alt+="), QString()), QString("actionFaster1"));
+    QCOMPARE(bindings.actionUsing(key("Alt+="), "actionFaster1"), QString());
     QCOMPARE(bindings.actionUsing(key("Ctrl+O, X"), QString()), QString("actionOpen"));
 
     KeyBindings again;

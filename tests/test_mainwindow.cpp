@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QSlider>
 
+#include "core/practice/practicestore.h"
+#include "gui/dialogs/aboutform.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "windowaccess.h"
@@ -35,6 +37,8 @@ private slots:
     void windowMenus();
     void windowSizeLimits();
     void constructorSettings();
+    void defaultVolumeLeavesNoRecord();
+    void aboutIsOneDialog();
     void pleaseWaitShowsItsWholeText_data();
     void pleaseWaitShowsItsWholeText();
     void twoMessagesShareOneBox();
@@ -166,12 +170,12 @@ void TestMainWindow::formActions_data()
     row("actionRecent5", "Recent5", "", false, false); // hidden actions report disabled
     row("action_Reset_Current", "&Reset Controls", "Ctrl+R", false, true);
     row("action_Delete_Selection", "&Delete Selection", "Backspace", false, true);
-    row("action_Crop_to_Selection", "C&rop to Selection", "Shift+Backspace", false, true);
+    row("action_Crop_to_Selection", "Cr&op to Selection", "Shift+Backspace", false, true);
     row("action_Undo", "&Undo", "Ctrl+Z", false, true);
     row("action_Redo", "&Redo", "Ctrl+Shift+Z", false, true);
     row("action_Select_All", "Select &All", "Ctrl+A", true, true);
     row("action_Copy", "&Copy", "Ctrl+C", false, true);
-    row("action_Cut", "C&ut", "Ctrl+X", false, true);
+    row("action_Cut", "Cu&t", "Ctrl+X", false, true);
     row("action_Paste", "&Paste", "Ctrl+V", false, true);
 }
 
@@ -252,7 +256,7 @@ void TestMainWindow::formMenus()
     QVERIFY(!form.btnPlay->icon().isNull());
 }
 
-// The window adds a Playback menu and Keyboard Shortcuts to the form's menus.
+// The window adds a View and a Playback menu and Keyboard Shortcuts to the form's menus.
 void TestMainWindow::windowMenus()
 {
     MainWindow window;
@@ -260,38 +264,55 @@ void TestMainWindow::windowMenus()
     QStringList titles;
     for (QAction *menu : window.menuBar()->actions())
         titles << menu->text();
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Playback", "&Help"}));
-    QMenu *playback = window.menuBar()->actions().at(2)->menu();
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Playback", "&Help"}));
+    QMenu *viewMenu = window.menuBar()->actions().at(2)->menu();
+    QVERIFY(viewMenu);
+    QCOMPARE(viewMenu->objectName(), QString("menu_View"));
+    QMenu *playback = window.menuBar()->actions().at(3)->menu();
     QVERIFY(playback);
     QCOMPARE(playback->objectName(), QString("menu_Playback"));
 
     const QList<QPair<QString, QString>> entries{
-        {"actionPlayPause", "Play/Pause"},
-        {"actionSkipToStart", "Skip to Start"},
-        {"actionSkipToEnd", "Skip to End"},
+        {"actionPlayPause", "&Play/Pause"},
+        {"actionSkipToStart", "Skip to &Start"},
+        {"actionSkipToEnd", "Skip to &End"},
         {"-", ""},
-        {"actionSlower1", "Slower by 1 %"},
-        {"actionFaster1", "Faster by 1 %"},
-        {"actionSlower5", "Slower by 5 %"},
-        {"actionFaster5", "Faster by 5 %"},
+        {"actionSlower1", "Slowe&r by 1 %"},
+        {"actionFaster1", "&Faster by 1 %"},
+        {"actionSlower5", "Slower by &5 %"},
+        {"actionFaster5", "F&aster by 5 %"},
         {"-", ""},
-        {"actionPitchDown1", "Pitch Down 1 Semitone"},
-        {"actionPitchUp1", "Pitch Up 1 Semitone"},
-        {"actionPitchDownTenth", "Pitch Down 0.1 Semitone"},
-        {"actionPitchUpTenth", "Pitch Up 0.1 Semitone"},
+        {"actionPitchDown1", "Pitch &Down 1 Semitone"},
+        {"actionPitchUp1", "Pitch &Up 1 Semitone"},
+        {"actionPitchDownTenth", "Pitch Down &0.1 Semitone"},
+        {"actionPitchUpTenth", "Pitch Up 0.&1 Semitone"},
         {"-", ""},
-        {"actionBack2s", "Back 2 Seconds"},
-        {"actionBack5s", "Back 5 Seconds"},
+        {"actionBack2s", "&Back 2 Seconds"},
+        {"actionBack5s", "Bac&k 5 Seconds"},
         {"-", ""},
-        {"actionLoop", "Loop Selection"},
-        {"actionLoopStart", "Loop Start"},
-        {"actionLoopEnd", "Loop End"},
-        {"actionPracticeLoop", "Practice Loop..."},
+        {"actionLoop", "&Loop Selection"},
+        {"actionLoopStart", "Loop S&tart"},
+        {"actionLoopEnd", "Loop E&nd"},
+        {"actionPracticeLoop", "Pra&ctice Loop..."},
+        {"-", ""},
+        {"actionProcessorPV", "P&V Processor"},
+        {"actionProcessorSOLA", "S&OLA Processor"},
+        {"-", ""},
+        {"actionVolumeDown", "Volume Do&wn"},
+        {"actionVolumeUp", "Volu&me Up"},
+        {"=", "View"},
+        {"actionZoomIn", "Zoom &In"},
+        {"actionZoomOut", "Zoom &Out"},
     };
-    const QList<QAction *> actions = playback->actions();
+    // The Playback menu's entries, then after "=" the View menu's.
+    const QList<QAction *> actions = playback->actions() + QList<QAction *>{nullptr} + viewMenu->actions();
     QCOMPARE(actions.size(), entries.size());
     for (int i = 0; i < entries.size(); ++i) {
         QAction *action = actions.at(i);
+        if (entries.at(i).first == "=") {
+            QVERIFY(!action);
+            continue;
+        }
         if (entries.at(i).first == "-") {
             QVERIFY(action->isSeparator());
             continue;
@@ -302,7 +323,9 @@ void TestMainWindow::windowMenus()
         QCOMPARE(action->parent(), &window);
         QVERIFY(window.actions().contains(action));
         QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
-        QVERIFY(action->isEnabled());
+        // The zoom's follow its buttons.
+        if (!action->objectName().startsWith("actionZoom"))
+            QVERIFY(action->isEnabled());
         QCOMPARE(action->isCheckable(), action->objectName() == "actionLoop");
     }
     QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
@@ -313,11 +336,11 @@ void TestMainWindow::windowMenus()
     QStringList marks;
     for (int i = 10; i < 16; ++i)
         marks << edit.at(i)->objectName() + " " + edit.at(i)->text();
-    QCOMPARE(marks, QStringList({"actionAddMarker Add &Marker", "actionPreviousMarker Previous Marker",
-                                 "actionNextMarker Next Marker", "actionSaveLoop Save &Loop...",
-                                 "actionPreviousLoop Previous Loop", "actionNextLoop Next Loop"}));
+    QCOMPARE(marks, QStringList({"actionAddMarker Add &Marker", "actionPreviousMarker Pre&vious Marker",
+                                 "actionNextMarker &Next Marker", "actionSaveLoop Save &Loop...",
+                                 "actionPreviousLoop Prev&ious Loop", "actionNextLoop Ne&xt Loop"}));
     // The panel of loops and markers can be hidden and shown again.
-    QCOMPARE(edit.at(16)->text(), QString("Loops and Markers"));
+    QCOMPARE(edit.at(16)->text(), QString("Loop&s and Markers"));
     QVERIFY(edit.at(16)->isCheckable());
     QVERIFY(edit.at(17)->isSeparator());
     QCOMPARE(edit.at(18)->objectName(), QString("actionKeyboardShortcuts"));
@@ -374,6 +397,52 @@ void TestMainWindow::constructorSettings()
     QCOMPARE(pitch->bottom(), -999.0);
     QCOMPARE(pitch->top(), 999.0);
     QCOMPARE(pitch->decimals(), 1);
+}
+
+// A fresh window's volume is that of a record never changed: a recording opened and
+// closed again, untouched, leaves no record.
+void TestMainWindow::defaultVolumeLeavesNoRecord()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("untouched.wav");
+    QVERIFY(fixtures::writeWav8k(path, 2));
+    const QString records = QFileInfo(fixtures::configPath()).absolutePath();
+    QVERIFY(!QFile::exists(practiceRecordPath(records, path)));
+    {
+        MainWindow window;
+        MainWindowForm *ui = MainWindowTestAccess::ui(window);
+        QCOMPARE(ui->horizontalSliderVolume->value(), 75);
+        QCOMPARE(ui->txtVolume->text(), QString("75"));
+        QCOMPARE(PracticeRecord().volume, 75);
+        QVERIFY(fixtures::openShown(window, path));
+        QCOMPARE(ui->horizontalSliderVolume->value(), 75);
+        QVERIFY(window.close());
+    }
+    QVERIFY(!QFile::exists(practiceRecordPath(records, path)));
+}
+
+void TestMainWindow::aboutIsOneDialog()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<AboutForm *> shown;
+    for (int i = 0; i < 2; ++i) {
+        // Modal: seen and closed from its own loop, whichever forms there are.
+        QTimer::singleShot(0, &window, [&] {
+            for (AboutForm *form : window.findChildren<AboutForm *>()) {
+                if (form->isVisible()) {
+                    shown << form;
+                    form->reject();
+                }
+            }
+        });
+        MainWindowTestAccess::ui(window)->action_About->trigger();
+    }
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(1), shown.at(0));
+    QCOMPARE(window.findChildren<AboutForm *>().size(), 1);
 }
 
 void TestMainWindow::pleaseWaitShowsItsWholeText_data()

@@ -151,7 +151,7 @@ void TestOpening::openTypes()
     QVERIFY(ui->lblFilename->isVisible());
     QCOMPARE(Access::recentFiles(*w), QStringList{path});
     QCOMPARE(ui->actionRecent1->toolTip(), path);
-    QCOMPARE(ui->actionRecent1->text(), "tone." + extension);
+    QCOMPARE(ui->actionRecent1->text(), "&1 tone." + extension);
     QVERIFY(ui->actionRecent1->isVisible());
     QVERIFY(ui->actionRecent1->isChecked());
     QVERIFY(!ui->actionRecent1->isEnabled());
@@ -162,8 +162,8 @@ void TestOpening::openTypes()
     QVERIFY(Access::historyLabels(*w).isEmpty());
     QVERIFY(!ui->action_Undo->isEnabled());
     QVERIFY(!ui->action_Redo->isEnabled());
-    QCOMPARE(ui->action_Undo->text(), QString("Undo"));
-    QCOMPARE(ui->action_Redo->text(), QString("Redo"));
+    QCOMPARE(ui->action_Undo->text(), QString("&Undo"));
+    QCOMPARE(ui->action_Redo->text(), QString("&Redo"));
     QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
     QCOMPARE(ui->horizontalSliderPitch->value(), 0);
     QCOMPARE(Access::timeScale(*w), 1.0);
@@ -303,7 +303,7 @@ void TestOpening::failedOpenKeepsTheHistory()
     Access::openFile(*w, path);
     drag(ui->customPlotLeft, ui->customPlotLeft->axisRect()->left() + 10, ui->customPlotLeft->axisRect()->left() + 300);
     ui->action_Delete_Selection->trigger();
-    QCOMPARE(ui->action_Undo->text(), QString("Undo Delete"));
+    QCOMPARE(ui->action_Undo->text(), QString("&Undo Delete"));
     const int edited = Access::durationMs(*w);
     QVERIFY(edited < 3000);
     if (source == "deleted")
@@ -320,14 +320,14 @@ void TestOpening::failedOpenKeepsTheHistory()
     QCOMPARE(Access::durationMs(*w), edited);
     QCOMPARE(Access::historyIndex(*w), 1);
     QCOMPARE(Access::historyLabels(*w), QStringList{"Delete"});
-    QCOMPARE(ui->action_Undo->text(), QString("Undo Delete"));
+    QCOMPARE(ui->action_Undo->text(), QString("&Undo Delete"));
     QVERIFY(ui->action_Undo->isEnabled());
     QCOMPARE(Access::currentWavPath(*w), Access::editStateFileName(*w, 1));
     QCOMPARE(wavbytes::readBytes(Access::editStateFileName(*w, 0)), original);
 
     ui->action_Undo->trigger();
     QCOMPARE(Access::durationMs(*w), 3000);
-    QCOMPARE(ui->action_Redo->text(), QString("Redo Delete"));
+    QCOMPARE(ui->action_Redo->text(), QString("&Redo Delete"));
     ui->action_Redo->trigger();
     QCOMPARE(Access::durationMs(*w), edited);
 }
@@ -481,7 +481,7 @@ void TestOpening::pathWithoutSlash()
     QFile::remove(name);
     QCOMPARE(ui->lblFilename->text(), name);
     QCOMPARE(Access::recentFiles(*w), QStringList{name});
-    QCOMPARE(ui->actionRecent1->text(), name);
+    QCOMPARE(ui->actionRecent1->text(), "&1 " + name);
 }
 
 void TestOpening::asProcessedChangesNothingOnScreen()

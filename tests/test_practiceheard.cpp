@@ -86,11 +86,11 @@ void TestPracticeHeard::speedStepsAtTheWraps()
     QVERIFY(recorder.start());
     action->trigger();
     QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
-    QCOMPARE(action->text(), QString("Stop Practice Loop"));
+    QCOMPARE(action->text(), QString("Stop Pra&ctice Loop"));
     // Passes of 2 s, 1.33 s and 1 s, then the loop plays on at 100 %.
     double finishedAt = -1.0;
     const QVector<double> x = sound::recordFor(recorder, 6.5, [&](double now) {
-        if (finishedAt < 0.0 && action->text() != "Stop Practice Loop")
+        if (finishedAt < 0.0 && action->text() != "Stop Pra&ctice Loop")
             finishedAt = now;
     });
     QVERIFY2(finishedAt > 4.0, qPrintable(QString::number(finishedAt)));

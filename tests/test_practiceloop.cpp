@@ -25,7 +25,7 @@ std::function<int(PracticeDialog *)> answer(const PracticeSchedule &answer, QLis
 
 QAction *practiceAction(MainWindow &w) { return w.findChild<QAction *>("actionPracticeLoop"); }
 
-bool running(MainWindow &w) { return practiceAction(w)->text() == "Stop Practice Loop"; }
+bool running(MainWindow &w) { return practiceAction(w)->text() == "Stop Pra&ctice Loop"; }
 
 } // namespace
 
@@ -97,7 +97,7 @@ void TestPracticeLoop::opening()
         Access::selectionStartMs(w) = Access::selectionEndMs(w) = -1.0;
     QAction *action = practiceAction(w);
     QVERIFY(action);
-    QCOMPARE(action->text(), QString("Practice Loop..."));
+    QCOMPARE(action->text(), QString("Pra&ctice Loop..."));
     QCOMPARE(action->shortcuts(), QList<QKeySequence>{QKeySequence("P")});
 
     QList<PracticeSchedule> shown;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -46,14 +47,19 @@ private:
         QVERIFY(wavbytes::writeBytes(configPath(), text));
     }
     QByteArray file(const QString &name) const { return QFile::encodeName(dir.filePath(name)); }
+    // The file names the entries show, each after its number ("&1 ", "&2 ", ...).
     QStringList menuTexts(MainWindow &w) const
     {
         MainWindowForm *ui = Access::ui(w);
         QStringList texts;
         for (QAction *a : {ui->actionRecent1, ui->actionRecent2, ui->actionRecent3, ui->actionRecent4,
-                           ui->actionRecent5})
-            if (a->isVisible())
-                texts << a->text();
+                           ui->actionRecent5}) {
+            if (!a->isVisible())
+                continue;
+            const QString number = QString("&%1 ").arg(texts.size() + 1);
+            texts << (a->text().startsWith(number) ? a->text().mid(number.size()).replace("&&", "&")
+                                                   : "unnumbered: " + a->text());
+        }
         return texts;
     }
 
@@ -139,8 +145,11 @@ void TestRecentFiles::tooLargeFirstEntry_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("openedAtStart");
-    QTest::newRow("MP3 at the limit") << "big.MP3" << qint64(26214400) << false;
-    QTest::newRow("MP3 a byte below") << "big.mp3" << qint64(26214399) << true;
+    QTest::addColumn<QString>("status");
+    QTest::newRow("MP3 at the limit")
+        << "big.MP3" << qint64(26214400) << false
+        << "\"big.MP3\" was not reopened at start: it is 25 MiB or larger. Open it from the File menu.";
+    QTest::newRow("MP3 a byte below") << "big.mp3" << qint64(26214399) << true << "";
 }
 
 void TestRecentFiles::tooLargeFirstEntry()
@@ -148,6 +157,7 @@ void TestRecentFiles::tooLargeFirstEntry()
     QFETCH(QString, name);
     QFETCH(qint64, size);
     QFETCH(bool, openedAtStart);
+    QFETCH(QString, status);
 
     // A real MP3 padded with zero bytes to the size: ffmpeg still decodes its frames.
     const QString big = dir.filePath(name);
@@ -164,6 +174,9 @@ void TestRecentFiles::tooLargeFirstEntry()
     MainWindow w;
     MainWindowForm *ui = Access::ui(w);
     QCOMPARE(menuTexts(w), (QStringList{name, "a.wav"}));
+    // Without a sound server, what live playback said comes first.
+    const QString shown = w.statusBar()->currentMessage();
+    QVERIFY2(status.isEmpty() ? !shown.contains("reopened") : shown.endsWith(status), qPrintable(shown));
     if (openedAtStart) {
         QCOMPARE(ui->lblFilename->text(), name);
         QVERIFY(!ui->actionRecent1->isEnabled());

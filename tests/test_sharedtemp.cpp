@@ -133,16 +133,17 @@ void TestSharedTemp::takenByAnotherUser()
         QCOMPARE(Access::historyIndex(w), 1);
         workspace = Access::tempFolder(w);
         QVERIFY(QFile::exists(Access::editStateFileName(w, 1)));
+        // Ours: a real folder beside theirs, closed to everyone else.
+        QCOMPARE(workspace, trdvx + "-" + QString::number(::geteuid()));
+        const struct stat st = lstatOf(workspace);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_uid, ::geteuid());
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
         QVERIFY(w.close());
     }
     qputenv("TMPDIR", savedTmp);
-
-    // Ours: a real folder beside theirs, closed to everyone else.
-    QCOMPARE(workspace, trdvx + "-" + QString::number(::geteuid()));
-    const struct stat st = lstatOf(workspace);
-    QVERIFY(S_ISDIR(st.st_mode));
-    QCOMPARE(st.st_uid, ::geteuid());
-    QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    // Ours held only our files: it went with them.
+    QVERIFY(!QFileInfo::exists(workspace) && !QFileInfo(workspace).isSymLink());
 
     // Theirs: untouched, and nothing of ours went through it.
     QCOMPARE(lstatOf(trdvx).st_uid, otherUid);
@@ -161,7 +162,7 @@ void TestSharedTemp::takenByAnotherUser()
     }
     QStringList top = QDir(shared.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     top.sort();
-    QStringList expected = {"TRDVX", QFileInfo(workspace).fileName()};
+    QStringList expected = {"TRDVX"};
     if (kind == "link to theirs")
         expected << "theirs";
     expected.sort();

@@ -6,9 +6,13 @@
 
 #include <QDialogButtonBox>
 #include <QKeySequenceEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 
 #include "core/view/keybindings.h"
+#include "gui/dialogs/fileinfodialog.h"
 #include "gui/dialogs/shortcutsdialog.h"
 
 using namespace pb;
@@ -21,6 +25,10 @@ private slots:
     void initTestCase();
     void init();
     void everyDefaultKeyReachesItsAction();
+    void zoomKeysAreTheStandardOnes();
+    void keysForEveryControl_data();
+    void keysForEveryControl();
+    void menuMnemonicsStayUniqueThroughEdits();
     void controlKeys_data();
     void controlKeys();
     void backKeys_data();
@@ -30,6 +38,7 @@ private slots:
     void loopEndKeys_data();
     void loopEndKeys();
     void loopKeyTurnsTheLoopOff();
+    void dialogListsEveryAction();
     void dialogRefusesAKeyInUse_data();
     void dialogRefusesAKeyInUse();
     void dialogChecksAKeyNotYetFinished();
@@ -73,6 +82,43 @@ bool typeKey(QKeySequenceEdit *edit, const QKeySequence &k)
     QSignalSpy finished(edit, &QKeySequenceEdit::editingFinished);
     QTest::keySequence(edit, k);
     return finished.wait(5000);
+}
+
+// The characters a menu text marks with "&" ("&&" is a "&" shown).
+QString mnemonicsOf(const QString &text)
+{
+    QString marked;
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != '&')
+            continue;
+        if (text.at(i + 1) != '&')
+            marked += text.at(i + 1).toUpper();
+        ++i;
+    }
+    return marked;
+}
+
+// Every visible entry of a menu (or of the menu bar) with one mnemonic, none shared within
+// its menu, and the same in each submenu.
+QStringList mnemonicFaults(const QList<QAction *> &entries, const QString &where)
+{
+    QStringList faults;
+    QHash<QChar, QString> taken;
+    for (QAction *entry : entries) {
+        if (entry->isSeparator() || !entry->isVisible())
+            continue;
+        const QString text = entry->text();
+        const QString marked = mnemonicsOf(text);
+        if (marked.size() != 1)
+            faults << QString("%1: \"%2\" has %3 mnemonics").arg(where, text).arg(marked.size());
+        else if (taken.contains(marked.at(0)))
+            faults << QString("%1: \"%2\" and \"%3\" share %4").arg(where, taken.value(marked.at(0)), text, marked);
+        else
+            taken.insert(marked.at(0), text);
+        if (entry->menu())
+            faults += mnemonicFaults(entry->menu()->actions(), where + " > " + text);
+    }
+    return faults;
 }
 
 QHash<QString, QString> testLabels()
@@ -126,6 +172,135 @@ void TestShortcuts::everyDefaultKeyReachesItsAction()
             QVERIFY2(triggered == QList<QAction *>{a}, qPrintable(a->objectName() + " " + k.toString()));
         }
     }
+}
+
+// The platform's standard zoom keys are among the defaults.
+void TestShortcuts::zoomKeysAreTheStandardOnes()
+{
+    const KeyBindings bindings;
+    for (const auto &standard : {qMakePair(QString("actionZoomIn"), QKeySequence::ZoomIn),
+                                 qMakePair(QString("actionZoomOut"), QKeySequence::ZoomOut)}) {
+        const QList<QKeySequence> keys = QKeySequence::keyBindings(standard.second);
+        QVERIFY(!keys.isEmpty());
+        for (const QKeySequence &k : keys)
+            QVERIFY2(bindings.defaults(standard.first).contains(k), qPrintable(standard.first + " " + k.toString()));
+    }
+}
+
+void TestShortcuts::keysForEveryControl_data()
+{
+    // control: what is read before and after the key ("processor": the method, 1 PV and
+    // 2 SOLA; "volume": the slider; "zoom": the plots' width; "live": Live Playback on;
+    // "file info": the dialog shown); before is set first.
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+
+    QTest::newRow("PV") << "F2" << "processor" << 2 << 1;
+    QTest::newRow("SOLA") << "F3" << "processor" << 1 << 2;
+    QTest::newRow("volume down") << "Ctrl+Down" << "volume" << 75 << 70;
+    QTest::newRow("volume up") << "Ctrl+Up" << "volume" << 75 << 80;
+    QTest::newRow("volume up to the top") << "Ctrl+Up" << "volume" << 98 << 100;
+    QTest::newRow("volume down to the bottom") << "Ctrl+Down" << "volume" << 3 << 0;
+    QTest::newRow("volume up at the top") << "Ctrl+Up" << "volume" << 100 << 100;
+    QTest::newRow("zoom in") << "Ctrl+=" << "zoom" << 5000 << 6200;
+    QTest::newRow("zoom in with plus") << "Ctrl++" << "zoom" << 5000 << 6200;
+    QTest::newRow("zoom out") << "Ctrl+-" << "zoom" << 5000 << 3800;
+    QTest::newRow("live playback on") << "Ctrl+Shift+L" << "live" << 0 << 1;
+    QTest::newRow("live playback off") << "Ctrl+Shift+L" << "live" << 1 << 0;
+    QTest::newRow("file info") << "Ctrl+I" << "file info" << 0 << 1;
+}
+
+// Each control of the window has a key that does what the control does.
+void TestShortcuts::keysForEveryControl()
+{
+    QFETCH(QString, keyText);
+    QFETCH(QString, control);
+    QFETCH(int, before);
+    QFETCH(int, after);
+
+    MainWindow w;
+    QVERIFY(openActive(w, recording));
+    MainWindowForm *ui = Access::ui(w);
+    bool fileInfoShown = false;
+    const std::function<int()> read = [&]() -> int {
+        if (control == "processor")
+            return Access::processingMethod(w);
+        if (control == "volume")
+            return ui->horizontalSliderVolume->value();
+        if (control == "zoom")
+            return Access::plotWidth(w);
+        if (control == "live")
+            return ui->actionLivePlayback->isChecked();
+        return fileInfoShown;
+    };
+    if (control == "processor") {
+        (before == 1 ? ui->btnProcessorPV : ui->btnProcessorSOLA)->click();
+    } else if (control == "volume") {
+        type(ui->txtVolume, QString::number(before));
+    } else if (control == "zoom") {
+        Access::setPlotWidth(w, before);
+    } else if (control == "live") {
+        ui->actionLivePlayback->setChecked(before);
+    } else {
+        Access::infoLines(w) = QStringList{"Title: tone"};
+        Access::updateActions(w);
+        // The dialog is modal: seen and closed from its own loop.
+        QTimer::singleShot(0, &w, [&] {
+            FileInfoDialog *dialog = Access::fileInfoDialog(w);
+            fileInfoShown = dialog && dialog->isVisible();
+            if (dialog)
+                dialog->reject();
+        });
+    }
+    QCOMPARE(read(), before);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    QTest::keySequence(&w, key(qPrintable(keyText)));
+    QCOMPARE(read(), after);
+    if (control == "volume") {
+        QCOMPARE(ui->txtVolume->text(), QString::number(after));
+        QCOMPARE(Access::mainPlayer(w)->volume(), after);
+    }
+}
+
+// Alt and a letter opens a menu and picks an entry only where no other entry of that menu
+// has the letter: every entry has one of its own, also once Undo and Redo name an edit and
+// the recent files are listed (one with "&" in its name).
+void TestShortcuts::menuMnemonicsStayUniqueThroughEdits()
+{
+    const QString ampersand = dir.filePath("Rock & Roll.wav");
+    QVERIFY(writeWav8k(ampersand, 3));
+    MainWindow w;
+    QVERIFY(openActive(w, recording));
+    QVERIFY(openActive(w, ampersand));
+    MainWindowForm *ui = Access::ui(w);
+    QCOMPARE(ui->actionRecent1->text(), QString("&1 Rock && Roll.wav"));
+    QVERIFY(ui->actionRecent2->isVisible());
+    QStringList faults = mnemonicFaults(w.menuBar()->actions(), "menu bar");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+
+    Access::selectionStartMs(w) = 500.0;
+    Access::selectionEndMs(w) = 1000.0;
+    Access::updateActions(w);
+    ui->action_Delete_Selection->trigger();
+    QTRY_COMPARE(Access::historyIndex(w), 1);
+    QVERIFY(ui->action_Undo->text().endsWith("Delete"));
+    faults = mnemonicFaults(w.menuBar()->actions(), "after an edit");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+
+    ui->action_Undo->trigger();
+    QTRY_COMPARE(Access::historyIndex(w), 0);
+    QVERIFY(ui->action_Redo->text().endsWith("Delete"));
+    faults = mnemonicFaults(w.menuBar()->actions(), "after an undo");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+
+    ui->action_Redo->trigger();
+    QTRY_COMPARE(Access::historyIndex(w), 1);
+    faults = mnemonicFaults(w.menuBar()->actions(), "after a redo");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
 void TestShortcuts::controlKeys_data()
@@ -309,6 +484,38 @@ void TestShortcuts::loopKeyTurnsTheLoopOff()
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) < 1.6, 3000);
 }
 
+// Keyboard Shortcuts from the menu lists every action of the table by the name its menu
+// gives it, with its keys.
+void TestShortcuts::dialogListsEveryAction()
+{
+    MainWindow w;
+    QVERIFY(openActive(w, recording));
+    QStringList labels;
+    QStringList wrongKeys;
+    QTimer::singleShot(0, &w, [&] {
+        auto *dialog = w.findChild<ShortcutsDialog *>();
+        if (!dialog)
+            return;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            labels << label->text();
+        for (const KeyAction &entry : KeyBindings::table()) {
+            for (int slot = 0; slot < 2; ++slot) {
+                QKeySequenceEdit *edit = dialog->keyEdit(entry.name, slot);
+                if (!edit || edit->keySequence() != entry.defaults.value(slot))
+                    wrongKeys << entry.name + ":" + QString::number(slot);
+            }
+        }
+        dialog->reject();
+    });
+    action(w, "actionKeyboardShortcuts")->trigger();
+    QCOMPARE(wrongKeys, QStringList());
+    for (const char *label : {"PV Processor", "SOLA Processor", "Volume Down", "Volume Up", "Zoom In", "Zoom Out",
+                              "Live Playback", "View File Info", "Undo", "Play/Pause"})
+        QVERIFY2(labels.contains(label), label);
+    // None shown by its object name for want of a menu entry.
+    QCOMPARE(labels.filter(QRegularExpression("^action")), QStringList());
+}
+
 void TestShortcuts::dialogRefusesAKeyInUse_data()
 {
     QTest::addColumn<int>("slot");
@@ -367,7 +574,7 @@ void TestShortcuts::dialogChecksAKeyNotYetFinished()
 void TestShortcuts::dialogResetsAndClears()
 {
     KeyBindings changed;
-    changed.applyTexts({{"actionBack2s", "F13"}, {"action_Undo", "F2"}});
+    changed.applyTexts({{"actionBack2s", "F13"}, {"action_Undo", "F12"}});
     ShortcutsDialog dialog(changed, testLabels());
     dialog.show();
     QCOMPARE(dialog.keyEdit("actionBack2s", 0)->keySequence(), key("F13"));

@@ -127,6 +127,8 @@ private slots:
     void workFileNames();
     void replacedRendersAreReleased();
     void closeCleansTheWorkspace();
+    void closeRemovesTheEmptyWorkspace_data();
+    void closeRemovesTheEmptyWorkspace();
     void killedInstanceIsCleanedAtTheNextStart();
     void signalsEndLikeClosing_data();
     void signalsEndLikeClosing();
@@ -231,6 +233,44 @@ void TestShutdown::closeCleansTheWorkspace()
     delete w;
     other.kill();
     QVERIFY(other.waitForFinished());
+}
+
+void TestShutdown::closeRemovesTheEmptyWorkspace_data()
+{
+    QTest::addColumn<bool>("otherInstance");
+    QTest::newRow("alone") << false;
+    QTest::newRow("another instance's file in it") << true;
+}
+
+// The folder goes with the last instance's files; another's running files keep it.
+void TestShutdown::closeRemovesTheEmptyWorkspace()
+{
+    QFETCH(bool, otherInstance);
+    QProcess other;
+    other.start("sleep", {"60"});
+    QVERIFY(other.waitForStarted());
+
+    auto *w = new MainWindow;
+    const QString folder = Access::tempFolder(*w);
+    QVERIFY(folder.endsWith("/TRDVX"));
+    // What an earlier test left there.
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        QVERIFY(QFileInfo(folder + "/" + name).isDir() ? QDir(folder + "/" + name).removeRecursively()
+                                                         : QFile::remove(folder + "/" + name));
+    const QString othersFile = folder + "/" + QString::number(other.processId()) + "_0.wav";
+    if (otherInstance)
+        QVERIFY(QFile(othersFile).open(QIODevice::WriteOnly));
+    QVERIFY(Access::load(*w, input, true, false, false));
+    QVERIFY(QFileInfo::exists(Access::editStateFileName(*w, 0)));
+
+    w->show();
+    QVERIFY(w->close());
+    QCOMPARE(QFileInfo::exists(folder), otherInstance);
+    QCOMPARE(QFileInfo::exists(othersFile), otherInstance);
+    delete w;
+    other.kill();
+    QVERIFY(other.waitForFinished());
+    QFile::remove(othersFile);
 }
 
 void TestShutdown::killedInstanceIsCleanedAtTheNextStart()

@@ -63,6 +63,10 @@ void TestStartupChoice::choice()
     const StartupChoice choice = chooseStartupFile({path, dir.filePath("other.wav")}, "demo.wav");
     QCOMPARE(choice.path, opened ? path : QString("demo.wav"));
     QCOMPARE(choice.recentNotOpened, !opened);
+    // Only a regular file (or a link to one) is passed over for its size.
+    QCOMPARE(choice.recentTooLarge, !opened && (kind == "file" || kind == "file link"));
+    if (choice.recentTooLarge)
+        QVERIFY(size >= startupLimit(path));
 }
 
 QTEST_APPLESS_MAIN(TestStartupChoice)

@@ -188,8 +188,8 @@ void TestWavEdit::historyActionTexts()
         const char *redo;
         bool redoOn;
     };
-    for (const Row &row : {Row{2, "Undo Crop", true, "Redo", false}, Row{1, "Undo Delete", true, "Redo Crop", true},
-                           Row{0, "Undo", false, "Redo Delete", true}}) {
+    for (const Row &row : {Row{2, "&Undo Crop", true, "&Redo", false}, Row{1, "&Undo Delete", true, "&Redo Crop", true},
+                           Row{0, "&Undo", false, "&Redo Delete", true}}) {
         const HistoryActions a = historyActions(labels, row.index);
         QCOMPARE(a.undoText, QString(row.undo));
         QCOMPARE(a.undoEnabled, row.undoOn);
@@ -199,7 +199,7 @@ void TestWavEdit::historyActionTexts()
     QCOMPARE(undoTarget(0), 0);
     QCOMPARE(redoTarget(2, 2), 2);
     QCOMPARE(labelsAfterEdit(labels, 0, selectionEditLabel(false, true)), QStringList({"Cut"}));
-    QCOMPARE(historyActions({}, 0).redoText, QString("Redo"));
+    QCOMPARE(historyActions({}, 0).redoText, QString("&Redo"));
 }
 
 void TestWavEdit::editHistoryMoves()
@@ -213,7 +213,7 @@ void TestWavEdit::editHistoryMoves()
     QCOMPARE(history.index, 0);
     QCOMPARE(history.undoTarget(), 0);
     QCOMPARE(history.redoTarget(), 1);
-    QCOMPARE(history.actions().redoText, QString("Redo Delete"));
+    QCOMPARE(history.actions().redoText, QString("&Redo Delete"));
 
     // An edit after two undos: the redo tail goes.
     history.record("Paste");

@@ -67,6 +67,8 @@ private slots:
     void instancesByTheirProcesses();
     void creationTimeOfALinkIsItsOwn();
     void removeWorkFileNeverFollowsALink();
+    void emptyFolderRemoval_data();
+    void emptyFolderRemoval();
     void replacedFileIsFreedAfterItsName();
     void copyToWorkFile_data();
     void copyToWorkFile();
@@ -353,6 +355,47 @@ void TestWorkspace::removeWorkFileNeverFollowsALink()
     QVERIFY(removeWorkFile(dir.filePath("never there.wav")));
     QVERIFY(QDir(dir.path()).mkdir("sub"));
     QVERIFY(!removeWorkFile(dir.filePath("sub")));
+}
+
+void TestWorkspace::emptyFolderRemoval_data()
+{
+    // left: what is in the folder ("link" makes the folder a link to an empty one).
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("another instance's file") << "1_0.wav" << false;
+    QTest::newRow("a hidden file") << ".keep" << false;
+    QTest::newRow("a subfolder") << "sub/" << false;
+    QTest::newRow("a link to an empty folder") << "link" << false;
+}
+
+void TestWorkspace::emptyFolderRemoval()
+{
+    QFETCH(QString, left);
+    QFETCH(bool, removed);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("TRDVX");
+    const QString target = dir.filePath("elsewhere");
+    if (left == "link") {
+        QVERIFY(QDir().mkdir(target));
+        QVERIFY(QFile::link(target, folder));
+    } else {
+        QVERIFY(QDir().mkdir(folder));
+        if (left.endsWith('/'))
+            QVERIFY(QDir(folder).mkdir(left));
+        else if (!left.isEmpty())
+            QVERIFY(touch(folder + "/" + left));
+    }
+    QCOMPARE(removeWorkspaceFolderIfEmpty(folder), removed);
+    QCOMPARE(QFileInfo::exists(folder) || isSymLink(folder), !removed);
+    if (left == "link") {
+        QVERIFY(isSymLink(folder));
+        QVERIFY(QFileInfo(target).isDir());
+    } else if (!removed) {
+        QVERIFY(QFileInfo::exists(folder + "/" + left));
+    }
 }
 
 void TestWorkspace::copyToWorkFile_data()

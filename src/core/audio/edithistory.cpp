@@ -33,9 +33,10 @@ HistoryActions historyActions(const QStringList &labels, int index)
 {
     HistoryActions actions;
     actions.undoEnabled = index > 0 && index <= labels.size();
-    actions.undoText = actions.undoEnabled ? QStringLiteral("Undo ") + labels.at(index - 1) : QStringLiteral("Undo");
+    // The mnemonics stay on U and R whatever the edit is called.
+    actions.undoText = actions.undoEnabled ? QStringLiteral("&Undo ") + labels.at(index - 1) : QStringLiteral("&Undo");
     actions.redoEnabled = index >= 0 && index < labels.size();
-    actions.redoText = actions.redoEnabled ? QStringLiteral("Redo ") + labels.at(index) : QStringLiteral("Redo");
+    actions.redoText = actions.redoEnabled ? QStringLiteral("&Redo ") + labels.at(index) : QStringLiteral("&Redo");
     return actions;
 }
 

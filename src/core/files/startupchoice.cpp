@@ -4,16 +4,21 @@
 
 #include "core/files/localfilename.h"
 
+qint64 startupLimit(const QString &path)
+{
+    return path.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) ? startupLimitMp3 : startupLimitOther;
+}
+
 StartupChoice chooseStartupFile(const QStringList &recentFiles, const QString &demoFile)
 {
     if (recentFiles.isEmpty())
         return {demoFile, false};
     const QString &f = recentFiles.first();
-    const qint64 limit = f.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) ? startupLimitMp3
-                                                                                  : startupLimitOther;
     // The size of anything but a regular file says nothing about what reading it gives.
     struct stat st;
-    if (statFileName(f, &st) && S_ISREG(st.st_mode) && st.st_size < limit)
+    if (!statFileName(f, &st) || !S_ISREG(st.st_mode))
+        return {demoFile, true};
+    if (st.st_size < startupLimit(f))
         return {f, false};
-    return {demoFile, true};
+    return {demoFile, true, true};
 }

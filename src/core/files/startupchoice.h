@@ -13,7 +13,12 @@ struct StartupChoice {
     // The most recent file is not opened now: too large, or not a regular file (a named
     // pipe would hold the start up for good).
     bool recentNotOpened;
+    // Passed over for its size: it is a regular file of startupLimit() bytes or more.
+    bool recentTooLarge = false;
 };
+
+// The size below which path is opened at start: 25 MiB for an MP3, 100 MiB for the rest.
+qint64 startupLimit(const QString &path);
 
 // The most recent file when it is a regular file strictly below its limit, else the demo.
 StartupChoice chooseStartupFile(const QStringList &recentFiles, const QString &demoFile);

@@ -246,6 +246,11 @@ void removeLeftWorkFiles(const QString &folder, qint64 processId, const QDateTim
     cleanFolder(folder, processId, now, creationTime, alive, false);
 }
 
+bool removeWorkspaceFolderIfEmpty(const QString &folder)
+{
+    return ::rmdir(QFile::encodeName(folder).constData()) == 0;
+}
+
 void removeOwnWorkFilesExcept(const QString &folder, qint64 processId, const QString &kept)
 {
     forEachWorkFile(folder, [&](const QString &path, const QString &name) {

@@ -83,6 +83,11 @@ void removeLeftWorkFiles(const QString &folder, qint64 processId, const QDateTim
                          const CreationTimeSource &creationTime = fileCreationTime,
                          const ProcessAliveCheck &alive = processAlive);
 
+// Removes the workspace folder itself once nothing is left in it: a file of another
+// instance (or anything else) keeps it. rmdir() refuses a folder that is not empty and a
+// symbolic link, so neither a file nor a link's target is ever touched. True when removed.
+bool removeWorkspaceFolderIfEmpty(const QString &folder);
+
 // Removes this process's files from the folder except the one named `kept`: what belonged
 // to a recording that has been replaced.
 void removeOwnWorkFilesExcept(const QString &folder, qint64 processId, const QString &kept);

@@ -6,6 +6,9 @@
 
 #include "core/practice/practicemarks.h"
 
+// The volume of a window just opened, and so of a record never changed.
+constexpr int defaultVolumePercent = 75;
+
 // What is kept of one recording between sessions.
 struct PracticeRecord
 {
@@ -13,7 +16,7 @@ struct PracticeRecord
     int speedPercent = 100;
     double pitchSemitones = 0.0; // kept to one decimal
     int processingMethod = 1;    // 1 phase vocoder, 2 SOLA (processors.h)
-    int volume = 100;            // 0 to 100
+    int volume = defaultVolumePercent; // 0 to 100
     qint64 cursorMs = 0;
 
     bool operator==(const PracticeRecord &other) const;

@@ -29,6 +29,8 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("actionOpen", {"Ctrl+O"}),
         entry("action_Save", {"Ctrl+Shift+S"}),
         entry("action_Reset_Current", {"Ctrl+R"}),
+        entry("action_View_File_Info", {"Ctrl+I"}),
+        entry("actionLivePlayback", {"Ctrl+Shift+L"}),
         entry("actionQuit", {"Ctrl+Q"}),
         entry("action_Undo", {"Ctrl+Z"}),
         entry("action_Redo", {"Ctrl+Shift+Z"}),
@@ -44,6 +46,10 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("actionSaveLoop", {"Ctrl+L"}),
         entry("actionPreviousLoop", {"Ctrl+["}),
         entry("actionNextLoop", {"Ctrl+]"}),
+        // Qt's standard ZoomIn and ZoomOut keys (Ctrl++, Ctrl+-), and Ctrl+= for Ctrl++
+        // without Shift. Written out: the standard keys need a running QGuiApplication.
+        entry("actionZoomIn", {"Ctrl++", "Ctrl+="}),
+        entry("actionZoomOut", {"Ctrl+-"}),
         entry("actionPlayPause", {"Space"}),
         entry("actionSkipToStart", {"Home"}),
         entry("actionSkipToEnd", {"End"}),
@@ -61,6 +67,10 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("actionLoopStart", {"["}),
         entry("actionLoopEnd", {"]"}),
         entry("actionPracticeLoop", {"P"}),
+        entry("actionProcessorPV", {"F2"}),
+        entry("actionProcessorSOLA", {"F3"}),
+        entry("actionVolumeDown", {"Ctrl+Down"}),
+        entry("actionVolumeUp", {"Ctrl+Up"}),
         entry("action_About", {"F1"}),
     };
     return actions;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "gui/dialogs/aboutform.h"
@@ -77,6 +78,9 @@ void MainWindow::setUpWidgets()
     setUpPlotScrolling();
 
     ui->txtVolume->setValidator(new QIntValidator(0, 100, this));
+    // As a practice record never changed has it, so that opening a file leaves none behind.
+    ui->horizontalSliderVolume->setValue(defaultVolumePercent);
+    ui->txtVolume->setText(QString::number(defaultVolumePercent));
     ui->txtPlaybackPct->setValidator(new QIntValidator(0, 999, this));
     ui->txtPitchPct->setValidator(new PitchValidator(this));
 
@@ -113,6 +117,12 @@ QString MainWindow::startupFileFromSettings()
         // Not to be opened unasked; the user can still open it from the menu.
         actionState.offerFirstRecent = true;
     }
+    if (choice.recentTooLarge) {
+        const QString recent = config.recentFiles.first();
+        startupNote = tr("\"%1\" was not reopened at start: it is %2 MiB or larger. Open it from the File menu.")
+                          .arg(QFileInfo(recent).fileName())
+                          .arg(startupLimit(recent) / (1024 * 1024));
+    }
     refreshRecentMenu();
     return choice.path;
 }
@@ -130,6 +140,11 @@ void MainWindow::openAtStart(const QString &fileToOpen, const QString &startupFi
     }
     if (loadAudioFile(startupFile, true, false, false))
         restorePracticeRecord();
+    if (!startupNote.isEmpty()) {
+        // After what live playback has said about the audio output, if anything.
+        const QString before = statusBar()->currentMessage();
+        statusBar()->showMessage(before.isEmpty() ? startupNote : before + QLatin1Char(' ') + startupNote);
+    }
 }
 
 void MainWindow::connectActions()
@@ -235,6 +250,8 @@ void MainWindow::showUnexpectedError()
 
 void MainWindow::showAbout()
 {
-    aboutForm = new AboutForm(this);
+    // One for the window's life: a new one each time would stay in memory until it closes.
+    if (!aboutForm)
+        aboutForm = new AboutForm(this);
     aboutForm->exec();
 }

@@ -206,12 +206,19 @@ private:
     // Shortcuts, and every action's keys as config.ini has them.
     void setUpKeys();
     // An action of the window, in menu, whose keys work wherever the focus is in the window.
-    QAction *addWindowAction(QMenu *menu, const char *name, const char *text, std::function<void()> run);
+    QAction *addWindowAction(QMenu *menu, const char *name, const QString &text, std::function<void()> run);
     void addPlaybackActions(QMenu *menu);
+    // The processor buttons and the volume, in the Playback menu.
+    void addSoundActions(QMenu *menu);
+    // Zoom In and Zoom Out, in the View menu.
+    void addViewActions(QMenu *menu);
     void applyKeyBindings();
     void editKeyBindings();
     // Speed and pitch moved by a key, then processed as after a slider's move.
     void stepControls(int speedPercent, double pitchSemitones);
+    // The volume moved by a key, heard at once.
+    void stepVolume(int by);
+    static constexpr int volumeKeyStep = 5;
     // Loop Start and Loop End: one end of the selection at the cursor.
     void setLoopPoint(bool start);
 
@@ -417,6 +424,8 @@ private:
     QMessageBox messageBox;
     // The window is being built: messages wait until it is shown.
     bool building = true;
+    // Why the most recent file was not reopened at start, for the status bar.
+    QString startupNote;
     bool messagePending = false;
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
@@ -468,6 +477,8 @@ private:
     QTimer *practiceSaveTimer = nullptr;
     // Runs the box of a record not saved at close; tests answer it here instead of a modal loop.
     std::function<int(QMessageBox *)> practiceSaveFailureRunner;
+    QAction *zoomInAction = nullptr;
+    QAction *zoomOutAction = nullptr;
 
     PracticeRun *practice = nullptr;
     QAction *practiceAction = nullptr;

@@ -62,4 +62,9 @@ void MainWindow::updateActions()
 
     ui->btnZoomIn->setEnabled(actionState.canZoomIn);
     ui->btnZoomOut->setEnabled(actionState.canZoomOut);
+    // Made after the first calls, with the other keys' actions.
+    if (zoomInAction) {
+        zoomInAction->setEnabled(actionState.canZoomIn);
+        zoomOutAction->setEnabled(actionState.canZoomOut);
+    }
 }

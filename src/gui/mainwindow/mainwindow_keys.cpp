@@ -34,12 +34,18 @@ KeyBindings savedBindings(const SettingsValues &config)
 
 void MainWindow::setUpKeys()
 {
-    auto *playback = new QMenu(QStringLiteral("&Playback"), this);
+    auto *viewMenu = new QMenu(tr("&View"), this);
+    viewMenu->setObjectName(QStringLiteral("menu_View"));
+    menuBar()->insertMenu(ui->menu_Help->menuAction(), viewMenu);
+    addViewActions(viewMenu);
+
+    auto *playback = new QMenu(tr("&Playback"), this);
     playback->setObjectName(QStringLiteral("menu_Playback"));
     menuBar()->insertMenu(ui->menu_Help->menuAction(), playback);
     addPlaybackActions(playback);
+    addSoundActions(playback);
 
-    auto *shortcuts = new QAction(QStringLiteral("&Keyboard Shortcuts..."), this);
+    auto *shortcuts = new QAction(tr("&Keyboard Shortcuts..."), this);
     shortcuts->setObjectName(QStringLiteral("actionKeyboardShortcuts"));
     connect(shortcuts, &QAction::triggered, this, &MainWindow::editKeyBindings);
     ui->menu_Edit->addSeparator();
@@ -52,10 +58,10 @@ void MainWindow::setUpKeys()
     applyKeyBindings();
 }
 
-QAction *MainWindow::addWindowAction(QMenu *menu, const char *name, const char *text, std::function<void()> run)
+QAction *MainWindow::addWindowAction(QMenu *menu, const char *name, const QString &text, std::function<void()> run)
 {
     // In the window as well as in the menu: the keys work wherever the focus is in it.
-    auto *action = new QAction(QLatin1String(text), this);
+    auto *action = new QAction(text, this);
     action->setObjectName(QLatin1String(name));
     if (run)
         connect(action, &QAction::triggered, this, std::move(run));
@@ -66,27 +72,27 @@ QAction *MainWindow::addWindowAction(QMenu *menu, const char *name, const char *
 
 void MainWindow::addPlaybackActions(QMenu *menu)
 {
-    const auto add = [this, menu](const char *name, const char *text, std::function<void()> run) {
+    const auto add = [this, menu](const char *name, const QString &text, std::function<void()> run) {
         return addWindowAction(menu, name, text, std::move(run));
     };
-    add("actionPlayPause", "Play/Pause", [this] { on_btnPlay_clicked(); });
-    add("actionSkipToStart", "Skip to Start", [this] { on_btnStop_clicked(); });
-    add("actionSkipToEnd", "Skip to End", [this] { on_btnEnd_clicked(); });
+    add("actionPlayPause", tr("&Play/Pause"), [this] { on_btnPlay_clicked(); });
+    add("actionSkipToStart", tr("Skip to &Start"), [this] { on_btnStop_clicked(); });
+    add("actionSkipToEnd", tr("Skip to &End"), [this] { on_btnEnd_clicked(); });
     menu->addSeparator();
-    add("actionSlower1", "Slower by 1 %", [this] { stepControls(-1, 0.0); });
-    add("actionFaster1", "Faster by 1 %", [this] { stepControls(1, 0.0); });
-    add("actionSlower5", "Slower by 5 %", [this] { stepControls(-5, 0.0); });
-    add("actionFaster5", "Faster by 5 %", [this] { stepControls(5, 0.0); });
+    add("actionSlower1", tr("Slowe&r by 1 %"), [this] { stepControls(-1, 0.0); });
+    add("actionFaster1", tr("&Faster by 1 %"), [this] { stepControls(1, 0.0); });
+    add("actionSlower5", tr("Slower by &5 %"), [this] { stepControls(-5, 0.0); });
+    add("actionFaster5", tr("F&aster by 5 %"), [this] { stepControls(5, 0.0); });
     menu->addSeparator();
-    add("actionPitchDown1", "Pitch Down 1 Semitone", [this] { stepControls(0, -1.0); });
-    add("actionPitchUp1", "Pitch Up 1 Semitone", [this] { stepControls(0, 1.0); });
-    add("actionPitchDownTenth", "Pitch Down 0.1 Semitone", [this] { stepControls(0, -0.1); });
-    add("actionPitchUpTenth", "Pitch Up 0.1 Semitone", [this] { stepControls(0, 0.1); });
+    add("actionPitchDown1", tr("Pitch &Down 1 Semitone"), [this] { stepControls(0, -1.0); });
+    add("actionPitchUp1", tr("Pitch &Up 1 Semitone"), [this] { stepControls(0, 1.0); });
+    add("actionPitchDownTenth", tr("Pitch Down &0.1 Semitone"), [this] { stepControls(0, -0.1); });
+    add("actionPitchUpTenth", tr("Pitch Up 0.&1 Semitone"), [this] { stepControls(0, 0.1); });
     menu->addSeparator();
-    add("actionBack2s", "Back 2 Seconds", [this] { seekToMs(cursorRecordingMs() - 2000.0); });
-    add("actionBack5s", "Back 5 Seconds", [this] { seekToMs(cursorRecordingMs() - 5000.0); });
+    add("actionBack2s", tr("&Back 2 Seconds"), [this] { seekToMs(cursorRecordingMs() - 2000.0); });
+    add("actionBack5s", tr("Bac&k 5 Seconds"), [this] { seekToMs(cursorRecordingMs() - 5000.0); });
     menu->addSeparator();
-    QAction *loop = add("actionLoop", "Loop Selection", nullptr);
+    QAction *loop = add("actionLoop", tr("&Loop Selection"), nullptr);
     loop->setCheckable(true);
     loop->setChecked(view.loopSelection);
     connect(loop, &QAction::toggled, this, [this](bool on) {
@@ -94,9 +100,28 @@ void MainWindow::addPlaybackActions(QMenu *menu)
         if (session->isLive())
             syncLiveLoop();
     });
-    add("actionLoopStart", "Loop Start", [this] { setLoopPoint(true); });
-    add("actionLoopEnd", "Loop End", [this] { setLoopPoint(false); });
+    add("actionLoopStart", tr("Loop S&tart"), [this] { setLoopPoint(true); });
+    add("actionLoopEnd", tr("Loop E&nd"), [this] { setLoopPoint(false); });
     addPracticeAction(menu);
+}
+
+void MainWindow::addSoundActions(QMenu *menu)
+{
+    // Through the buttons, as a click chooses the processor.
+    menu->addSeparator();
+    addWindowAction(menu, "actionProcessorPV", tr("P&V Processor"), [this] { ui->btnProcessorPV->click(); });
+    addWindowAction(menu, "actionProcessorSOLA", tr("S&OLA Processor"), [this] { ui->btnProcessorSOLA->click(); });
+    menu->addSeparator();
+    addWindowAction(menu, "actionVolumeDown", tr("Volume Do&wn"), [this] { stepVolume(-volumeKeyStep); });
+    addWindowAction(menu, "actionVolumeUp", tr("Volu&me Up"), [this] { stepVolume(volumeKeyStep); });
+}
+
+void MainWindow::addViewActions(QMenu *menu)
+{
+    // Through the buttons, which are disabled at the zoom's limits.
+    zoomInAction = addWindowAction(menu, "actionZoomIn", tr("Zoom &In"), [this] { ui->btnZoomIn->click(); });
+    zoomOutAction = addWindowAction(menu, "actionZoomOut", tr("Zoom &Out"), [this] { ui->btnZoomOut->click(); });
+    updateActions();
 }
 
 void MainWindow::applyKeyBindings()
@@ -137,6 +162,16 @@ void MainWindow::stepControls(int speedPercent, double pitchSemitones)
     practiceSpeedTouched();
     // As at a slider's release: live playback hears it at once, else it is processed.
     processAudio(true);
+}
+
+void MainWindow::stepVolume(int by)
+{
+    const int volume = qBound(0, ui->horizontalSliderVolume->value() + by, 100);
+    if (volume == ui->horizontalSliderVolume->value())
+        return;
+    ui->horizontalSliderVolume->setValue(volume);
+    // As at the slider's release: the players hear it too.
+    session->setVolume(volume);
 }
 
 void MainWindow::setLoopPoint(bool start)

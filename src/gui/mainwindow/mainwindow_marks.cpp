@@ -11,16 +11,16 @@
 
 void MainWindow::setUpMarks()
 {
-    const auto add = [this](const char *name, const char *text, std::function<void()> run) {
+    const auto add = [this](const char *name, const QString &text, std::function<void()> run) {
         return addWindowAction(ui->menu_Edit, name, text, std::move(run));
     };
     ui->menu_Edit->addSeparator();
-    add("actionAddMarker", "Add &Marker", [this] { addMarker(); });
-    add("actionPreviousMarker", "Previous Marker", [this] { moveToMarker(false); });
-    add("actionNextMarker", "Next Marker", [this] { moveToMarker(true); });
-    add("actionSaveLoop", "Save &Loop...", [this] { saveLoop(); });
-    add("actionPreviousLoop", "Previous Loop", [this] { stepLoop(-1); });
-    add("actionNextLoop", "Next Loop", [this] { stepLoop(1); });
+    add("actionAddMarker", tr("Add &Marker"), [this] { addMarker(); });
+    add("actionPreviousMarker", tr("Pre&vious Marker"), [this] { moveToMarker(false); });
+    add("actionNextMarker", tr("&Next Marker"), [this] { moveToMarker(true); });
+    add("actionSaveLoop", tr("Save &Loop..."), [this] { saveLoop(); });
+    add("actionPreviousLoop", tr("Prev&ious Loop"), [this] { stepLoop(-1); });
+    add("actionNextLoop", tr("Ne&xt Loop"), [this] { stepLoop(1); });
 
     // One row at the foot of the form, and the status bar below it: the window grows by
     // both, so that the form keeps the height it is drawn for.
@@ -32,7 +32,7 @@ void MainWindow::setUpMarks()
     setMinimumHeight(minimumHeight() + row + status);
     setMaximumHeight(maximumHeight() + row + status);
     resize(width(), minimumHeight());
-    auto *shown = new QAction(QStringLiteral("Loops and Markers"), this);
+    auto *shown = new QAction(tr("Loop&s and Markers"), this);
     shown->setObjectName(QStringLiteral("actionShowMarks"));
     shown->setCheckable(true);
     shown->setChecked(true);

@@ -10,8 +10,9 @@
 
 namespace {
 
-const char *const startText = "Practice Loop...";
-const char *const stopText = "Stop Practice Loop";
+// The same mnemonic in both, so that the key in the menu stays put.
+const char *const startText = QT_TRANSLATE_NOOP("MainWindow", "Pra&ctice Loop...");
+const char *const stopText = QT_TRANSLATE_NOOP("MainWindow", "Stop Pra&ctice Loop");
 
 } // namespace
 
@@ -25,7 +26,7 @@ void MainWindow::addPracticeAction(QMenu *menu)
     });
     connect(session, &PlaybackSession::liveLoopWrapped, this, &MainWindow::practiceLoopWrapped);
 
-    practiceAction = addWindowAction(menu, "actionPracticeLoop", startText, [this] { togglePracticeLoop(); });
+    practiceAction = addWindowAction(menu, "actionPracticeLoop", tr(startText), [this] { togglePracticeLoop(); });
 }
 
 void MainWindow::togglePracticeLoop()
@@ -54,7 +55,7 @@ void MainWindow::startPracticeLoop(const PracticeSchedule &schedule)
             loop->setChecked(true);
     }
     session->setLiveCountIn(schedule.countIn());
-    practiceAction->setText(QLatin1String(stopText));
+    practiceAction->setText(tr(stopText));
     view.cursorMs = view.selectionStartMs;
     practice->start(schedule);
     if (!practice->isRunning())
@@ -119,6 +120,6 @@ void MainWindow::finishPracticeLoop(const QString &message)
 {
     practice->stop();
     session->setLiveCountIn(0);
-    practiceAction->setText(QLatin1String(startText));
+    practiceAction->setText(tr(startText));
     statusBar()->showMessage(message);
 }

@@ -42,10 +42,13 @@ void MainWindow::refreshRecentMenu()
                                 ui->actionRecent5};
     for (int i = 0; i < 5; ++i) {
         if (i < config.recentFiles.size()) {
-            // The name to open, which may hold bytes that are not text, and the name as shown.
+            // The name to open, which may hold bytes that are not text, and the name as shown:
+            // numbered for a mnemonic of its own, a "&" of the name shown, not taken for one.
             const QString &name = config.recentFiles.at(i);
+            QString shown = fileNameOf(displayedFileName(name));
+            shown.replace(QLatin1Char('&'), QLatin1String("&&"));
             actions[i]->setData(name);
-            actions[i]->setText(fileNameOf(displayedFileName(name)));
+            actions[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
             actions[i]->setToolTip(displayedFileName(name));
             actions[i]->setVisible(true);
         } else {

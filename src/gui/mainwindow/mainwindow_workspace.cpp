@@ -16,7 +16,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A render must not write on once the workspace is cleaned.
     session->killRender();
     const QDateTime now = QDateTime::currentDateTime();
-    cleanWorkspace(workspace.folder(), workspace.processId(), now);
+    const QString folder = workspace.folder();
+    cleanWorkspace(folder, workspace.processId(), now);
+    // Another instance's files keep it; that instance makes it again if it is gone.
+    removeWorkspaceFolderIfEmpty(folder);
     event->accept();
     // Message boxes go with the window; one left open would keep the program running.
     // This one's own box is its child; the tools' boxes are windows of their own.
