@@ -106,7 +106,7 @@ void TestProcessorInput::onlySolaOnNonIntegerGetsACopy()
         QVERIFY(QFile::exists(copyPath));
         const ToolCommand c = in.copyCommand();
         QCOMPARE(c.program, QString("ffmpeg"));
-        QCOMPARE(c.arguments, QStringList({"-y", "-i", input, "-vn", "-c:a", "pcm_s32le", copyPath}));
+        QCOMPARE(c.arguments, QStringList({"-y", "-i", input, "-vn", "-c:a", "pcm_s32le", "-rf64", "auto", copyPath}));
     }
     QVERIFY(!QFile::exists(copyPath));
 }

@@ -204,9 +204,12 @@ void TestWavFile::probeOfHugeFiles_data()
 
     const quint64 gib = quint64(1) << 30;
     QTest::newRow("4 GiB of zero bytes") << ChunkSizes{} << false;
-    QTest::newRow("data of 3 GiB") << ChunkSizes{{"data", 3 * gib}} << false;
+    // The samples are never held whole: their size is no reason to refuse a file.
+    QTest::newRow("data of 3 GiB") << ChunkSizes{{"data", 3 * gib}} << true;
     QTest::newRow("two data chunks of 1.5 GiB")
-        << ChunkSizes{{"data", 3 * gib / 2}, {"data", 3 * gib / 2}} << false;
+        << ChunkSizes{{"data", 3 * gib / 2}, {"data", 3 * gib / 2}} << true;
+    // Every other chunk is.
+    QTest::newRow("LIST of 3 GiB") << ChunkSizes{{"LIST", 3 * gib}, {"data", 100}} << false;
     QTest::newRow("over 4 GiB in all") << ChunkSizes{{"JUNK", 2 * gib - 4096}, {"JUNK", 2 * gib - 4096},
                                                       {"data", 1 * gib}}
                                        << false;

@@ -71,6 +71,8 @@ void ProcessThread::run()
     problem.clear();
     const double inputSeconds = wavFileSeconds(jobInput);
     problem = processorInputProblem(inputSeconds);
+    if (problem.isEmpty())
+        problem = processorLimitProblem(jobMethod, jobInput);
     if (!problem.isEmpty())
         return;
     // The same generous limit as in the foreground: a tool that never ends is stopped.
