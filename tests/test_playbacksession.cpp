@@ -24,6 +24,7 @@ class TestPlaybackSession : public QObject
 private slots:
     void liveSourceReadsEveryDataChunk();
     void liveSourceReadsRf64();
+    void playerNeverGivenRf64OverFourGiB();
     void playerReadsOddDataEvened_data();
     void playerReadsOddDataEvened();
     void initTestCase();
@@ -339,6 +340,31 @@ void TestPlaybackSession::liveSourceReadsRf64()
         QCOMPARE(frames.at(2 * i), float(qint16(n * 7) / 32768.0));
         QCOMPARE(frames.at(2 * i + 1), float(qint16(-n / 3) / 32768.0));
     }
+}
+
+// GStreamer's wavparse aborts the process on an RF64 file over 4 GiB: the media player is
+// never given one (sparse here: only the headers take room). Smaller ones it plays.
+void TestPlaybackSession::playerNeverGivenRf64OverFourGiB()
+{
+    using namespace wavbytes;
+    QTemporaryDir dir;
+    const QString small = dir.filePath("small.wav");
+    const QByteArray d = pattern(4000);
+    QVERIFY(writeBytes(small, rf64(chunk("fmt ", fmtData(1, 2, 8000, 16)) + rf64DataChunk(d), 4000, 1000)));
+    QVERIFY(PlayableWav::playerTakes(small));
+    QVERIFY(writeBytes(dir.filePath("riff.wav"), simpleWav(1, 8000, 8, d)));
+    QVERIFY(PlayableWav::playerTakes(dir.filePath("riff.wav")));
+
+    const qint64 dataSize = qint64(5) << 30;
+    const QString huge = dir.filePath("huge.wav");
+    QFile f(huge);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.write(rf64(chunk("fmt ", fmtData(1, 2, 44100, 16)) + "data" + le32(0xFFFFFFFFu), dataSize, dataSize / 4))
+            > 0);
+    QVERIFY(f.resize(f.size() + dataSize));
+    f.close();
+    QVERIFY(!PlayableWav::playerTakes(huge));
+    QVERIFY(QFile::remove(huge));
 }
 
 QTEST_GUILESS_MAIN(TestPlaybackSession)

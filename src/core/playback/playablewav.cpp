@@ -60,6 +60,15 @@ std::unique_ptr<PlayableWav> PlayableWav::forPlayer(const QString &path)
     return device;
 }
 
+bool PlayableWav::playerTakes(const QString &path)
+{
+    QFile file(path);
+    WavContainer container;
+    if (!file.open(QIODevice::ReadOnly) || !readWavContainer(file, &container))
+        return true;
+    return !container.rf64 || file.size() <= qint64(0xFFFFFFFFu);
+}
+
 qint64 PlayableWav::size() const
 {
     return head.size() + dataSize + tail.size();
