@@ -143,11 +143,11 @@ double fractionFrom(const char *p)
     return v / 65533.0 * 1.5 - 0.25;
 }
 
-QString checkRange(const DataRange &range, quint32 size, int frame)
+QString checkRange(const DataRange &range, quint64 size, int frame)
 {
     FUZZ_CHECK(range.start <= range.end && range.end <= size);
     if (frame > 0)
-        FUZZ_CHECK(range.start % quint32(frame) == 0 && range.end % quint32(frame) == 0);
+        FUZZ_CHECK(range.start % quint64(frame) == 0 && range.end % quint64(frame) == 0);
     return QString();
 }
 
@@ -163,8 +163,8 @@ QString checkInsert(const WavFile &file, double fraction, const QByteArray &audi
     }
     FUZZ_CHECK(ok);
     const int inserted = audio.size() - audio.size() % frame;
-    const quint32 pos = frameAlignedOffset(quint32(data.size()), fraction, frame);
-    FUZZ_CHECK(pos <= quint32(data.size()) && pos % quint32(frame) == 0);
+    const quint64 pos = frameAlignedOffset(quint64(data.size()), fraction, frame);
+    FUZZ_CHECK(pos <= quint64(data.size()) && pos % quint64(frame) == 0);
     const QByteArray expected = data.left(int(pos)) + audio.left(inserted) + data.mid(int(pos));
     FUZZ_CHECK(pasted.dataChunk().data() == expected);
     FUZZ_CHECK(pasted.riffSize() == file.riffSize() + quint32(inserted));

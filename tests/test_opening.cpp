@@ -411,12 +411,12 @@ void TestOpening::hugeFilesRefusedBeforeTheCopy_data()
     // No WAV file: ffmpeg finds no audio in it and gives up at once.
     const QString noAudio = "\"%1\" holds no audio that can be read.";
     QTest::newRow("4 GiB of zero bytes") << "zeros.wav" << QByteArray() << noAudio;
-    // A data chunk of 3 GiB: more than the reader takes.
-    QTest::newRow("WAV of 3 GiB") << "huge.wav"
-                                  << wavbytes::riff(wavbytes::chunk("fmt ", wavbytes::fmtData(1, 1, 8000, 8))
-                                                        + "data" + wavbytes::le32(3u << 30),
-                                                    0xFFFFFFFFu)
-                                  << "Error reading temp (wav) file.";
+    // A tag chunk of 3 GiB: more than the reader holds (the samples it never holds whole).
+    QTest::newRow("WAV with a LIST of 3 GiB")
+        << "huge.wav"
+        << wavbytes::riff(wavbytes::chunk("fmt ", wavbytes::fmtData(1, 1, 8000, 8)) + "LIST" + wavbytes::le32(3u << 30),
+                          0xFFFFFFFFu)
+        << "Error reading temp (wav) file.";
     QTest::newRow("unknown type, 4 GiB of zero bytes") << "zeros.raw" << QByteArray() << noAudio;
 }
 

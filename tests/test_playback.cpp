@@ -24,6 +24,7 @@ private slots:
     void wheelDoesNotScrollWhilePlaying();
     void playsTheProcessedFileAtItsTimeScale();
     void noSoundServerFallsBackToFiles();
+    void playsOddSizedSamples_data();
     void playsOddSizedSamples();
 
 private:
@@ -268,12 +269,26 @@ void TestPlayback::noSoundServerFallsBackToFiles()
     QVERIFY(QFile::remove(fixtures::configPath()));
 }
 
+void TestPlayback::playsOddSizedSamples_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray odd = wavbytes::pattern(2 * 8000 + 1);
+    const QByteArray even = wavbytes::pattern(2 * 8000 * 2);
+    const QByteArray fmt8 = wavbytes::chunk("fmt ", wavbytes::fmtData(1, 1, 8000, 8));
+    const QByteArray fmt16 = wavbytes::chunk("fmt ", wavbytes::fmtData(1, 1, 8000, 16));
+    QTest::newRow("RIFF, odd") << wavbytes::simpleWav(1, 8000, 8, odd);
+    // A state over the WAV size limit is RF64, which GStreamer reads as it is.
+    QTest::newRow("RF64, odd") << wavbytes::rf64(fmt8 + wavbytes::rf64DataChunk(odd), odd.size(), odd.size());
+    QTest::newRow("RF64, even") << wavbytes::rf64(fmt16 + wavbytes::rf64DataChunk(even), even.size(), even.size() / 2);
+}
+
 // GStreamer takes a data chunk of odd size as empty: 8-bit mono with an odd number of
 // frames must still play through the players.
 void TestPlayback::playsOddSizedSamples()
 {
+    QFETCH(QByteArray, file);
     const QString path = dir.filePath("odd frames.wav");
-    QVERIFY(wavbytes::writeBytes(path, wavbytes::simpleWav(1, 8000, 8, wavbytes::pattern(2 * 8000 + 1))));
+    QVERIFY(wavbytes::writeBytes(path, file));
     MainWindow w;
     QVERIFY(openShown(w, path));
     QVERIFY(!Access::session(w)->isLive());

@@ -14,6 +14,7 @@
 #include "wavbytes.h"
 #include "core/playback/livesource.h"
 #include "core/playback/playablewav.h"
+#include "core/audio/wavfile.h"
 
 using State = PlaybackSession::State;
 
@@ -23,6 +24,8 @@ class TestPlaybackSession : public QObject
 
 private slots:
     void liveSourceReadsEveryDataChunk();
+    void liveSourceReadsRf64();
+    void playerNeverGivenRf64OverFourGiB();
     void playerReadsOddDataEvened_data();
     void playerReadsOddDataEvened();
     void initTestCase();
@@ -57,6 +60,9 @@ void TestPlaybackSession::playerReadsOddDataEvened_data()
         << riff(fmt8 + chunk("data", odd8 + char(0x80)));
     QTest::newRow("24-bit mono, odd frames") << riff(fmt24 + chunk("data", odd24))
                                              << riff(fmt24 + chunk("data", odd24 + QByteArray(3, '\0')));
+    // RF64 keeps its sizes in ds64: those are evened, the fields of 0xFFFFFFFF stay.
+    QTest::newRow("8-bit mono, odd frames, RF64") << rf64(fmt8 + rf64DataChunk(odd8), 8001, 8001)
+                                                  << rf64(fmt8 + rf64DataChunk(odd8 + char(0x80)), 8002, 8001);
     QTest::newRow("8-bit mono, even frames") << simpleWav(1, 8000, 8, pattern(8000)) << QByteArray();
     QTest::newRow("16-bit stereo") << simpleWav(2, 8000, 16, pattern(4 * 801)) << QByteArray();
     QTest::newRow("not a WAV file") << QByteArray("ID3 odd.") << QByteArray();
@@ -347,6 +353,61 @@ void TestPlaybackSession::liveSourceReadsEveryDataChunk()
     QVERIFY(wavbytes::writeBytes(path, "RIFF, but no wave"));
     QVERIFY(!source.open(path, &reason));
     QVERIFY(reason.contains(path));
+}
+
+// A state over the WAV size limit is RF64; the live source streams it as any other.
+void TestPlaybackSession::liveSourceReadsRf64()
+{
+    QTemporaryDir dir;
+    setWavSizeLimitForTests(qint64(1) << 20);
+    QByteArray data;
+    for (int i = 0; i < 441000; ++i)
+        data += wavbytes::le16(quint16(qint16(i * 7))) + wavbytes::le16(quint16(qint16(-i / 3)));
+    const QString path = dir.filePath("long.wav");
+    const WavFile file(0, 1, 2, 44100, 176400, 4, 16, {WavChunk("data", data)});
+    const bool written = writeWavFile(file.withData(data), path);
+    setWavSizeLimitForTests(0);
+    QVERIFY(written);
+    QCOMPARE(wavbytes::readBytes(path).left(4), QByteArray("RF64"));
+
+    LiveSource source;
+    QString reason;
+    QVERIFY2(source.open(path, &reason), qPrintable(reason));
+    QCOMPARE(source.frames(), qint64(441000));
+    QCOMPARE(source.sampleRate(), 44100);
+    source.seek(440000);
+    QVector<float> frames(2 * 2000);
+    QCOMPARE(source.read(frames.data(), 2000), 1000);
+    for (int i = 0; i < 1000; ++i) {
+        const int n = 440000 + i;
+        QCOMPARE(frames.at(2 * i), float(qint16(n * 7) / 32768.0));
+        QCOMPARE(frames.at(2 * i + 1), float(qint16(-n / 3) / 32768.0));
+    }
+}
+
+// GStreamer's wavparse aborts the process on an RF64 file over 4 GiB: the media player is
+// never given one (sparse here: only the headers take room). Smaller ones it plays.
+void TestPlaybackSession::playerNeverGivenRf64OverFourGiB()
+{
+    using namespace wavbytes;
+    QTemporaryDir dir;
+    const QString small = dir.filePath("small.wav");
+    const QByteArray d = pattern(4000);
+    QVERIFY(writeBytes(small, rf64(chunk("fmt ", fmtData(1, 2, 8000, 16)) + rf64DataChunk(d), 4000, 1000)));
+    QVERIFY(PlayableWav::playerTakes(small));
+    QVERIFY(writeBytes(dir.filePath("riff.wav"), simpleWav(1, 8000, 8, d)));
+    QVERIFY(PlayableWav::playerTakes(dir.filePath("riff.wav")));
+
+    const qint64 dataSize = qint64(5) << 30;
+    const QString huge = dir.filePath("huge.wav");
+    QFile f(huge);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.write(rf64(chunk("fmt ", fmtData(1, 2, 44100, 16)) + "data" + le32(0xFFFFFFFFu), dataSize, dataSize / 4))
+            > 0);
+    QVERIFY(f.resize(f.size() + dataSize));
+    f.close();
+    QVERIFY(!PlayableWav::playerTakes(huge));
+    QVERIFY(QFile::remove(huge));
 }
 
 QTEST_GUILESS_MAIN(TestPlaybackSession)

@@ -158,7 +158,7 @@ void TestProcessing::wholeOrSnippet()
     QVERIFY(Access::isRunFile(w, processed, "_ps_", 0));
     const QList<QStringList> cuts = tools.callsOf("ffmpeg");
     QCOMPARE(cuts.size(), 1);
-    QCOMPARE(cuts[0].mid(cuts[0].size() - 3), QStringList({"-i", current, cut}));
+    QCOMPARE(cuts[0].mid(cuts[0].size() - 5), QStringList({"-i", current, "-rf64", "auto", cut}));
     QVERIFY(Access::snippetActive(w));
     QVERIFY(Access::snippetPlayer(w));
     QCOMPARE(Access::snippetPlayer(w)->volume(), ui->horizontalSliderVolume->value());

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include "core/audio/wavfile.h"
 #include "core/processing/processorinput.h"
 #include "core/processing/processthread.h"
 #include "tonecheck.h"
@@ -18,6 +19,7 @@ class TestProcessorInput : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup() { setWavSizeLimitForTests(0); }
     void coding_data();
     void coding();
     void onlySolaOnNonIntegerGetsACopy_data();
@@ -25,6 +27,8 @@ private slots:
     void floatThroughSolaRender_data();
     void floatThroughSolaRender();
     void killedDuringTheCopyFails();
+    void rf64OnlyToWhatReadsIt_data();
+    void rf64OnlyToWhatReadsIt();
 
 private:
     QTemporaryDir dir;
@@ -106,7 +110,7 @@ void TestProcessorInput::onlySolaOnNonIntegerGetsACopy()
         QVERIFY(QFile::exists(copyPath));
         const ToolCommand c = in.copyCommand();
         QCOMPARE(c.program, QString("ffmpeg"));
-        QCOMPARE(c.arguments, QStringList({"-y", "-i", input, "-vn", "-c:a", "pcm_s32le", copyPath}));
+        QCOMPARE(c.arguments, QStringList({"-y", "-i", input, "-vn", "-c:a", "pcm_s32le", "-rf64", "auto", copyPath}));
     }
     QVERIFY(!QFile::exists(copyPath));
 }
@@ -159,6 +163,55 @@ void TestProcessorInput::killedDuringTheCopyFails()
     QVERIFY(render.wasKilled());
     // The processor never started on a copy that was not made.
     QVERIFY(!QFile::exists(tools.filePath("sola.log")));
+}
+
+void TestProcessorInput::rf64OnlyToWhatReadsIt_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("rf64");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("PV on RF64") << 1 << true << true;
+    QTest::newRow("SOLA on RF64") << 2 << true << false;
+    QTest::newRow("SOLA on RIFF") << 2 << false << true;
+}
+
+// rubberband (libsndfile) reads RF64; soundstretch's own reader does not, so a recording over
+// the WAV size limit (lowered to 1 MiB here) is refused before it starts, naming the limit.
+void TestProcessorInput::rf64OnlyToWhatReadsIt()
+{
+    QFETCH(int, method);
+    QFETCH(bool, rf64);
+    QFETCH(bool, runs);
+    const QString tone = dir.filePath("long.wav");
+    QVERIFY(fixtures::makeTone(tone, 30, 22050, 1));
+    WavFile file;
+    QVERIFY(readWavFile(tone, &file));
+    const QString input = dir.filePath("state.wav");
+    // The limit stays lowered for the run: the message names it.
+    setWavSizeLimitForTests(rf64 ? qint64(1) << 20 : 0);
+    QVERIFY(writeWavFile(file, input));
+    QCOMPARE(wavbytes::readBytes(input).left(4), QByteArray(rf64 ? "RF64" : "RIFF"));
+    if (rf64) {
+        // The real soundstretch fails on it, late and without saying why.
+        QProcess sola;
+        sola.start(fixtures::realTool("soundstretch"), {input, dir.filePath("direct.wav"), "-tempo=50"});
+        QVERIFY(sola.waitForFinished(60000));
+        QVERIFY(sola.exitStatus() != QProcess::NormalExit || sola.exitCode() != 0);
+    }
+
+    const QString output = dir.filePath(QStringLiteral("out-%1.wav").arg(QTest::currentDataTag()));
+    ProcessThread render;
+    QSignalSpy finished(&render, &QThread::finished);
+    render.startJob(method, 100, 12.0, input, output);
+    QVERIFY(finished.wait(60000) || render.isFinished());
+    QCOMPARE(render.succeeded(), runs);
+    if (runs) {
+        QVERIFY(qAbs(fixtures::durationOf(output) - 30.0) < 0.1);
+        return;
+    }
+    QCOMPARE(render.failureReason(), QString("soundstretch cannot read a recording over the WAV size limit of 1 MiB, "
+                                             "as this one is; choose another processor or turn on Live Playback"));
+    QVERIFY(!QFile::exists(output));
 }
 
 QTEST_GUILESS_MAIN(TestProcessorInput)

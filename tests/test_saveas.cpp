@@ -19,6 +19,7 @@
 
 #include "gui/mainwindow/mainwindow.h"
 #include "core/processing/processthread.h"
+#include "core/audio/wavfile.h"
 #include "core/files/localfilename.h"
 #include "core/files/startupchoice.h"
 #include "core/processing/savetarget.h"
@@ -196,6 +197,7 @@ private slots:
     void waitsForTheRender();
     void cancelledWaitLeavesTheRender();
     void askedAboutTheFinalName();
+    void longRecordingAsRf64();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
     void failureSaysWhy_data();
@@ -886,6 +888,68 @@ void TestSaveAs::refusedWhenTheControlsSayOtherwise()
     Access::ui(w)->txtPitchPct->setText("0");
     Access::ui(w)->action_Save->trigger();
     QVERIFY(ran);
+}
+
+// With the WAV size limit lowered to 1 MiB, ten seconds of stereo at 44.1 kHz (1.7 MB) are
+// a long recording: decoded on opening, edited into RF64 states, saved through the converter
+// and as WAV, and the RF64 WAV saved opens again as it is.
+void TestSaveAs::longRecordingAsRf64()
+{
+    struct Limit
+    {
+        Limit() { setWavSizeLimitForTests(qint64(1) << 20); }
+        ~Limit() { setWavSizeLimitForTests(0); }
+    } limit;
+    const QString flac = dir.filePath("long.flac");
+    QProcess ffmpeg;
+    ffmpeg.start(fixtures::realTool("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=f=440:r=44100:d=10",
+                                                 "-ac", "2", "-c:a", "flac", flac});
+    QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+
+    MainWindow w;
+    MainWindowForm *ui = Access::ui(w);
+    Access::openFile(w, flac);
+    QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
+    QCOMPARE(Access::durationMs(w), 10000);
+    auto stateKind = [&] { return readBytes(Access::currentWavPath(w)).left(4); };
+
+    Access::selectionStartMs(w) = 2000;
+    Access::selectionEndMs(w) = 3000;
+    ui->action_Delete_Selection->trigger();
+    QCOMPARE(Access::durationMs(w), 9000);
+    QCOMPARE(stateKind(), QByteArray("RF64"));
+    ui->action_Undo->trigger();
+    QCOMPARE(Access::durationMs(w), 10000);
+
+    Access::selectionStartMs(w) = 0;
+    Access::selectionEndMs(w) = 1000;
+    ui->action_Copy->trigger();
+    Access::cursorMs(w) = 5000;
+    ui->action_Paste->trigger();
+    QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
+    QCOMPARE(Access::durationMs(w), 11000);
+    QCOMPARE(stateKind(), QByteArray("RF64"));
+    WavFile pasted;
+    QVERIFY(readWavFile(Access::currentWavPath(w), &pasted));
+    const QByteArray samples = pasted.dataChunk().data();
+    QCOMPARE(samples.mid(5 * 176400, 176400), samples.left(176400));
+
+    // Through the converter, and as WAV: the state's bytes.
+    Access::setSaveDialogRunner(w, typeAndSave("MP3 files (*.mp3)", "long.mp3", out.path()));
+    ui->action_Save->trigger();
+    QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
+    QCOMPARE(formatOf(out.filePath("long.mp3")), QString("mp3"));
+    QVERIFY(qAbs(fixtures::durationOf(out.filePath("long.mp3")) - 11.0) < 0.1);
+    Access::setSaveDialogRunner(w, typeAndSave("Wave files (*.wav)", "long.wav", out.path()));
+    ui->action_Save->trigger();
+    QCOMPARE(readBytes(out.filePath("long.wav")), readBytes(Access::currentWavPath(w)));
+
+    // An RF64 file of plain samples is copied as it is.
+    Access::openFile(w, out.filePath("long.wav"));
+    QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
+    QCOMPARE(Access::durationMs(w), 11000);
+    QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, 0));
+    QCOMPARE(readBytes(Access::currentWavPath(w)), readBytes(out.filePath("long.wav")));
 }
 
 QTEST_MAIN(TestSaveAs)

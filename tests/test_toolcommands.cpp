@@ -40,25 +40,37 @@ void TestToolCommands::numberText()
 
 void TestToolCommands::converter_data()
 {
+    QTest::addColumn<QString>("out");
     QTest::addColumn<double>("start");
     QTest::addColumn<double>("length");
     QTest::addColumn<QStringList>("arguments");
 
     const QString in = "/tmp/my music/in file.mp3";
     const QString out = "/tmp/TRDVX/12_0.wav";
-    QTest::newRow("whole file") << 0.0 << 0.0 << QStringList{"-i", in, out};
-    QTest::newRow("negative start and length") << -1.0 << -2.0 << QStringList{"-i", in, out};
-    QTest::newRow("snippet to the end") << 83.25 << 0.0 << QStringList{"-ss", "83.25", "-i", in, out};
-    QTest::newRow("snippet from the start") << 0.0 << 30.0 << QStringList{"-t", "30", "-i", in, out};
-    QTest::newRow("snippet") << 9.0 << 123.4567 << QStringList{"-ss", "9", "-t", "123.457", "-i", in, out};
+    // A WAV output over 4 GiB comes out as RF64 rather than cut short.
+    const QStringList rf64 = {"-rf64", "auto"};
+    QTest::newRow("whole file") << out << 0.0 << 0.0 << QStringList{"-i", in} + rf64 + QStringList{out};
+    QTest::newRow("negative start and length")
+        << out << -1.0 << -2.0 << QStringList{"-i", in} + rf64 + QStringList{out};
+    QTest::newRow("snippet to the end")
+        << out << 83.25 << 0.0 << QStringList{"-ss", "83.25", "-i", in} + rf64 + QStringList{out};
+    QTest::newRow("snippet from the start")
+        << out << 0.0 << 30.0 << QStringList{"-t", "30", "-i", in} + rf64 + QStringList{out};
+    QTest::newRow("snippet")
+        << out << 9.0 << 123.4567 << QStringList{"-ss", "9", "-t", "123.457", "-i", in} + rf64 + QStringList{out};
+    // Other muxers refuse the option.
+    QTest::newRow("to MP3") << "/tmp/out.mp3" << 0.0 << 0.0 << QStringList{"-i", in, "/tmp/out.mp3"};
+    QTest::newRow("to WAV in capitals")
+        << "/tmp/OUT.WAV" << 0.0 << 0.0 << QStringList{"-i", in} + rf64 + QStringList{"/tmp/OUT.WAV"};
 }
 
 void TestToolCommands::converter()
 {
+    QFETCH(QString, out);
     QFETCH(double, start);
     QFETCH(double, length);
     QFETCH(QStringList, arguments);
-    const ToolCommand command = converterCommand("/tmp/my music/in file.mp3", "/tmp/TRDVX/12_0.wav", start, length);
+    const ToolCommand command = converterCommand("/tmp/my music/in file.mp3", out, start, length);
     QCOMPARE(command.program, QString("ffmpeg"));
     QCOMPARE(command.arguments, arguments);
 }

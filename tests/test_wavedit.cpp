@@ -18,6 +18,7 @@ class TestWavEdit : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { setWavSizeLimitForTests(0); }
     void alignedOffset_data();
     void alignedOffset();
     void selectionNeverReversed();
@@ -25,6 +26,8 @@ private slots:
     void editsOnDisk_data();
     void editsOnDisk();
     void editOnDiskFailures();
+    void editsOnRf64BySize_data();
+    void editsOnRf64BySize();
     void payloadParsing_data();
     void payloadParsing();
     void insertion_data();
@@ -314,6 +317,65 @@ void TestWavEdit::editOnDiskFailures()
         QCOMPARE(int(editWavFile(source, full, 0.2, 0.4, false, ignore, nullptr)), int(FileEdit::WriteFailed));
         QVERIFY(!QFile::exists(full));
     }
+}
+
+void TestWavEdit::editsOnRf64BySize_data()
+{
+    QTest::addColumn<int>("seconds");    // of the source
+    QTest::addColumn<QString>("edit");   // delete, crop or paste
+    QTest::addColumn<double>("start");   // paste: where
+    QTest::addColumn<double>("end");     // paste: seconds pasted
+    QTest::addColumn<bool>("rf64");      // of the result
+    QTest::newRow("delete a second of RF64: RF64") << 10 << "delete" << 0.3 << 0.4 << true;
+    QTest::newRow("delete most of RF64: RIFF") << 10 << "delete" << 0.1 << 0.9 << false;
+    QTest::newRow("crop RF64 to 8 s: RF64") << 10 << "crop" << 0.1 << 0.9 << true;
+    QTest::newRow("crop RF64 to 1 s: RIFF") << 10 << "crop" << 0.5 << 0.6 << false;
+    QTest::newRow("paste into RF64: RF64") << 10 << "paste" << 0.25 << 1.0 << true;
+    QTest::newRow("paste into RIFF: RF64") << 5 << "paste" << 1.0 << 2.0 << true;
+    QTest::newRow("paste into RIFF: RIFF") << 2 << "paste" << 0.0 << 1.0 << false;
+}
+
+// With the size limit lowered to 1 MiB, an edit on disk of a state over it or under it
+// writes RF64 or RIFF by the size of its result, byte for byte as the edit in memory
+// written by the writer.
+void TestWavEdit::editsOnRf64BySize()
+{
+    QFETCH(int, seconds);
+    QFETCH(QString, edit);
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(bool, rf64);
+    setWavSizeLimitForTests(qint64(1) << 20);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.wav");
+    const WavChunk list("LIST", wavbytes::infoList({{"INAM", "take"}}));
+    const WavFile whole = stereo16(wavbytes::pattern(seconds * 44100 * 4, 5), {list});
+    QVERIFY(writeWavFile(whole, source));
+    QCOMPARE(wavbytes::readBytes(source).left(4), QByteArray(seconds * 44100 * 4 > (1 << 20) ? "RF64" : "RIFF"));
+
+    const QByteArray audio = wavbytes::pattern(int(end * 44100) * 4 + 3, 11);
+    WavFile expected;
+    const DataRange range = selectionRange(whole.dataChunk().size(), start, end, 4);
+    if (edit == "paste")
+        QVERIFY(insertAudio(whole, start, audio, &expected));
+    else
+        expected = edit == "crop" ? cropToRange(whole, range) : deleteRange(whole, range);
+    const QString expectedPath = dir.filePath("expected.wav");
+    QVERIFY(writeWavFile(expected, expectedPath));
+
+    QByteArray sunk;
+    const EditSink sink = [&](const WavFile &, const char *bytes, qint64 n) { sunk.append(bytes, int(n)); };
+    const QString target = dir.filePath("target.wav");
+    const FileEdit done = edit == "paste" ? insertIntoWavFile(source, target, start, audio, sink, nullptr)
+                                          : editWavFile(source, target, start, end, edit == "crop", sink, nullptr);
+    QCOMPARE(int(done), int(FileEdit::Done));
+    const QByteArray written = wavbytes::readBytes(target);
+    QCOMPARE(written.left(4), QByteArray(rf64 ? "RF64" : "RIFF"));
+    QCOMPARE(written, wavbytes::readBytes(expectedPath));
+    QCOMPARE(sunk, expected.dataChunk().data());
+    WavFile back;
+    QVERIFY(readWavFile(target, &back));
+    QCOMPARE(back.dataChunk().data(), expected.dataChunk().data());
 }
 
 QTEST_GUILESS_MAIN(TestWavEdit)

@@ -7,6 +7,7 @@
 
 #include "wavbytes.h"
 #include "core/audio/wavfile.h"
+#include "core/audio/writtenaudio.h"
 
 using namespace wavbytes;
 
@@ -21,6 +22,7 @@ class TestWavFile : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void roundTrip_data();
     void roundTrip();
     void repairs_data();
@@ -37,6 +39,11 @@ private slots:
     void isFloat_data();
     void isFloat();
     void editsKeepHeaderAndAdjustRiffSize();
+    void rf64Read_data();
+    void rf64Read();
+    void writerChoosesRf64BySize_data();
+    void writerChoosesRf64BySize();
+    void rf64OfAnySize();
 
 private:
     QString path(const QString &name) const { return dir->filePath(name); }
@@ -57,6 +64,11 @@ static QByteArray ramp(int n)
     for (int i = 0; i < n; ++i)
         b[i] = char(i * 7 + 3);
     return b;
+}
+
+void TestWavFile::cleanup()
+{
+    setWavSizeLimitForTests(0);
 }
 
 void TestWavFile::init()
@@ -204,9 +216,12 @@ void TestWavFile::probeOfHugeFiles_data()
 
     const quint64 gib = quint64(1) << 30;
     QTest::newRow("4 GiB of zero bytes") << ChunkSizes{} << false;
-    QTest::newRow("data of 3 GiB") << ChunkSizes{{"data", 3 * gib}} << false;
+    // The samples are never held whole: their size is no reason to refuse a file.
+    QTest::newRow("data of 3 GiB") << ChunkSizes{{"data", 3 * gib}} << true;
     QTest::newRow("two data chunks of 1.5 GiB")
-        << ChunkSizes{{"data", 3 * gib / 2}, {"data", 3 * gib / 2}} << false;
+        << ChunkSizes{{"data", 3 * gib / 2}, {"data", 3 * gib / 2}} << true;
+    // Every other chunk is.
+    QTest::newRow("LIST of 3 GiB") << ChunkSizes{{"LIST", 3 * gib}, {"data", 100}} << false;
     QTest::newRow("over 4 GiB in all") << ChunkSizes{{"JUNK", 2 * gib - 4096}, {"JUNK", 2 * gib - 4096},
                                                       {"data", 1 * gib}}
                                        << false;
@@ -376,6 +391,176 @@ void TestWavFile::editsKeepHeaderAndAdjustRiffSize()
     const WavFile odd = WavFile(0, 1, 1, 8000, 8000, 1, 8, {WavChunk("data", ramp(800))}).withData(ramp(801));
     QVERIFY(writeWavFile(odd, path("odd.wav")));
     QCOMPARE(readBytes(path("odd.wav")), simpleWav(1, 8000, 8, ramp(801)));
+}
+
+// RF64 is read wherever WAV is: the sizes from ds64 stand for the fields that say 0xFFFFFFFF.
+void TestWavFile::rf64Read_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArrayList>("ids"); // empty: refused
+    QTest::addColumn<QByteArray>("data");
+
+    const QByteArray fmt = chunk("fmt ", fmtData(1, 2, 8000, 16));
+    const QByteArray d = ramp(4000);
+    const QByteArray list = chunk("LIST", infoList({{"INAM", "abcde"}}));
+    QTest::newRow("data size in ds64") << rf64(fmt + rf64DataChunk(d), 4000, 1000) << QByteArrayList{"data"} << d;
+    QTest::newRow("BW64") << rf64(fmt + rf64DataChunk(d), 4000, 1000, {}, "BW64") << QByteArrayList{"data"} << d;
+    QTest::newRow("data chunk of its own size") << rf64(fmt + chunk("data", d), 0, 0) << QByteArrayList{"data"} << d;
+    const QByteArray odd = ramp(4001).left(4001);
+    QTest::newRow("tags before odd 8-bit data")
+        << rf64(chunk("fmt ", fmtData(1, 1, 8000, 8)) + list + rf64DataChunk(odd), 4001, 4001)
+        << QByteArrayList{"LIST", "data"} << odd;
+    QTest::newRow("another chunk's size from the table")
+        << rf64(fmt + "JUNK" + le32(0xFFFFFFFFu) + QByteArray(10, 'j') + rf64DataChunk(d), 4000, 1000,
+                {{"JUNK", 10}})
+        << QByteArrayList{"JUNK", "data"} << d;
+    // Read as far as it goes, as a RIFF file is; the tools' output check calls it cut short.
+    QTest::newRow("data size past the end") << rf64(fmt + rf64DataChunk(d), 1ull << 40, 0) << QByteArrayList{"data"}
+                                            << d;
+    QTest::newRow("no ds64") << "RF64" + le32(0xFFFFFFFFu) + "WAVE" + fmt + chunk("data", d) << QByteArrayList{}
+                             << QByteArray();
+    QTest::newRow("ds64 of 16 bytes") << "RF64" + le32(0xFFFFFFFFu) + "WAVE" + chunk("ds64", le64(0) + le64(4000))
+                                             + fmt + rf64DataChunk(d)
+                                      << QByteArrayList{} << QByteArray();
+}
+
+void TestWavFile::rf64Read()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArrayList, ids);
+    QFETCH(QByteArray, data);
+    const bool accepted = !ids.isEmpty();
+    QVERIFY(writeBytes(path("in.wav"), bytes));
+    QCOMPARE(probeWavFile(path("in.wav")), accepted);
+    WavFile file;
+    QCOMPARE(readWavFile(path("in.wav"), &file), accepted);
+    WavFile headers;
+    QVector<WavDataSpan> spans;
+    QCOMPARE(readWavHeaders(path("in.wav"), &headers, &spans), accepted);
+    if (!accepted)
+        return;
+    QCOMPARE(idsOf(file), ids);
+    QCOMPARE(file.dataChunk().data(), data);
+    QCOMPARE(wavDataBytes(spans), qint64(data.size()));
+    QFile in(path("in.wav"));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(wavKind(in), WavKind::Plain);
+    QByteArray frames;
+    QVERIFY(readWavFrames(in, spans, file.frameBytes(), 0, data.size() / file.frameBytes(), &frames));
+    QCOMPARE(frames, data.left(frames.size()));
+    // The tools' output check reads it as well.
+    const WrittenAudio written = checkWrittenAudio(path("in.wav"));
+    if (QByteArray(QTest::currentDataTag()) == "data size past the end") {
+        QCOMPARE(written.problem, cutShortProblem());
+        return;
+    }
+    QVERIFY2(written.whole, qPrintable(written.problem));
+    QCOMPARE(written.seconds, double(data.size() / file.frameBytes()) / 8000.0);
+}
+
+// The writer writes RF64 exactly when the RIFF size exceeds the limit, lowered here so that
+// ten seconds of stereo at 44.1 kHz (1.7 MB) are over it; read back, the samples are the same.
+void TestWavFile::writerChoosesRf64BySize_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<qint64>("limit"); // 0: the real one
+    QTest::addColumn<bool>("streamed");
+    QTest::addColumn<bool>("rf64");
+    QTest::newRow("10 s over 1 MiB") << 10 << (qint64(1) << 20) << false << true;
+    QTest::newRow("10 s over 1 MiB, streamed") << 10 << (qint64(1) << 20) << true << true;
+    QTest::newRow("1 s under 1 MiB") << 1 << (qint64(1) << 20) << false << false;
+    QTest::newRow("1 s under 1 MiB, streamed") << 1 << (qint64(1) << 20) << true << false;
+    QTest::newRow("10 s under the real limit") << 10 << qint64(0) << true << false;
+}
+
+void TestWavFile::writerChoosesRf64BySize()
+{
+    QFETCH(int, seconds);
+    QFETCH(qint64, limit);
+    QFETCH(bool, streamed);
+    QFETCH(bool, rf64);
+    setWavSizeLimitForTests(limit);
+
+    const QByteArray data = pattern(seconds * 44100 * 4);
+    const QByteArray list = chunk("LIST", infoList({{"INAM", "Long"}}));
+    const QByteArray fmt = chunk("fmt ", fmtData(1, 2, 44100, 16));
+    QVERIFY(writeBytes(path("in.wav"), riff(fmt + list + chunk("data", data))));
+    WavFile file;
+    QVector<WavDataSpan> spans;
+    if (streamed) {
+        QVERIFY(readWavHeaders(path("in.wav"), &file, &spans));
+        StreamedData stream;
+        stream.size = data.size();
+        stream.write = [&](const std::function<bool(const char *, qint64)> &put) {
+            for (int at = 0; at < data.size(); at += 100000)
+                if (!put(data.constData() + at, qMin(100000, data.size() - at)))
+                    return false;
+            return true;
+        };
+        QVERIFY(writeWavFile(file, path("out.wav"), stream));
+    } else {
+        QVERIFY(readWavFile(path("in.wav"), &file));
+        QVERIFY(writeWavFile(file, path("out.wav")));
+    }
+
+    const QByteArray out = readBytes(path("out.wav"));
+    if (!rf64) {
+        QCOMPARE(out, riff(fmt + list + chunk("data", data)));
+    } else {
+        QCOMPARE(out.left(4), QByteArray("RF64"));
+        QCOMPARE(out.mid(4, 4), le32(0xFFFFFFFFu));
+        QCOMPARE(out.mid(8, 8), "WAVEds64" + QByteArray());
+        QCOMPARE(out.mid(16, 4), le32(28));
+        QCOMPARE(out.mid(20, 8), le64(quint64(out.size() - 8)));
+        QCOMPARE(out.mid(28, 8), le64(quint64(data.size())));
+        QCOMPARE(out.mid(36, 8), le64(quint64(data.size() / 4)));
+        QCOMPARE(out.mid(44, 4), le32(0));
+        QCOMPARE(out.mid(48), fmt + list + rf64DataChunk(data));
+    }
+
+    WavFile back;
+    QVERIFY(readWavFile(path("out.wav"), &back));
+    QCOMPARE(back.dataChunk().data(), data);
+    QCOMPARE(idsOf(back), QByteArrayList({"LIST", "data"}));
+    QCOMPARE(back.format(), file.format());
+    // Under the real limit the same record is plain RIFF again.
+    setWavSizeLimitForTests(0);
+    QVERIFY(writeWavFile(back, path("again.wav")));
+    QCOMPARE(readBytes(path("again.wav")), riff(fmt + list + chunk("data", data)));
+}
+
+// An RF64 file of 5 GiB of samples (sparse: only its headers take room) is judged and
+// placed from its headers; only reading it whole into memory is refused.
+void TestWavFile::rf64OfAnySize()
+{
+    const qint64 dataSize = qint64(5) << 30;
+    const QByteArray head = rf64(chunk("fmt ", fmtData(1, 2, 44100, 16)) + "data" + le32(0xFFFFFFFFu),
+                                 quint64(dataSize), quint64(dataSize / 4));
+    QFile f(path("huge.wav"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray fixed = head;
+    fixed.replace(20, 8, le64(quint64(head.size() - 8 + dataSize)));
+    QCOMPARE(f.write(fixed), qint64(fixed.size()));
+    QVERIFY(f.resize(fixed.size() + dataSize));
+    f.close();
+
+    QVERIFY(probeWavFile(path("huge.wav")));
+    QFile in(path("huge.wav"));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(wavKind(in), WavKind::Plain);
+    WavFile headers;
+    QVector<WavDataSpan> spans;
+    QVERIFY(readWavHeaders(in, &headers, &spans));
+    QCOMPARE(spans.size(), 1);
+    QCOMPARE(spans.first().offset, qint64(head.size()));
+    QCOMPARE(spans.first().size, dataSize);
+    QByteArray last;
+    QVERIFY(readWavFrames(in, spans, 4, dataSize / 4 - 10, 10, &last));
+    QCOMPARE(last, QByteArray(40, '\0'));
+    QCOMPARE(wavFileSeconds(path("huge.wav")), double(dataSize / 4) / 44100.0);
+    WavFile whole;
+    QVERIFY(!readWavFile(path("huge.wav"), &whole));
+    QVERIFY(in.remove());
 }
 
 QTEST_GUILESS_MAIN(TestWavFile)

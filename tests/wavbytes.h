@@ -26,6 +26,13 @@ inline QByteArray le32(quint32 v)
     return b;
 }
 
+inline QByteArray le64(quint64 v)
+{
+    QByteArray b(8, '\0');
+    qToLittleEndian<quint64>(v, reinterpret_cast<uchar *>(b.data()));
+    return b;
+}
+
 inline QByteArray le24(qint32 v)
 {
     return le32(quint32(v)).left(3);
@@ -67,6 +74,29 @@ inline QByteArray chunkDeclared(const QByteArray &id, quint32 declared, const QB
 inline QByteArray riff(const QByteArray &body, qint64 riffSize = -1)
 {
     return "RIFF" + le32(quint32(riffSize < 0 ? 4 + body.size() : riffSize)) + "WAVE" + body;
+}
+
+// RF64 (EBU Tech 3306) around body, the chunks after ds64: the ds64 chunk holds the RIFF size
+// from the body, dataSize and frames, then the table entries (id and 64-bit size).
+inline QByteArray rf64(const QByteArray &body, quint64 dataSize, quint64 frames,
+                       const QList<QPair<QByteArray, quint64>> &table = {}, const QByteArray &id = "RF64")
+{
+    QByteArray ds64 = le64(0) + le64(dataSize) + le64(frames) + le32(quint32(table.size()));
+    for (const auto &entry : table)
+        ds64 += entry.first + le64(entry.second);
+    const QByteArray rest = "WAVE" + chunk("ds64", ds64) + body;
+    QByteArray out = id + le32(0xFFFFFFFFu) + rest;
+    out.replace(20, 8, le64(quint64(rest.size())));
+    return out;
+}
+
+// A data chunk as RF64 writes it: the size field says 0xFFFFFFFF, ds64 holds the size.
+inline QByteArray rf64DataChunk(const QByteArray &data)
+{
+    QByteArray out = "data" + le32(0xFFFFFFFFu) + data;
+    if (data.size() & 1)
+        out.append('\0');
+    return out;
 }
 
 // A standard file: 16-byte fmt, then data.

@@ -20,7 +20,7 @@ QByteArray dataOf(const WavFile &file)
 }
 
 // range made to lie within size bytes, end not before start.
-DataRange clampRange(DataRange range, quint32 size)
+DataRange clampRange(DataRange range, quint64 size)
 {
     range.end = qMin(range.end, size);
     range.start = qMin(range.start, range.end);
@@ -36,20 +36,20 @@ double recordingFraction(double ms, int durationMs)
     return ms / durationMs;
 }
 
-quint32 frameAlignedOffset(quint32 size, double fraction, int frameBytes)
+quint64 frameAlignedOffset(quint64 size, double fraction, int frameBytes)
 {
     // NaN fails both tests and counts as 0.
     if (!(fraction > 0.0))
         return 0;
     if (fraction > 1.0)
         fraction = 1.0;
-    const quint32 offset = quint32(double(size) * fraction);
+    const quint64 offset = qMin(size, quint64(double(size) * fraction));
     if (frameBytes <= 0)
         return offset;
-    return offset - offset % quint32(frameBytes);
+    return offset - offset % quint64(frameBytes);
 }
 
-DataRange selectionRange(quint32 size, double startFraction, double endFraction, int frameBytes)
+DataRange selectionRange(quint64 size, double startFraction, double endFraction, int frameBytes)
 {
     DataRange range;
     range.start = frameAlignedOffset(size, startFraction, frameBytes);
@@ -62,23 +62,23 @@ DataRange selectionRange(quint32 size, double startFraction, double endFraction,
 WavFile deleteRange(const WavFile &file, DataRange range)
 {
     const QByteArray data = dataOf(file);
-    range = clampRange(range, quint32(data.size()));
+    range = clampRange(range, quint64(data.size()));
     // One copy of what remains: left() and mid() would each copy their part first.
-    return file.withData(joinedBytes(data.constData(), range.start, data.constData() + range.end,
+    return file.withData(joinedBytes(data.constData(), qint64(range.start), data.constData() + range.end,
                                      data.size() - qint64(range.end)));
 }
 
 WavFile cropToRange(const WavFile &file, DataRange range)
 {
     const QByteArray data = dataOf(file);
-    range = clampRange(range, quint32(data.size()));
-    return file.withData(joinedBytes(data.constData() + range.start, range.length(), nullptr, 0));
+    range = clampRange(range, quint64(data.size()));
+    return file.withData(joinedBytes(data.constData() + range.start, qint64(range.length()), nullptr, 0));
 }
 
 QByteArray clipboardPayload(const WavFile &file, DataRange range)
 {
     const QByteArray data = dataOf(file);
-    range = clampRange(range, quint32(data.size()));
+    range = clampRange(range, quint64(data.size()));
     return file.format().toBytes() + data.mid(int(range.start), int(range.length()));
 }
 
@@ -105,11 +105,11 @@ bool insertAudio(const WavFile &file, double fraction, const QByteArray &audio, 
     const QByteArray data = dataOf(file);
     const int inserted = audio.size() - audio.size() % frame;
     const qint64 newSize = qint64(data.size()) + inserted;
-    if (newSize > maxDataBytes || qint64(file.riffSize()) + inserted > qint64(0xFFFFFFFFu))
+    if (newSize > maxDataBytes)
         return false;
-    const quint32 pos = frameAlignedOffset(quint32(data.size()), fraction, frame);
+    const qint64 pos = qint64(frameAlignedOffset(quint64(data.size()), fraction, frame));
     *result = file.withData(joinedBytes(data.constData(), pos, audio.constData(), inserted, data.constData() + pos,
-                                        data.size() - qint64(pos)));
+                                        data.size() - pos));
     return true;
 }
 
@@ -143,41 +143,98 @@ bool copyDataBytes(QFile &in, const QVector<WavDataSpan> &spans, qint64 start, q
 
 } // namespace
 
-FileEdit editWavFile(const QString &source, const QString &target, double startFraction, double endFraction,
-                     bool crop, const EditSink &sink, WavFile *headers)
+namespace {
+
+// One piece of an edited data chunk: bytes [start, end) of the source's data, or bytes.
+struct EditPiece
+{
+    qint64 start = 0;
+    qint64 end = 0;
+    const QByteArray *bytes = nullptr;
+};
+
+// The source of an edit on disk: its record as readWavHeaders() gives it, open for reading.
+struct EditSource
 {
     WavFile record;
     QVector<WavDataSpan> spans;
-    QFile in(source);
-    if (!readWavHeaders(source, &record, &spans) || !in.open(QIODevice::ReadOnly))
-        return FileEdit::ReadFailed;
-    const qint64 size = wavDataBytes(spans);
-    const DataRange range = selectionRange(quint32(size), startFraction, endFraction, record.frameBytes());
-    // Crop keeps the range; Delete keeps what lies before and after it.
-    QVector<QPair<qint64, qint64>> kept;
-    if (crop)
-        kept = {{range.start, range.end}};
-    else
-        kept = {{0, range.start}, {range.end, size}};
+    QFile in;
+    qint64 size = 0;
 
+    bool open(const QString &path)
+    {
+        in.setFileName(path);
+        if (!readWavHeaders(path, &record, &spans) || !in.open(QIODevice::ReadOnly))
+            return false;
+        size = wavDataBytes(spans);
+        return true;
+    }
+};
+
+// Writes target with the source's headers and the pieces as its data, each byte also to sink.
+FileEdit writePieces(EditSource &source, const QString &target, const QVector<EditPiece> &pieces,
+                     const EditSink &sink, WavFile *headers)
+{
     StreamedData data;
-    data.size = crop ? range.length() : quint32(size - range.length());
+    for (const EditPiece &piece : pieces)
+        data.size += piece.bytes ? piece.bytes->size() : piece.end - piece.start;
     bool readFailed = false;
     QByteArray block(int(editBlockBytes), Qt::Uninitialized);
     data.write = [&](const std::function<bool(const char *, qint64)> &put) {
         const auto putAndSink = [&](const char *bytes, qint64 n) {
-            sink(record, bytes, n);
+            sink(source.record, bytes, n);
             return put(bytes, n);
         };
-        for (const auto &piece : qAsConst(kept)) {
-            if (!copyDataBytes(in, spans, piece.first, piece.second, block, putAndSink, &readFailed))
+        for (const EditPiece &piece : pieces) {
+            if (piece.bytes) {
+                if (!putAndSink(piece.bytes->constData(), piece.bytes->size()))
+                    return false;
+            } else if (!copyDataBytes(source.in, source.spans, piece.start, piece.end, block, putAndSink,
+                                      &readFailed)) {
                 return false;
+            }
         }
         return true;
     };
-    if (!writeWavFile(record, target, data))
+    if (!writeWavFile(source.record, target, data))
         return readFailed ? FileEdit::ReadFailed : FileEdit::WriteFailed;
     if (headers)
-        *headers = record;
+        *headers = source.record;
     return FileEdit::Done;
+}
+
+} // namespace
+
+FileEdit editWavFile(const QString &source, const QString &target, double startFraction, double endFraction,
+                     bool crop, const EditSink &sink, WavFile *headers)
+{
+    EditSource in;
+    if (!in.open(source))
+        return FileEdit::ReadFailed;
+    const DataRange range = selectionRange(quint64(in.size), startFraction, endFraction, in.record.frameBytes());
+    const qint64 start = qint64(range.start);
+    const qint64 end = qint64(range.end);
+    // Crop keeps the range; Delete keeps what lies before and after it.
+    QVector<EditPiece> kept;
+    if (crop)
+        kept = {{start, end}};
+    else
+        kept = {{0, start}, {end, in.size}};
+    return writePieces(in, target, kept, sink, headers);
+}
+
+FileEdit insertIntoWavFile(const QString &source, const QString &target, double fraction, const QByteArray &audio,
+                           const EditSink &sink, WavFile *headers)
+{
+    EditSource in;
+    if (!in.open(source))
+        return FileEdit::ReadFailed;
+    const int frame = in.record.frameBytes();
+    if (frame <= 0)
+        return FileEdit::ReadFailed;
+    const QByteArray whole = audio.left(audio.size() - audio.size() % frame);
+    const qint64 pos = qint64(frameAlignedOffset(quint64(in.size), fraction, frame));
+    EditPiece inserted;
+    inserted.bytes = &whole;
+    return writePieces(in, target, {{0, pos}, inserted, {pos, in.size}}, sink, headers);
 }

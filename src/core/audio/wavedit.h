@@ -14,9 +14,9 @@
 // Bytes [start, end) of a data chunk.
 struct DataRange
 {
-    quint32 start = 0;
-    quint32 end = 0;
-    quint32 length() const { return end - start; }
+    quint64 start = 0;
+    quint64 end = 0;
+    quint64 length() const { return end - start; }
 };
 
 // The share of a recording of durationMs that time ms stands for. Not clamped; 0 for an
@@ -25,11 +25,11 @@ double recordingFraction(double ms, int durationMs);
 
 // size x fraction truncated toward zero, then lowered to a multiple of frameBytes. A
 // fraction below 0 counts as 0, one above 1 as 1.
-quint32 frameAlignedOffset(quint32 size, double fraction, int frameBytes);
+quint64 frameAlignedOffset(quint64 size, double fraction, int frameBytes);
 
 // The frames a selection covers in a data chunk of size bytes. The end never lies
 // before the start.
-DataRange selectionRange(quint32 size, double startFraction, double endFraction, int frameBytes);
+DataRange selectionRange(quint64 size, double startFraction, double endFraction, int frameBytes);
 
 // The file with bytes [start, end) of its data removed; riffSize drops by as much.
 WavFile deleteRange(const WavFile &file, DataRange range);
@@ -53,7 +53,7 @@ ClipboardAudio parseClipboardPayload(const QByteArray &payload);
 
 // The file with audio inserted into its data at fraction (clamped to 0..1, frame
 // aligned); riffSize grows by the bytes inserted. Audio is cut to whole frames of the
-// file. False when the result would not fit a WAV file or memory.
+// file. False when the result would not fit memory.
 bool insertAudio(const WavFile &file, double fraction, const QByteArray &audio, WavFile *result);
 
 // What an edit of a file on disk came to.
@@ -66,5 +66,10 @@ enum class FileEdit { Done, ReadFailed, WriteFailed };
 using EditSink = std::function<void(const WavFile &headers, const char *bytes, qint64 n)>;
 FileEdit editWavFile(const QString &source, const QString &target, double startFraction, double endFraction,
                      bool crop, const EditSink &sink, WavFile *headers);
+
+// Paste of audio into the WAV file source at fraction, as insertAudio() places it, into
+// target the same way: the file's samples are never held, only audio.
+FileEdit insertIntoWavFile(const QString &source, const QString &target, double fraction, const QByteArray &audio,
+                           const EditSink &sink, WavFile *headers);
 
 #endif // TARDIVOX_WAVEDIT_H

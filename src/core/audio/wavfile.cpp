@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -27,6 +28,18 @@ quint32 le32(const char *p)
 quint16 le16(const char *p)
 {
     return qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(p));
+}
+
+quint64 le64(const char *p)
+{
+    return qFromLittleEndian<quint64>(reinterpret_cast<const uchar *>(p));
+}
+
+void appendLe64(QByteArray &out, quint64 v)
+{
+    char b[8];
+    qToLittleEndian<quint64>(v, reinterpret_cast<uchar *>(b));
+    out.append(b, 8);
 }
 
 void appendLe32(QByteArray &out, quint32 v)
@@ -58,7 +71,79 @@ bool idEquals(const QByteArray &id, const char *name)
     return qstrnicmp(id.constData(), name, 4) == 0;
 }
 
+constexpr qint64 riffLimit = 0xFFFFFFFFu;
+std::atomic<qint64> sizeLimit{riffLimit};
+
+// The ds64 chunk as written: the three sizes and an empty table.
+constexpr quint32 ds64Size = 28;
+
 } // namespace
+
+qint64 wavSizeLimit()
+{
+    return sizeLimit.load();
+}
+
+QString wavSizeLimitText()
+{
+    const double bytes = double(wavSizeLimit());
+    const double gib = double(qint64(1) << 30);
+    const double mib = double(qint64(1) << 20);
+    if (bytes >= gib)
+        return QStringLiteral("%1 GiB").arg(QString::number(bytes / gib, 'g', 3));
+    if (bytes >= mib)
+        return QStringLiteral("%1 MiB").arg(QString::number(bytes / mib, 'g', 3));
+    return QStringLiteral("%1 bytes").arg(wavSizeLimit());
+}
+
+void setWavSizeLimitForTests(qint64 riffBytes)
+{
+    sizeLimit.store(riffBytes > 0 ? qMin(riffBytes, riffLimit) : riffLimit);
+}
+
+quint64 WavContainer::chunkSize(const QByteArray &id, quint32 declared, bool firstData) const
+{
+    if (!rf64 || declared != 0xFFFFFFFFu)
+        return declared;
+    if (firstData)
+        return dataSize;
+    for (const auto &entry : table) {
+        if (entry.first == id)
+            return entry.second;
+    }
+    return declared;
+}
+
+bool readWavContainer(QFile &in, WavContainer *container)
+{
+    char header[20];
+    if (!in.seek(0) || in.read(header, 12) != 12 || qstrncmp(header + 8, "WAVE", 4) != 0)
+        return false;
+    WavContainer c;
+    c.rf64 = qstrncmp(header, "RF64", 4) == 0 || qstrncmp(header, "BW64", 4) == 0;
+    if (!c.rf64 && qstrncmp(header, "RIFF", 4) != 0)
+        return false;
+    c.riffSize = le32(header + 4);
+    if (c.rf64) {
+        // The ds64 chunk comes first: RIFF size, data size, sample count, then the table.
+        if (in.read(header, 8) != 8 || qstrncmp(header, "ds64", 4) != 0)
+            return false;
+        const quint32 size = le32(header + 4);
+        if (size < 24)
+            return false;
+        const QByteArray body = in.read(qMin<qint64>(size, 1 << 16));
+        if (body.size() < 24)
+            return false;
+        c.riffSize = le64(body.constData());
+        c.dataSize = le64(body.constData() + 8);
+        const qint64 entries = body.size() >= 28 ? le32(body.constData() + 24) : 0;
+        for (qint64 i = 0, at = 28; i < entries && at + 12 <= body.size(); ++i, at += 12)
+            c.table.append({body.mid(int(at), 4), le64(body.constData() + at + 4)});
+        c.firstChunk = 20 + qint64(size) + (size & 1);
+    }
+    *container = c;
+    return true;
+}
 
 QByteArray WavFormat::toBytes() const
 {
@@ -227,7 +312,7 @@ enum class Bodies { None, AllButData, All };
 // What one pass over a RIFF/WAVE file's chunks found.
 struct ChunkWalk
 {
-    quint32 declaredRiffSize = 0;
+    quint64 declaredRiffSize = 0;
     bool haveFmt = false;
     QByteArray fmt;   // the first fmt chunk: whole, or its first 16 bytes when bodies are skipped
     qint64 fmtSize = 0;
@@ -238,40 +323,40 @@ struct ChunkWalk
     bool haveData = false;
     qint64 dataTotal = 0;
     QVector<WavDataSpan> dataSpans; // where each data chunk's bytes lie in the file
-    bool tooLarge = false;          // refused for a chunk or data larger than memory takes
+    bool tooLarge = false;          // refused for chunks larger than memory takes
     quint64 otherBytes = 0; // header, body and pad of every chunk but the fmt and data chunks
 };
 
 // Walks the chunks of an open file. With all bodies, every chunk is read into memory; with
 // none, only the first 16 bytes of the fmt chunk are, and everything else is measured and
-// skipped, so a header can be judged before a file of any size is copied. False where the
-// reader refuses the file during the walk.
+// skipped, so a header can be judged before a file of any size is copied. The samples are
+// held only with all bodies; the other chunks always are, so they must fit memory. False
+// where the reader refuses the file during the walk.
 bool walkChunks(QFile &in, Bodies mode, ChunkWalk *walk)
 {
     const qint64 fileSize = in.size();
-    char header[12];
-    if (!in.seek(0) || in.read(header, 12) != 12)
+    WavContainer container;
+    if (!readWavContainer(in, &container))
         return false;
-    if (qstrncmp(header, "RIFF", 4) != 0 || qstrncmp(header + 8, "WAVE", 4) != 0)
-        return false;
-    walk->declaredRiffSize = le32(header + 4);
+    walk->declaredRiffSize = container.riffSize;
 
-    qint64 pos = 12;
+    qint64 pos = container.firstChunk;
     while (fileSize - pos >= 8) {
         char chunkHeader[8];
         if (!in.seek(pos) || in.read(chunkHeader, 8) != 8)
             return false;
         const QByteArray id(chunkHeader, 4);
-        const quint32 declared = le32(chunkHeader + 4);
+        const bool isFmt = !walk->haveFmt && id == "fmt ";
+        const bool isData = !isFmt && idEquals(id, "data");
+        const quint64 declared = container.chunkSize(id, le32(chunkHeader + 4), isData && !walk->haveData);
         // A size past the end keeps only the bytes that are there.
-        const qint64 take = qMin<qint64>(declared, fileSize - pos - 8);
+        const qint64 take = qint64(qMin<quint64>(declared, quint64(fileSize - pos - 8)));
         const qint64 bodyStart = pos + 8;
-        if (take > maxChunkBytes) {
+        // The samples are held only with all bodies.
+        if ((!isData || mode == Bodies::All) && take > maxChunkBytes) {
             walk->tooLarge = true;
             return false;
         }
-        const bool isFmt = !walk->haveFmt && id == "fmt ";
-        const bool isData = !isFmt && idEquals(id, "data");
         const bool bodies = mode == Bodies::All || (mode == Bodies::AllButData && !isData);
         // Without bodies, the fmt chunk's first 40 bytes: the extension's subformat included.
         const qint64 wanted = bodies ? take : isFmt ? qMin<qint64>(take, 40) : 0;
@@ -309,7 +394,7 @@ bool walkChunks(QFile &in, Bodies mode, ChunkWalk *walk)
         } else if (isData) {
             walk->dataSpans.append({bodyStart, take});
             walk->dataTotal += take;
-            if (walk->dataTotal > maxChunkBytes) {
+            if (mode == Bodies::All && walk->dataTotal > maxChunkBytes) {
                 walk->tooLarge = true;
                 return false;
             }
@@ -323,6 +408,10 @@ bool walkChunks(QFile &in, Bodies mode, ChunkWalk *walk)
             }
         } else {
             walk->otherBytes += 8 + quint64(padded);
+            if (walk->otherBytes > quint64(maxChunkBytes)) {
+                walk->tooLarge = true;
+                return false;
+            }
             if (bodies)
                 walk->chunks.append(WavChunk(id, data));
         }
@@ -331,16 +420,6 @@ bool walkChunks(QFile &in, Bodies mode, ChunkWalk *walk)
 }
 
 bool usableFormat(const ChunkWalk &walk);
-
-// The RIFF size the reader would write for a walk, its data chunks joined: what it checks
-// against the 32-bit field.
-quint64 joinedRiffSize(const ChunkWalk &walk)
-{
-    quint64 real = 4 + 8 + quint64(walk.fmtSize) + (walk.fmtSize & 1) + walk.otherBytes;
-    if (walk.haveData)
-        real += 8 + quint64(walk.dataTotal) + (walk.dataTotal & 1);
-    return real;
-}
 
 // The record a walk describes, its data chunks joined (or left empty when their bodies were
 // not read). False where the reader refuses it.
@@ -365,12 +444,13 @@ bool recordOfWalk(ChunkWalk &walk, WavFile *file)
     if (!usableFormat(walk))
         return false;
     const char *f = walk.fmt.constData();
-    WavFile result(walk.declaredRiffSize, qint32(qint16(le16(f))), le16(f + 2), qint32(le32(f + 4)),
+    WavFile result(quint32(qMin<quint64>(walk.declaredRiffSize, 0xFFFFFFFFu)), qint32(qint16(le16(f))), le16(f + 2), qint32(le32(f + 4)),
                    qint32(le32(f + 8)), le16(f + 12), le16(f + 14), chunks, walk.fmt.mid(16));
 
     // The stated size is kept when it describes the file; after a repair
     // (a cut-off chunk, a missing pad, joined data chunks, a stray tail) it
-    // follows the real length, so that the file written from it is valid.
+    // follows the real length, so that the file written from it is valid. An RF64
+    // file's size counts its ds64 chunk, which the record does not hold.
     const quint64 real = result.writtenRiffSize();
     if (real > 0xFFFFFFFFu)
         return false;
@@ -408,10 +488,7 @@ bool readWavHeaders(const QString &path, WavFile *headers, QVector<WavDataSpan> 
 bool readWavHeaders(QFile &in, WavFile *headers, QVector<WavDataSpan> *data)
 {
     ChunkWalk walk;
-    if (!walkChunks(in, Bodies::AllButData, &walk))
-        return false;
-    // Checked as the reader would: the joined data must fit one chunk of the record.
-    if (joinedRiffSize(walk) > 0xFFFFFFFFu || !recordOfWalk(walk, headers))
+    if (!walkChunks(in, Bodies::AllButData, &walk) || !recordOfWalk(walk, headers))
         return false;
     *data = walk.dataSpans;
     return true;
@@ -420,9 +497,7 @@ bool readWavHeaders(QFile &in, WavFile *headers, QVector<WavDataSpan> *data)
 bool probeWavFile(QFile &file)
 {
     ChunkWalk walk;
-    if (!walkChunks(file, Bodies::None, &walk) || !usableFormat(walk))
-        return false;
-    return joinedRiffSize(walk) <= 0xFFFFFFFFu;
+    return walkChunks(file, Bodies::None, &walk) && usableFormat(walk);
 }
 
 qint64 wavDataBytes(const QVector<WavDataSpan> &spans)
@@ -464,8 +539,6 @@ WavKind wavKind(QFile &file)
         return walk.tooLarge ? WavKind::TooLarge : WavKind::NotWav;
     if (!usableFormat(walk))
         return WavKind::NotWav;
-    if (joinedRiffSize(walk) > 0xFFFFFFFFu)
-        return WavKind::TooLarge;
     const char *f = walk.fmt.constData();
     quint16 tag = le16(f);
     if (tag == formatExtensible && walk.fmt.size() >= 26)
@@ -484,19 +557,43 @@ bool probeWavFile(const QString &path)
 
 namespace {
 
+// The bytes before the fmt chunk: RIFF, or RF64 with its ds64 chunk when riffSize (as
+// RIFF) exceeds the limit.
+QByteArray containerHeader(quint64 riffSize, qint64 dataSize, int frameBytes, bool rf64)
+{
+    QByteArray header;
+    if (!rf64) {
+        header.append("RIFF", 4);
+        appendLe32(header, quint32(riffSize));
+        header.append("WAVE", 4);
+        return header;
+    }
+    header.append("RF64", 4);
+    appendLe32(header, 0xFFFFFFFFu);
+    header.append("WAVE", 4);
+    header.append("ds64", 4);
+    appendLe32(header, ds64Size);
+    appendLe64(header, riffSize + 8 + ds64Size);
+    appendLe64(header, quint64(dataSize));
+    appendLe64(header, frameBytes > 0 ? quint64(dataSize / frameBytes) : 0);
+    appendLe32(header, 0); // no table: no other chunk is that large
+    return header;
+}
+
 // writeWavFile(), with the data chunk's bytes (when streamed) given by streamed->write
 // instead of from the record.
 bool writeWavRecord(const WavFile &file, const QString &path, const StreamedData *streamed)
 {
     // The size field always describes the bytes that follow; for every file in
     // the standard layout, and every edit of one, this is riffSize as held.
-    quint64 riffSize = file.writtenRiffSize();
-    if (streamed)
-        riffSize += streamed->size + (streamed->size & 1) - (file.dataChunk().size() + (file.dataChunk().size() & 1));
-    if (riffSize > 0xFFFFFFFFu) {
-        errno = EFBIG;
+    const qint64 held = file.dataChunk().size();
+    const qint64 dataSize = streamed ? streamed->size : held;
+    if (dataSize < 0) {
+        errno = EINVAL;
         return false;
     }
+    const quint64 riffSize = file.writtenRiffSize() + quint64(dataSize + (dataSize & 1)) - quint64(held + (held & 1));
+    const bool rf64 = riffSize > quint64(wavSizeLimit());
 
     // Written beside the target and renamed over it once whole, like QSaveFile, but not
     // forced to disk: the program writes only its work files with this, which go when it
@@ -515,11 +612,7 @@ bool writeWavRecord(const WavFile &file, const QString &path, const StreamedData
     };
 
     const QByteArray fmtExtra = file.fmtExtra();
-    QByteArray header;
-    header.reserve(44 + fmtExtra.size());
-    header.append("RIFF", 4);
-    appendLe32(header, quint32(riffSize));
-    header.append("WAVE", 4);
+    QByteArray header = containerHeader(riffSize, dataSize, file.frameBytes(), rf64);
     header.append("fmt ", 4);
     appendLe32(header, quint32(16 + fmtExtra.size()));
     appendLe16(header, quint16(file.audioFormat()));
@@ -538,9 +631,10 @@ bool writeWavRecord(const WavFile &file, const QString &path, const StreamedData
         return abandon();
     for (const WavChunk &chunk : file.chunks()) {
         const bool fromStream = streamed && chunk.isDataChunk();
-        const quint32 size = fromStream ? streamed->size : chunk.size();
+        const qint64 size = fromStream ? streamed->size : chunk.size();
         QByteArray chunkHeader = chunk.id();
-        appendLe32(chunkHeader, size);
+        // In RF64 the data chunk's size is ds64's.
+        appendLe32(chunkHeader, rf64 && chunk.isDataChunk() ? 0xFFFFFFFFu : quint32(size));
         if (!put(chunkHeader))
             return abandon();
         if (fromStream) {

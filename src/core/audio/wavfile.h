@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -117,7 +118,32 @@ private:
     QByteArray m_fmtExtra;
 };
 
-// Reads a RIFF/WAVE file with a fmt chunk. False when the file cannot be
+// The largest RIFF size a WAV file is written with: a larger one is written as RF64 (EBU
+// Tech 3306), whose ds64 chunk holds the sizes that do not fit 32 bits.
+qint64 wavSizeLimit();
+// The limit in words, as messages name it: "4 GiB".
+QString wavSizeLimitText();
+// Sets the limit, so that tests meet RF64 with small files; 0 or less restores it.
+void setWavSizeLimitForTests(qint64 riffBytes);
+
+// The first chunks of a WAV file: "RIFF", or "RF64" (also "BW64") and its ds64 chunk, whose
+// 64-bit sizes stand for the 32-bit fields that say 0xFFFFFFFF.
+struct WavContainer
+{
+    bool rf64 = false;
+    quint64 riffSize = 0;   // the bytes after the first 8, as declared
+    qint64 firstChunk = 12; // where the chunks after "WAVE" (and ds64) begin
+    quint64 dataSize = 0;   // ds64's size of the data chunk
+    QVector<QPair<QByteArray, quint64>> table; // ds64's sizes of other chunks
+
+    // The size of a chunk whose field says declared: in an RF64 file 0xFFFFFFFF stands for
+    // ds64's size, of the data chunk for the first one, else from the table.
+    quint64 chunkSize(const QByteArray &id, quint32 declared, bool firstData) const;
+};
+// False when the file does not start as a WAV file, or as RF64 without a ds64 chunk.
+bool readWavContainer(QFile &in, WavContainer *container);
+
+// Reads a RIFF/WAVE (or RF64) file with a fmt chunk. False when the file cannot be
 // opened or read, is not RIFF/WAVE, has no usable fmt chunk, has a frame size
 // or sample rate of 0, or holds a chunk too large for memory.
 bool readWavFile(const QString &path, WavFile *file);
@@ -132,7 +158,7 @@ bool probeWavFile(const QString &path);
 // What a file is to the reader, judged from its headers as probeWavFile() judges it: one it
 // reads with plain samples (integer PCM of 8, 16, 24 or 32 bits, or 32- or 64-bit float),
 // one it reads whose samples are coded otherwise (ADPCM, A-law, 4-bit...), one it refuses
-// only for the size of its data, or anything else.
+// only for chunks besides the samples too large for memory, or anything else.
 enum class WavKind { Plain, Coded, TooLarge, NotWav };
 WavKind wavKind(QFile &file);
 
@@ -153,21 +179,23 @@ bool readWavFrames(QFile &in, const QVector<WavDataSpan> &spans, int frameBytes,
 
 // What readWavFile() would read, without the samples: headers gets every chunk with its
 // bytes but the data chunk, which is empty; data gets where the data chunks' bytes lie, in
-// order. Refuses what readWavFile() refuses, but for memory to hold the samples.
+// order. Refuses what readWavFile() refuses, but for memory to hold the samples: the data
+// may be of any size.
 bool readWavHeaders(const QString &path, WavFile *headers, QVector<WavDataSpan> *data);
 // The same from a file open for reading; its position is left anywhere.
 bool readWavHeaders(QFile &in, WavFile *headers, QVector<WavDataSpan> *data);
 
 // Writes file to path, replacing any file there only when every byte was
 // written (through path + ".part", renamed over it). The file is not forced to
-// disk: it is meant for work files. False, with errno saying why, on any failure.
+// disk: it is meant for work files. It is RF64 when its RIFF size would exceed
+// wavSizeLimit(), else RIFF. False, with errno saying why, on any failure.
 bool writeWavFile(const WavFile &file, const QString &path);
 
 // The bytes of a data chunk written a piece at a time: write calls put(bytes, n) for each
 // piece, size bytes in all, and is false when a piece could not be had or put.
 struct StreamedData
 {
-    quint32 size = 0;
+    qint64 size = 0;
     std::function<bool(const std::function<bool(const char *, qint64)> &put)> write;
 };
 

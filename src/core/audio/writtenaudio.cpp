@@ -86,6 +86,8 @@ bool isPrintableId(const char *p)
 // missing or extra pad byte at the end is no harm.
 bool containerSizeFits(quint64 declared, qint64 fileSize)
 {
+    if (declared > quint64(fileSize))
+        return false;
     const qint64 stated = qint64(declared) + 8;
     return stated <= fileSize + 1 && stated >= fileSize - 1;
 }
@@ -93,24 +95,28 @@ bool containerSizeFits(quint64 declared, qint64 fileSize)
 WrittenAudio checkWav(QFile &file)
 {
     const qint64 fileSize = file.size();
-    char header[12];
-    if (file.read(header, 12) != 12 || qstrncmp(header, "RIFF", 4) != 0 || qstrncmp(header + 8, "WAVE", 4) != 0)
+    WavContainer container;
+    if (!readWavContainer(file, &container))
         return failed(notAudioProblem());
-    if (!containerSizeFits(le32(header + 4), fileSize))
+    if (!containerSizeFits(container.riffSize, fileSize))
         return failed(cutShortProblem());
 
     int frameSize = 0;
     int rate = 0;
     bool haveFmt = false;
     qint64 dataBytes = -1;
-    qint64 pos = 12;
+    qint64 pos = container.firstChunk;
     while (fileSize - pos >= 8) {
         char chunk[8];
         if (!file.seek(pos) || file.read(chunk, 8) != 8)
             return failed(cutShortProblem());
         if (!isPrintableId(chunk))
             return failed(notAudioProblem());
-        const qint64 size = le32(chunk + 4);
+        const bool isData = qstrnicmp(chunk, "data", 4) == 0;
+        const quint64 declared = container.chunkSize(QByteArray(chunk, 4), le32(chunk + 4), isData && dataBytes < 0);
+        if (declared > quint64(fileSize))
+            return failed(cutShortProblem());
+        const qint64 size = qint64(declared);
         if (size > fileSize - pos - 8)
             return failed(cutShortProblem());
         if (!haveFmt && qstrncmp(chunk, "fmt ", 4) == 0) {
@@ -120,7 +126,7 @@ WrittenAudio checkWav(QFile &file)
             frameSize = frameBytes(le16(fmt + 14), le16(fmt + 2));
             rate = int(le32(fmt + 4));
             haveFmt = true;
-        } else if (qstrnicmp(chunk, "data", 4) == 0) {
+        } else if (isData) {
             dataBytes = qMax<qint64>(dataBytes, 0) + size;
         }
         pos += 8 + size + (size & 1);

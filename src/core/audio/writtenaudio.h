@@ -26,8 +26,8 @@ QString notAudioProblem();      // "the written file is not audio"
 QString cutShortProblem();      // "the written file is cut short"
 QString tooLongProblem();       // "the written file is longer than expected"
 
-// Checks a WAV, AIFF or MP3 file, the kind its extension names, by its headers alone (the
-// samples are never read): a WAV's RIFF and data sizes against the bytes present, an AIFF's
+// Checks a WAV (RIFF or RF64), AIFF or MP3 file, the kind its extension names, by its headers
+// alone (the samples are never read): a WAV's RIFF and data sizes against the bytes present, an AIFF's
 // frame count against its sound data, an MP3's frames one by one (a Xing/Info frame is not
 // audio; its frame count and the encoder's delay and padding are used when present). A file
 // of another kind only has to be there and not empty. Then the duration against expected.

@@ -13,6 +13,21 @@ void putSize(QByteArray *bytes, int at, qint64 size)
     qToLittleEndian<quint32>(quint32(size), bytes->data() + at);
 }
 
+// The RIFF and data sizes of head, where the file keeps them: an RF64 file in its ds64
+// chunk, which comes first.
+void putSizes(QByteArray *head, bool rf64, qint64 riffSize, qint64 dataSize)
+{
+    if (!rf64) {
+        putSize(head, 4, riffSize);
+        putSize(head, head->size() - 4, dataSize);
+        return;
+    }
+    uchar sizes[16];
+    qToLittleEndian<quint64>(quint64(riffSize), sizes);
+    qToLittleEndian<quint64>(quint64(dataSize), sizes + 8);
+    head->replace(20, 16, reinterpret_cast<const char *>(sizes), 16);
+}
+
 } // namespace
 
 std::unique_ptr<PlayableWav> PlayableWav::forPlayer(const QString &path)
@@ -28,7 +43,9 @@ std::unique_ptr<PlayableWav> PlayableWav::forPlayer(const QString &path)
     const int frame = headers.frameBytes();
     // A whole frame keeps the frames whole; a file cut inside a frame gets one byte.
     const int pad = frame % 2 ? frame : 1;
-    if (span.offset < 12 || span.offset + span.size + pad > qint64(0xFFFFFFFFu)
+    WavContainer container;
+    if (!readWavContainer(device->file, &container) || span.offset < container.firstChunk + 8
+        || (!container.rf64 && span.offset + span.size + pad > qint64(0xFFFFFFFFu))
         || device->file.size() < span.offset + span.size || !device->file.seek(0))
         return nullptr;
     device->head = device->file.read(span.offset);
@@ -37,11 +54,19 @@ std::unique_ptr<PlayableWav> PlayableWav::forPlayer(const QString &path)
     device->dataOffset = span.offset;
     device->dataSize = span.size;
     device->tail = QByteArray(pad, headers.bitsPerSample() <= 8 ? char(0x80) : char(0));
-    putSize(&device->head, 4, span.offset - 8 + span.size + pad);
-    putSize(&device->head, int(span.offset) - 4, span.size + pad);
+    putSizes(&device->head, container.rf64, span.offset - 8 + span.size + pad, span.size + pad);
     if (!device->open(QIODevice::ReadOnly))
         return nullptr;
     return device;
+}
+
+bool PlayableWav::playerTakes(const QString &path)
+{
+    QFile file(path);
+    WavContainer container;
+    if (!file.open(QIODevice::ReadOnly) || !readWavContainer(file, &container))
+        return true;
+    return !container.rf64 || file.size() <= qint64(0xFFFFFFFFu);
 }
 
 qint64 PlayableWav::size() const

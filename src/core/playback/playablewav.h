@@ -21,6 +21,10 @@ public:
     // is, and for anything that is not a WAV file of one data chunk.
     static std::unique_ptr<PlayableWav> forPlayer(const QString &path);
 
+    // Whether the media player may be given path at all. GStreamer's wavparse (1.22) aborts
+    // the whole process on an RF64 file over 4 GiB, so such a file plays only live.
+    static bool playerTakes(const QString &path);
+
     bool isSequential() const override { return false; }
     qint64 size() const override;
 

@@ -48,7 +48,7 @@ void PlaybackSession::setPlayerFile(QMediaPlayer *player, const QString &path)
 {
     PlayableWav *&device = player == wholePlayer ? wholeDevice : partDevice;
     PlayableWav *next = path.isEmpty() ? nullptr : PlayableWav::forPlayer(path).release();
-    if (path.isEmpty())
+    if (path.isEmpty() || !PlayableWav::playerTakes(path))
         player->setMedia(QMediaContent());
     else
         player->setMedia(QUrl::fromLocalFile(path), next);

@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 
+#include "core/audio/wavfile.h"
 #include "core/processing/processors.h"
 
 namespace {
@@ -48,12 +49,27 @@ WavSampleCoding wavSampleCoding(const QString &path)
     }
 }
 
+QString processorLimitProblem(int method, const QString &path)
+{
+    const Processor &processor = processorFor(method);
+    if (processor.readsRf64)
+        return QString();
+    QFile file(path);
+    WavContainer container;
+    if (!file.open(QIODevice::ReadOnly) || !readWavContainer(file, &container) || !container.rf64)
+        return QString();
+    return QStringLiteral("%1 cannot read a recording over the WAV size limit of %2, as this one is; choose another "
+                          "processor or turn on Live Playback")
+        .arg(processor.program(), wavSizeLimitText());
+}
+
 ToolCommand integerPcmCommand(const QString &inputPath, const QString &outputPath)
 {
     ToolCommand command;
     command.program = converterProgram();
     command.arguments << QStringLiteral("-y") << QStringLiteral("-i") << toolPath(inputPath) << QStringLiteral("-vn")
-                      << QStringLiteral("-c:a") << QStringLiteral("pcm_s32le") << toolPath(outputPath);
+                      << QStringLiteral("-c:a") << QStringLiteral("pcm_s32le") << wavOutputOptions(outputPath)
+                      << toolPath(outputPath);
     return command;
 }
 

@@ -12,6 +12,10 @@ class QTemporaryFile;
 enum class WavSampleCoding { Unknown, IntegerPcm, Other };
 WavSampleCoding wavSampleCoding(const QString &path);
 
+// Why the processor of method cannot be given the recording at path: it cannot read RF64,
+// and the recording's file is RF64 because it exceeds the WAV size limit. Empty when it can.
+QString processorLimitProblem(int method, const QString &path);
+
 // The converter command that writes an integer PCM (32-bit) copy of a recording. It
 // overwrites the output, a name reserved for it beforehand.
 ToolCommand integerPcmCommand(const QString &inputPath, const QString &outputPath);

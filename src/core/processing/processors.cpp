@@ -36,9 +36,9 @@ constexpr int solaMethod = 2;
 const QVector<Processor> &processors()
 {
     static const QVector<Processor> all = {
-        {1, "btnProcessorPV", pvProcessorProgram, phaseVocoderCommand, false, LiveBackend::RubberBand},
+        {1, "btnProcessorPV", pvProcessorProgram, phaseVocoderCommand, false, LiveBackend::RubberBand, true},
         // soundstretch turns float samples into loud noise.
-        {solaMethod, "btnProcessorSOLA", solaProcessorProgram, solaCommand, true, LiveBackend::SoundTouch},
+        {solaMethod, "btnProcessorSOLA", solaProcessorProgram, solaCommand, true, LiveBackend::SoundTouch, false},
     };
     return all;
 }

@@ -28,6 +28,9 @@ struct Processor {
     bool needsIntegerPcmInput;
     // What stretches it in live playback.
     LiveBackend liveBackend;
+    // It reads RF64, the WAV files over the size limit (soundstretch has a reader of its own
+    // that does not).
+    bool readsRf64;
 };
 
 // Every processor, in the order of their buttons.

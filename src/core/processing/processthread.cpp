@@ -89,6 +89,8 @@ void ProcessThread::run()
     expectedOutputBytes.store(0);
     const double inputSeconds = wavFileSeconds(jobInput);
     problem = processorInputProblem(inputSeconds);
+    if (problem.isEmpty())
+        problem = processorLimitProblem(jobMethod, jobInput);
     if (!problem.isEmpty())
         return;
     // The same generous limit as in the foreground: a tool that never ends is stopped.

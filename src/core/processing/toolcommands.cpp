@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/files/audiofiletype.h"
 #include "core/processing/processors.h"
 
 QString converterProgram()
@@ -39,8 +40,18 @@ ToolCommand converterCommand(const QString &inputPath, const QString &outputPath
         command.arguments << QStringLiteral("-ss") << toolNumber(start);
     if (length > 0)
         command.arguments << QStringLiteral("-t") << toolNumber(length);
-    command.arguments << QStringLiteral("-i") << toolPath(inputPath) << toolPath(outputPath);
+    command.arguments << QStringLiteral("-i") << toolPath(inputPath) << wavOutputOptions(outputPath)
+                      << toolPath(outputPath);
     return command;
+}
+
+QStringList wavOutputOptions(const QString &outputPath)
+{
+    // ffmpeg's WAV muxer writes RF64 only for a file too large for RIFF; other muxers
+    // refuse the option.
+    if (audioFileType(outputPath) != AudioFileType::Wav)
+        return {};
+    return {QStringLiteral("-rf64"), QStringLiteral("auto")};
 }
 
 ToolCommand processorCommand(int method, double tempo, double pitch, const QString &inputPath,

@@ -22,8 +22,13 @@ QString toolNumber(double value);
 QString toolPath(const QString &path);
 
 // The converter command: "-ss" start only when start > 0, "-t" length only when length > 0,
-// then "-i" input and the output. The output format follows from the output's extension.
+// then "-i" input, wavOutputOptions() and the output. The output format follows from the
+// output's extension.
 ToolCommand converterCommand(const QString &inputPath, const QString &outputPath, double start, double length);
+
+// The converter's options for output to path: for a WAV file "-rf64 auto", so that one
+// over 4 GiB comes out as RF64 rather than cut short; none for other kinds.
+QStringList wavOutputOptions(const QString &outputPath);
 
 // The time-stretch command of the processor of method (processors.h). Options are left out when tempo is exactly 100 / pitch exactly 0.
 ToolCommand processorCommand(int method, double tempo, double pitch, const QString &inputPath,

@@ -164,7 +164,9 @@ bool runProcessor(int method, double tempo, double pitch, const QString &inputPa
                   int &exitCode, QString *reason)
 {
     const double inputSeconds = wavFileSeconds(inputPath);
-    const QString unfit = processorInputProblem(inputSeconds);
+    QString unfit = processorInputProblem(inputSeconds);
+    if (unfit.isEmpty())
+        unfit = processorLimitProblem(method, inputPath);
     if (!unfit.isEmpty()) {
         setReason(reason, unfit);
         return false;

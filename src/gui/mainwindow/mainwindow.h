@@ -16,6 +16,7 @@
 
 #include "core/audio/edithistory.h"
 #include "core/audio/infolines.h"
+#include "core/audio/wavedit.h"
 #include "core/files/audiofiletype.h"
 #include "core/files/settingsfile.h"
 #include "core/files/workspace.h"
@@ -188,9 +189,11 @@ private:
     void selectAll();
     void copySelection();
     void pasteAtCursor();
-    // Writes file as the next edit state, loads it and records label. False, with the
-    // message shown and nothing recorded, when the file cannot be written or loaded.
-    bool commitEditState(WavFile file, const QString &label);
+    // Runs an edit that writes the next edit state a block at a time (editWavFile(),
+    // insertIntoWavFile()), summarising what it writes, then loads it and records label.
+    // False, with the message shown and nothing recorded, when it fails.
+    using StreamedEdit = std::function<FileEdit(const QString &path, const EditSink &sink, WavFile *headers)>;
+    bool commitStreamedEdit(const StreamedEdit &edit, const QString &label);
     // Loads the edit state an edit has written to path, whose summary it made while writing,
     // and records label. False, with the message shown and nothing recorded, when it fails.
     bool commitWrittenState(const QString &path, std::shared_ptr<const WaveformSummary> summary,

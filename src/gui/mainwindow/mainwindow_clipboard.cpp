@@ -2,8 +2,11 @@
 #include "ui_mainwindow.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <limits>
 
 #include "core/audio/clipboardformat.h"
 #include "core/audio/edithistory.h"
@@ -11,6 +14,9 @@
 #include "core/audio/wavfile.h"
 
 namespace {
+
+// The most a selection can hold for the clipboard, with room for the format's bytes.
+constexpr qint64 maxClipboardBytes = std::numeric_limits<int>::max() - 1024;
 
 QByteArray clipboardPayloadData()
 {
@@ -27,13 +33,25 @@ void MainWindow::copySelection()
     const double startFraction = recordingFraction(view.selectionStartMs, durationMs);
     const double endFraction = recordingFraction(view.selectionEndMs, durationMs);
 
-    WavFile file;
-    if (!readWavFile(currentWavPath, &file))
+    // Only the selected frames are read: the recording may be far larger than memory.
+    WavFile headers;
+    QVector<WavDataSpan> spans;
+    QFile in(currentWavPath);
+    if (!in.open(QIODevice::ReadOnly) || !readWavHeaders(in, &headers, &spans))
         return;
-
-    const DataRange range = selectionRange(file.dataChunk().size(), startFraction, endFraction, file.frameBytes());
+    const int frame = headers.frameBytes();
+    const DataRange range = selectionRange(quint64(wavDataBytes(spans)), startFraction, endFraction, frame);
+    if (range.length() > quint64(maxClipboardBytes)) {
+        showMessage(QStringLiteral("Error"), tr("The selection is too large to copy."));
+        return;
+    }
+    QByteArray samples;
+    if (!readWavFrames(in, spans, frame, qint64(range.start) / frame, qint64(range.length()) / frame, &samples)) {
+        showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
+        return;
+    }
     auto *mime = new QMimeData;
-    mime->setData(clipboardMimeType(), clipboardPayload(file, range));
+    mime->setData(clipboardMimeType(), headers.format().toBytes() + samples);
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
 }
 
@@ -47,9 +65,10 @@ void MainWindow::pasteAtCursor()
     // Any program can put data under this format: it is checked before anything changes.
     const ClipboardAudio clip = parseClipboardPayload(payload);
 
-    // Edits leave the current state file as it is, so it is read once, before them.
+    // Edits leave the current state file as it is, so its format is read once, before them.
     WavFile file;
-    const bool readable = readWavFile(currentWavPath, &file);
+    QVector<WavDataSpan> spans;
+    const bool readable = readWavHeaders(currentWavPath, &file, &spans);
     const bool fits = readable && clip.hasHeader && clip.format == file.format();
     // Audio of the right format but not one whole frame of it: nothing to paste.
     if (fits && clip.audio.isEmpty())
@@ -67,12 +86,11 @@ void MainWindow::pasteAtCursor()
         return;
     }
 
-    WavFile pasted;
-    if (!insertAudio(file, cursorFraction, clip.audio, &pasted)) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("Error writing temp (wav) file."));
-        return;
-    }
-    if (!commitEditState(pasted, pasteLabel()))
+    // The samples go from the state file to the next one a block at a time, as for Delete.
+    const auto edit = [&](const QString &path, const EditSink &sink, WavFile *headers) {
+        return insertIntoWavFile(currentWavPath, path, cursorFraction, clip.audio, sink, headers);
+    };
+    if (!commitStreamedEdit(edit, pasteLabel()))
         return;
     recordMarksEdit(MarksEdit::Kind::Insert, cursorMs, cursorMs + (durationMs - oldDurationMs));
 

@@ -43,27 +43,10 @@ void MainWindow::editSelection(bool crop, bool cut)
 
     // The kept samples go from the state file to the next one a block at a time, and are
     // summarised on the way: the recording is never held in memory.
-    const QString path = workspace.editStateFileName(history.index + 1);
-    WavFile headers;
-    std::unique_ptr<WaveformSummary::Builder> builder;
-    const FileEdit edit = editWavFile(
-        currentWavPath, path, startFraction, endFraction, crop,
-        [&builder](const WavFile &format, const char *bytes, qint64 n) {
-            if (!builder)
-                builder = std::make_unique<WaveformSummary::Builder>(format);
-            builder->add(bytes, n);
-        },
-        &headers);
-    const int writeError = errno;
-    if (edit != FileEdit::Done) {
-        showMessage(QStringLiteral("Error"), edit == FileEdit::ReadFailed ? QStringLiteral("Error reading temp (wav) file.")
-                                                                          : editWriteFailureText(writeError));
-        return;
-    }
-    if (!builder)
-        builder = std::make_unique<WaveformSummary::Builder>(headers);
-    auto summary = std::make_shared<WaveformSummary>(builder->finish());
-    if (!commitWrittenState(path, std::move(summary), selectionEditLabel(crop, cut)))
+    const auto edit = [&](const QString &path, const EditSink &sink, WavFile *headers) {
+        return editWavFile(currentWavPath, path, startFraction, endFraction, crop, sink, headers);
+    };
+    if (!commitStreamedEdit(edit, selectionEditLabel(crop, cut)))
         return;
     // The lengths as written, whole frames, rather than the selection as drawn.
     if (crop)
@@ -77,19 +60,28 @@ void MainWindow::editSelection(bool crop, bool cut)
     soundEditedState();
 }
 
-bool MainWindow::commitEditState(WavFile file, const QString &label)
+bool MainWindow::commitStreamedEdit(const StreamedEdit &edit, const QString &label)
 {
-    // Written under a temporary name and renamed into place when complete: a failure
-    // leaves a redo-tail file of the same number as it was.
     const QString path = workspace.editStateFileName(history.index + 1);
-    if (!writeWavFile(file, path)) {
-        showMessage(QStringLiteral("Error"), editWriteFailureText(errno));
+    WavFile headers;
+    std::unique_ptr<WaveformSummary::Builder> builder;
+    const FileEdit done = edit(
+        path,
+        [&builder](const WavFile &format, const char *bytes, qint64 n) {
+            if (!builder)
+                builder = std::make_unique<WaveformSummary::Builder>(format);
+            builder->add(bytes, n);
+        },
+        &headers);
+    const int writeError = errno;
+    if (done != FileEdit::Done) {
+        showMessage(QStringLiteral("Error"), done == FileEdit::ReadFailed ? QStringLiteral("Error reading temp (wav) file.")
+                                                                          : editWriteFailureText(writeError));
         return false;
     }
-    auto summary = std::make_shared<WaveformSummary>(WaveformSummary::fromData(file, file.dataChunk().data()));
-    // The samples go before the plots are drawn.
-    file = WavFile();
-    return commitWrittenState(path, std::move(summary), label);
+    if (!builder)
+        builder = std::make_unique<WaveformSummary::Builder>(headers);
+    return commitWrittenState(path, std::make_shared<WaveformSummary>(builder->finish()), label);
 }
 
 bool MainWindow::commitWrittenState(const QString &path, std::shared_ptr<const WaveformSummary> summary,

@@ -4,6 +4,7 @@
 #include <QStatusBar>
 
 #include "core/audio/writtenaudio.h"
+#include "core/playback/playablewav.h"
 #include "core/view/controlmapping.h"
 
 void MainWindow::setUpLivePlayback()
@@ -84,8 +85,11 @@ void MainWindow::liveFailed(const QString &reason)
 
 void MainWindow::liveRecordingChanged()
 {
-    if (!session->isLive())
+    if (!session->isLive()) {
+        if (!PlayableWav::playerTakes(currentWavPath))
+            statusBar()->showMessage(tr("This recording is over 4 GiB: it plays only with Live Playback on."));
         return;
+    }
     const bool playing = isPlaying();
     session->setLiveSource(currentWavPath);
     if (!playing)
