@@ -101,6 +101,26 @@ inline void moveSlider(QSlider *slider, int value)
 }
 
 // The window took input again and shows no busy state.
+// Triggers the edit named "Delete", "Crop", "Cut" or "Paste" on the selection; Paste puts
+// a copy of it at 500 ms.
+inline void triggerEdit(MainWindow &w, const QString &edit)
+{
+    using Access = MainWindowTestAccess;
+    MainWindowForm *ui = Access::ui(w);
+    if (edit == "Delete") {
+        ui->action_Delete_Selection->trigger();
+    } else if (edit == "Crop") {
+        ui->action_Crop_to_Selection->trigger();
+    } else if (edit == "Cut") {
+        ui->action_Cut->trigger();
+    } else {
+        ui->action_Copy->trigger();
+        QTRY_VERIFY(ui->action_Paste->isEnabled());
+        Access::cursorMs(w) = 500.0;
+        ui->action_Paste->trigger();
+    }
+}
+
 inline bool usable(MainWindow &w)
 {
     return w.isEnabled() && !Access::ui(w)->lblPleaseWait->isVisible() && QGuiApplication::overrideCursor() == nullptr;

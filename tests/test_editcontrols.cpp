@@ -123,18 +123,9 @@ void TestEditControls::editsKeepTheControls()
 
     robust::select(w, 0.25, 0.5);
     Access::updateActions(w);
-    if (edit == "Delete") {
-        ui->action_Delete_Selection->trigger();
-    } else if (edit == "Crop") {
-        ui->action_Crop_to_Selection->trigger();
-    } else if (edit == "Cut") {
-        ui->action_Cut->trigger();
-    } else {
-        ui->action_Copy->trigger();
-        QTRY_VERIFY(ui->action_Paste->isEnabled());
-        Access::cursorMs(w) = 500.0;
-        ui->action_Paste->trigger();
-    }
+    robust::triggerEdit(w, edit);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(Access::durationMs(w), editedMs);
     expectKept(w, 1);
     QVERIFY(robust::usable(w));

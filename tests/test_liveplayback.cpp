@@ -4,6 +4,7 @@
 // new state at the same settings, and once the settings are still their render makes Save
 // As write what was heard.
 #include "playbackfixtures.h"
+#include "robustfixtures.h"
 #include "soundfixtures.h"
 
 #include <QDialogButtonBox>
@@ -372,18 +373,9 @@ void TestLivePlayback::editKeepsTheLiveSettings()
     Access::selectionStartMs(w) = 1500.0;
     Access::selectionEndMs(w) = 3000.0;
     Access::updateActions(w);
-    if (edit == "Delete") {
-        ui->action_Delete_Selection->trigger();
-    } else if (edit == "Crop") {
-        ui->action_Crop_to_Selection->trigger();
-    } else if (edit == "Cut") {
-        ui->action_Cut->trigger();
-    } else {
-        ui->action_Copy->trigger();
-        QTRY_VERIFY(ui->action_Paste->isEnabled());
-        Access::cursorMs(w) = 500.0;
-        ui->action_Paste->trigger();
-    }
+    robust::triggerEdit(w, edit);
+    if (QTest::currentTestFailed())
+        return;
     expectNothingProcessed();
     expectKept(1, editedMs);
     ui->action_Undo->trigger();
