@@ -34,6 +34,7 @@ private slots:
     void pauseDuringTakeOverPausesEverything();
     void failedRenderKeepsWhatIsHeard();
     void editForgetsWhatWasProcessed();
+    void killedRenderIsNotComing();
     void seekOutsideTheSnippet_data();
     void seekOutsideTheSnippet();
 
@@ -283,6 +284,20 @@ void TestPlaybackSession::editForgetsWhatWasProcessed()
     QCOMPARE(working.first().first().toBool(), false);
     QCOMPARE(session.heardPath(), edited);
     QVERIFY(session.heardSettings().isNeutral());
+}
+
+void TestPlaybackSession::killedRenderIsNotComing()
+{
+    fixtures::StandInTools tools;
+    QVERIFY(tools.add("rubberband", "while :; do sleep 0.05; done"));
+    PlaybackSession session;
+    hearSnippet(session, 4.0, true);
+    const SoundSettings settings = session.job().settings;
+    QVERIFY(session.renderComingFor(settings));
+    // Back to the same settings while the killed render winds down: it is not coming.
+    session.killRender();
+    QVERIFY(!session.renderComingFor(settings));
+    QTRY_VERIFY_WITH_TIMEOUT(!session.isRendering(), 30000);
 }
 
 void TestPlaybackSession::seekOutsideTheSnippet_data()

@@ -36,7 +36,9 @@ bool PlaybackSession::isRendering() const
 
 bool PlaybackSession::renderComingFor(const SoundSettings &settings) const
 {
-    return isRendering() && renderJob.settings.soundsLike(settings);
+    // A killed render still winding down brings nothing: a render of the same settings
+    // asked for again must start anew.
+    return isRendering() && !currentRender->wasKilled() && renderJob.settings.soundsLike(settings);
 }
 
 int PlaybackSession::renderProgress() const
