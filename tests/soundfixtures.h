@@ -65,7 +65,51 @@ public:
     QString failure() const { return why; }
     QString socketPath() const { return dir.filePath(QStringLiteral("native")); }
 
+    // Takes the sink away, as a device unplugged: no sink remains. False when pactl failed.
+    bool unloadSink()
+    {
+        const QString module = sinkModule();
+        return !module.isEmpty() && pactl({QStringLiteral("unload-module"), module});
+    }
+    bool hasSink() { return !sinkModule().isEmpty(); }
+    // Brings it back (as before, the only one, so the default).
+    bool loadSink() { return pactl(QStringList{QStringLiteral("load-module")} + sinkArguments().split(' ')); }
+    // Suspended, the sink takes no sound from its streams, which live on; false when pactl failed.
+    bool suspendSink(bool suspended)
+    {
+        return pactl({QStringLiteral("suspend-sink"), QStringLiteral("tv"), QString::number(suspended ? 1 : 0)});
+    }
+
 private:
+    static QString sinkArguments()
+    {
+        return QStringLiteral("module-null-sink sink_name=tv format=s16le channels=1 rate=%1").arg(recordRate);
+    }
+
+    // Runs pactl on the daemon; what it printed, or a null string when it failed.
+    static QString pactlOutput(const QStringList &arguments)
+    {
+        QProcess run;
+        run.start(fixtures::realTool(QStringLiteral("pactl")), arguments);
+        if (!run.waitForFinished(10000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+            return QString();
+        return QString::fromLocal8Bit(run.readAllStandardOutput()) + QStringLiteral("\n");
+    }
+    static bool pactl(const QStringList &arguments) { return !pactlOutput(arguments).isNull(); }
+
+    // The index of the module that holds the sink.
+    static QString sinkModule()
+    {
+        const QStringList lines = pactlOutput({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")})
+                                      .split('\n');
+        for (const QString &line : lines) {
+            const QStringList fields = line.split('\t');
+            if (fields.size() > 2 && fields[1] == QLatin1String("module-null-sink"))
+                return fields[0];
+        }
+        return QString();
+    }
+
     void start()
     {
         const QString program = fixtures::realTool(QStringLiteral("pulseaudio"));
@@ -91,8 +135,7 @@ private:
                       QStringLiteral("--exit-idle-time=60"), QStringLiteral("--disable-shm=yes"), QStringLiteral("-n"),
                       QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=stderr"),
                       QStringLiteral("--log-level=error"),
-                      QStringLiteral("--load=module-null-sink sink_name=tv format=s16le channels=1 rate=%1")
-                          .arg(recordRate),
+                      QStringLiteral("--load=") + sinkArguments(),
                       QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=%1").arg(socketPath())});
         if (!daemon.waitForStarted(5000)) {
             why = QStringLiteral("pulseaudio did not start: ") + daemon.errorString();

@@ -79,6 +79,16 @@ bool checkDevice(const QAudioDeviceInfo &device, int rate, QString *reason)
     return true;
 }
 
+// An output that has played takes sound at least every period; one that stays still this
+// long while fed is taken as gone. It may start playing late (a sound server waking up a
+// sink took 1.5 s here), so until then it gets longer.
+constexpr qint64 stillMs = 500;
+constexpr qint64 startStillMs = 5000;
+// Ticks of the watchdog that must see it still: the event loop was free to feed it.
+constexpr int stillTicks = 25;
+// A longer gap between two ticks was the event loop busy elsewhere, not the output.
+constexpr qint64 busyLoopMs = 100;
+
 } // namespace
 
 bool LiveEngine::outputAvailable(QString *reason)
@@ -110,6 +120,7 @@ bool LiveEngine::play(qint64 fromMs)
     m_audio->setBufferSize(int(qint64(m_outputMs) * m_rate / 1000) * LiveOutput::frameBytes);
     // Qt's PulseAudio output feeds a "game" stream in shorter periods: a change is heard sooner.
     m_audio->setCategory(QStringLiteral("game"));
+    m_output->setOutput(m_audio);
     // Queued: the output may be deleted on what it reports.
     QAudioOutput *audio = m_audio;
     connect(m_audio, &QAudioOutput::stateChanged, this, [this, audio] {
@@ -118,6 +129,11 @@ bool LiveEngine::play(qint64 fromMs)
     }, Qt::QueuedConnection);
     m_audio->start(m_output);
     m_endClock.invalidate();
+    m_lastProcessed = m_audio->processedUSecs();
+    m_outputMoved = false;
+    m_stillTicks = 0;
+    m_stillClock.start();
+    m_tickClock.invalidate();
     m_endCheck->start();
     if (m_audio->error() != QAudio::NoError || m_audio->state() == QAudio::StoppedState) {
         release();
@@ -131,7 +147,11 @@ void LiveEngine::pause()
 {
     if (m_state != State::Playing)
         return;
-    m_audio->suspend();
+    // The output is let go rather than suspended: Qt's PulseAudio output aborts the program
+    // on suspend() or resume() of a stream the server has killed (a device unplugged while
+    // paused), where stop() and delete are safe.
+    m_stoppedAt = positionFrames();
+    release();
     setState(State::Paused);
 }
 
@@ -139,13 +159,8 @@ void LiveEngine::resume()
 {
     if (m_state != State::Paused)
         return;
-    // Moved while paused: the stream starts again where it was sent.
-    if (!m_audio) {
-        play(qint64(m_stoppedAt * 1000.0 / m_rate));
-        return;
-    }
-    m_audio->resume();
-    setState(State::Playing);
+    // A new stream, where it was paused or sent since.
+    play(qint64(m_stoppedAt * 1000.0 / m_rate));
 }
 
 void LiveEngine::stop()
@@ -212,10 +227,10 @@ void LiveEngine::onOutputState()
 {
     if (!m_audio)
         return;
-    if (m_audio->error() == QAudio::OpenError || m_audio->error() == QAudio::FatalError) {
-        release();
-        setState(State::Stopped);
-        fail(QStringLiteral("The audio output failed while playing."));
+    const QAudio::Error error = m_audio->error();
+    if (error == QAudio::OpenError || error == QAudio::FatalError
+        || (error != QAudio::NoError && m_audio->state() == QAudio::StoppedState)) {
+        loseOutput(QStringLiteral("The audio output failed while playing."));
         return;
     }
     if (m_audio->state() == QAudio::IdleState && m_producer->finished())
@@ -224,8 +239,49 @@ void LiveEngine::onOutputState()
 
 void LiveEngine::tick()
 {
+    checkOutput();
     checkWraps();
     checkEnd();
+}
+
+void LiveEngine::checkOutput()
+{
+    if (!m_audio || m_state != State::Playing)
+        return;
+    // Qt's PulseAudio output reports no error for a stream the server has killed (its only
+    // sink removed): it stays active, and its writable size turns negative; a write it
+    // tried since is an IOError.
+    if (m_audio->bytesFree() < 0 || m_audio->error() == QAudio::IOError) {
+        loseOutput(QStringLiteral("The audio output went away while playing."));
+        return;
+    }
+    const qint64 processed = m_audio->processedUSecs();
+    const bool loopWasBusy = m_tickClock.isValid() && m_tickClock.elapsed() > busyLoopMs;
+    m_tickClock.start();
+    if (processed != m_lastProcessed || loopWasBusy) {
+        // Its first buffer is taken at once, before anything is heard.
+        const qint64 bufferUSecs = qint64(m_audio->bufferSize() / LiveOutput::frameBytes) * 1000000 / m_rate;
+        m_outputMoved = m_outputMoved || processed > bufferUSecs;
+        m_lastProcessed = processed;
+        m_stillTicks = 0;
+        m_stillClock.start();
+        return;
+    }
+    // Run out at the end: checkEnd() ends it.
+    if (m_producer->finished())
+        return;
+    ++m_stillTicks;
+    if (m_stillTicks >= stillTicks && m_stillClock.elapsed() >= (m_outputMoved ? stillMs : startStillMs))
+        loseOutput(QStringLiteral("The audio output stopped taking sound."));
+}
+
+void LiveEngine::loseOutput(const QString &reason)
+{
+    // Stopped where it was heard. A dead stream takes stop() and delete.
+    m_stoppedAt = positionFrames();
+    release();
+    setState(State::Stopped);
+    emit outputLost(reason);
 }
 
 void LiveEngine::checkWraps()

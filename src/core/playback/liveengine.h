@@ -16,7 +16,8 @@ class LiveOutput;
 // Plays a WAV file and changes its speed and pitch while it plays, with the library of
 // the chosen processor (Rubber Band for PV, SoundTouch for SOLA). At 100 % and no pitch
 // change the samples play as they are. Positions are in ms (or frames) of the source.
-// Every failure is reported once, by failed(); the calls that fail also return false.
+// Every failure is reported once, by failed() (the calls that fail also return false), or
+// by outputLost() for an output that went away while it played.
 class LiveEngine : public QObject
 {
     Q_OBJECT
@@ -78,10 +79,15 @@ signals:
     void failed(const QString &reason);
     // The loop's end has just been heard going back to its start (the count-in begins).
     void loopWrapped();
+    // The audio output died or stopped taking sound while playing (a device unplugged, the
+    // sound server gone): the engine has let go of it and stopped where it was heard.
+    void outputLost(const QString &reason);
 
 private:
     void onOutputState();
     void tick();
+    void checkOutput();
+    void loseOutput(const QString &reason);
     void checkWraps();
     void checkEnd();
     // The producer's frame being heard now.
@@ -106,6 +112,12 @@ private:
     double m_stoppedAt = 0.0;
     QTimer *m_endCheck = nullptr;
     QElapsedTimer m_endClock;
+    // The output's watchdog: its processed time when last seen moving, and since when.
+    qint64 m_lastProcessed = 0;
+    bool m_outputMoved = false;
+    int m_stillTicks = 0;
+    QElapsedTimer m_stillClock;
+    QElapsedTimer m_tickClock;
     State m_state = State::Stopped;
 };
 

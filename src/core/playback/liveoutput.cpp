@@ -1,5 +1,6 @@
 #include "core/playback/liveoutput.h"
 
+#include <QAudioOutput>
 #include <QtEndian>
 
 #include <algorithm>
@@ -19,6 +20,12 @@ qint64 LiveOutput::readData(char *data, qint64 maxSize)
 {
     const int want = int(std::min<qint64>(maxSize / frameBytes, 1 << 16));
     if (want <= 0)
+        return 0;
+    // Qt's PulseAudio output asks for sound, then writes it: a stream killed in between
+    // fails the write, which leaves the sound server's lock taken for good (the program
+    // then hangs at the next output opened, and at exit). Its writable size, read again
+    // here, has turned negative once the kill has come in.
+    if (m_audio && m_audio->bytesFree() < 0)
         return 0;
     m_buffer.resize(2 * size_t(want));
     int got = m_producer->pull(m_buffer.data(), want);

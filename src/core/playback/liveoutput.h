@@ -7,6 +7,7 @@
 #include <vector>
 
 class LiveProducer;
+class QAudioOutput;
 struct LiveControls;
 
 // What QAudioOutput pulls: 16-bit stereo frames from the producer's queue, at the volume
@@ -24,6 +25,8 @@ public:
     // The producer's frame heard at output frame `frame` (silence holds the frame before it).
     qint64 producedAt(qint64 frame) const;
     bool isSequential() const override { return true; }
+    // The output that pulls: nothing is handed to it once its stream has died.
+    void setOutput(const QAudioOutput *audio) { m_audio = audio; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -32,6 +35,7 @@ protected:
 private:
     LiveProducer *m_producer;
     const LiveControls *m_controls;
+    const QAudioOutput *m_audio = nullptr;
     int m_gapFrames;
     qint64 m_framesOut = 0;
     std::vector<float> m_buffer;

@@ -18,6 +18,7 @@ void PlaybackSession::setUpLive()
     engine = new LiveEngine(this);
     connect(engine, &LiveEngine::stateChanged, this, &PlaybackSession::liveStateChanged);
     connect(engine, &LiveEngine::failed, this, &PlaybackSession::liveEngineFailed);
+    connect(engine, &LiveEngine::outputLost, this, &PlaybackSession::liveEngineLost);
     connect(engine, &LiveEngine::loopWrapped, this, [this] {
         if (liveOn)
             emit liveLoopWrapped();
@@ -121,13 +122,31 @@ void PlaybackSession::liveStateChanged()
     }
 }
 
-void PlaybackSession::liveEngineFailed(const QString &reason)
+bool PlaybackSession::leaveLive()
 {
     if (!liveOn)
-        return;
+        return false;
     liveOn = false;
     liveSettleTimer->stop();
     engine->close();
     setState(State::Stopped);
-    emit liveFailed(reason);
+    return true;
+}
+
+void PlaybackSession::liveEngineFailed(const QString &reason)
+{
+    if (!leaveLive())
+        return;
+    // A start that found no output (gone while paused) is an output lost too.
+    QString missing;
+    if (!LiveEngine::outputAvailable(&missing))
+        emit liveOutputLost(reason);
+    else
+        emit liveFailed(reason);
+}
+
+void PlaybackSession::liveEngineLost(const QString &reason)
+{
+    if (leaveLive())
+        emit liveOutputLost(reason);
 }

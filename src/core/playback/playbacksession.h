@@ -186,8 +186,11 @@ signals:
     void resumeWanted();
     // The live settings have been still for a while: their render may start.
     void liveSettled();
-    // The audio output failed; live playback is off for the rest of the session.
+    // The live engine failed; live playback is off for the rest of the session.
     void liveFailed(const QString &reason);
+    // The same for an audio output that went away or is not there any more (a device
+    // unplugged): setLive(true) tries a new one.
+    void liveOutputLost(const QString &reason);
     // The live engine's loop has been heard going back to its start.
     void liveLoopWrapped();
 
@@ -220,6 +223,9 @@ private:
     bool playLive(double recordingMs);
     void liveStateChanged();
     void liveEngineFailed(const QString &reason);
+    void liveEngineLost(const QString &reason);
+    // Live playback off after a failure; false when it was off already.
+    bool leaveLive();
 
     // Renders (playbackrenders.cpp).
     void renderEnded(ProcessThread *thread);

@@ -316,7 +316,9 @@ private:
     // The controls changed: the engine follows at once, the render once they are still.
     void liveControlsChanged();
     void renderLiveSettings();
-    void liveFailed(const QString &reason);
+    // Live playback has stopped for this session: said in the status bar (with unavailable,
+    // as for an output that is not there), and the processed files catch up.
+    void leftLive(const QString &reason, bool unavailable);
     // The recording heard live is now currentWavPath; playback goes on in it after an edit.
     void liveRecordingChanged();
     void syncLiveLoop();

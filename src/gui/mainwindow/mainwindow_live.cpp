@@ -11,7 +11,12 @@ void MainWindow::setUpLivePlayback()
 {
     connect(session, &PlaybackSession::liveSettled, this, &MainWindow::renderLiveSettings);
     // Queued: the fallback may process a snippet, which must not run inside the engine's call.
-    connect(session, &PlaybackSession::liveFailed, this, &MainWindow::liveFailed, Qt::QueuedConnection);
+    connect(
+        session, &PlaybackSession::liveFailed, this, [this](const QString &reason) { leftLive(reason, false); },
+        Qt::QueuedConnection);
+    connect(
+        session, &PlaybackSession::liveOutputLost, this, [this](const QString &reason) { leftLive(reason, true); },
+        Qt::QueuedConnection);
     ui->actionLivePlayback->setChecked(config.livePlayback);
     connect(ui->actionLivePlayback, &QAction::toggled, this, &MainWindow::toggleLivePlayback);
     applyLivePlayback(config.livePlayback);
@@ -29,8 +34,7 @@ void MainWindow::applyLivePlayback(bool on)
     QString reason;
     if (!session->setLive(on, &reason)) {
         statusBar()->showMessage(
-            QStringLiteral("Live playback is not available: %1 Speed and pitch changes are processed as files.")
-                .arg(reason));
+            tr("Live playback is not available: %1 Speed and pitch changes are processed as files.").arg(reason));
         return;
     }
     statusBar()->clearMessage();
@@ -74,10 +78,12 @@ void MainWindow::renderLiveSettings()
     startRender(job);
 }
 
-void MainWindow::liveFailed(const QString &reason)
+void MainWindow::leftLive(const QString &reason, bool unavailable)
 {
     statusBar()->showMessage(
-        QStringLiteral("Live playback stopped: %1 Speed and pitch changes are processed as files.").arg(reason));
+        unavailable
+            ? tr("Live playback is not available: %1 Speed and pitch changes are processed as files.").arg(reason)
+            : tr("Live playback stopped: %1 Speed and pitch changes are processed as files.").arg(reason));
     if (!controlSettings().soundsLike(session->heardSettings()))
         processAudio(true);
     updateActions();
