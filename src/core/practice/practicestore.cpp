@@ -233,6 +233,14 @@ bool keepBackup(const QString &path, QString *reason)
             ::unlink(temporary.constData());
             return false;
         }
+        // A file system without hard links (FAT, some network and FUSE ones): the old record
+        // is moved to the backup's name instead, and the new one written after it.
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) {
+            if (::rename(from.constData(), backup.constData()) == 0)
+                return true;
+            *reason = systemText(errno);
+            return false;
+        }
         if (errno != EEXIST || attempt == 10) {
             *reason = systemText(errno);
             return false;
