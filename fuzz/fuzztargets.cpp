@@ -1,6 +1,7 @@
 #include "fuzztargets.h"
 
 #include <QBuffer>
+#include <QJsonDocument>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -17,6 +18,9 @@
 #include "core/files/settingsfile.h"
 #include "core/audio/wavedit.h"
 #include "core/audio/wavfile.h"
+#include "core/practice/practicemerge.h"
+#include "core/practice/practicerecord.h"
+#include "core/view/controlmapping.h"
 
 namespace fuzz {
 namespace {
@@ -396,11 +400,53 @@ QString audioFileType(const QByteArray &input)
     return QString();
 }
 
+// What holds for any record read: values in range, marks as the program makes them.
+QString checkRecord(const PracticeRecord &record)
+{
+    FUZZ_CHECK(record.speedPercent >= minSpeedPercent && record.speedPercent <= maxSpeedPercent);
+    FUZZ_CHECK(std::abs(record.pitchSemitones) <= maxPitchSemitones);
+    FUZZ_CHECK(record.volume >= 0 && record.volume <= 100 && record.cursorMs >= 0);
+    const QVector<PracticeMarker> &markers = record.marks.markers();
+    FUZZ_CHECK(markers.size() <= practiceMarkerCap && record.marks.loops().size() <= practiceLoopCap);
+    for (int i = 0; i < markers.size(); ++i)
+        FUZZ_CHECK(markers.at(i).positionMs >= 0 && (i == 0 || markers.at(i - 1).positionMs <= markers.at(i).positionMs));
+    for (const PracticeLoop &loop : record.marks.loops())
+        FUZZ_CHECK(loop.startMs >= 0 && loop.endMs > loop.startMs);
+    return QString();
+}
+
+QString practiceRecord(const QByteArray &input)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(input);
+    if (!document.isObject())
+        return QString();
+    PracticeRecord record;
+    PracticeFileStamp stamp;
+    QString error;
+    if (!practiceRecordFromJson(document.object(), &record, &stamp, &error)) {
+        FUZZ_CHECK(!error.isEmpty());
+        return QString();
+    }
+    FUZZ_PASS(checkRecord(record));
+    // What is written reads back as the same record of the same recording.
+    PracticeRecord again;
+    PracticeFileStamp againStamp;
+    FUZZ_CHECK(practiceRecordFromJson(practiceRecordJson(record, stamp), &again, &againStamp, &error));
+    FUZZ_CHECK(again == record && againStamp == stamp);
+    // A side that changed nothing takes the other's record whole.
+    FUZZ_CHECK(mergePracticeRecords(record, record, record) == record);
+    const PracticeRecord neutral;
+    FUZZ_CHECK(mergePracticeRecords(neutral, neutral, record) == record);
+    FUZZ_CHECK(mergePracticeRecords(neutral, record, neutral) == record);
+    FUZZ_PASS(checkRecord(mergePracticeRecords(record, neutral, record)));
+    return QString();
+}
+
 const Target *targets(int *count)
 {
     static const Target all[] = {
         {"wavfile", wavRoundTrip},  {"infolines", infoLines},         {"clipboard", clipboardEdit},
-        {"settings", settings},     {"audiofiletype", audioFileType},
+        {"settings", settings},     {"audiofiletype", audioFileType}, {"practicerecord", practiceRecord},
     };
     *count = int(sizeof all / sizeof all[0]);
     return all;

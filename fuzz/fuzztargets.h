@@ -28,6 +28,9 @@ QString settings(const QByteArray &input);
 // A path: the file type by its extension and the file name shown.
 QString audioFileType(const QByteArray &input);
 
+// A practice record read from JSON: in range, written and read back the same, merged soundly.
+QString practiceRecord(const QByteArray &input);
+
 struct Target
 {
     const char *name;
