@@ -226,9 +226,11 @@ void TestControls::invalidMethodChangesNoStyle()
 {
     MainWindow w;
     MainWindowForm *ui = Access::ui(w);
-    Access::processingMethod(w) = 3;
+    // The session keeps a processor of the table; the buttons never show another.
+    Access::setProcessingMethod(w, 3);
+    QCOMPARE(Access::processingMethod(w), 1);
     QTest::ignoreMessage(QtDebugMsg, "Invalid processing method in MainWindow::setModeButtonStyles()");
-    Access::setModeButtonStyles(w);
+    Access::setModeButtonStyles(w, 3);
     QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle);
     QCOMPARE(ui->btnProcessorSOLA->styleSheet(), otherStyle);
 }

@@ -153,7 +153,7 @@ void TestHeard::takeOverHasNoGapRepeatOrSkip()
     MainWindow w;
     QVERIFY(openShown(w, path));
     MainWindowForm *ui = Access::ui(w);
-    Access::processingMethod(w) = method;
+    Access::setProcessingMethod(w, method);
     // The snippet runs from 62.5 s to the end; the take-over begins about 1.8 s before its end.
     Access::cursorMs(w) = 64.9 * 1000.0;
     type(ui->txtPlaybackPct, "75");

@@ -81,7 +81,9 @@ struct MainWindowTestAccess {
         const WaveformSummary *summary = w.waveform.summary();
         return summary ? summary->frameCount() : -1;
     }
-    static int &processingMethod(MainWindow &w) { return w.controls.processingMethod; }
+    static int processingMethod(MainWindow &w) { return w.recordingSession->settings().method; }
+    // As a processor button sets it, without processing.
+    static void setProcessingMethod(MainWindow &w, int method) { w.recordingSession->setMethod(method); }
     static double snippetStart(MainWindow &w) { return w.session->snippetStart(); }
     static double snippetLength(MainWindow &w) { return w.session->snippetLength(); }
     static bool snippetActive(MainWindow &w) { return w.session->isSnippetHeard(); }
@@ -124,7 +126,7 @@ struct MainWindowTestAccess {
     }
     static void processAudio(MainWindow &w, bool renderInBackground) { w.processAudio(renderInBackground); }
     static void seekToMs(MainWindow &w, double ms) { w.seekToMs(ms); }
-    static void setModeButtonStyles(MainWindow &w) { w.setModeButtonStyles(); }
+    static void setModeButtonStyles(MainWindow &w, int method) { w.setModeButtonStyles(method); }
     static void setPlotWidth(MainWindow &w, int width) { w.setPlotWidth(width); }
     static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
     static void stop(MainWindow &w) { w.on_btnStop_clicked(); }

@@ -26,6 +26,7 @@
 #include "core/practice/practicestore.h"
 #include "core/practice/practiceschedule.h"
 #include "core/processing/soundsettings.h"
+#include "core/session/recordingsession.h"
 #include "core/view/controlstate.h"
 #include "core/view/plotview.h"
 #include "core/view/waveformcolumns.h"
@@ -37,6 +38,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class QEvent;
 class QKeyEvent;
+class QLineEdit;
 class QAction;
 class QMenu;
 class QPainter;
@@ -382,10 +384,18 @@ private:
     // The processor buttons of the form (processors.h) choose their processor.
     void connectProcessorButtons();
     QPushButton *processorButton(const Processor &processor) const;
-    void setModeButtonStyles();
-    // The speed and pitch fields (which processing reads) with the processor buttons.
+    void setModeButtonStyles(int method);
+    // The recording's session, whose settings the controls show and set.
+    void connectRecordingSession();
+    // A field's text, as it is typed, becomes the session's without redrawing anything.
+    void typeSettings(const std::function<void()> &set);
+    void soundSettingsChanged(const SoundSettings &settings, const SoundSettings &before);
+    // The sliders, the fields, the processor buttons and the volume show settings.
+    void drawSettings(const SoundSettings &settings);
+    void showFieldText(QLineEdit *field, const QString &text);
+    // The session's settings, which processing and the live engine use.
     SoundSettings controlSettings() const;
-    // Sets the sliders, the fields and the processor buttons to settings.
+    // The session takes the speed, pitch and processor of settings, and the controls show them.
     void showSettings(const SoundSettings &settings);
     // Neutral speed and pitch in the sliders and the fields, the processor kept.
     void resetSpeedAndPitch();
@@ -432,6 +442,8 @@ private:
     bool messagePending = false;
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
+    // The open recording's settings.
+    RecordingSession *recordingSession = nullptr;
     MprisService *mpris = nullptr;
     QString currentWavPath;
     // The user's file that edit state 0 was made from.

@@ -166,12 +166,10 @@ void MainWindow::stepControls(int speedPercent, double pitchSemitones)
 
 void MainWindow::stepVolume(int by)
 {
-    const int volume = qBound(0, ui->horizontalSliderVolume->value() + by, 100);
-    if (volume == ui->horizontalSliderVolume->value())
+    if (!recordingSession->setVolume(recordingSession->settings().volume + by))
         return;
-    ui->horizontalSliderVolume->setValue(volume);
     // As at the slider's release: the players hear it too.
-    session->setVolume(volume);
+    session->setVolume(recordingSession->settings().volume);
 }
 
 void MainWindow::setLoopPoint(bool start)

@@ -43,7 +43,7 @@ void MainWindow::applyLivePlayback(bool on)
     session->killRender();
     session->hearRecording(currentWavPath, SoundSettings());
     session->setLiveSource(currentWavPath);
-    session->setVolume(ui->horizontalSliderVolume->value());
+    session->setVolume(controlSettings().volume);
     liveControlsChanged();
 }
 

@@ -31,10 +31,9 @@ PlaybackJob MainWindow::processingJob(bool renderInBackground)
         return session->job();
     PlaybackJob job;
     job.settings = controlSettings();
-    if (job.settings.speed < minSpeedPercent) {
-        ui->horizontalSliderPlayback->setValue(0);
-        job.settings.speed = minSpeedPercent;
-    }
+    // A speed typed outside the limits is processed clamped, as the controls then show it.
+    if (speedPercentFromText(ui->txtPlaybackPct->text()) != job.settings.speed)
+        drawSettings(job.settings);
     job.inputPath = currentWavPath;
     job.historyIndex = history.index;
     return job;
