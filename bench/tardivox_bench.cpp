@@ -474,8 +474,7 @@ void deleteMiddle(MainWindow &w, const Inputs &in, const QString &scratch)
     MainWindowForm *ui = Access::ui(w);
     std::vector<double> ours, base;
     for (int i = 0; i < runs; ++i) {
-        Access::selectionStartMs(w) = msAtFraction(w, 0.4);
-        Access::selectionEndMs(w) = msAtFraction(w, 0.6);
+        Access::setSelection(w, msAtFraction(w, 0.4), msAtFraction(w, 0.6));
         ui->action_Delete_Selection->setEnabled(true);
         ours.push_back(secondsOf([&] {
             ui->action_Delete_Selection->trigger();

@@ -56,8 +56,7 @@ inline double msAtFraction(MainWindow &w, double f)
 
 inline void select(MainWindow &w, double from, double to)
 {
-    Access::selectionStartMs(w) = msAtFraction(w, from);
-    Access::selectionEndMs(w) = msAtFraction(w, to);
+    Access::setSelection(w, msAtFraction(w, from), msAtFraction(w, to));
     Access::cursorMs(w) = msAtFraction(w, from);
 }
 

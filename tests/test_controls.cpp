@@ -383,8 +383,7 @@ void TestControls::typedValuesOutliveAnEdit()
     const SoundSettings shown = Access::controlSettings(w);
     tools.clear();
 
-    Access::selectionStartMs(w) = 1.0 * 1000.0;
-    Access::selectionEndMs(w) = 2.0 * 1000.0;
+    Access::setSelection(w, 1.0 * 1000.0, 2.0 * 1000.0);
     ui->action_Delete_Selection->trigger();
     QCOMPARE(edited->text(), typed);
     QCOMPARE(ui->horizontalSliderPlayback->value(), 15);

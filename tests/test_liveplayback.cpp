@@ -251,8 +251,7 @@ void TestLivePlayback::selectionLoopsInTheEngine()
 {
     MainWindow w;
     QVERIFY(fixtures::openShown(w, pulsePath));
-    Access::selectionStartMs(w) = 2050.0;
-    Access::selectionEndMs(w) = 3050.0;
+    Access::setSelection(w, 2050.0, 3050.0);
     Access::cursorMs(w) = 2050.0;
     sound::Recorder recorder;
     QVERIFY(recorder.start());
@@ -285,15 +284,14 @@ void TestLivePlayback::loopOffPlaysOnInTheEngine()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_L);
     QVERIFY(!Access::loopSelection(w));
-    Access::selectionStartMs(w) = 1000.0;
-    Access::selectionEndMs(w) = 1500.0;
+    Access::setSelection(w, 1000.0, 1500.0);
     Access::cursorMs(w) = 1000.0;
     Access::play(w);
     QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
     QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) > 2000.0, 3000);
 
     // The playhead is past the end: the loop takes it back to the start.
-    Access::selectionEndMs(w) = 4000.0;
+    Access::setSelection(w, Access::selectionStartMs(w), 4000.0);
     QTest::keyClick(&w, Qt::Key_L);
     QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) > 3500.0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) < 1500.0, 2000);
@@ -305,8 +303,7 @@ void TestLivePlayback::editGoesOnInTheNewState()
     sound::Recorder recorder;
     QVERIFY(startPlaying(w, tonePath, recorder));
     QTRY_VERIFY(Access::cursorMs(w) > 300.0);
-    Access::selectionStartMs(w) = 4000.0;
-    Access::selectionEndMs(w) = 5000.0;
+    Access::setSelection(w, 4000.0, 5000.0);
     Access::updateActions(w);
     Access::ui(w)->action_Delete_Selection->trigger();
     QCOMPARE(Access::historyIndex(w), 1);
@@ -369,8 +366,7 @@ void TestLivePlayback::editKeepsTheLiveSettings()
         QVERIFY(Access::heardSettings(w).isNeutral());
     };
 
-    Access::selectionStartMs(w) = 1500.0;
-    Access::selectionEndMs(w) = 3000.0;
+    Access::setSelection(w, 1500.0, 3000.0);
     Access::updateActions(w);
     if (edit == "Delete") {
         ui->action_Delete_Selection->trigger();
@@ -414,8 +410,7 @@ void TestLivePlayback::editIsHeardAndSavedAtTheSameSpeed()
     const QVector<double> x = sound::recordFor(recorder, 4.0, [&](double now) {
         if (editedAt >= 0.0 || now < 1.0)
             return;
-        Access::selectionStartMs(w) = 4000.0;
-        Access::selectionEndMs(w) = 5000.0;
+        Access::setSelection(w, 4000.0, 5000.0);
         Access::updateActions(w);
         ui->action_Delete_Selection->trigger();
         editedAt = now;

@@ -119,8 +119,7 @@ void TestPlayback::skipToStart()
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTRY_VERIFY(ui->plotScrollBar->value() > 0);
-    Access::selectionStartMs(w) = 4.0 * 1000.0;
-    Access::selectionEndMs(w) = 5.0 * 1000.0;
+    Access::setSelection(w, 4.0 * 1000.0, 5.0 * 1000.0);
 
     Access::stop(w);
     QCOMPARE(Access::mainPlayer(w)->state(), QMediaPlayer::PausedState);
@@ -173,8 +172,7 @@ void TestPlayback::selectionLoop()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     const double start = toRightEdge ? 4.8 : 1.0;
-    Access::selectionStartMs(w) = start * 1000.0;
-    Access::selectionEndMs(w) = toRightEdge ? Access::durationMs(w) : 2000.0;
+    Access::setSelection(w, start * 1000.0, toRightEdge ? Access::durationMs(w) : 2000.0);
     Access::cursorMs(w) = Access::selectionStartMs(w);
 
     Access::play(w);

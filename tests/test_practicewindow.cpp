@@ -86,8 +86,7 @@ void addMarkerAt(MainWindow &w, double ms)
 
 void select(MainWindow &w, double startMs, double endMs)
 {
-    Access::selectionStartMs(w) = startMs;
-    Access::selectionEndMs(w) = endMs;
+    Access::setSelection(w, startMs, endMs);
     Access::cursorMs(w) = startMs;
     Access::updateActions(w);
 }

@@ -282,8 +282,7 @@ void TestShortcuts::menuMnemonicsStayUniqueThroughEdits()
     QStringList faults = mnemonicFaults(w.menuBar()->actions(), "menu bar");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 
-    Access::selectionStartMs(w) = 500.0;
-    Access::selectionEndMs(w) = 1000.0;
+    Access::setSelection(w, 500.0, 1000.0);
     Access::updateActions(w);
     ui->action_Delete_Selection->trigger();
     QTRY_COMPARE(Access::historyIndex(w), 1);
@@ -406,8 +405,7 @@ void TestShortcuts::transportKeys()
 {
     MainWindow w;
     QVERIFY(openActive(w, recording));
-    Access::selectionStartMs(w) = 1000.0;
-    Access::selectionEndMs(w) = 2000.0;
+    Access::setSelection(w, 1000.0, 2000.0);
     QTest::keyClick(&w, Qt::Key_End);
     QCOMPARE(Access::cursorMs(w), 6000.0);
     QCOMPARE(Access::selectionStartMs(w), -1.0);
@@ -469,8 +467,7 @@ void TestShortcuts::loopKeyTurnsTheLoopOff()
     QVERIFY(!loop->isChecked());
     QVERIFY(!Access::loopSelection(w));
 
-    Access::selectionStartMs(w) = 1000.0;
-    Access::selectionEndMs(w) = 1500.0;
+    Access::setSelection(w, 1000.0, 1500.0);
     Access::cursorMs(w) = 1000.0;
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);

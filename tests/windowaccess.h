@@ -21,9 +21,14 @@ struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
     static double &cursorMs(MainWindow &w) { return w.view.cursorMs; }
-    static double &selectionStartMs(MainWindow &w) { return w.view.selectionStartMs; }
-    static double &selectionEndMs(MainWindow &w) { return w.view.selectionEndMs; }
-    static bool loopSelection(MainWindow &w) { return w.view.loopSelection; }
+    static double selectionStartMs(MainWindow &w) { return w.recordingSession->selectionStartMs(); }
+    static double selectionEndMs(MainWindow &w) { return w.recordingSession->selectionEndMs(); }
+    // As a drag on the plot leaves it, in order; -1 for an end not set.
+    static void setSelection(MainWindow &w, double startMs, double endMs)
+    {
+        w.recordingSession->setSelection(startMs, endMs);
+    }
+    static bool loopSelection(MainWindow &w) { return w.recordingSession->loopSelection(); }
     static TimeAxis timeAxis(MainWindow &w) { return w.timeAxis(); }
     // In the whole recording's pixels at the present zoom, as the scroll bar counts.
     static TimeAxis recordingAxis(MainWindow &w) { return w.recordingAxis(); }
@@ -153,6 +158,7 @@ struct MainWindowTestAccess {
     {
         // What the load sets before it walks the chunks.
         w.durationMs = file.lengthMs();
+        w.recordingSession->setLengthMs(w.durationMs);
         auto summary = std::make_shared<WaveformSummary>(WaveformSummary::fromData(file, file.dataChunk().data()));
         w.plotRecording(summary, QString(), newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
     }
@@ -161,8 +167,7 @@ struct MainWindowTestAccess {
     static double msAt(MainWindow &w, double x) { return (x - 40.0) / 1000.0 * w.durationMs; }
     static void select(MainWindow &w, double startX, double endX, double cursorX)
     {
-        w.view.selectionStartMs = msAt(w, startX);
-        w.view.selectionEndMs = msAt(w, endX);
+        w.recordingSession->setSelection(msAt(w, startX), msAt(w, endX));
         w.view.cursorMs = msAt(w, cursorX);
     }
     static void placeCursor(MainWindow &w, double x) { w.view.cursorMs = msAt(w, x); }

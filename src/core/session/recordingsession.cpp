@@ -128,6 +128,12 @@ void RecordingSession::setLoopSelection(bool on)
     announceLoop(loopedBefore, startBefore, endBefore);
 }
 
+void RecordingSession::setPlace(const Place &place)
+{
+    setSelection(place.selectionStartMs, place.selectionEndMs, place.wholeSelection);
+    setLoopSelection(place.loopSelection);
+}
+
 void RecordingSession::announceLoop(bool loopedBefore, double startBefore, double endBefore)
 {
     if (loops() == loopedBefore && loopStartMs() == startBefore && loopEndMs() == endBefore)

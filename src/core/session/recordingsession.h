@@ -50,9 +50,19 @@ public:
     bool loopSelection() const { return m_loopSelection; }
     void setLoopSelection(bool on);
     // The span looped, or none (both 0) without a selection or with looping off.
-    bool loops() const { return m_loopSelection && hasSelection() && m_selectionEndMs > m_selectionStartMs; }
+    bool loops() const { return m_loopSelection && hasSelection(); }
     double loopStartMs() const { return loops() ? m_selectionStartMs : 0.0; }
     double loopEndMs() const { return loops() ? m_selectionEndMs : 0.0; }
+
+    // The selection and the loop switch, kept while another recording is tried.
+    struct Place {
+        double selectionStartMs = -1.0;
+        double selectionEndMs = -1.0;
+        bool wholeSelection = false;
+        bool loopSelection = true;
+    };
+    Place place() const { return {m_selectionStartMs, m_selectionEndMs, m_wholeSelection, m_loopSelection}; }
+    void setPlace(const Place &place);
 
 signals:
     // before: the settings until now, for a listener that follows only some of them.

@@ -321,7 +321,8 @@ private:
     void liveFailed(const QString &reason);
     // The recording heard live is now currentWavPath; playback goes on in it after an edit.
     void liveRecordingChanged();
-    void syncLiveLoop();
+    // The engine loops what the session loops.
+    void liveLoopChanged();
     void showProcessingFailure(const QString &file, const QString &reason);
     // The session's news of its renders.
     void renderSucceeded();
@@ -374,6 +375,8 @@ private:
     void paintPlotOverlay(QWidget *plot);
     void paintMarkers(QPainter *painter, const TimeAxis &axis, int height) const;
     void clearSelection();
+    // Shift and an arrow key: the selection's end moves.
+    void moveSelectionEnd(double endMs);
     void repaintPlots();
     // The plots repainted where a cursor line moves from fromMs to toMs.
     void updateCursorColumns(double fromMs, double toMs);
@@ -409,8 +412,6 @@ private:
     MainWindowForm *ui = nullptr;
     // What the enabled states follow that no other member holds.
     struct ActionState {
-        // The selection is the whole recording (Select All).
-        bool wholeSelection = false;
         bool zoomedSinceReset = false;
         // Save As was refused while only the preview was there.
         bool saveRefused = false;
@@ -442,7 +443,7 @@ private:
     bool messagePending = false;
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
-    // The open recording's settings.
+    // The open recording's settings, selection and loop.
     RecordingSession *recordingSession = nullptr;
     MprisService *mpris = nullptr;
     QString currentWavPath;

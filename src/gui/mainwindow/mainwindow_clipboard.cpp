@@ -28,10 +28,10 @@ QByteArray clipboardPayloadData()
 
 void MainWindow::copySelection()
 {
-    if (!view.hasSelection())
+    if (!recordingSession->hasSelection())
         return;
-    const double startFraction = recordingFraction(view.selectionStartMs, durationMs);
-    const double endFraction = recordingFraction(view.selectionEndMs, durationMs);
+    const double startFraction = recordingFraction(recordingSession->selectionStartMs(), durationMs);
+    const double endFraction = recordingFraction(recordingSession->selectionEndMs(), durationMs);
 
     // Only the selected frames are read: the recording may be far larger than memory.
     WavFile headers;

@@ -52,6 +52,11 @@ void MainWindow::connectRecordingSession()
 {
     recordingSession = new RecordingSession(this);
     connect(recordingSession, &RecordingSession::settingsChanged, this, &MainWindow::soundSettingsChanged);
+    connect(recordingSession, &RecordingSession::selectionChanged, this, [this] {
+        ui->customPlotLeft->update();
+        ui->customPlotRight->update();
+    });
+    connect(recordingSession, &RecordingSession::loopChanged, this, &MainWindow::liveLoopChanged);
     // What is typed is the speed or pitch; the sliders, the engine and processing hear of it
     // when the field is left, as they always have.
     connect(ui->txtPlaybackPct, &QLineEdit::textChanged, this, [this](const QString &text) {

@@ -32,11 +32,11 @@ void MainWindow::soundEditedState()
 void MainWindow::editSelection(bool crop, bool cut)
 {
     // The actions are only enabled with a selection; a stray trigger without one edits nothing.
-    if (!view.hasSelection())
+    if (!recordingSession->hasSelection())
         return;
-    const double startFraction = recordingFraction(view.selectionStartMs, durationMs);
-    const double endFraction = recordingFraction(view.selectionEndMs, durationMs);
-    const double startMs = qMin(view.selectionStartMs, view.selectionEndMs);
+    const double startFraction = recordingFraction(recordingSession->selectionStartMs(), durationMs);
+    const double endFraction = recordingFraction(recordingSession->selectionEndMs(), durationMs);
+    const double startMs = qMin(recordingSession->selectionStartMs(), recordingSession->selectionEndMs());
     const int oldDurationMs = durationMs;
 
     const double cursorMs = prepareForEdit();
@@ -99,10 +99,6 @@ bool MainWindow::commitWrittenState(const QString &path, std::shared_ptr<const W
 
 void MainWindow::selectAll()
 {
-    view.selectionStartMs = 0.0;
-    view.selectionEndMs = durationMs;
-    actionState.wholeSelection = true;
+    recordingSession->setSelection(0.0, durationMs, true);
     updateActions();
-    ui->customPlotLeft->update();
-    ui->customPlotRight->update();
 }

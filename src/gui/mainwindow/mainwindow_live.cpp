@@ -45,6 +45,7 @@ void MainWindow::applyLivePlayback(bool on)
     session->setLiveSource(currentWavPath);
     session->setVolume(controlSettings().volume);
     liveControlsChanged();
+    liveLoopChanged();
 }
 
 void MainWindow::liveControlsChanged()
@@ -104,10 +105,10 @@ void MainWindow::liveRecordingChanged()
         Qt::QueuedConnection);
 }
 
-void MainWindow::syncLiveLoop()
+void MainWindow::liveLoopChanged()
 {
-    if (selectionExists() && view.loopSelection)
-        session->setLiveLoop(view.selectionStartMs, view.selectionEndMs);
-    else
-        session->setLiveLoop(0.0, 0.0);
+    // A drag under way is no selection yet; its release hands over what it made.
+    if (!session->isLive() || tracking.selectionDragging)
+        return;
+    session->setLiveLoop(recordingSession->loopStartMs(), recordingSession->loopEndMs());
 }

@@ -231,6 +231,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         infoLines.clear();
         durationMs = summary->lengthMs();
         session->setRecordingLength(durationMs);
+        recordingSession->setLengthMs(durationMs);
         if (newSource) {
             recordingPath = path;
             marks.reset();
@@ -285,7 +286,9 @@ void MainWindow::openFile(const QString &path)
     if (recordingOpen)
         savePracticeRecordOfRecording();
     const ViewState oldView = view;
+    const RecordingSession::Place oldPlace = recordingSession->place();
     view = ViewState();
+    recordingSession->setPlace(RecordingSession::Place());
 
     if (loadAudioFile(path, true, false, false)) {
         addRecentFile(path);
@@ -294,6 +297,7 @@ void MainWindow::openFile(const QString &path)
     } else if (recordingOpen) {
         // The message is on screen; the recording, its playback and its render go on.
         view = oldView;
+        recordingSession->setPlace(oldPlace);
         updateActions();
         QGuiApplication::restoreOverrideCursor();
         return;

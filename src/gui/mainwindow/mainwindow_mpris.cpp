@@ -101,7 +101,7 @@ void MainWindow::connectMprisControls()
     });
     // Known before the name is taken, so that no client is told of a change that is none.
     mpris->setRate(clampSpeedPercent(controlSettings().speed) / 100.0);
-    mpris->setLooping(view.loopSelection);
+    mpris->setLooping(recordingSession->loopSelection());
 }
 
 void MainWindow::connectMprisLoop()

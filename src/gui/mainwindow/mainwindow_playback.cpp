@@ -92,8 +92,6 @@ void MainWindow::on_btnPlay_clicked()
     if (!playbackTimer->isActive())
         playbackTimer->start(10);
 
-    if (session->isLive())
-        syncLiveLoop();
     // Also during a take-over: nothing sounds until Play.
     if (session->pause() || session->resume())
         return;
@@ -168,20 +166,18 @@ void MainWindow::updateFromTimer()
     const TimeAxis axis = timeAxis();
     double ms = qMin(recordingMsForPosition(g, session->playheadProcessedMs()), double(durationMs));
 
-    if (session->isLive()) {
-        // The engine loops in the recording itself, seamlessly.
-        syncLiveLoop();
-    } else if (!tracking.selectionDragging && view.loops()) {
+    // Live, the engine loops in the recording itself, seamlessly (liveLoopChanged).
+    if (!session->isLive() && !tracking.selectionDragging && recordingSession->loops()) {
         // A selection up to the right edge (its last pixel) loops 100 ms early, before the
         // media runs out.
-        double loopEnd = view.selectionEndMs;
-        if (view.selectionEndMs >= durationMs - axis.msPerPixel())
-            loopEnd = view.selectionEndMs - 100.0 * g.timeScale;
+        double loopEnd = recordingSession->selectionEndMs();
+        if (recordingSession->selectionEndMs() >= durationMs - axis.msPerPixel())
+            loopEnd = recordingSession->selectionEndMs() - 100.0 * g.timeScale;
         if (ms >= loopEnd) {
             // A practice loop's next speed is processed and played from the loop's start.
             if (practiceLoopWrapped())
                 return;
-            session->moveActivePlayer(view.selectionStartMs);
+            session->moveActivePlayer(recordingSession->selectionStartMs());
         }
     }
 

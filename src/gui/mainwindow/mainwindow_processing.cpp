@@ -112,8 +112,8 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
     SnippetRequest request;
     request.durationMs = durationMs;
     request.cursorMs = view.cursorMs;
-    request.selectionStartMs = view.selectionStartMs;
-    request.selectionEndMs = view.selectionEndMs;
+    request.selectionStartMs = recordingSession->selectionStartMs();
+    request.selectionEndMs = recordingSession->selectionEndMs();
     request.ratio = ratio;
     const SnippetCut cut = snippetCut(request);
 
