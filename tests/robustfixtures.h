@@ -57,7 +57,7 @@ inline double msAtFraction(MainWindow &w, double f)
 inline void select(MainWindow &w, double from, double to)
 {
     Access::setSelection(w, msAtFraction(w, from), msAtFraction(w, to));
-    Access::cursorMs(w) = msAtFraction(w, from);
+    Access::setCursorMs(w, msAtFraction(w, from));
 }
 
 // "Title: text" of the window's message box while it is shown, else empty.

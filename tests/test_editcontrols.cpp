@@ -132,7 +132,7 @@ void TestEditControls::editsKeepTheControls()
     } else {
         ui->action_Copy->trigger();
         QTRY_VERIFY(ui->action_Paste->isEnabled());
-        Access::cursorMs(w) = 500.0;
+        Access::setCursorMs(w, 500.0);
         ui->action_Paste->trigger();
     }
     QCOMPARE(Access::durationMs(w), editedMs);

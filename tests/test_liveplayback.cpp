@@ -252,7 +252,7 @@ void TestLivePlayback::selectionLoopsInTheEngine()
     MainWindow w;
     QVERIFY(fixtures::openShown(w, pulsePath));
     Access::setSelection(w, 2050.0, 3050.0);
-    Access::cursorMs(w) = 2050.0;
+    Access::setCursorMs(w, 2050.0);
     sound::Recorder recorder;
     QVERIFY(recorder.start());
     Access::play(w);
@@ -285,7 +285,7 @@ void TestLivePlayback::loopOffPlaysOnInTheEngine()
     QTest::keyClick(&w, Qt::Key_L);
     QVERIFY(!Access::loopSelection(w));
     Access::setSelection(w, 1000.0, 1500.0);
-    Access::cursorMs(w) = 1000.0;
+    Access::setCursorMs(w, 1000.0);
     Access::play(w);
     QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
     QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) > 2000.0, 3000);
@@ -377,7 +377,7 @@ void TestLivePlayback::editKeepsTheLiveSettings()
     } else {
         ui->action_Copy->trigger();
         QTRY_VERIFY(ui->action_Paste->isEnabled());
-        Access::cursorMs(w) = 500.0;
+        Access::setCursorMs(w, 500.0);
         ui->action_Paste->trigger();
     }
     expectNothingProcessed();

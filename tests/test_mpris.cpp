@@ -345,7 +345,7 @@ void TestMpris::stopAndPreviousGoToTheStart()
     QFETCH(QString, status);
     MainWindow w;
     QVERIFY(openShown(w, recording));
-    Access::cursorMs(w) = 3000.0;
+    Access::setCursorMs(w, 3000.0);
     QVERIFY(callPlayer("PlayPause"));
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTRY_VERIFY(Access::cursorMs(w) > 3000.0);
@@ -483,7 +483,7 @@ void TestMpris::seekAndSetPosition()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     QCOMPARE(Access::durationMs(w), 6000);
-    Access::cursorMs(w) = 1000.0;
+    Access::setCursorMs(w, 1000.0);
     QCOMPARE(properties(playerInterface).value("Position").toLongLong(), 1000000LL);
 
     QStringList arguments = call.mid(1);

@@ -7,8 +7,6 @@
 
 #include "core/session/recordingsession.h"
 
-Q_DECLARE_METATYPE(SoundSettings)
-
 class TestRecordingSession : public QObject
 {
     Q_OBJECT
@@ -137,6 +135,8 @@ void TestRecordingSession::cursorWithinTheLength()
     session.setCursorMs(given);
     QCOMPARE(session.cursorMs(), kept);
     QCOMPARE(spy.count(), 1);
+    // Where it was, for the plots' columns to redraw.
+    QCOMPARE(spy.at(0), QVariantList({kept, 1000.0}));
     session.setCursorMs(given);
     QCOMPARE(spy.count(), 1);
 }

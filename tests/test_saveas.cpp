@@ -922,7 +922,7 @@ void TestSaveAs::longRecordingAsRf64()
 
     Access::setSelection(w, 0, 1000);
     ui->action_Copy->trigger();
-    Access::cursorMs(w) = 5000;
+    Access::setCursorMs(w, 5000);
     ui->action_Paste->trigger();
     QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
     QCOMPARE(Access::durationMs(w), 11000);

@@ -20,7 +20,9 @@
 struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    static double &cursorMs(MainWindow &w) { return w.view.cursorMs; }
+    static double cursorMs(MainWindow &w) { return w.recordingSession->cursorMs(); }
+    // Within the recording, as a click on the plot puts it.
+    static void setCursorMs(MainWindow &w, double ms) { w.recordingSession->setCursorMs(ms); }
     static double selectionStartMs(MainWindow &w) { return w.recordingSession->selectionStartMs(); }
     static double selectionEndMs(MainWindow &w) { return w.recordingSession->selectionEndMs(); }
     // As a drag on the plot leaves it, in order; -1 for an end not set.
@@ -35,7 +37,13 @@ struct MainWindowTestAccess {
     // The plot has laid out its axis rect: the time axis stands where it is drawn.
     static bool plotLaidOut(MainWindow &w) { return w.ui->customPlotLeft->axisRect()->width() > 0; }
     static bool &selectionDragging(MainWindow &w) { return w.tracking.selectionDragging; }
-    static int &durationMs(MainWindow &w) { return w.durationMs; }
+    static int durationMs(MainWindow &w) { return w.durationMs; }
+    // As a load of a recording that long sets it.
+    static void setDurationMs(MainWindow &w, int ms)
+    {
+        w.durationMs = ms;
+        w.recordingSession->setLengthMs(ms);
+    }
     static bool &controlsChanged(MainWindow &w) { return w.controls.changed; }
     static bool &resettingControls(MainWindow &w) { return w.controls.resetting; }
     static int &historyIndex(MainWindow &w) { return w.history.index; }
@@ -59,6 +67,7 @@ struct MainWindowTestAccess {
     static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
     static int &graphQuality(MainWindow &w) { return w.config.graphQuality; }
     static PlaybackSession *session(MainWindow &w) { return w.session; }
+    static RecordingSession *recordingSession(MainWindow &w) { return w.recordingSession; }
     static double timeScale(MainWindow &w) { return w.session->timeScale(); }
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
     // The file the players play: the render, the snippet or the recording itself.
@@ -168,9 +177,9 @@ struct MainWindowTestAccess {
     static void select(MainWindow &w, double startX, double endX, double cursorX)
     {
         w.recordingSession->setSelection(msAt(w, startX), msAt(w, endX));
-        w.view.cursorMs = msAt(w, cursorX);
+        w.recordingSession->setCursorMs(msAt(w, cursorX));
     }
-    static void placeCursor(MainWindow &w, double x) { w.view.cursorMs = msAt(w, x); }
+    static void placeCursor(MainWindow &w, double x) { w.recordingSession->setCursorMs(msAt(w, x)); }
     static void collectInfoLines(MainWindow &w, const WavChunk &chunk) { w.collectInfoLines(chunk); }
     static FileInfoDialog *fileInfoDialog(MainWindow &w) { return w.fileInfoDialog; }
     static void startRender(MainWindow &w, const PlaybackJob &job, const QString &out)

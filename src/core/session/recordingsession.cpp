@@ -8,6 +8,8 @@
 RecordingSession::RecordingSession(QObject *parent)
     : QObject(parent)
 {
+    // For queued connections and signal spies.
+    qRegisterMetaType<SoundSettings>();
 }
 
 SoundSettings RecordingSession::validated(const SoundSettings &settings, int heldMethod)
@@ -90,8 +92,9 @@ void RecordingSession::setCursorMs(double ms)
     const double at = bounded(ms);
     if (at == m_cursorMs)
         return;
+    const double from = m_cursorMs;
     m_cursorMs = at;
-    emit cursorMoved(m_cursorMs);
+    emit cursorMoved(m_cursorMs, from);
 }
 
 void RecordingSession::setSelection(double startMs, double endMs, bool whole)
@@ -132,6 +135,7 @@ void RecordingSession::setPlace(const Place &place)
 {
     setSelection(place.selectionStartMs, place.selectionEndMs, place.wholeSelection);
     setLoopSelection(place.loopSelection);
+    setCursorMs(place.cursorMs);
 }
 
 void RecordingSession::announceLoop(bool loopedBefore, double startBefore, double endBefore)

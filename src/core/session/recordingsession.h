@@ -29,8 +29,8 @@ public:
     bool setMethod(int method);
     bool setVolume(int percent);
 
-    // Where the user is, in ms of the edit state shown. The length bounds the cursor and
-    // the selection; a shorter one moves them within it.
+    // Where the user is, in ms of the edit state shown (also the playhead while playing).
+    // The length bounds the cursor and the selection; a shorter one moves them within it.
     double lengthMs() const { return m_lengthMs; }
     void setLengthMs(double ms);
     double cursorMs() const { return m_cursorMs; }
@@ -54,20 +54,24 @@ public:
     double loopStartMs() const { return loops() ? m_selectionStartMs : 0.0; }
     double loopEndMs() const { return loops() ? m_selectionEndMs : 0.0; }
 
-    // The selection and the loop switch, kept while another recording is tried.
+    // The cursor, the selection and the loop switch, kept while another recording is tried.
     struct Place {
+        double cursorMs = 0.0;
         double selectionStartMs = -1.0;
         double selectionEndMs = -1.0;
         bool wholeSelection = false;
         bool loopSelection = true;
     };
-    Place place() const { return {m_selectionStartMs, m_selectionEndMs, m_wholeSelection, m_loopSelection}; }
+    Place place() const
+    {
+        return {m_cursorMs, m_selectionStartMs, m_selectionEndMs, m_wholeSelection, m_loopSelection};
+    }
     void setPlace(const Place &place);
 
 signals:
     // before: the settings until now, for a listener that follows only some of them.
     void settingsChanged(const SoundSettings &settings, const SoundSettings &before);
-    void cursorMoved(double ms);
+    void cursorMoved(double ms, double fromMs);
     void selectionChanged(double startMs, double endMs);
     // The span looped changed, or looping was turned on or off.
     void loopChanged(bool loops, double startMs, double endMs);
@@ -85,5 +89,7 @@ private:
     bool m_wholeSelection = false;
     bool m_loopSelection = true;
 };
+
+Q_DECLARE_METATYPE(SoundSettings)
 
 #endif // TARDIVOX_RECORDINGSESSION_H

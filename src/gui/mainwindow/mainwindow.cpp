@@ -89,7 +89,7 @@ void MainWindow::setUpWidgets()
     messageBox.setWindowModality(Qt::NonModal);
 
     connectProcessorButtons();
-    connectRecordingSession();
+    setUpRecordingSession();
     setModeButtonStyles(recordingSession->settings().method);
 }
 

@@ -30,7 +30,7 @@
 #include "core/view/controlstate.h"
 #include "core/view/plotview.h"
 #include "core/view/waveformcolumns.h"
-#include "core/view/viewstate.h"
+#include "core/view/plottracking.h"
 
 class QCloseEvent;
 class QDragEnterEvent;
@@ -388,8 +388,9 @@ private:
     void connectProcessorButtons();
     QPushButton *processorButton(const Processor &processor) const;
     void setModeButtonStyles(int method);
-    // The recording's session, whose settings the controls show and set.
-    void connectRecordingSession();
+    // The recording's session, whose settings the controls show and set, and whose cursor
+    // and selection the plots draw.
+    void setUpRecordingSession();
     // A field's text, as it is typed, becomes the session's without redrawing anything.
     void typeSettings(const std::function<void()> &set);
     void soundSettingsChanged(const SoundSettings &settings, const SoundSettings &before);
@@ -443,7 +444,7 @@ private:
     bool messagePending = false;
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
-    // The open recording's settings, selection and loop.
+    // The open recording's settings, cursor, selection and loop.
     RecordingSession *recordingSession = nullptr;
     MprisService *mpris = nullptr;
     QString currentWavPath;
@@ -455,7 +456,6 @@ private:
     QString startDirectory;
     // What the plots draw: the present state's summary, and its columns for both plots.
     WaveformColumns waveform;
-    ViewState view;
     PlotTracking tracking;
     ControlState controls;
     int durationMs = 0;

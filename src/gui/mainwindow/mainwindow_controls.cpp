@@ -48,7 +48,7 @@ void MainWindow::focusPlot()
     ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::connectRecordingSession()
+void MainWindow::setUpRecordingSession()
 {
     recordingSession = new RecordingSession(this);
     connect(recordingSession, &RecordingSession::settingsChanged, this, &MainWindow::soundSettingsChanged);
@@ -57,6 +57,8 @@ void MainWindow::connectRecordingSession()
         ui->customPlotRight->update();
     });
     connect(recordingSession, &RecordingSession::loopChanged, this, &MainWindow::liveLoopChanged);
+    connect(recordingSession, &RecordingSession::cursorMoved, this,
+            [this](double ms, double fromMs) { updateCursorColumns(fromMs, ms); });
     // What is typed is the speed or pitch; the sliders, the engine and processing hear of it
     // when the field is left, as they always have.
     connect(ui->txtPlaybackPct, &QLineEdit::textChanged, this, [this](const QString &text) {

@@ -18,7 +18,7 @@ double MainWindow::prepareForEdit()
     // The players let go of their files before state files are written and loaded.
     releasePlayerMedia();
     ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
-    return view.cursorMs;
+    return recordingSession->cursorMs();
 }
 
 void MainWindow::soundEditedState()
@@ -56,7 +56,7 @@ void MainWindow::editSelection(bool crop, bool cut)
 
     // After a crop the cursor is at time 0, where the selection now begins; after a delete
     // or cut it keeps its time.
-    view.cursorMs = crop ? 0.0 : qMin(cursorMs, double(durationMs));
+    recordingSession->setCursorMs(crop ? 0.0 : qMin(cursorMs, double(durationMs)));
     soundEditedState();
 }
 

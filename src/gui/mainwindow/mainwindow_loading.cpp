@@ -254,7 +254,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
             // An edit's state: the controls stay, and are processed anew by the edit.
             session->forgetProcessed(workingPath);
         }
-        view.cursorMs = 0.0;
+        recordingSession->setCursorMs(0.0);
         clearSelection();
         controls.resetting = false;
     }
@@ -285,9 +285,7 @@ void MainWindow::openFile(const QString &path)
     // Kept before the controls are reset for the new one; a failed open loses nothing by it.
     if (recordingOpen)
         savePracticeRecordOfRecording();
-    const ViewState oldView = view;
     const RecordingSession::Place oldPlace = recordingSession->place();
-    view = ViewState();
     recordingSession->setPlace(RecordingSession::Place());
 
     if (loadAudioFile(path, true, false, false)) {
@@ -296,7 +294,6 @@ void MainWindow::openFile(const QString &path)
         resetDone();
     } else if (recordingOpen) {
         // The message is on screen; the recording, its playback and its render go on.
-        view = oldView;
         recordingSession->setPlace(oldPlace);
         updateActions();
         QGuiApplication::restoreOverrideCursor();

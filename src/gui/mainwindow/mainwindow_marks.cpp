@@ -143,7 +143,7 @@ void MainWindow::chooseLoop(int index)
     if (isPlaying())
         seekToMs(recordingSession->selectionStartMs());
     else
-        view.cursorMs = recordingSession->selectionStartMs();
+        recordingSession->setCursorMs(recordingSession->selectionStartMs());
     updateActions();
     repaintPlots();
 }

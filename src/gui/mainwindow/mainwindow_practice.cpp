@@ -56,7 +56,7 @@ void MainWindow::startPracticeLoop(const PracticeSchedule &schedule)
     }
     session->setLiveCountIn(schedule.countIn());
     practiceAction->setText(tr(stopText));
-    view.cursorMs = recordingSession->selectionStartMs();
+    recordingSession->setCursorMs(recordingSession->selectionStartMs());
     practice->start(schedule);
     if (!practice->isRunning())
         return;
@@ -79,7 +79,7 @@ void MainWindow::practiceSpeedChanged(int percent)
     // while the old one played may run out at once.
     const bool playing = isPlaying();
     session->pause();
-    view.cursorMs = recordingSession->selectionStartMs();
+    recordingSession->setCursorMs(recordingSession->selectionStartMs());
     processAudio(true);
     if (playing && !isPlaying())
         on_btnPlay_clicked();

@@ -246,7 +246,7 @@ void MainWindow::applyPracticeRecord(const PracticeRecord &record)
     marksChanged();
     recordingSession->setVolume(record.volume);
     session->setVolume(recordingSession->settings().volume);
-    view.cursorMs = qBound(0.0, double(record.cursorMs), double(durationMs));
+    recordingSession->setCursorMs(qBound(0.0, double(record.cursorMs), double(durationMs)));
     SoundSettings settings = controlSettings();
     settings.speed = record.speedPercent;
     settings.pitch = record.pitchSemitones;

@@ -111,7 +111,7 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
     const double ratio = 100.0 / job.settings.speed;
     SnippetRequest request;
     request.durationMs = durationMs;
-    request.cursorMs = view.cursorMs;
+    request.cursorMs = recordingSession->cursorMs();
     request.selectionStartMs = recordingSession->selectionStartMs();
     request.selectionEndMs = recordingSession->selectionEndMs();
     request.ratio = ratio;

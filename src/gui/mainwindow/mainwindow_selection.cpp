@@ -107,7 +107,7 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
         if (mouse->modifiers() & Qt::ShiftModifier) {
             // With a selection already there, the release moves one of its ends.
             if (recordingSession->selectionStartMs() == -1.0) {
-                recordingSession->setSelection(view.cursorMs, -1.0);
+                recordingSession->setSelection(recordingSession->cursorMs(), -1.0);
                 tracking.selectionDragging = true;
                 tracking.anchorMs = recordingSession->selectionStartMs();
             }
@@ -151,7 +151,7 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
             else
                 recordingSession->setSelection(start, ms);
             liveLoopChanged();
-            view.cursorMs = recordingSession->selectionStartMs();
+            recordingSession->setCursorMs(recordingSession->selectionStartMs());
             seekToMs(recordingSession->selectionStartMs());
         } else {
             tracking.selectionDragging = false;
@@ -178,7 +178,7 @@ bool MainWindow::plotKeyEvent(QKeyEvent *key, const TimeAxis &axis)
         if (recordingSession->selectionEndMs() > -1.0 && shift)
             moveSelectionEnd(qMin(recordingSession->selectionEndMs() + step, endMs));
         else
-            view.cursorMs = qMin(view.cursorMs + step, endMs);
+            recordingSession->setCursorMs(qMin(recordingSession->cursorMs() + step, endMs));
     } else if (key->key() == Qt::Key_Left) {
         if (recordingSession->selectionEndMs() > -1.0 && shift) {
             // A selection never shrinks below one pixel.
@@ -186,7 +186,7 @@ bool MainWindow::plotKeyEvent(QKeyEvent *key, const TimeAxis &axis)
             const double end = recordingSession->selectionEndMs() - step;
             moveSelectionEnd(end <= start ? start + step : end);
         } else {
-            view.cursorMs = qMax(view.cursorMs - step, 0.0);
+            recordingSession->setCursorMs(qMax(recordingSession->cursorMs() - step, 0.0));
         }
     } else {
         return false;
@@ -202,12 +202,13 @@ void MainWindow::paintPlotOverlay(QWidget *plot)
     {
         QPainter painter(plot);
         // On the column where the axis draws its tick of the same time.
-        const int x = qRound(axis.xForMs(view.cursorMs));
+        const int x = qRound(axis.xForMs(recordingSession->cursorMs()));
         painter.setPen(cursorColor);
         painter.drawLine(x, 0, x, plot->height());
         if (recordingSession->hasSelection()) {
-            const double left = axis.xForMs(qMin(recordingSession->selectionStartMs(), recordingSession->selectionEndMs()));
-            const double right = axis.xForMs(qMax(recordingSession->selectionStartMs(), recordingSession->selectionEndMs()));
+            // The session keeps the ends in order.
+            const double left = axis.xForMs(recordingSession->selectionStartMs());
+            const double right = axis.xForMs(recordingSession->selectionEndMs());
             painter.fillRect(QRectF(left, 0.0, right - left, plot->height()), selectionColor);
         } else if (recordingSession->selectionStartMs() > -1.0) {
             // A Loop Start waiting for its end.
@@ -218,7 +219,7 @@ void MainWindow::paintPlotOverlay(QWidget *plot)
         paintMarkers(&painter, axis, plot->height());
     }
 
-    ui->lblTime->setText(timeLabelText(axis.labelSeconds(view.cursorMs)));
+    ui->lblTime->setText(timeLabelText(axis.labelSeconds(recordingSession->cursorMs())));
 }
 
 void MainWindow::paintMarkers(QPainter *painter, const TimeAxis &axis, int height) const

@@ -1,12 +1,5 @@
-#ifndef TARDIVOX_VIEWSTATE_H
-#define TARDIVOX_VIEWSTATE_H
-
-// Where the user is in the recording, in ms of the unprocessed recording: the cursor (also
-// the playhead while playing); the selection is the RecordingSession's. Zoom and the plot's
-// margins leave it as it is; pixels come from the TimeAxis where the plots are drawn.
-struct ViewState {
-    double cursorMs = 0.0;
-};
+#ifndef TARDIVOX_PLOTTRACKING_H
+#define TARDIVOX_PLOTTRACKING_H
 
 // What the plots follow from one mouse event or playback tick to the next.
 struct PlotTracking {
@@ -22,4 +15,4 @@ struct PlotTracking {
     int playheadHoldTicks = 0;
 };
 
-#endif // TARDIVOX_VIEWSTATE_H
+#endif // TARDIVOX_PLOTTRACKING_H
