@@ -107,14 +107,15 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
         if (mouse->modifiers() & Qt::ShiftModifier) {
             // With a selection already there, the release moves one of its ends.
             if (recordingSession->selectionStartMs() == -1.0) {
-                recordingSession->setSelection(recordingSession->cursorMs(), -1.0);
                 tracking.selectionDragging = true;
+                recordingSession->setSelection(recordingSession->cursorMs(), -1.0);
                 tracking.anchorMs = recordingSession->selectionStartMs();
             }
             tracking.pressX = recordingAxis().xForMs(recordingSession->selectionStartMs());
         } else {
-            recordingSession->setSelection(axis.msForX(x), -1.0);
+            // Dragging first: the live engine loops what it looped until the release.
             tracking.selectionDragging = true;
+            recordingSession->setSelection(axis.msForX(x), -1.0);
             tracking.anchorMs = recordingSession->selectionStartMs();
             tracking.pressX = scrolledX;
         }
