@@ -54,6 +54,7 @@ private slots:
     void emptyRecordingEndsAtOnce();
     void selectionLoopsInTheEngine();
     void loopOffPlaysOnInTheEngine();
+    void loopReachesTheEngineAtOnce();
     void editGoesOnInTheNewState();
     void editKeepsTheLiveSettings_data();
     void editKeepsTheLiveSettings();
@@ -295,6 +296,51 @@ void TestLivePlayback::loopOffPlaysOnInTheEngine()
     QTest::keyClick(&w, Qt::Key_L);
     QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) > 3500.0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) < 1500.0, 2000);
+}
+
+// Stopped, with no playback tick to carry it: each change of the loop is the engine's as
+// it is made, and a drag on the plot hands over its loop at the release.
+void TestLivePlayback::loopReachesTheEngineAtOnce()
+{
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, pulsePath));
+    QVERIFY(Access::session(w)->isLive());
+    const LiveEngine *engine = Access::session(w)->liveEngine();
+    auto loop = [engine] { return QPair<qint64, qint64>(engine->loopStartMs(), engine->loopEndMs()); };
+    using Span = QPair<qint64, qint64>;
+    QCOMPARE(loop(), Span(0, 0));
+    Access::setSelection(w, 1000.0, 2000.0);
+    QCOMPARE(loop(), Span(1000, 2000));
+
+    QAction *loopSelection = w.findChild<QAction *>("actionLoop");
+    QVERIFY(loopSelection);
+    loopSelection->trigger();
+    QCOMPARE(loop(), Span(0, 0));
+    loopSelection->trigger();
+    QCOMPARE(loop(), Span(1000, 2000));
+
+    // Loop Start past the end leaves a start only: nothing loops until Loop End.
+    Access::setCursorMs(w, 2500.0);
+    w.findChild<QAction *>("actionLoopStart")->trigger();
+    QCOMPARE(loop(), Span(0, 0));
+    Access::setCursorMs(w, 3500.0);
+    w.findChild<QAction *>("actionLoopEnd")->trigger();
+    QCOMPARE(loop(), Span(2500, 3500));
+
+    QWidget *plot = Access::ui(w)->customPlotLeft;
+    const TimeAxis axis = Access::timeAxis(w);
+    const int from = qRound(axis.xForMs(4000.0));
+    const int to = qRound(axis.xForMs(5000.0));
+    const int y = plot->height() / 2;
+    QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, QPoint(to, y));
+    QMouseEvent move(QEvent::MouseMove, QPoint(from, y), plot->mapToGlobal(QPoint(from, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(plot, &move);
+    QCOMPARE(loop(), Span(2500, 3500));
+    QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, QPoint(from, y));
+    QVERIFY2(qAbs(loop().first - 4000) < 20 && qAbs(loop().second - 5000) < 20,
+             qPrintable(QString("%1 to %2 ms").arg(loop().first).arg(loop().second)));
+    QCOMPARE(Access::state(w), PlaybackSession::State::Stopped);
 }
 
 void TestLivePlayback::editGoesOnInTheNewState()
