@@ -347,7 +347,7 @@ SpeedChange speedChangeOnce(MainWindow &w, int method, const QString &scratch, Q
 {
     constexpr int speed = 75;
     constexpr int sliderAt75 = 10;
-    Access::processingMethod(w) = method;
+    Access::setProcessingMethod(w, method);
     playFromMiddle(w);
 
     // The snippet the program cuts now, for the bare tools to cut too.
@@ -428,7 +428,7 @@ void renderPv(MainWindow &w, const QString &path, const char *name, const QStrin
     std::vector<double> ours, base;
     for (int i = 0; i < runs; ++i) {
         openShown(w, path);
-        Access::processingMethod(w) = 1;
+        Access::setProcessingMethod(w, 1);
         playFromMiddle(w);
         releaseSpeedSlider(w, speedSliderForPercent(speed));
         waitUntil([&] { return Access::renderThread(w) != nullptr; }, 60000, "the render to start");
@@ -474,8 +474,7 @@ void deleteMiddle(MainWindow &w, const Inputs &in, const QString &scratch)
     MainWindowForm *ui = Access::ui(w);
     std::vector<double> ours, base;
     for (int i = 0; i < runs; ++i) {
-        Access::selectionStartMs(w) = msAtFraction(w, 0.4);
-        Access::selectionEndMs(w) = msAtFraction(w, 0.6);
+        Access::setSelection(w, msAtFraction(w, 0.4), msAtFraction(w, 0.6));
         ui->action_Delete_Selection->setEnabled(true);
         ours.push_back(secondsOf([&] {
             ui->action_Delete_Selection->trigger();

@@ -1,5 +1,6 @@
 tardivox_add_test(test_snippetwindow SOURCES test_snippetwindow.cpp)
 tardivox_add_test(test_controlmapping SOURCES test_controlmapping.cpp)
+tardivox_add_test(test_recordingsession SOURCES test_recordingsession.cpp)
 tardivox_add_test(test_processorinput SOURCES test_processorinput.cpp tonecheck.h toolfixtures.h wavbytes.h)
 tardivox_add_test(test_playback GUI SOURCES test_playback.cpp playbackfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
 tardivox_add_test(test_playbacksession SOURCES test_playbacksession.cpp toolfixtures.h wavbytes.h)

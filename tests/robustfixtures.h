@@ -56,9 +56,8 @@ inline double msAtFraction(MainWindow &w, double f)
 
 inline void select(MainWindow &w, double from, double to)
 {
-    Access::selectionStartMs(w) = msAtFraction(w, from);
-    Access::selectionEndMs(w) = msAtFraction(w, to);
-    Access::cursorMs(w) = msAtFraction(w, from);
+    Access::setSelection(w, msAtFraction(w, from), msAtFraction(w, to));
+    Access::setCursorMs(w, msAtFraction(w, from));
 }
 
 // "Title: text" of the window's message box while it is shown, else empty.
@@ -116,7 +115,7 @@ inline void triggerEdit(MainWindow &w, const QString &edit)
     } else {
         ui->action_Copy->trigger();
         QTRY_VERIFY(ui->action_Paste->isEnabled());
-        Access::cursorMs(w) = 500.0;
+        Access::setCursorMs(w, 500.0);
         ui->action_Paste->trigger();
     }
 }

@@ -36,6 +36,10 @@ private slots:
     void typedValuesDoNotOutliveAReset();
     void typedValuesOutliveAnEdit_data();
     void typedValuesOutliveAnEdit();
+    void sessionSettingsDrawn_data();
+    void sessionSettingsDrawn();
+    void typingMovesNoSlider();
+    void sliderAnnouncesEachStepOnce();
 
 private:
     QTemporaryDir dir;
@@ -226,9 +230,11 @@ void TestControls::invalidMethodChangesNoStyle()
 {
     MainWindow w;
     MainWindowForm *ui = Access::ui(w);
-    Access::processingMethod(w) = 3;
+    // The session keeps a processor of the table; the buttons never show another.
+    Access::setProcessingMethod(w, 3);
+    QCOMPARE(Access::processingMethod(w), 1);
     QTest::ignoreMessage(QtDebugMsg, "Invalid processing method in MainWindow::setModeButtonStyles()");
-    Access::setModeButtonStyles(w);
+    Access::setModeButtonStyles(w, 3);
     QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle);
     QCOMPARE(ui->btnProcessorSOLA->styleSheet(), otherStyle);
 }
@@ -381,8 +387,7 @@ void TestControls::typedValuesOutliveAnEdit()
     const SoundSettings shown = Access::controlSettings(w);
     tools.clear();
 
-    Access::selectionStartMs(w) = 1.0 * 1000.0;
-    Access::selectionEndMs(w) = 2.0 * 1000.0;
+    Access::setSelection(w, 1.0 * 1000.0, 2.0 * 1000.0);
     ui->action_Delete_Selection->trigger();
     QCOMPARE(edited->text(), typed);
     QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
@@ -404,6 +409,95 @@ void TestControls::typedValuesOutliveAnEdit()
     QCOMPARE(runs[0].mid(2).join(" "), options.join(" "));
     QVERIFY(Access::heardSettings(w).soundsLike(shown));
     QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
+}
+
+void TestControls::sessionSettingsDrawn_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("speedSlider");
+    QTest::addColumn<int>("pitchSlider");
+    QTest::newRow("on slider positions") << 60 << -1.5 << 2 << 40 << 7 << -3;
+    QTest::newRow("between positions") << 102 << 0.3 << 1 << 75 << 15 << 0;
+}
+
+// Settings set on the session (as a practice record, an MPRIS rate or a key sets them) are
+// what every control shows, and set alone they process nothing.
+void TestControls::sessionSettingsDrawn()
+{
+    QFETCH(int, speed);
+    QFETCH(double, pitch);
+    QFETCH(int, method);
+    QFETCH(int, volume);
+    QFETCH(int, speedSlider);
+    QFETCH(int, pitchSlider);
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, shortRecording));
+    MainWindowForm *ui = Access::ui(w);
+    RecordingSession *session = Access::recordingSession(w);
+    QSignalSpy spy(session, &RecordingSession::settingsChanged);
+    SoundSettings wanted;
+    wanted.speed = speed;
+    wanted.pitch = pitch;
+    wanted.method = method;
+    wanted.volume = volume;
+    QVERIFY(session->setSettings(wanted));
+    // Drawing the controls sets nothing again.
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(ui->txtPlaybackPct->text(), QString::number(speed));
+    QCOMPARE(ui->txtPitchPct->text(), QString::number(pitch));
+    QCOMPARE(ui->horizontalSliderPlayback->value(), speedSlider);
+    QCOMPARE(ui->horizontalSliderPitch->value(), pitchSlider);
+    QCOMPARE(ui->horizontalSliderVolume->value(), volume);
+    QCOMPARE(ui->txtVolume->text(), QString::number(volume));
+    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), method == 2 ? selectedStyle : otherStyle);
+    QCOMPARE(Access::controlSettings(w).speed, speed);
+    QCOMPARE(Access::controlSettings(w).pitch, pitch);
+    QCOMPARE(tools.calls(), QList<QStringList>());
+}
+
+// The field typed in is the session's at each key, but the slider and the processing wait
+// for the field to be left, and the text is never rewritten under the keys.
+void TestControls::typingMovesNoSlider()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, shortRecording));
+    MainWindowForm *ui = Access::ui(w);
+    QLineEdit *field = ui->txtPlaybackPct;
+    field->setFocus();
+    field->selectAll();
+    field->del();
+    QTest::keyClicks(field, "57");
+    QCOMPARE(field->text(), QString("57"));
+    QCOMPARE(Access::controlSettings(w).speed, 57);
+    QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
+    QCOMPARE(tools.calls(), QList<QStringList>());
+
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->text(), QString("55"));
+    QCOMPARE(ui->horizontalSliderPlayback->value(), 6);
+    QCOMPARE(tools.callsOf("rubberband").size(), 1);
+}
+
+void TestControls::sliderAnnouncesEachStepOnce()
+{
+    ToolLog tools;
+    MainWindow w;
+    QVERIFY(openShown(w, shortRecording));
+    MainWindowForm *ui = Access::ui(w);
+    QSignalSpy spy(Access::recordingSession(w), &RecordingSession::settingsChanged);
+    for (int v = 14; v >= 10; --v)
+        ui->horizontalSliderPlayback->setValue(v);
+    QCOMPARE(spy.count(), 5);
+    QCOMPARE(spy.last().at(0).value<SoundSettings>().speed, 75);
+    ui->horizontalSliderVolume->setValue(50);
+    ui->horizontalSliderVolume->setValue(50);
+    QCOMPARE(spy.count(), 6);
+    QCOMPARE(ui->txtVolume->text(), QString("50"));
 }
 
 QTEST_MAIN(TestControls)

@@ -295,7 +295,7 @@ void TestFailures::toolFails()
     QVERIFY(tools.add(tool, body));
     if (step.startsWith("sola")) {
         tools.add("rubberband", "exit 9");
-        Access::processingMethod(w) = 2;
+        Access::setProcessingMethod(w, 2);
     }
 
     if (step == "open mp3") {
@@ -322,7 +322,7 @@ void TestFailures::toolFails()
     QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr, 60000);
     closeToolBoxes();
     ui->horizontalSliderPitch->setValue(0);
-    Access::processingMethod(w) = 1;
+    Access::setProcessingMethod(w, 1);
     stillWorks(w);
     w.close();
 }

@@ -96,7 +96,7 @@ void TestHeard::nothingBeforeTheCursor()
     MainWindow w;
     QVERIFY(openShown(w, path));
     MainWindowForm *ui = Access::ui(w);
-    Access::cursorMs(w) = 10.0 * 1000.0;
+    Access::setCursorMs(w, 10.0 * 1000.0);
 
     sound::Recorder recorder;
     QVERIFY(recorder.start());
@@ -153,9 +153,9 @@ void TestHeard::takeOverHasNoGapRepeatOrSkip()
     MainWindow w;
     QVERIFY(openShown(w, path));
     MainWindowForm *ui = Access::ui(w);
-    Access::processingMethod(w) = method;
+    Access::setProcessingMethod(w, method);
     // The snippet runs from 62.5 s to the end; the take-over begins about 1.8 s before its end.
-    Access::cursorMs(w) = 64.9 * 1000.0;
+    Access::setCursorMs(w, 64.9 * 1000.0);
     type(ui->txtPlaybackPct, "75");
     QVERIFY(Access::snippetActive(w));
     const double snippetStart = Access::snippetStart(w);

@@ -121,7 +121,7 @@ void TestHostileClipboard::randomPayloads()
         const QByteArray beforeBytes = wavbytes::readBytes(before);
         const int index = Access::historyIndex(w);
         const double fraction = random.bounded(1.0);
-        Access::cursorMs(w) = msAtFraction(w, fraction);
+        Access::setCursorMs(w, msAtFraction(w, fraction));
         hideBox(w);
 
         // Called directly: a disabled action would not even try.

@@ -55,6 +55,7 @@ private slots:
     void emptyRecordingEndsAtOnce();
     void selectionLoopsInTheEngine();
     void loopOffPlaysOnInTheEngine();
+    void loopReachesTheEngineAtOnce();
     void editGoesOnInTheNewState();
     void editKeepsTheLiveSettings_data();
     void editKeepsTheLiveSettings();
@@ -252,9 +253,8 @@ void TestLivePlayback::selectionLoopsInTheEngine()
 {
     MainWindow w;
     QVERIFY(fixtures::openShown(w, pulsePath));
-    Access::selectionStartMs(w) = 2050.0;
-    Access::selectionEndMs(w) = 3050.0;
-    Access::cursorMs(w) = 2050.0;
+    Access::setSelection(w, 2050.0, 3050.0);
+    Access::setCursorMs(w, 2050.0);
     sound::Recorder recorder;
     QVERIFY(recorder.start());
     Access::play(w);
@@ -286,18 +286,62 @@ void TestLivePlayback::loopOffPlaysOnInTheEngine()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_L);
     QVERIFY(!Access::loopSelection(w));
-    Access::selectionStartMs(w) = 1000.0;
-    Access::selectionEndMs(w) = 1500.0;
-    Access::cursorMs(w) = 1000.0;
+    Access::setSelection(w, 1000.0, 1500.0);
+    Access::setCursorMs(w, 1000.0);
     Access::play(w);
     QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
     QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) > 2000.0, 3000);
 
     // The playhead is past the end: the loop takes it back to the start.
-    Access::selectionEndMs(w) = 4000.0;
+    Access::setSelection(w, Access::selectionStartMs(w), 4000.0);
     QTest::keyClick(&w, Qt::Key_L);
     QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) > 3500.0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) < 1500.0, 2000);
+}
+
+// Stopped, with no playback tick to carry it: each change of the loop is the engine's as
+// it is made, and a drag on the plot hands over its loop at the release.
+void TestLivePlayback::loopReachesTheEngineAtOnce()
+{
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, pulsePath));
+    QVERIFY(Access::session(w)->isLive());
+    const LiveEngine *engine = Access::session(w)->liveEngine();
+    auto loop = [engine] { return QPair<qint64, qint64>(engine->loopStartMs(), engine->loopEndMs()); };
+    using Span = QPair<qint64, qint64>;
+    QCOMPARE(loop(), Span(0, 0));
+    Access::setSelection(w, 1000.0, 2000.0);
+    QCOMPARE(loop(), Span(1000, 2000));
+
+    QAction *loopSelection = w.findChild<QAction *>("actionLoop");
+    QVERIFY(loopSelection);
+    loopSelection->trigger();
+    QCOMPARE(loop(), Span(0, 0));
+    loopSelection->trigger();
+    QCOMPARE(loop(), Span(1000, 2000));
+
+    // Loop Start past the end leaves a start only: nothing loops until Loop End.
+    Access::setCursorMs(w, 2500.0);
+    w.findChild<QAction *>("actionLoopStart")->trigger();
+    QCOMPARE(loop(), Span(0, 0));
+    Access::setCursorMs(w, 3500.0);
+    w.findChild<QAction *>("actionLoopEnd")->trigger();
+    QCOMPARE(loop(), Span(2500, 3500));
+
+    QWidget *plot = Access::ui(w)->customPlotLeft;
+    const TimeAxis axis = Access::timeAxis(w);
+    const int from = qRound(axis.xForMs(4000.0));
+    const int to = qRound(axis.xForMs(5000.0));
+    const int y = plot->height() / 2;
+    QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, QPoint(to, y));
+    QMouseEvent move(QEvent::MouseMove, QPoint(from, y), plot->mapToGlobal(QPoint(from, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(plot, &move);
+    QCOMPARE(loop(), Span(2500, 3500));
+    QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, QPoint(from, y));
+    QVERIFY2(qAbs(loop().first - 4000) < 20 && qAbs(loop().second - 5000) < 20,
+             qPrintable(QString("%1 to %2 ms").arg(loop().first).arg(loop().second)));
+    QCOMPARE(Access::state(w), PlaybackSession::State::Stopped);
 }
 
 void TestLivePlayback::editGoesOnInTheNewState()
@@ -306,8 +350,7 @@ void TestLivePlayback::editGoesOnInTheNewState()
     sound::Recorder recorder;
     QVERIFY(startPlaying(w, tonePath, recorder));
     QTRY_VERIFY(Access::cursorMs(w) > 300.0);
-    Access::selectionStartMs(w) = 4000.0;
-    Access::selectionEndMs(w) = 5000.0;
+    Access::setSelection(w, 4000.0, 5000.0);
     Access::updateActions(w);
     Access::ui(w)->action_Delete_Selection->trigger();
     QCOMPARE(Access::historyIndex(w), 1);
@@ -370,8 +413,7 @@ void TestLivePlayback::editKeepsTheLiveSettings()
         QVERIFY(Access::heardSettings(w).isNeutral());
     };
 
-    Access::selectionStartMs(w) = 1500.0;
-    Access::selectionEndMs(w) = 3000.0;
+    Access::setSelection(w, 1500.0, 3000.0);
     Access::updateActions(w);
     robust::triggerEdit(w, edit);
     if (QTest::currentTestFailed())
@@ -406,8 +448,7 @@ void TestLivePlayback::editIsHeardAndSavedAtTheSameSpeed()
     const QVector<double> x = sound::recordFor(recorder, 4.0, [&](double now) {
         if (editedAt >= 0.0 || now < 1.0)
             return;
-        Access::selectionStartMs(w) = 4000.0;
-        Access::selectionEndMs(w) = 5000.0;
+        Access::setSelection(w, 4000.0, 5000.0);
         Access::updateActions(w);
         ui->action_Delete_Selection->trigger();
         editedAt = now;

@@ -345,7 +345,7 @@ void TestMpris::stopAndPreviousGoToTheStart()
     QFETCH(QString, status);
     MainWindow w;
     QVERIFY(openShown(w, recording));
-    Access::cursorMs(w) = 3000.0;
+    Access::setCursorMs(w, 3000.0);
     QVERIFY(callPlayer("PlayPause"));
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTRY_VERIFY(Access::cursorMs(w) > 3000.0);
@@ -393,8 +393,7 @@ void TestMpris::metadataIsTheOpenRecording()
     QCOMPARE(read.value("mpris:trackid").value<QDBusObjectPath>().path(), toldId);
 
     // An edit that shortens the recording tells its new length.
-    Access::selectionStartMs(w) = 1000.0;
-    Access::selectionEndMs(w) = 2000.0;
+    Access::setSelection(w, 1000.0, 2000.0);
     Access::updateActions(w);
     Access::ui(w)->action_Delete_Selection->trigger();
     QVERIFY(qAbs(Access::durationMs(w) - 2000) < 2);
@@ -451,8 +450,7 @@ void TestMpris::metadataFromTags()
         QCOMPARE(read.value("xesam:artist").toStringList(), artist.isEmpty() ? QStringList() : QStringList{artist});
         QCOMPARE(read.value("xesam:album").toString(), album);
         QCOMPARE(read.value("xesam:url").toString(), urlOf(file));
-        Access::selectionStartMs(w) = 100.0;
-        Access::selectionEndMs(w) = 300.0;
+        Access::setSelection(w, 100.0, 300.0);
         Access::updateActions(w);
         Access::ui(w)->action_Delete_Selection->trigger();
         QTRY_COMPARE(lastAnnounced("mpris:length").toLongLong(), qlonglong(Access::durationMs(w)) * 1000);
@@ -485,7 +483,7 @@ void TestMpris::seekAndSetPosition()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     QCOMPARE(Access::durationMs(w), 6000);
-    Access::cursorMs(w) = 1000.0;
+    Access::setCursorMs(w, 1000.0);
     QCOMPARE(properties(playerInterface).value("Position").toLongLong(), 1000000LL);
 
     QStringList arguments = call.mid(1);

@@ -537,7 +537,7 @@ void TestOpening::keepZoom()
     QCOMPARE(ui->lblFilename->text(), QString("two-minutes.wav"));
 
     // Without a previous duration there is nothing to keep: the default zoom.
-    Access::durationMs(*w) = 0;
+    Access::setDurationMs(*w, 0);
     QVERIFY(Access::load(*w, state0, false, false, true));
     QCOMPARE(Access::plotWidth(*w), 2400);
     QCOMPARE(Access::durationMs(*w), 120000);

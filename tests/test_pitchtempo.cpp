@@ -113,7 +113,7 @@ void TestPitchTempo::snippetAndRender()
     // 50 % and an octave up: 200 s of playback, a snippet of 60 s.
     ui->horizontalSliderPlayback->setValue(5);
     ui->horizontalSliderPitch->setValue(24);
-    Access::cursorMs(w) = 40.0 * 1000.0;
+    Access::setCursorMs(w, 40.0 * 1000.0);
     Access::processAudio(w, true);
     QVERIFY(Access::snippetActive(w));
 

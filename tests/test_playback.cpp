@@ -50,7 +50,7 @@ void TestPlayback::playsFromTheCursor()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     MainWindowForm *ui = Access::ui(w);
-    Access::cursorMs(w) = 3.0 * 1000.0;
+    Access::setCursorMs(w, 3.0 * 1000.0);
 
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
@@ -74,7 +74,7 @@ void TestPlayback::playAtTheEndStartsFromTheBeginning()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     // Within 100 ms of the end.
-    Access::cursorMs(w) = Access::durationMs(w);
+    Access::setCursorMs(w, Access::durationMs(w));
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
     QTest::qWait(300);
@@ -86,7 +86,7 @@ void TestPlayback::pauseAndResume()
 {
     MainWindow w;
     QVERIFY(openShown(w, recording));
-    Access::cursorMs(w) = 1.0 * 1000.0;
+    Access::setCursorMs(w, 1.0 * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && Access::mainPlayer(w)->position() > 1200, 5000);
 
@@ -115,12 +115,11 @@ void TestPlayback::skipToStart()
     QVERIFY(openShown(w, recording));
     MainWindowForm *ui = Access::ui(w);
     Access::setPlotWidth(w, 3000);
-    Access::cursorMs(w) = 4.0 * 1000.0;
+    Access::setCursorMs(w, 4.0 * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTRY_VERIFY(ui->plotScrollBar->value() > 0);
-    Access::selectionStartMs(w) = 4.0 * 1000.0;
-    Access::selectionEndMs(w) = 5.0 * 1000.0;
+    Access::setSelection(w, 4.0 * 1000.0, 5.0 * 1000.0);
 
     Access::stop(w);
     QCOMPARE(Access::mainPlayer(w)->state(), QMediaPlayer::PausedState);
@@ -173,9 +172,8 @@ void TestPlayback::selectionLoop()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     const double start = toRightEdge ? 4.8 : 1.0;
-    Access::selectionStartMs(w) = start * 1000.0;
-    Access::selectionEndMs(w) = toRightEdge ? Access::durationMs(w) : 2000.0;
-    Access::cursorMs(w) = Access::selectionStartMs(w);
+    Access::setSelection(w, start * 1000.0, toRightEdge ? Access::durationMs(w) : 2000.0);
+    Access::setCursorMs(w, Access::selectionStartMs(w));
 
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
@@ -236,7 +234,7 @@ void TestPlayback::playsTheProcessedFileAtItsTimeScale()
     QCOMPARE(Access::timeScale(w), 0.5);
     QCOMPARE(Access::playerPositionForMs(w, 3000.0, false), 6000.0);
 
-    Access::cursorMs(w) = 3.0 * 1000.0;
+    Access::setCursorMs(w, 3.0 * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTRY_VERIFY(Access::mainPlayer(w)->position() >= 6000);

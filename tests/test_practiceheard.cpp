@@ -72,8 +72,7 @@ void TestPracticeHeard::speedStepsAtTheWraps()
     QVERIFY(fixtures::openShown(w, pulsePath));
     QVERIFY(Access::session(w)->isLive());
     // Bursts at 0.1, 0.35, 0.6 and 0.85 s of the loop: 0.25 s apart across its wrap too.
-    Access::selectionStartMs(w) = 0.0;
-    Access::selectionEndMs(w) = 1000.0;
+    Access::setSelection(w, 0.0, 1000.0);
     Access::updateActions(w);
     Access::setPracticeDialogRunner(w, [](PracticeDialog *dialog) {
         dialog->setSchedule(practiceSchedule(50, 25, 1, 100));

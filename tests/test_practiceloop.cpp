@@ -68,8 +68,7 @@ bool TestPracticeLoop::openWithSelection(MainWindow &w, double startMs, double e
 {
     if (!pb::openShown(w, recording) || Access::session(w)->isLive())
         return false;
-    Access::selectionStartMs(w) = startMs;
-    Access::selectionEndMs(w) = endMs;
+    Access::setSelection(w, startMs, endMs);
     Access::updateActions(w);
     w.activateWindow();
     return QTest::qWaitForWindowActive(&w);
@@ -94,7 +93,7 @@ void TestPracticeLoop::opening()
     MainWindow w;
     QVERIFY(openWithSelection(w, 1000.0, 1500.0));
     if (!selection)
-        Access::selectionStartMs(w) = Access::selectionEndMs(w) = -1.0;
+        Access::setSelection(w, -1.0, -1.0);
     QAction *action = practiceAction(w);
     QVERIFY(action);
     QCOMPARE(action->text(), QString("Pra&ctice Loop..."));

@@ -80,15 +80,14 @@ namespace {
 
 void addMarkerAt(MainWindow &w, double ms)
 {
-    Access::cursorMs(w) = ms;
+    Access::setCursorMs(w, ms);
     QTest::keyClick(&w, Qt::Key_M);
 }
 
 void select(MainWindow &w, double startMs, double endMs)
 {
-    Access::selectionStartMs(w) = startMs;
-    Access::selectionEndMs(w) = endMs;
-    Access::cursorMs(w) = startMs;
+    Access::setSelection(w, startMs, endMs);
+    Access::setCursorMs(w, startMs);
     Access::updateActions(w);
 }
 
@@ -181,7 +180,7 @@ void TestPracticeWindow::marksFollowEdits()
         } else if (words[0] == "redo") {
             ui->action_Redo->trigger();
         } else if (words[0] == "paste") {
-            Access::cursorMs(w) = words[2].toDouble();
+            Access::setCursorMs(w, words[2].toDouble());
             QTRY_VERIFY(ui->action_Paste->isEnabled());
             ui->action_Paste->trigger();
         } else {
@@ -209,7 +208,7 @@ void TestPracticeWindow::markerKeysAndDrawing()
         addMarkerAt(w, ms);
 
     // Ctrl+Right and Ctrl+Left go from marker to marker, and stop at the last.
-    Access::cursorMs(w) = 0.0;
+    Access::setCursorMs(w, 0.0);
     QList<double> visited;
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(&w, Qt::Key_Right, Qt::ControlModifier);
@@ -249,9 +248,9 @@ void TestPracticeWindow::loopsList()
     MainWindowForm *ui = Access::ui(w);
 
     // Loop Start and Loop End by key, then saved; a second one from a selection.
-    Access::cursorMs(w) = 1000.0;
+    Access::setCursorMs(w, 1000.0);
     QTest::keyClick(&w, Qt::Key_BracketLeft);
-    Access::cursorMs(w) = 2500.0;
+    Access::setCursorMs(w, 2500.0);
     QTest::keyClick(&w, Qt::Key_BracketRight);
     w.findChild<QAction *>("actionSaveLoop")->trigger();
     select(w, 5000.0, 7000.0);
@@ -312,7 +311,7 @@ void TestPracticeWindow::recordKeptAcrossRuns()
         emit ui->txtPitchPct->editingFinished();
         ui->horizontalSliderVolume->setValue(40);
         Access::clearSelection(w);
-        Access::cursorMs(w) = 2500.0;
+        Access::setCursorMs(w, 2500.0);
         // Opening another recording keeps this one's record; that one has none yet.
         Access::openFile(w, other);
         QCOMPARE(ui->txtPlaybackPct->text(), QString("100"));
@@ -450,7 +449,7 @@ void TestPracticeWindow::ignoredRecordLeftAlone()
         } else if (practice == "volume") {
             ui->horizontalSliderVolume->setValue(30);
         } else if (practice == "cursor") {
-            Access::cursorMs(w) = 2500.0;
+            Access::setCursorMs(w, 2500.0);
         }
         QVERIFY(w.close());
     }

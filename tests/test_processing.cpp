@@ -191,7 +191,7 @@ void TestProcessing::fiveMinutesAtHalfSpeed()
     MainWindow w;
     QVERIFY(openShown(w, recording(300)));
     Access::ui(w)->horizontalSliderPlayback->setValue(5);
-    Access::cursorMs(w) = 10.0 * 1000.0;
+    Access::setCursorMs(w, 10.0 * 1000.0);
     Access::processAudio(w, true);
 
     const QList<QStringList> cuts = tools.callsOf("ffmpeg");
@@ -226,7 +226,7 @@ void TestProcessing::processingWhilePlayingResumesAtTheCursor()
     ToolLog tools;
     MainWindow w;
     QVERIFY(openShown(w, recording(6)));
-    Access::cursorMs(w) = 1.0 * 1000.0;
+    Access::setCursorMs(w, 1.0 * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTest::qWait(500);
@@ -248,7 +248,7 @@ void TestProcessing::processingWhilePausedMovesToTheCursor()
     ToolLog tools;
     MainWindow w;
     QVERIFY(openShown(w, recording(6)));
-    Access::cursorMs(w) = 2.0 * 1000.0;
+    Access::setCursorMs(w, 2.0 * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     Access::play(w);
@@ -274,7 +274,7 @@ void TestProcessing::takeOverDuringPlayback()
     MainWindowForm *ui = Access::ui(w);
     ui->horizontalSliderPitch->setValue(2);
     // The snippet runs from 83 s to the end: eight seconds.
-    Access::cursorMs(w) = 85.0 * 1000.0;
+    Access::setCursorMs(w, 85.0 * 1000.0);
     Access::processAudio(w, true);
     QVERIFY(Access::snippetActive(w));
     QCOMPARE(Access::snippetStart(w), 83.0);
@@ -347,7 +347,7 @@ void TestProcessing::pauseDuringTakeOver()
     MainWindow w;
     QVERIFY(openShown(w, recording(91)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
-    Access::cursorMs(w) = 85.0 * 1000.0;
+    Access::setCursorMs(w, 85.0 * 1000.0);
     Access::processAudio(w, true);
     QCOMPARE(Access::snippetLength(w), 8.0);
     // Play/Pause the moment the take-over begins.
@@ -436,14 +436,14 @@ void TestProcessing::snippetNearItsEndIsCutAgain()
     MainWindow w;
     QVERIFY(openShown(w, recording(300)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
-    Access::cursorMs(w) = 10.0 * 1000.0;
+    Access::setCursorMs(w, 10.0 * 1000.0);
     Access::processAudio(w, true);
     QCOMPARE(Access::snippetStart(w), 8.0);
     QCOMPARE(Access::snippetLength(w), 60.0);
 
     // Within 2 s of the snippet's end, with the render not ready and the recording more
     // than twice the snippet: a new snippet is cut at the playhead and plays on.
-    Access::cursorMs(w) = 65.5 * 1000.0;
+    Access::setCursorMs(w, 65.5 * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(tools.callsOf("ffmpeg").size() == 2, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
@@ -482,11 +482,11 @@ void TestProcessing::snippetRunsOutBeforeTheRender()
     MainWindow w;
     QVERIFY(openShown(w, recording(seconds)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
-    Access::cursorMs(w) = cursorAt * 1000.0;
+    Access::setCursorMs(w, cursorAt * 1000.0);
     Access::processAudio(w, true);
     const double snippetEnd = Access::snippetStart(w) + Access::snippetLength(w);
 
-    Access::cursorMs(w) = playFrom * 1000.0;
+    Access::setCursorMs(w, playFrom * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::resumeAfterRender(w), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!Access::isPlaying(w), 5000);
@@ -524,7 +524,7 @@ void TestProcessing::seekOutsideTheSnippet()
     QVERIFY(openShown(w, recording(91)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
     // A snippet from 38 s to the end: the recording is not more than twice as long.
-    Access::cursorMs(w) = 40.0 * 1000.0;
+    Access::setCursorMs(w, 40.0 * 1000.0);
     Access::processAudio(w, true);
     QCOMPARE(Access::snippetStart(w), 38.0);
     Access::play(w);
@@ -635,7 +635,7 @@ void TestProcessing::failedSnippetStillStartsTheRender()
     QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
     QCOMPARE(Access::heardSettings(w).pitch, 1.0);
     // And it plays.
-    Access::cursorMs(w) = 30.0 * 1000.0;
+    Access::setCursorMs(w, 30.0 * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTRY_VERIFY(Access::mainPlayer(w)->position() >= 30000);

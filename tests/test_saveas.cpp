@@ -913,18 +913,16 @@ void TestSaveAs::longRecordingAsRf64()
     QCOMPARE(Access::durationMs(w), 10000);
     auto stateKind = [&] { return readBytes(Access::currentWavPath(w)).left(4); };
 
-    Access::selectionStartMs(w) = 2000;
-    Access::selectionEndMs(w) = 3000;
+    Access::setSelection(w, 2000, 3000);
     ui->action_Delete_Selection->trigger();
     QCOMPARE(Access::durationMs(w), 9000);
     QCOMPARE(stateKind(), QByteArray("RF64"));
     ui->action_Undo->trigger();
     QCOMPARE(Access::durationMs(w), 10000);
 
-    Access::selectionStartMs(w) = 0;
-    Access::selectionEndMs(w) = 1000;
+    Access::setSelection(w, 0, 1000);
     ui->action_Copy->trigger();
-    Access::cursorMs(w) = 5000;
+    Access::setCursorMs(w, 5000);
     ui->action_Paste->trigger();
     QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
     QCOMPARE(Access::durationMs(w), 11000);

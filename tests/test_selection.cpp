@@ -271,22 +271,22 @@ void TestSelection::shiftClick()
 void TestSelection::arrows()
 {
     // Each press moves by the time of one pixel of the axis.
-    double &cursor = Access::cursorMs(*w);
+    const auto cursor = [this] { return Access::cursorMs(*w); };
     QTest::keyClick(left, Qt::Key_Right);
     QTest::keyClick(left, Qt::Key_Right);
-    QCOMPARE(cursor, ms(margin + 2));
+    QCOMPARE(cursor(), ms(margin + 2));
     QTest::keyClick(left, Qt::Key_Left);
-    QCOMPARE(cursor, ms(margin + 1));
+    QCOMPARE(cursor(), ms(margin + 1));
     QTest::keyClick(left, Qt::Key_Left);
     QTest::keyClick(left, Qt::Key_Left);
-    QCOMPARE(cursor, 0.0); // never before time 0
+    QCOMPARE(cursor(), 0.0); // never before time 0
     QTest::keyClick(left, Qt::Key_Right, Qt::ShiftModifier); // no selection: moves the cursor
-    QCOMPARE(cursor, ms(margin + 1));
+    QCOMPARE(cursor(), ms(margin + 1));
 
-    cursor = ms(px(endMs()) - 1);
+    Access::setCursorMs(*w, ms(px(endMs()) - 1));
     QTest::keyClick(left, Qt::Key_Right);
     QTest::keyClick(left, Qt::Key_Right);
-    QCOMPARE(cursor, endMs()); // never past the end
+    QCOMPARE(cursor(), endMs()); // never past the end
 
     drag(left, 300, 400);
     QTest::keyClick(left, Qt::Key_Right, Qt::ShiftModifier);
@@ -297,7 +297,7 @@ void TestSelection::arrows()
     QCOMPARE(Access::selectionStartMs(*w), ms(300));
     // Without Shift the cursor moves and the selection stays.
     QTest::keyClick(left, Qt::Key_Right);
-    QCOMPARE(cursor, ms(301));
+    QCOMPARE(cursor(), ms(301));
     QCOMPARE(Access::selectionEndMs(*w), ms(399));
 
     // Shift+Right stops at the end.
@@ -332,20 +332,20 @@ void TestSelection::otherKeysAndEventsPassThrough()
 void TestSelection::timeLabel()
 {
     QLabel *label = Access::ui(*w)->lblTime;
-    Access::durationMs(*w) = 3723000; // 1 h 2 min 3 s
-    Access::cursorMs(*w) = ms(px(endMs()) - 3);
+    Access::setDurationMs(*w, 3723000); // 1 h 2 min 3 s
+    Access::setCursorMs(*w, ms(px(endMs()) - 3));
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(left, Qt::Key_Right); // the last presses stop at the end
     QCOMPARE(Access::cursorMs(*w), 3723000.0);
     QCOMPARE(label->text(), QString("01:02:03"));
 
-    Access::cursorMs(*w) = ms(margin + 1);
+    Access::setCursorMs(*w, ms(margin + 1));
     QTest::keyClick(left, Qt::Key_Left);
     QCOMPARE(label->text(), QString("00:00"));
 
     // Half-way through 3 min 7 s x 2.
-    Access::durationMs(*w) = 374000;
-    Access::cursorMs(*w) = 187000.0 - ms(margin + 1);
+    Access::setDurationMs(*w, 374000);
+    Access::setCursorMs(*w, 187000.0 - ms(margin + 1));
     QTest::keyClick(left, Qt::Key_Right);
     QCOMPARE(label->text(), QString("03:07"));
 }
@@ -354,7 +354,7 @@ void TestSelection::overlayColoursAndOrder()
 {
     // Cursor at margin + 50, a selection from margin + 150 to margin + 250.
     drag(left, margin + 150, margin + 250);
-    Access::cursorMs(*w) = ms(margin + 50);
+    Access::setCursorMs(*w, ms(margin + 50));
     const QImage image = left->grab().toImage();
     const int y = 3; // above the axis rectangle: plain background
     const QColor background = image.pixelColor(margin + 100, y);
@@ -368,7 +368,7 @@ void TestSelection::overlayColoursAndOrder()
     QCOMPARE(image.pixelColor(margin + 260, y), background);
 
     // The cursor line lies under the band: where both meet, the band tints the line.
-    Access::cursorMs(*w) = ms(margin + 200);
+    Access::setCursorMs(*w, ms(margin + 200));
     const QImage both = right->grab().toImage();
     const QColor tinted = both.pixelColor(margin + 200, y);
     QVERIFY2(tinted.red() > 160 && tinted.red() < 220 && tinted.green() < 170 && tinted.blue() > 160,
@@ -381,7 +381,7 @@ void TestSelection::marginChangeKeepsTimes()
     drag(left, margin + 100, margin + 200);
     const double start = Access::selectionStartMs(*w);
     const double end = Access::selectionEndMs(*w);
-    Access::cursorMs(*w) = ms(margin + 30);
+    Access::setCursorMs(*w, ms(margin + 30));
     const double cursor = Access::cursorMs(*w);
     auto *plot = static_cast<QCustomPlot *>(left);
     QFont wide = plot->yAxis->tickLabelFont();
@@ -493,7 +493,7 @@ void TestSelection::cursorKeepsItsTimeAfterEdits()
         Access::ui(*w)->action_Copy->trigger();
         QTRY_VERIFY(Access::ui(*w)->action_Paste->isEnabled());
     }
-    Access::cursorMs(*w) = 5000.0;
+    Access::setCursorMs(*w, 5000.0);
     w->findChild<QAction *>(edit)->trigger();
     QCOMPARE(Access::historyIndex(*w), 1);
     QCOMPARE(Access::cursorMs(*w), cursorAfter);
@@ -562,7 +562,7 @@ void TestSelection::transportButtonsFocusPlot()
     QCOMPARE(QApplication::focusWidget(), left);
 
     // The arrows move the cursor, not the focus or the view.
-    Access::cursorMs(*w) = ms(margin + 100);
+    Access::setCursorMs(*w, ms(margin + 100));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QCOMPARE(Access::cursorMs(*w), ms(margin + 102));

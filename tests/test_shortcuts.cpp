@@ -282,8 +282,7 @@ void TestShortcuts::menuMnemonicsStayUniqueThroughEdits()
     QStringList faults = mnemonicFaults(w.menuBar()->actions(), "menu bar");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 
-    Access::selectionStartMs(w) = 500.0;
-    Access::selectionEndMs(w) = 1000.0;
+    Access::setSelection(w, 500.0, 1000.0);
     Access::updateActions(w);
     ui->action_Delete_Selection->trigger();
     QTRY_COMPARE(Access::historyIndex(w), 1);
@@ -381,7 +380,7 @@ void TestShortcuts::backKeys()
 
     MainWindow w;
     QVERIFY(openActive(w, recording));
-    Access::cursorMs(w) = cursorBefore;
+    Access::setCursorMs(w, cursorBefore);
     QTest::keySequence(&w, QKeySequence::fromString(keyText, QKeySequence::PortableText));
     QCOMPARE(Access::cursorMs(w), cursorAfter);
 }
@@ -391,7 +390,7 @@ void TestShortcuts::backWhilePlaying()
 {
     MainWindow w;
     QVERIFY(openActive(w, recording));
-    Access::cursorMs(w) = 4000.0;
+    Access::setCursorMs(w, 4000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) > 4.2, 3000);
@@ -406,8 +405,7 @@ void TestShortcuts::transportKeys()
 {
     MainWindow w;
     QVERIFY(openActive(w, recording));
-    Access::selectionStartMs(w) = 1000.0;
-    Access::selectionEndMs(w) = 2000.0;
+    Access::setSelection(w, 1000.0, 2000.0);
     QTest::keyClick(&w, Qt::Key_End);
     QCOMPARE(Access::cursorMs(w), 6000.0);
     QCOMPARE(Access::selectionStartMs(w), -1.0);
@@ -451,7 +449,7 @@ void TestShortcuts::loopEndKeys()
         else if (step == "]")
             QTest::keyClick(&w, Qt::Key_BracketRight);
         else
-            Access::cursorMs(w) = step.toDouble();
+            Access::setCursorMs(w, step.toDouble());
     }
     QCOMPARE(Access::selectionStartMs(w), start);
     QCOMPARE(Access::selectionEndMs(w), end);
@@ -469,9 +467,8 @@ void TestShortcuts::loopKeyTurnsTheLoopOff()
     QVERIFY(!loop->isChecked());
     QVERIFY(!Access::loopSelection(w));
 
-    Access::selectionStartMs(w) = 1000.0;
-    Access::selectionEndMs(w) = 1500.0;
-    Access::cursorMs(w) = 1000.0;
+    Access::setSelection(w, 1000.0, 1500.0);
+    Access::setCursorMs(w, 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) > 2.2, 5000);
@@ -634,7 +631,7 @@ void TestShortcuts::changedKeyIsSavedAndUsedAfterRestart()
     MainWindow again;
     QVERIFY(openActive(again, recording));
     QCOMPARE(action(again, "actionBack2s")->shortcuts(), QList<QKeySequence>{key("F13")});
-    Access::cursorMs(again) = 4000.0;
+    Access::setCursorMs(again, 4000.0);
     QTest::keyClick(&again, Qt::Key_B);
     QCOMPARE(Access::cursorMs(again), 4000.0);
     QTest::keyClick(&again, Qt::Key_F13);
@@ -650,7 +647,7 @@ void TestShortcuts::unparsableSavedKeyIsIgnored()
     QVERIFY(openActive(w, recording));
     QCOMPARE(action(w, "actionBack2s")->shortcuts(), QList<QKeySequence>{key("B")});
     QCOMPARE(action(w, "actionLoop")->shortcuts(), QList<QKeySequence>{key("F14")});
-    Access::cursorMs(w) = 4000.0;
+    Access::setCursorMs(w, 4000.0);
     QTest::keyClick(&w, Qt::Key_B);
     QCOMPARE(Access::cursorMs(w), 2000.0);
     QTest::keyClick(&w, Qt::Key_F14);

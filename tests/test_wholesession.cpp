@@ -65,7 +65,7 @@ void TestWholeSession::nothingLost()
     select(w, 0.5, 0.6);
     ui->action_Copy->trigger();
     QTRY_VERIFY(ui->action_Paste->isEnabled());
-    Access::cursorMs(w) = msAtFraction(w, 0.3);
+    Access::setCursorMs(w, msAtFraction(w, 0.3));
     ui->action_Paste->trigger();
     QCOMPARE(Access::historyIndex(w), 2);
     noteState();
@@ -83,7 +83,7 @@ void TestWholeSession::nothingLost()
     QCOMPARE(hashOf(Access::currentWavPath(w)), stateHash[2]);
 
     // A new edit after undo replaces the redo branch.
-    Access::cursorMs(w) = msAtFraction(w, 0.0);
+    Access::setCursorMs(w, msAtFraction(w, 0.0));
     ui->action_Paste->trigger();
     QCOMPARE(Access::historyIndex(w), 3);
     QVERIFY(!ui->action_Redo->isEnabled());

@@ -103,7 +103,7 @@ void TestZoom::longRecordingCapped()
     // Zooming in at the limit (the button is off, the wheel is not) keeps the width, centres
     // the view on the cursor and still enables Reset Controls.
     const double cursor = Access::recordingAxis(*w).msForX(20000);
-    Access::cursorMs(*w) = cursor;
+    Access::setCursorMs(*w, cursor);
     wheel(left, 120, Qt::ControlModifier);
     QCOMPARE(zoom(), 32767);
     QCOMPARE(Access::cursorMs(*w), cursor);
@@ -145,7 +145,7 @@ void TestZoom::zoomKeepsTimes()
 
     // Beyond half a view the next step brings the cursor to the middle.
     const double cursor = Access::timeAxis(*w).msForX(m + 800);
-    Access::cursorMs(*w) = cursor;
+    Access::setCursorMs(*w, cursor);
     QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
     QCOMPARE(Access::cursorMs(*w), cursor);
     QCOMPARE(scrollBar(*w)->value(), int(Access::recordingAxis(*w).xForMs(cursor) - viewWidth() / 2));

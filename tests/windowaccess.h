@@ -20,17 +20,30 @@
 struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    static double &cursorMs(MainWindow &w) { return w.view.cursorMs; }
-    static double &selectionStartMs(MainWindow &w) { return w.view.selectionStartMs; }
-    static double &selectionEndMs(MainWindow &w) { return w.view.selectionEndMs; }
-    static bool loopSelection(MainWindow &w) { return w.view.loopSelection; }
+    static double cursorMs(MainWindow &w) { return w.recordingSession->cursorMs(); }
+    // Within the recording, as a click on the plot puts it.
+    static void setCursorMs(MainWindow &w, double ms) { w.recordingSession->setCursorMs(ms); }
+    static double selectionStartMs(MainWindow &w) { return w.recordingSession->selectionStartMs(); }
+    static double selectionEndMs(MainWindow &w) { return w.recordingSession->selectionEndMs(); }
+    // As a drag on the plot leaves it, in order; -1 for an end not set.
+    static void setSelection(MainWindow &w, double startMs, double endMs)
+    {
+        w.recordingSession->setSelection(startMs, endMs);
+    }
+    static bool loopSelection(MainWindow &w) { return w.recordingSession->loopSelection(); }
     static TimeAxis timeAxis(MainWindow &w) { return w.timeAxis(); }
     // In the whole recording's pixels at the present zoom, as the scroll bar counts.
     static TimeAxis recordingAxis(MainWindow &w) { return w.recordingAxis(); }
     // The plot has laid out its axis rect: the time axis stands where it is drawn.
     static bool plotLaidOut(MainWindow &w) { return w.ui->customPlotLeft->axisRect()->width() > 0; }
     static bool &selectionDragging(MainWindow &w) { return w.tracking.selectionDragging; }
-    static int &durationMs(MainWindow &w) { return w.durationMs; }
+    static int durationMs(MainWindow &w) { return w.durationMs; }
+    // As a load of a recording that long sets it.
+    static void setDurationMs(MainWindow &w, int ms)
+    {
+        w.durationMs = ms;
+        w.recordingSession->setLengthMs(ms);
+    }
     static bool &controlsChanged(MainWindow &w) { return w.controls.changed; }
     static bool &resettingControls(MainWindow &w) { return w.controls.resetting; }
     static int &historyIndex(MainWindow &w) { return w.history.index; }
@@ -54,6 +67,7 @@ struct MainWindowTestAccess {
     static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
     static int &graphQuality(MainWindow &w) { return w.config.graphQuality; }
     static PlaybackSession *session(MainWindow &w) { return w.session; }
+    static RecordingSession *recordingSession(MainWindow &w) { return w.recordingSession; }
     static double timeScale(MainWindow &w) { return w.session->timeScale(); }
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
     // The file the players play: the render, the snippet or the recording itself.
@@ -81,7 +95,9 @@ struct MainWindowTestAccess {
         const WaveformSummary *summary = w.waveform.summary();
         return summary ? summary->frameCount() : -1;
     }
-    static int &processingMethod(MainWindow &w) { return w.controls.processingMethod; }
+    static int processingMethod(MainWindow &w) { return w.recordingSession->settings().method; }
+    // As a processor button sets it, without processing.
+    static void setProcessingMethod(MainWindow &w, int method) { w.recordingSession->setMethod(method); }
     static double snippetStart(MainWindow &w) { return w.session->snippetStart(); }
     static double snippetLength(MainWindow &w) { return w.session->snippetLength(); }
     static bool snippetActive(MainWindow &w) { return w.session->isSnippetHeard(); }
@@ -124,7 +140,7 @@ struct MainWindowTestAccess {
     }
     static void processAudio(MainWindow &w, bool renderInBackground) { w.processAudio(renderInBackground); }
     static void seekToMs(MainWindow &w, double ms) { w.seekToMs(ms); }
-    static void setModeButtonStyles(MainWindow &w) { w.setModeButtonStyles(); }
+    static void setModeButtonStyles(MainWindow &w, int method) { w.setModeButtonStyles(method); }
     static void setPlotWidth(MainWindow &w, int width) { w.setPlotWidth(width); }
     static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
     static void stop(MainWindow &w) { w.on_btnStop_clicked(); }
@@ -151,6 +167,7 @@ struct MainWindowTestAccess {
     {
         // What the load sets before it walks the chunks.
         w.durationMs = file.lengthMs();
+        w.recordingSession->setLengthMs(w.durationMs);
         auto summary = std::make_shared<WaveformSummary>(WaveformSummary::fromData(file, file.dataChunk().data()));
         w.plotRecording(summary, QString(), newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
     }
@@ -159,11 +176,10 @@ struct MainWindowTestAccess {
     static double msAt(MainWindow &w, double x) { return (x - 40.0) / 1000.0 * w.durationMs; }
     static void select(MainWindow &w, double startX, double endX, double cursorX)
     {
-        w.view.selectionStartMs = msAt(w, startX);
-        w.view.selectionEndMs = msAt(w, endX);
-        w.view.cursorMs = msAt(w, cursorX);
+        w.recordingSession->setSelection(msAt(w, startX), msAt(w, endX));
+        w.recordingSession->setCursorMs(msAt(w, cursorX));
     }
-    static void placeCursor(MainWindow &w, double x) { w.view.cursorMs = msAt(w, x); }
+    static void placeCursor(MainWindow &w, double x) { w.recordingSession->setCursorMs(msAt(w, x)); }
     static void collectInfoLines(MainWindow &w, const WavChunk &chunk) { w.collectInfoLines(chunk); }
     static FileInfoDialog *fileInfoDialog(MainWindow &w) { return w.fileInfoDialog; }
     static void startRender(MainWindow &w, const PlaybackJob &job, const QString &out)

@@ -54,6 +54,9 @@ public:
     // The source wraps from endMs to startMs, seamlessly, at any speed.
     void setLoop(qint64 startMs, qint64 endMs);
     void clearLoop();
+    // The loop as last set; both 0 for none.
+    qint64 loopStartMs() const { return m_loopStart; }
+    qint64 loopEndMs() const { return m_loopEnd; }
 
     void setSpeed(double percent);
     void setPitch(double semitones);

@@ -5,9 +5,7 @@
 #include <QString>
 
 #include "core/practice/practicemarks.h"
-
-// The volume of a window just opened, and so of a record never changed.
-constexpr int defaultVolumePercent = 75;
+#include "core/processing/soundsettings.h"
 
 // What is kept of one recording between sessions.
 struct PracticeRecord

@@ -3,12 +3,17 @@
 
 #include <QtGlobal>
 
+// The volume of a window just opened, and so of a practice record never changed.
+constexpr int defaultVolumePercent = 75;
+
 // The speed, pitch and processor that a processed file is made with, or that the
-// controls show.
+// controls show, with the volume it is heard at.
 struct SoundSettings {
     int speed = 100;     // percent
     double pitch = 0.0;  // semitones
     int method = 1;      // 1 phase vocoder (rubberband), 2 SOLA (soundstretch)
+    // Heard at, not processed with: no processed file depends on it.
+    int volume = defaultVolumePercent; // 0 to 100
 
     // Sounds like the recording itself, whatever the processor.
     bool isNeutral() const { return qAbs(100.0 / speed - 1.0) < 0.001 && qAbs(pitch) < 0.001; }
@@ -19,6 +24,14 @@ struct SoundSettings {
             return isNeutral() && other.isNeutral();
         return speed == other.speed && qAbs(pitch - other.pitch) < 1e-9 && method == other.method;
     }
+
+    // The same speed, pitch and processor exactly: what a processor is run with.
+    bool sameProcessing(const SoundSettings &other) const
+    {
+        return speed == other.speed && pitch == other.pitch && method == other.method;
+    }
+    bool operator==(const SoundSettings &other) const { return sameProcessing(other) && volume == other.volume; }
+    bool operator!=(const SoundSettings &other) const { return !(*this == other); }
 };
 
 #endif // TARDIVOX_SOUNDSETTINGS_H

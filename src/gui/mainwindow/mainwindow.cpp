@@ -89,13 +89,14 @@ void MainWindow::setUpWidgets()
     messageBox.setWindowModality(Qt::NonModal);
 
     connectProcessorButtons();
-    setModeButtonStyles();
+    setUpRecordingSession();
+    setModeButtonStyles(recordingSession->settings().method);
 }
 
 void MainWindow::setUpSession()
 {
     session = new PlaybackSession(this);
-    session->setVolumeSource([this] { return ui->horizontalSliderVolume->value(); });
+    session->setVolumeSource([this] { return recordingSession->settings().volume; });
     connect(session, &PlaybackSession::workingChanged, this, &MainWindow::renderWorking);
     connect(session, &PlaybackSession::renderSucceeded, this, &MainWindow::renderSucceeded);
     connect(session, &PlaybackSession::renderFailed, this, &MainWindow::renderFailed);

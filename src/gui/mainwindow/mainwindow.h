@@ -26,10 +26,11 @@
 #include "core/practice/practicestore.h"
 #include "core/practice/practiceschedule.h"
 #include "core/processing/soundsettings.h"
+#include "core/session/recordingsession.h"
 #include "core/view/controlstate.h"
 #include "core/view/plotview.h"
 #include "core/view/waveformcolumns.h"
-#include "core/view/viewstate.h"
+#include "core/view/plottracking.h"
 
 class QCloseEvent;
 class QDragEnterEvent;
@@ -37,6 +38,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class QEvent;
 class QKeyEvent;
+class QLineEdit;
 class QAction;
 class QMenu;
 class QPainter;
@@ -321,7 +323,8 @@ private:
     void leftLive(const QString &reason, bool unavailable);
     // The recording heard live is now currentWavPath; playback goes on in it after an edit.
     void liveRecordingChanged();
-    void syncLiveLoop();
+    // The engine loops what the session loops.
+    void liveLoopChanged();
     void showProcessingFailure(const QString &file, const QString &reason);
     // The session's news of its renders.
     void renderSucceeded();
@@ -374,6 +377,8 @@ private:
     void paintPlotOverlay(QWidget *plot);
     void paintMarkers(QPainter *painter, const TimeAxis &axis, int height) const;
     void clearSelection();
+    // Shift and an arrow key: the selection's end moves.
+    void moveSelectionEnd(double endMs);
     void repaintPlots();
     // The plots repainted where a cursor line moves from fromMs to toMs.
     void updateCursorColumns(double fromMs, double toMs);
@@ -384,10 +389,19 @@ private:
     // The processor buttons of the form (processors.h) choose their processor.
     void connectProcessorButtons();
     QPushButton *processorButton(const Processor &processor) const;
-    void setModeButtonStyles();
-    // The speed and pitch fields (which processing reads) with the processor buttons.
+    void setModeButtonStyles(int method);
+    // The recording's session, whose settings the controls show and set, and whose cursor
+    // and selection the plots draw.
+    void setUpRecordingSession();
+    // A field's text, as it is typed, becomes the session's without redrawing anything.
+    void typeSettings(const std::function<void()> &set);
+    void soundSettingsChanged(const SoundSettings &settings, const SoundSettings &before);
+    // The sliders, the fields, the processor buttons and the volume show settings.
+    void drawSettings(const SoundSettings &settings);
+    void showFieldText(QLineEdit *field, const QString &text);
+    // The session's settings, which processing and the live engine use.
     SoundSettings controlSettings() const;
-    // Sets the sliders, the fields and the processor buttons to settings.
+    // The session takes the speed, pitch and processor of settings, and the controls show them.
     void showSettings(const SoundSettings &settings);
     // Neutral speed and pitch in the sliders and the fields, the processor kept.
     void resetSpeedAndPitch();
@@ -401,8 +415,6 @@ private:
     MainWindowForm *ui = nullptr;
     // What the enabled states follow that no other member holds.
     struct ActionState {
-        // The selection is the whole recording (Select All).
-        bool wholeSelection = false;
         bool zoomedSinceReset = false;
         // Save As was refused while only the preview was there.
         bool saveRefused = false;
@@ -434,6 +446,8 @@ private:
     bool messagePending = false;
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
+    // The open recording's settings, cursor, selection and loop.
+    RecordingSession *recordingSession = nullptr;
     MprisService *mpris = nullptr;
     QString currentWavPath;
     // The user's file that edit state 0 was made from.
@@ -444,7 +458,6 @@ private:
     QString startDirectory;
     // What the plots draw: the present state's summary, and its columns for both plots.
     WaveformColumns waveform;
-    ViewState view;
     PlotTracking tracking;
     ControlState controls;
     int durationMs = 0;

@@ -11,7 +11,7 @@ bool MainWindow::recordingLoaded() const
 bool MainWindow::selectionExists() const
 {
     // A drag under way is no selection yet: its ends may still be in either order.
-    return !tracking.selectionDragging && view.hasSelection();
+    return !tracking.selectionDragging && recordingSession->hasSelection();
 }
 
 bool MainWindow::previewOnly() const
@@ -36,7 +36,7 @@ void MainWindow::updateActions()
 {
     const bool selected = selectionExists();
     // The whole recording (Select All) can only be copied.
-    const bool editable = selected && !actionState.wholeSelection;
+    const bool editable = selected && !recordingSession->wholeSelection();
     ui->action_Delete_Selection->setEnabled(editable);
     ui->action_Crop_to_Selection->setEnabled(editable);
     ui->action_Cut->setEnabled(editable);

@@ -28,10 +28,10 @@ QByteArray clipboardPayloadData()
 
 void MainWindow::copySelection()
 {
-    if (!view.hasSelection())
+    if (!recordingSession->hasSelection())
         return;
-    const double startFraction = recordingFraction(view.selectionStartMs, durationMs);
-    const double endFraction = recordingFraction(view.selectionEndMs, durationMs);
+    const double startFraction = recordingFraction(recordingSession->selectionStartMs(), durationMs);
+    const double endFraction = recordingFraction(recordingSession->selectionEndMs(), durationMs);
 
     // Only the selected frames are read: the recording may be far larger than memory.
     WavFile headers;
@@ -57,7 +57,7 @@ void MainWindow::copySelection()
 
 void MainWindow::pasteAtCursor()
 {
-    const double cursorFraction = recordingFraction(view.cursorMs, durationMs);
+    const double cursorFraction = recordingFraction(recordingSession->cursorMs(), durationMs);
 
     const QByteArray payload = clipboardPayloadData();
     if (payload.isEmpty())
@@ -94,7 +94,7 @@ void MainWindow::pasteAtCursor()
         return;
     recordMarksEdit(MarksEdit::Kind::Insert, cursorMs, cursorMs + (durationMs - oldDurationMs));
 
-    view.cursorMs = qMin(cursorMs, double(durationMs));
+    recordingSession->setCursorMs(qMin(cursorMs, double(durationMs)));
     soundEditedState();
 }
 

@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include <QDebug>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "core/processing/processors.h"
@@ -30,16 +31,15 @@ void MainWindow::connectProcessorButtons()
     }
 }
 
-void MainWindow::setModeButtonStyles()
+void MainWindow::setModeButtonStyles(int method)
 {
-    if (!findProcessor(controls.processingMethod)) {
+    if (!findProcessor(method)) {
         qDebug() << "Invalid processing method in MainWindow::setModeButtonStyles()";
         return;
     }
     for (const Processor &processor : processors()) {
         if (QPushButton *button = processorButton(processor))
-            button->setStyleSheet(QLatin1String(processor.method == controls.processingMethod ? selectedModeStyle
-                                                                                                : otherModeStyle));
+            button->setStyleSheet(QLatin1String(processor.method == method ? selectedModeStyle : otherModeStyle));
     }
 }
 
@@ -48,43 +48,127 @@ void MainWindow::focusPlot()
     ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
 }
 
+void MainWindow::setUpRecordingSession()
+{
+    recordingSession = new RecordingSession(this);
+    connect(recordingSession, &RecordingSession::settingsChanged, this, &MainWindow::soundSettingsChanged);
+    connect(recordingSession, &RecordingSession::selectionChanged, this, [this] {
+        ui->customPlotLeft->update();
+        ui->customPlotRight->update();
+    });
+    connect(recordingSession, &RecordingSession::loopChanged, this, &MainWindow::liveLoopChanged);
+    connect(recordingSession, &RecordingSession::cursorMoved, this,
+            [this](double ms, double fromMs) { updateCursorColumns(fromMs, ms); });
+    // What is typed is the speed or pitch; the sliders, the engine and processing hear of it
+    // when the field is left, as they always have.
+    connect(ui->txtPlaybackPct, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!controls.drawing)
+            typeSettings([this, &text] { recordingSession->setSpeed(speedPercentFromText(text)); });
+    });
+    connect(ui->txtPitchPct, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!controls.drawing)
+            typeSettings([this, &text] { recordingSession->setPitch(pitchSemitonesFromText(text)); });
+    });
+}
+
+void MainWindow::typeSettings(const std::function<void()> &set)
+{
+    const bool wasTyping = controls.typing;
+    controls.typing = true;
+    set();
+    controls.typing = wasTyping;
+}
+
+void MainWindow::soundSettingsChanged(const SoundSettings &settings, const SoundSettings &before)
+{
+    // The field typed in shows what it holds; the rest follows at its editingFinished.
+    if (controls.typing)
+        return;
+    drawSettings(settings);
+    if (!session->isLive())
+        return;
+    if (!settings.sameProcessing(before))
+        liveControlsChanged();
+    if (settings.volume != before.volume)
+        session->setVolume(settings.volume);
+}
+
+void MainWindow::drawSettings(const SoundSettings &settings)
+{
+    const bool wasResetting = controls.resetting;
+    const bool wasDrawing = controls.drawing;
+    controls.resetting = true;
+    controls.drawing = true;
+    ui->horizontalSliderPlayback->setValue(speedSliderForPercent(settings.speed));
+    ui->horizontalSliderPitch->setValue(pitchSliderForSemitones(settings.pitch));
+    // A typed value between two slider positions leaves its slider where it is: the fields
+    // show the values exactly.
+    const QString speedText = QString::number(settings.speed);
+    if (ui->txtPlaybackPct->text() != speedText)
+        ui->txtPlaybackPct->setText(speedText);
+    const QString pitchText = QString::number(settings.pitch, 'g', 6);
+    if (ui->txtPitchPct->text() != pitchText)
+        ui->txtPitchPct->setText(pitchText);
+    setModeButtonStyles(settings.method);
+    ui->horizontalSliderVolume->setValue(settings.volume);
+    const QString volumeText = QString::number(settings.volume);
+    if (ui->txtVolume->text() != volumeText)
+        ui->txtVolume->setText(volumeText);
+    controls.drawing = wasDrawing;
+    controls.resetting = wasResetting;
+}
+
+void MainWindow::showFieldText(QLineEdit *field, const QString &text)
+{
+    const bool wasDrawing = controls.drawing;
+    controls.drawing = true;
+    field->setText(text);
+    controls.drawing = wasDrawing;
+}
+
 void MainWindow::on_horizontalSliderPlayback_valueChanged(int value)
 {
-    // Only the text follows the drag; processing waits for the release.
     const QString text = speedTextForSlider(value);
-    if (text != ui->txtPlaybackPct->text()) {
-        ui->txtPlaybackPct->setText(text);
+    // Drawn from the session: the field is set next, and the settings are there already.
+    if (controls.drawing) {
+        if (text != ui->txtPlaybackPct->text())
+            controls.changed = true;
+        return;
+    }
+    // Only the settings follow the drag (live playback too); processing waits for the release.
+    if (recordingSession->setSpeed(text.toInt())) {
         controls.changed = true;
         if (!controls.resetting)
             practiceSpeedTouched();
-        // Live playback follows the drag.
-        if (session->isLive())
-            liveControlsChanged();
+    } else {
+        drawSettings(recordingSession->settings());
     }
 }
 
 void MainWindow::on_horizontalSliderPitch_valueChanged(int value)
 {
-    const QString text = pitchTextForSlider(value);
-    if (text != ui->txtPitchPct->text()) {
-        ui->txtPitchPct->setText(text);
-        controls.changed = true;
-        if (session->isLive())
-            liveControlsChanged();
+    const double semitones = value * 0.5;
+    if (controls.drawing) {
+        if (pitchTextForSlider(value) != ui->txtPitchPct->text())
+            controls.changed = true;
+        return;
     }
+    if (recordingSession->setPitch(semitones))
+        controls.changed = true;
+    else
+        drawSettings(recordingSession->settings());
 }
 
 void MainWindow::on_horizontalSliderVolume_valueChanged(int value)
 {
     // The players hear of it at the release, the live engine at once.
-    ui->txtVolume->setText(QString::number(value));
-    if (session->isLive())
-        session->setVolume(value);
+    if (!controls.drawing)
+        recordingSession->setVolume(value);
 }
 
 void MainWindow::on_horizontalSliderVolume_sliderReleased()
 {
-    session->setVolume(ui->horizontalSliderVolume->value());
+    session->setVolume(recordingSession->settings().volume);
     focusPlot();
 }
 
@@ -93,7 +177,7 @@ void MainWindow::on_txtVolume_editingFinished()
     bool ok = false;
     const int volume = ui->txtVolume->text().toInt(&ok, 10);
     if (ok && volume >= 0 && volume <= 100) {
-        ui->horizontalSliderVolume->setValue(volume);
+        recordingSession->setVolume(volume);
         session->setVolume(volume);
     }
     focusPlot();
@@ -101,10 +185,10 @@ void MainWindow::on_txtVolume_editingFinished()
 
 void MainWindow::on_txtPlaybackPct_editingFinished()
 {
-    const int typed = speedPercentFromText(ui->txtPlaybackPct->text());
-    const int percent = clampSpeedPercent(typed);
-    if (percent != typed)
-        ui->txtPlaybackPct->setText(QString::number(percent));
+    // The session holds what was typed, clamped; the field shows it so.
+    const int percent = recordingSession->settings().speed;
+    if (speedPercentFromText(ui->txtPlaybackPct->text()) != percent)
+        showFieldText(ui->txtPlaybackPct, QString::number(percent));
     practiceSpeedTouched();
     // A speed between two slider positions stays as typed and is used at the next processing.
     const int position = speedSliderForPercent(percent);
@@ -120,10 +204,9 @@ void MainWindow::on_txtPlaybackPct_editingFinished()
 
 void MainWindow::on_txtPitchPct_editingFinished()
 {
-    const double typed = pitchSemitonesFromText(ui->txtPitchPct->text());
-    const double semitones = clampPitchSemitones(typed);
-    if (semitones != typed)
-        ui->txtPitchPct->setText(QString::number(semitones, 'g', 6));
+    const double semitones = recordingSession->settings().pitch;
+    if (pitchSemitonesFromText(ui->txtPitchPct->text()) != semitones)
+        showFieldText(ui->txtPitchPct, QString::number(semitones, 'g', 6));
     const int position = pitchSliderForSemitones(semitones);
     if (position != ui->horizontalSliderPitch->value()) {
         ui->horizontalSliderPitch->setValue(position);
@@ -136,57 +219,44 @@ void MainWindow::on_txtPitchPct_editingFinished()
 
 void MainWindow::switchProcessingMethod(int method)
 {
-    if (controls.processingMethod == method)
+    if (!recordingSession->setMethod(method))
         return;
-    controls.processingMethod = method;
-    setModeButtonStyles();
     if (session->isLive()) {
-        liveControlsChanged();
         focusPlot();
         return;
     }
     // Neutral settings sound the same with either processor.
-    if (speedPercentFromText(ui->txtPlaybackPct->text()) != 100
-        || pitchSemitonesFromText(ui->txtPitchPct->text()) != 0.0)
+    const SoundSettings settings = recordingSession->settings();
+    if (settings.speed != 100 || settings.pitch != 0.0)
         processAudio(true);
     focusPlot();
 }
 
 SoundSettings MainWindow::controlSettings() const
 {
-    SoundSettings settings;
-    settings.speed = speedPercentFromText(ui->txtPlaybackPct->text());
-    settings.pitch = pitchSemitonesFromText(ui->txtPitchPct->text());
-    settings.method = controls.processingMethod;
-    return settings;
+    return recordingSession->settings();
 }
 
 void MainWindow::showSettings(const SoundSettings &settings)
 {
     const bool wasResetting = controls.resetting;
     controls.resetting = true;
-    ui->horizontalSliderPlayback->setValue(speedSliderForPercent(settings.speed));
-    ui->horizontalSliderPitch->setValue(pitchSliderForSemitones(settings.pitch));
-    // A slider rewrites its field only when it moves, and a typed value between two of its
-    // positions leaves it where it is; processing reads the fields, so they are set too.
-    ui->txtPlaybackPct->setText(QString::number(settings.speed));
-    ui->txtPitchPct->setText(QString::number(settings.pitch, 'g', 6));
-    if (controls.processingMethod != settings.method) {
-        controls.processingMethod = settings.method;
-        setModeButtonStyles();
+    // Shown anew and, live, heard even when the settings stay: a field may hold text
+    // typed since.
+    if (!recordingSession->setSound(settings)) {
+        drawSettings(recordingSession->settings());
+        if (session->isLive())
+            liveControlsChanged();
     }
-    if (session->isLive())
-        liveControlsChanged();
     controls.resetting = wasResetting;
 }
 
 void MainWindow::resetSpeedAndPitch()
 {
     SoundSettings neutral;
-    neutral.method = controls.processingMethod;
+    neutral.method = recordingSession->settings().method;
     showSettings(neutral);
 }
-
 void MainWindow::resetSpeedAndPitchForNewRecording()
 {
     resetSpeedAndPitch();

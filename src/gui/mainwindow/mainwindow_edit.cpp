@@ -18,7 +18,7 @@ double MainWindow::prepareForEdit()
     // The players let go of their files before state files are written and loaded.
     releasePlayerMedia();
     ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
-    return view.cursorMs;
+    return recordingSession->cursorMs();
 }
 
 void MainWindow::soundEditedState()
@@ -32,11 +32,11 @@ void MainWindow::soundEditedState()
 void MainWindow::editSelection(bool crop, bool cut)
 {
     // The actions are only enabled with a selection; a stray trigger without one edits nothing.
-    if (!view.hasSelection())
+    if (!recordingSession->hasSelection())
         return;
-    const double startFraction = recordingFraction(view.selectionStartMs, durationMs);
-    const double endFraction = recordingFraction(view.selectionEndMs, durationMs);
-    const double startMs = qMin(view.selectionStartMs, view.selectionEndMs);
+    const double startFraction = recordingFraction(recordingSession->selectionStartMs(), durationMs);
+    const double endFraction = recordingFraction(recordingSession->selectionEndMs(), durationMs);
+    const double startMs = qMin(recordingSession->selectionStartMs(), recordingSession->selectionEndMs());
     const int oldDurationMs = durationMs;
 
     const double cursorMs = prepareForEdit();
@@ -56,7 +56,7 @@ void MainWindow::editSelection(bool crop, bool cut)
 
     // After a crop the cursor is at time 0, where the selection now begins; after a delete
     // or cut it keeps its time.
-    view.cursorMs = crop ? 0.0 : qMin(cursorMs, double(durationMs));
+    recordingSession->setCursorMs(crop ? 0.0 : qMin(cursorMs, double(durationMs)));
     soundEditedState();
 }
 
@@ -99,10 +99,6 @@ bool MainWindow::commitWrittenState(const QString &path, std::shared_ptr<const W
 
 void MainWindow::selectAll()
 {
-    view.selectionStartMs = 0.0;
-    view.selectionEndMs = durationMs;
-    actionState.wholeSelection = true;
+    recordingSession->setSelection(0.0, durationMs, true);
     updateActions();
-    ui->customPlotLeft->update();
-    ui->customPlotRight->update();
 }

@@ -21,7 +21,7 @@ void MainWindow::undoEdit()
     history.index = target;
     marksChanged();
     updateActions();
-    view.cursorMs = qMin(cursorMs, double(durationMs));
+    recordingSession->setCursorMs(qMin(cursorMs, double(durationMs)));
     soundEditedState();
 }
 
@@ -34,6 +34,6 @@ void MainWindow::redoEdit()
     history.index = target;
     marksChanged();
     updateActions();
-    view.cursorMs = qMin(cursorMs, double(durationMs));
+    recordingSession->setCursorMs(qMin(cursorMs, double(durationMs)));
     soundEditedState();
 }

@@ -94,12 +94,8 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     menu->addSeparator();
     QAction *loop = add("actionLoop", tr("&Loop Selection"), nullptr);
     loop->setCheckable(true);
-    loop->setChecked(view.loopSelection);
-    connect(loop, &QAction::toggled, this, [this](bool on) {
-        view.loopSelection = on;
-        if (session->isLive())
-            syncLiveLoop();
-    });
+    loop->setChecked(recordingSession->loopSelection());
+    connect(loop, &QAction::toggled, recordingSession, &RecordingSession::setLoopSelection);
     add("actionLoopStart", tr("Loop S&tart"), [this] { setLoopPoint(true); });
     add("actionLoopEnd", tr("Loop E&nd"), [this] { setLoopPoint(false); });
     addPracticeAction(menu);
@@ -166,33 +162,26 @@ void MainWindow::stepControls(int speedPercent, double pitchSemitones)
 
 void MainWindow::stepVolume(int by)
 {
-    const int volume = qBound(0, ui->horizontalSliderVolume->value() + by, 100);
-    if (volume == ui->horizontalSliderVolume->value())
+    if (!recordingSession->setVolume(recordingSession->settings().volume + by))
         return;
-    ui->horizontalSliderVolume->setValue(volume);
     // As at the slider's release: the players hear it too.
-    session->setVolume(volume);
+    session->setVolume(recordingSession->settings().volume);
 }
 
 void MainWindow::setLoopPoint(bool start)
 {
     const double at = cursorRecordingMs();
+    const double startMs = recordingSession->selectionStartMs();
+    const double endMs = recordingSession->selectionEndMs();
     if (start) {
-        view.selectionStartMs = at;
         // An end at or before the new start is none: the loop waits for Loop End.
-        if (view.selectionEndMs <= at)
-            view.selectionEndMs = -1.0;
+        recordingSession->setSelection(at, endMs <= at ? -1.0 : endMs);
     } else {
         if (at <= 0.0)
             return;
         // Without a start before it, the loop starts at the beginning.
-        if (view.selectionStartMs < 0.0 || view.selectionStartMs >= at)
-            view.selectionStartMs = 0.0;
-        view.selectionEndMs = at;
+        recordingSession->setSelection(startMs < 0.0 || startMs >= at ? 0.0 : startMs, at);
     }
-    actionState.wholeSelection = false;
-    if (session->isLive())
-        syncLiveLoop();
     updateActions();
     repaintPlots();
 }

@@ -47,8 +47,9 @@ void MainWindow::applyLivePlayback(bool on)
     session->killRender();
     session->hearRecording(currentWavPath, SoundSettings());
     session->setLiveSource(currentWavPath);
-    session->setVolume(ui->horizontalSliderVolume->value());
+    session->setVolume(controlSettings().volume);
     liveControlsChanged();
+    liveLoopChanged();
 }
 
 void MainWindow::liveControlsChanged()
@@ -110,10 +111,10 @@ void MainWindow::liveRecordingChanged()
         Qt::QueuedConnection);
 }
 
-void MainWindow::syncLiveLoop()
+void MainWindow::liveLoopChanged()
 {
-    if (selectionExists() && view.loopSelection)
-        session->setLiveLoop(view.selectionStartMs, view.selectionEndMs);
-    else
-        session->setLiveLoop(0.0, 0.0);
+    // A drag under way is no selection yet; its release hands over what it made.
+    if (!session->isLive() || tracking.selectionDragging)
+        return;
+    session->setLiveLoop(recordingSession->loopStartMs(), recordingSession->loopEndMs());
 }

@@ -231,6 +231,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         infoLines.clear();
         durationMs = summary->lengthMs();
         session->setRecordingLength(durationMs);
+        recordingSession->setLengthMs(durationMs);
         if (newSource) {
             recordingPath = path;
             marks.reset();
@@ -253,7 +254,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
             // An edit's state: the controls stay, and are processed anew by the edit.
             session->forgetProcessed(workingPath);
         }
-        view.cursorMs = 0.0;
+        recordingSession->setCursorMs(0.0);
         clearSelection();
         controls.resetting = false;
     }
@@ -284,8 +285,8 @@ void MainWindow::openFile(const QString &path)
     // Kept before the controls are reset for the new one; a failed open loses nothing by it.
     if (recordingOpen)
         savePracticeRecordOfRecording();
-    const ViewState oldView = view;
-    view = ViewState();
+    const RecordingSession::Place oldPlace = recordingSession->place();
+    recordingSession->setPlace(RecordingSession::Place());
 
     if (loadAudioFile(path, true, false, false)) {
         addRecentFile(path);
@@ -293,7 +294,7 @@ void MainWindow::openFile(const QString &path)
         resetDone();
     } else if (recordingOpen) {
         // The message is on screen; the recording, its playback and its render go on.
-        view = oldView;
+        recordingSession->setPlace(oldPlace);
         updateActions();
         QGuiApplication::restoreOverrideCursor();
         return;

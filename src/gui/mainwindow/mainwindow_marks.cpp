@@ -112,7 +112,7 @@ void MainWindow::moveToMarker(bool next)
 
 void MainWindow::saveLoop()
 {
-    if (!view.hasSelection()) {
+    if (!recordingSession->hasSelection()) {
         statusBar()->showMessage(QStringLiteral("Select the part to loop first."), 5000);
         return;
     }
@@ -120,8 +120,8 @@ void MainWindow::saveLoop()
     QString name;
     if (!askName(QStringLiteral("Save Loop"), QStringLiteral("Loop %1").arg(shown.loops().size() + 1), &name))
         return;
-    const qint64 start = qRound64(qMin(view.selectionStartMs, view.selectionEndMs));
-    const qint64 end = qRound64(qMax(view.selectionStartMs, view.selectionEndMs));
+    const qint64 start = qRound64(qMin(recordingSession->selectionStartMs(), recordingSession->selectionEndMs()));
+    const qint64 end = qRound64(qMax(recordingSession->selectionStartMs(), recordingSession->selectionEndMs()));
     const int index = shown.addLoop(name, start, end);
     if (index < 0)
         return;
@@ -138,16 +138,12 @@ void MainWindow::chooseLoop(int index)
     const PracticeLoop &loop = shown.loops().at(index);
     if (marksPanel)
         marksPanel->loopsBox()->setCurrentIndex(index);
-    view.selectionStartMs = double(loop.startMs);
-    view.selectionEndMs = double(qMin<qint64>(loop.endMs, durationMs));
-    actionState.wholeSelection = false;
-    if (session->isLive())
-        syncLiveLoop();
+    recordingSession->setSelection(double(loop.startMs), double(qMin<qint64>(loop.endMs, durationMs)));
     // While playing it loops at once; else play starts at its start.
     if (isPlaying())
-        seekToMs(view.selectionStartMs);
+        seekToMs(recordingSession->selectionStartMs());
     else
-        view.cursorMs = view.selectionStartMs;
+        recordingSession->setCursorMs(recordingSession->selectionStartMs());
     updateActions();
     repaintPlots();
 }

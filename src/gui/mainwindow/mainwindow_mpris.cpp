@@ -64,7 +64,7 @@ void MainWindow::setUpMpris()
     connect(session, &PlaybackSession::stateChanged, mpris,
             [this](PlaybackSession::State state) { mpris->setStatus(mprisStatus(state)); });
     mpris->setStatus(mprisStatus(session->state()));
-    mpris->setVolumeSource([this] { return ui->horizontalSliderVolume->value() / 100.0; });
+    mpris->setVolumeSource([this] { return recordingSession->settings().volume / 100.0; });
     mpris->setPositionSource([this] { return qint64(cursorRecordingMs() * 1000.0); });
     mpris->registerOn(MprisService::sessionBus());
 }
@@ -101,7 +101,7 @@ void MainWindow::connectMprisControls()
     });
     // Known before the name is taken, so that no client is told of a change that is none.
     mpris->setRate(clampSpeedPercent(controlSettings().speed) / 100.0);
-    mpris->setLooping(view.loopSelection);
+    mpris->setLooping(recordingSession->loopSelection());
 }
 
 void MainWindow::connectMprisLoop()

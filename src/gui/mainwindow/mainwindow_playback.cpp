@@ -50,7 +50,7 @@ double MainWindow::playerPositionForMs(double ms, bool snippetRelative) const
 
 double MainWindow::cursorRecordingMs() const
 {
-    return qBound(0.0, view.cursorMs, double(durationMs));
+    return qBound(0.0, recordingSession->cursorMs(), double(durationMs));
 }
 
 void MainWindow::seekToMs(double ms)
@@ -58,13 +58,13 @@ void MainWindow::seekToMs(double ms)
     ms = qBound(0.0, ms, double(durationMs));
     switch (session->seek(ms)) {
     case PlaybackSession::Seek::IntoRender:
-        view.cursorMs = ms;
+        recordingSession->setCursorMs(ms);
         if (!isPlaying())
             repaintPlots();
         return;
     case PlaybackSession::Seek::NeedsRecut:
         // A new snippet around ms.
-        view.cursorMs = ms;
+        recordingSession->setCursorMs(ms);
         processAudio(false);
         return;
     case PlaybackSession::Seek::Ignored:
@@ -75,7 +75,7 @@ void MainWindow::seekToMs(double ms)
     // While playing, the next tick moves the cursor.
     if (isPlaying())
         return;
-    view.cursorMs = ms;
+    recordingSession->setCursorMs(ms);
     repaintPlots();
 }
 
@@ -92,16 +92,14 @@ void MainWindow::on_btnPlay_clicked()
     if (!playbackTimer->isActive())
         playbackTimer->start(10);
 
-    if (session->isLive())
-        syncLiveLoop();
     // Also during a take-over: nothing sounds until Play.
     if (session->pause() || session->resume())
         return;
 
     // Play at the end starts again from the beginning.
     const double end = playbackGeometry().processedMs();
-    if (qAbs(end - playerPositionForMs(view.cursorMs, false)) < 100.0)
-        view.cursorMs = 0.0;
+    if (qAbs(end - playerPositionForMs(recordingSession->cursorMs(), false)) < 100.0)
+        recordingSession->setCursorMs(0.0);
 
     session->play(cursorRecordingMs());
     // Live playback failed to start: the recording plays as it is until the fallback has
@@ -119,7 +117,7 @@ void MainWindow::on_btnStop_clicked()
     }
     session->settle();
     session->pause();
-    view.cursorMs = 0.0;
+    recordingSession->setCursorMs(0.0);
     // Also switches off the edits that need a selection.
     clearSelection();
     seekToMs(0.0);
@@ -133,7 +131,7 @@ void MainWindow::on_btnEnd_clicked()
     // The playback timer runs on; its next tick shows the play icon.
     session->stop();
     clearSelection();
-    view.cursorMs = durationMs;
+    recordingSession->setCursorMs(durationMs);
     QScrollBar *bar = ui->plotScrollBar;
     bar->setValue(bar->maximum());
     repaintPlots();
@@ -168,20 +166,18 @@ void MainWindow::updateFromTimer()
     const TimeAxis axis = timeAxis();
     double ms = qMin(recordingMsForPosition(g, session->playheadProcessedMs()), double(durationMs));
 
-    if (session->isLive()) {
-        // The engine loops in the recording itself, seamlessly.
-        syncLiveLoop();
-    } else if (!tracking.selectionDragging && view.loops()) {
+    // Live, the engine loops in the recording itself, seamlessly (liveLoopChanged).
+    if (!session->isLive() && !tracking.selectionDragging && recordingSession->loops()) {
         // A selection up to the right edge (its last pixel) loops 100 ms early, before the
         // media runs out.
-        double loopEnd = view.selectionEndMs;
-        if (view.selectionEndMs >= durationMs - axis.msPerPixel())
-            loopEnd = view.selectionEndMs - 100.0 * g.timeScale;
+        double loopEnd = recordingSession->selectionEndMs();
+        if (recordingSession->selectionEndMs() >= durationMs - axis.msPerPixel())
+            loopEnd = recordingSession->selectionEndMs() - 100.0 * g.timeScale;
         if (ms >= loopEnd) {
             // A practice loop's next speed is processed and played from the loop's start.
             if (practiceLoopWrapped())
                 return;
-            session->moveActivePlayer(view.selectionStartMs);
+            session->moveActivePlayer(recordingSession->selectionStartMs());
         }
     }
 
@@ -201,20 +197,20 @@ void MainWindow::updateFromTimer()
         tracking.playheadHoldTicks = 50;
     if (tracking.playheadHoldTicks > 0) {
         --tracking.playheadHoldTicks;
-        if (ms < view.cursorMs && (switched || view.cursorMs - ms < 250.0 * g.timeScale)) {
-            ms = view.cursorMs;
+        const double shownMs = recordingSession->cursorMs();
+        if (ms < shownMs && (switched || shownMs - ms < 250.0 * g.timeScale)) {
+            ms = shownMs;
             scroll = false;
         } else {
             tracking.playheadHoldTicks = 0;
         }
     }
 
-    const double shownMs = view.cursorMs;
-    view.cursorMs = ms;
-    // A scroll redraws the plots whole; else only the playhead's old and new columns change.
+    // Only the playhead's old and new columns change (cursorMoved); a scroll redraws the
+    // plots whole.
+    recordingSession->setCursorMs(ms);
     if (scroll)
         bar->setValue(scrollTarget);
-    updateCursorColumns(shownMs, ms);
 
     showButtonIcon(ui->btnPlay, pauseIcon);
     tracking.lastTickSnippetActive = session->isSnippetHeard();

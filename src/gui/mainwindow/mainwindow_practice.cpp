@@ -50,20 +50,18 @@ void MainWindow::togglePracticeLoop()
 void MainWindow::startPracticeLoop(const PracticeSchedule &schedule)
 {
     // The passes are the selection's loop.
-    if (!view.loopSelection) {
+    if (!recordingSession->loopSelection()) {
         if (QAction *loop = findChild<QAction *>(QStringLiteral("actionLoop")))
             loop->setChecked(true);
     }
     session->setLiveCountIn(schedule.countIn());
     practiceAction->setText(tr(stopText));
-    view.cursorMs = view.selectionStartMs;
+    recordingSession->setCursorMs(recordingSession->selectionStartMs());
     practice->start(schedule);
     if (!practice->isRunning())
         return;
     // The first pass from the loop's start (after its count-in, live).
-    if (session->isLive())
-        syncLiveLoop();
-    seekToMs(view.selectionStartMs);
+    seekToMs(recordingSession->selectionStartMs());
     if (!isPlaying())
         on_btnPlay_clicked();
 }
@@ -81,7 +79,7 @@ void MainWindow::practiceSpeedChanged(int percent)
     // while the old one played may run out at once.
     const bool playing = isPlaying();
     session->pause();
-    view.cursorMs = view.selectionStartMs;
+    recordingSession->setCursorMs(recordingSession->selectionStartMs());
     processAudio(true);
     if (playing && !isPlaying())
         on_btnPlay_clicked();

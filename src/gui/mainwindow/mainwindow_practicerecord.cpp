@@ -36,7 +36,7 @@ PracticeRecord MainWindow::currentPracticeRecord() const
     record.speedPercent = settings.speed;
     record.pitchSemitones = settings.pitch;
     record.processingMethod = settings.method;
-    record.volume = ui->horizontalSliderVolume->value();
+    record.volume = settings.volume;
     record.cursorMs = history.index == 0 ? qRound64(cursorRecordingMs()) : 0;
     return record;
 }
@@ -244,12 +244,14 @@ void MainWindow::applyPracticeRecord(const PracticeRecord &record)
     practiceRecord.restoring = true;
     marks.reset(record.marks);
     marksChanged();
-    ui->horizontalSliderVolume->setValue(record.volume);
-    session->setVolume(record.volume);
-    view.cursorMs = qBound(0.0, double(record.cursorMs), double(durationMs));
-    const SoundSettings settings{record.speedPercent, record.pitchSemitones, record.processingMethod};
-    const SoundSettings shown = controlSettings();
-    if (settings.speed != shown.speed || settings.pitch != shown.pitch || settings.method != shown.method) {
+    recordingSession->setVolume(record.volume);
+    session->setVolume(recordingSession->settings().volume);
+    recordingSession->setCursorMs(qBound(0.0, double(record.cursorMs), double(durationMs)));
+    SoundSettings settings = controlSettings();
+    settings.speed = record.speedPercent;
+    settings.pitch = record.pitchSemitones;
+    settings.method = record.processingMethod;
+    if (!RecordingSession::validated(settings, controlSettings().method).sameProcessing(controlSettings())) {
         showSettings(settings);
         // As after a slider's release: live playback hears it at once, else it is processed.
         processAudio(true);

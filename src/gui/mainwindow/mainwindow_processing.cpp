@@ -31,10 +31,9 @@ PlaybackJob MainWindow::processingJob(bool renderInBackground)
         return session->job();
     PlaybackJob job;
     job.settings = controlSettings();
-    if (job.settings.speed < minSpeedPercent) {
-        ui->horizontalSliderPlayback->setValue(0);
-        job.settings.speed = minSpeedPercent;
-    }
+    // A speed typed outside the limits is processed clamped, as the controls then show it.
+    if (speedPercentFromText(ui->txtPlaybackPct->text()) != job.settings.speed)
+        drawSettings(job.settings);
     job.inputPath = currentWavPath;
     job.historyIndex = history.index;
     return job;
@@ -112,9 +111,9 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
     const double ratio = 100.0 / job.settings.speed;
     SnippetRequest request;
     request.durationMs = durationMs;
-    request.cursorMs = view.cursorMs;
-    request.selectionStartMs = view.selectionStartMs;
-    request.selectionEndMs = view.selectionEndMs;
+    request.cursorMs = recordingSession->cursorMs();
+    request.selectionStartMs = recordingSession->selectionStartMs();
+    request.selectionEndMs = recordingSession->selectionEndMs();
     request.ratio = ratio;
     const SnippetCut cut = snippetCut(request);
 

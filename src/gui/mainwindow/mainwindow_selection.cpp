@@ -106,15 +106,17 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
     case QEvent::MouseButtonDblClick:
         if (mouse->modifiers() & Qt::ShiftModifier) {
             // With a selection already there, the release moves one of its ends.
-            if (view.selectionStartMs == -1.0) {
-                view.selectionStartMs = view.cursorMs;
+            if (recordingSession->selectionStartMs() == -1.0) {
                 tracking.selectionDragging = true;
+                recordingSession->setSelection(recordingSession->cursorMs(), -1.0);
+                tracking.anchorMs = recordingSession->selectionStartMs();
             }
-            tracking.pressX = recordingAxis().xForMs(view.selectionStartMs);
+            tracking.pressX = recordingAxis().xForMs(recordingSession->selectionStartMs());
         } else {
-            view.selectionStartMs = axis.msForX(x);
-            view.selectionEndMs = -1.0;
+            // Dragging first: the live engine loops what it looped until the release.
             tracking.selectionDragging = true;
+            recordingSession->setSelection(axis.msForX(x), -1.0);
+            tracking.anchorMs = recordingSession->selectionStartMs();
             tracking.pressX = scrolledX;
         }
         return true;
@@ -122,7 +124,8 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
     case QEvent::MouseMove: {
         if (!tracking.selectionDragging)
             return true;
-        view.selectionEndMs = axis.msForX(x);
+        // The session keeps the ends in order; the press stays the drag's anchor.
+        recordingSession->setSelection(tracking.anchorMs, axis.msForX(x));
         tracking.pressX = qMax(tracking.pressX, recordingAxis().left);
         // Keep the pointer in view while it drags past either edge.
         const int viewWidth = ui->customPlotLeft->width();
@@ -137,28 +140,26 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
     case QEvent::MouseButtonRelease: {
         const double ms = axis.msForX(x);
         // Within 4 pixels of the start it was a click, not a drag.
-        if (view.selectionStartMs > -1.0 && qAbs(scrolledX - tracking.pressX) > 4.0) {
-            if (tracking.selectionDragging) {
-                if (view.selectionStartMs > ms) {
-                    view.selectionEndMs = view.selectionStartMs;
-                    view.selectionStartMs = ms;
-                } else {
-                    view.selectionEndMs = ms;
-                }
-            } else if (ms <= view.selectionStartMs) {
-                view.selectionStartMs = ms;
-            } else {
-                view.selectionEndMs = ms;
-            }
-            view.cursorMs = view.selectionStartMs;
-            seekToMs(view.selectionStartMs);
-            actionState.wholeSelection = false;
+        const double start = recordingSession->selectionStartMs();
+        if (start > -1.0 && qAbs(scrolledX - tracking.pressX) > 4.0) {
+            // Ends the drag first: the live engine takes the loop made by it.
+            const bool dragged = tracking.selectionDragging;
+            tracking.selectionDragging = false;
+            if (dragged)
+                recordingSession->setSelection(tracking.anchorMs, ms);
+            else if (ms <= start)
+                recordingSession->setSelection(ms, recordingSession->selectionEndMs());
+            else
+                recordingSession->setSelection(start, ms);
+            liveLoopChanged();
+            recordingSession->setCursorMs(recordingSession->selectionStartMs());
+            seekToMs(recordingSession->selectionStartMs());
         } else {
+            tracking.selectionDragging = false;
             clearSelection();
             seekToMs(ms);
         }
         repaintPlots();
-        tracking.selectionDragging = false;
         updateActions();
         return true;
     }
@@ -175,18 +176,18 @@ bool MainWindow::plotKeyEvent(QKeyEvent *key, const TimeAxis &axis)
     const double endMs = axis.durationMs;
     const bool shift = key->modifiers() & Qt::ShiftModifier;
     if (key->key() == Qt::Key_Right) {
-        if (view.selectionEndMs > -1.0 && shift)
-            view.selectionEndMs = qMin(view.selectionEndMs + step, endMs);
+        if (recordingSession->selectionEndMs() > -1.0 && shift)
+            moveSelectionEnd(qMin(recordingSession->selectionEndMs() + step, endMs));
         else
-            view.cursorMs = qMin(view.cursorMs + step, endMs);
+            recordingSession->setCursorMs(qMin(recordingSession->cursorMs() + step, endMs));
     } else if (key->key() == Qt::Key_Left) {
-        if (view.selectionEndMs > -1.0 && shift) {
-            view.selectionEndMs -= step;
+        if (recordingSession->selectionEndMs() > -1.0 && shift) {
             // A selection never shrinks below one pixel.
-            if (view.selectionEndMs <= view.selectionStartMs)
-                view.selectionEndMs = view.selectionStartMs + step;
+            const double start = recordingSession->selectionStartMs();
+            const double end = recordingSession->selectionEndMs() - step;
+            moveSelectionEnd(end <= start ? start + step : end);
         } else {
-            view.cursorMs = qMax(view.cursorMs - step, 0.0);
+            recordingSession->setCursorMs(qMax(recordingSession->cursorMs() - step, 0.0));
         }
     } else {
         return false;
@@ -202,23 +203,24 @@ void MainWindow::paintPlotOverlay(QWidget *plot)
     {
         QPainter painter(plot);
         // On the column where the axis draws its tick of the same time.
-        const int x = qRound(axis.xForMs(view.cursorMs));
+        const int x = qRound(axis.xForMs(recordingSession->cursorMs()));
         painter.setPen(cursorColor);
         painter.drawLine(x, 0, x, plot->height());
-        if (view.hasSelection()) {
-            const double left = axis.xForMs(qMin(view.selectionStartMs, view.selectionEndMs));
-            const double right = axis.xForMs(qMax(view.selectionStartMs, view.selectionEndMs));
+        if (recordingSession->hasSelection()) {
+            // The session keeps the ends in order.
+            const double left = axis.xForMs(recordingSession->selectionStartMs());
+            const double right = axis.xForMs(recordingSession->selectionEndMs());
             painter.fillRect(QRectF(left, 0.0, right - left, plot->height()), selectionColor);
-        } else if (view.selectionStartMs > -1.0) {
+        } else if (recordingSession->selectionStartMs() > -1.0) {
             // A Loop Start waiting for its end.
-            const int start = qRound(axis.xForMs(view.selectionStartMs));
+            const int start = qRound(axis.xForMs(recordingSession->selectionStartMs()));
             painter.setPen(selectionColor);
             painter.drawLine(start, 0, start, plot->height());
         }
         paintMarkers(&painter, axis, plot->height());
     }
 
-    ui->lblTime->setText(timeLabelText(axis.labelSeconds(view.cursorMs)));
+    ui->lblTime->setText(timeLabelText(axis.labelSeconds(recordingSession->cursorMs())));
 }
 
 void MainWindow::paintMarkers(QPainter *painter, const TimeAxis &axis, int height) const
@@ -237,11 +239,14 @@ void MainWindow::paintMarkers(QPainter *painter, const TimeAxis &axis, int heigh
 void MainWindow::clearSelection()
 {
     stopPracticeLoop(QStringLiteral("Practice loop stopped."));
-    view.clearSelection();
-    actionState.wholeSelection = false;
+    recordingSession->clearSelection();
     updateActions();
-    ui->customPlotLeft->update();
-    ui->customPlotRight->update();
+}
+
+void MainWindow::moveSelectionEnd(double endMs)
+{
+    // Select All's selection stays whole for the edits, as it always has, when its end moves.
+    recordingSession->setSelection(recordingSession->selectionStartMs(), endMs, recordingSession->wholeSelection());
 }
 
 void MainWindow::repaintPlots()

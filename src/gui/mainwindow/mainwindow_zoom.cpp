@@ -59,7 +59,7 @@ void MainWindow::setPlotWidth(int width)
         const QSignalBlocker blocker(bar);
         bar->setRange(0, plotView().scrollMaximum());
         const int half = ui->plotArea->width() / 2;
-        const double cursorX = recordingAxis().xForMs(view.cursorMs);
+        const double cursorX = recordingAxis().xForMs(recordingSession->cursorMs());
         if (cursorX > half)
             bar->setValue(int(cursorX - half));
     }
