@@ -168,7 +168,9 @@ bool LiveEngine::seek(qint64 sourceMs)
         m_stoppedAt = double(msToFrame(sourceMs));
         return true;
     }
-    return play(sourceMs);
+    // Playing: the producer crossfades to the new place.
+    m_producer->seek(msToFrame(sourceMs));
+    return true;
 }
 
 void LiveEngine::setLoop(qint64 startMs, qint64 endMs)
