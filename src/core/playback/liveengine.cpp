@@ -97,7 +97,8 @@ bool LiveEngine::play(qint64 fromMs)
         return fail(why);
     const QAudioFormat format = outputFormat(m_rate);
 
-    m_producer = std::make_unique<LiveProducer>(m_path, &m_controls, int(qint64(m_queueMs) * m_rate / 1000));
+    m_producer = std::make_unique<LiveProducer>(m_path, &m_controls, int(qint64(m_queueMs) * m_rate / 1000),
+                                                int(qint64(m_outputMs) * m_rate / 1000));
     m_producer->setLoop(msToFrame(m_loopStart), msToFrame(m_loopEnd));
     QString reason;
     if (!m_producer->start(msToFrame(fromMs), &reason)) {

@@ -10,8 +10,8 @@ constexpr int blockFrames = 256;
 constexpr int queueSlack = 1 << 16;
 // Of every join: long enough that no waveform clicks, short enough that no beat blurs.
 constexpr double fadeSeconds = 0.010;
-// Sound made before the thread starts: the audio output takes its first buffer at once.
-constexpr double primeSeconds = 0.060;
+// Sound made before the thread starts beyond the audio output's buffer, which it takes at once.
+constexpr double primeSeconds = 0.020;
 // Source a stretcher is fed before the frame it starts from, its output dropped: what
 // comes out at that frame is steady, not the stretcher's first window.
 constexpr int stretcherPreroll = 4096;
@@ -20,14 +20,15 @@ bool passesStraight(double speed, double pitch) { return speed == 100.0 && pitch
 
 } // namespace
 
-LiveProducer::LiveProducer(const QString &path, const LiveControls *controls, int queueFrames)
+LiveProducer::LiveProducer(const QString &path, const LiveControls *controls, int queueFrames, int primeFrames)
     : m_path(path)
     , m_controls(controls)
     , m_target(std::max(queueFrames, blockFrames))
+    , m_prime(std::max(0, primeFrames))
     , m_in(2 * blockFrames)
     , m_out(2 * size_t(queueSlack))
     , m_mix(2 * blockFrames)
-    , m_queue(2 * size_t(m_target + queueSlack))
+    , m_queue(2 * size_t(m_target + m_prime + queueSlack))
 {
 }
 
@@ -54,7 +55,7 @@ bool LiveProducer::start(qint64 fromFrame, QString *reason)
         m_nominalOut = double(m_countInLeft);
     }
     m_fadeInLeft = m_countInLeft > 0 ? 0 : m_fadeFrames;
-    const int prime = m_target + int(primeSeconds * m_source.sampleRate());
+    const int prime = m_target + m_prime + int(primeSeconds * m_source.sampleRate());
     while (queued() < prime && !m_endFed)
         produceBlock();
     m_running = true;

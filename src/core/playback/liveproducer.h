@@ -32,7 +32,8 @@ struct LiveControls {
 class LiveProducer
 {
 public:
-    LiveProducer(const QString &path, const LiveControls *controls, int queueFrames);
+    // primeFrames: made before start() returns, enough to fill the audio output's buffer.
+    LiveProducer(const QString &path, const LiveControls *controls, int queueFrames, int primeFrames = 0);
     ~LiveProducer();
 
     // Fills the queue from fromFrame and starts the thread. False with a reason when the
@@ -114,6 +115,7 @@ private:
     const QString m_path;
     const LiveControls *m_controls;
     const int m_target;
+    const int m_prime;
     LiveSource m_source;
     LiveLoopReader m_loop{&m_source};
     int m_fadeFrames = 1;

@@ -16,7 +16,10 @@ public:
         : rb(size_t(rate), 2,
              RubberBand::RubberBandStretcher::OptionProcessRealTime
                  | RubberBand::RubberBandStretcher::OptionEngineFaster
-                 | RubberBand::RubberBandStretcher::OptionPitchHighConsistency,
+                 | RubberBand::RubberBandStretcher::OptionPitchHighConsistency
+                 // Crisp transients reset phases at the crossfade of a loop's wrap, which then
+                 // cancel for tens of ms.
+                 | RubberBand::RubberBandStretcher::OptionTransientsSmooth,
              timeRatio, pitchScale)
     {
         // Silence in front so that the first real frame comes out whole; the delay it
