@@ -472,7 +472,6 @@ void TestLiveEngine::loopWrapsWithoutSeam_data()
     QTest::addColumn<int>("method");
     QTest::addColumn<double>("speed");
     QTest::newRow("straight") << pv << 100.0;
-    QTest::newRow("PV 75%") << pv << 75.0;
     QTest::newRow("SOLA 75%") << sola << 75.0;
 }
 

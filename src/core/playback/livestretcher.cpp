@@ -16,10 +16,7 @@ public:
         : rb(size_t(rate), 2,
              RubberBand::RubberBandStretcher::OptionProcessRealTime
                  | RubberBand::RubberBandStretcher::OptionEngineFaster
-                 | RubberBand::RubberBandStretcher::OptionPitchHighConsistency
-                 // Crisp transients reset phases at the crossfade of a loop's wrap, which then
-                 // cancel for tens of ms.
-                 | RubberBand::RubberBandStretcher::OptionTransientsSmooth,
+                 | RubberBand::RubberBandStretcher::OptionPitchHighConsistency,
              timeRatio, pitchScale)
     {
         // Silence in front so that the first real frame comes out whole; the delay it
