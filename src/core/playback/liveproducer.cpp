@@ -164,6 +164,8 @@ void LiveProducer::applyControls()
                           || (w.timeRatio == m_heard->timeRatio && w.pitchScale == m_heard->pitchScale));
     if (same) {
         if (m_heard->stretcher) {
+            if (w.timeRatio != m_heard->timeRatio)
+                retimePending(double(producedSoFar() + m_heard->readyFrames()), w.timeRatio);
             m_heard->stretcher->setRatios(w.timeRatio, w.pitchScale);
             m_heard->timeRatio = w.timeRatio;
             m_heard->pitchScale = w.pitchScale;
@@ -171,6 +173,37 @@ void LiveProducer::applyControls()
         return;
     }
     crossfadeTo(makePath(w, alignedStart()));
+}
+
+// Rubber Band stretches what it holds of its input at the ratio it has when it gets to it:
+// the source fed for output beyond outAt comes out at the new ratio, and the map (and the
+// wraps in it) says so, or a path started from it later lands where the sound is not.
+void LiveProducer::retimePending(double outAt, double ratio)
+{
+    std::lock_guard<std::mutex> lock(m_mapMutex);
+    auto it = std::upper_bound(m_map.begin(), m_map.end(), outAt,
+                               [](double out, const Segment &s) { return out < s.outStart; });
+    if (it != m_map.begin()) {
+        // The segment under outAt is split there.
+        Segment &s = *(it - 1);
+        const int done = int(std::ceil((outAt - s.outStart) / s.ratio));
+        if (s.ratio != ratio && done > 0 && done < s.frames) {
+            const Segment rest{s.outStart + done * s.ratio, s.source + done, s.frames - done, s.ratio};
+            s.frames = done;
+            it = m_map.insert(it, rest);
+        }
+    }
+    double shift = 0.0;
+    for (; it != m_map.end(); ++it) {
+        const double oldStart = it->outStart;
+        it->outStart += shift;
+        for (double &wrap : m_wraps)
+            if (wrap >= oldStart - 1e-6 && wrap < oldStart + 1e-6 + it->frames * it->ratio)
+                wrap = it->outStart + (wrap - oldStart) * ratio / it->ratio;
+        shift += it->frames * (ratio - it->ratio);
+        it->ratio = ratio;
+    }
+    m_nominalOut += shift;
 }
 
 void LiveProducer::crossfadeTo(std::unique_ptr<Path> next)
@@ -290,42 +323,51 @@ void LiveProducer::feedBlock(Path &path)
 
 // Where a new path starts so that it goes on from the source frame the output has reached:
 // the map's frame, then, where what comes next is the source itself at its own pitch,
-// the frame whose samples match it best (a stretcher's output wanders a little about
-// the frames it was fed).
+// the frame nearest it whose samples match it about as well as any (a stretcher's output
+// wanders a little about the frames it was fed; in a steady tone every cycle matches).
 qint64 LiveProducer::alignedStart()
 {
     const qint64 produced = producedSoFar();
-    qint64 start = qint64(std::llround(sourceFrameAt(produced)));
+    const qint64 start = qint64(std::llround(sourceFrameAt(produced)));
     m_heard->heard = false;
     trimMapAfter(produced);
     m_endFed = false;
     if (!m_heard->stretcher || m_heard->pitchScale != 1.0)
         return start;
     const int window = m_fadeFrames, reach = 2048;
-    if (m_loop.active() && (start - reach < m_loop.start() || start + reach + window > m_loop.end()))
+    // Within the loop: what lies outside it is not what the output goes on with.
+    const qint64 low = std::max<qint64>(m_loop.active() ? m_loop.start() : 0, start - reach);
+    const qint64 high = std::min<qint64>(m_loop.active() ? m_loop.end() : m_source.frames(), start + reach + window);
+    if (start < low || start + window > high)
         return start;
     fill(*m_heard, window);
-    if (m_heard->readyFrames() < window || start - reach < 0)
+    if (m_heard->readyFrames() < window)
         return start;
-    std::vector<float> source(2 * size_t(2 * reach + window));
-    const int got = m_loop.read(start - reach, source.data(), 2 * reach + window);
+    std::vector<float> source(2 * size_t(high - low));
+    const int got = m_loop.read(low, source.data(), int(high - low));
     const float *heard = m_heard->ready.data();
-    double best = 0.6, own = 0.0;
+    double own = 0.0;
     for (int i = 0; i < window; ++i)
         own += double(heard[2 * i] + heard[2 * i + 1]) * (heard[2 * i] + heard[2 * i + 1]);
-    qint64 found = start;
-    for (int o = 0; o + window <= got; ++o) {
+    std::vector<double> scores(size_t(std::max(0, got - window + 1)), 0.0);
+    for (size_t o = 0; o < scores.size(); ++o) {
         double dot = 0.0, energy = 0.0;
         for (int i = 0; i < window; ++i) {
-            const double s = source[2 * size_t(o + i)] + source[2 * size_t(o + i) + 1];
-            dot += s * (heard[2 * i] + heard[2 * i + 1]);
-            energy += s * s;
+            const double v = source[2 * (o + size_t(i))] + source[2 * (o + size_t(i)) + 1];
+            dot += v * (heard[2 * i] + heard[2 * i + 1]);
+            energy += v * v;
         }
-        const double score = energy > 0.0 && own > 0.0 ? dot / std::sqrt(energy * own) : 0.0;
-        if (score > best) {
-            best = score;
-            found = start - reach + o;
-        }
+        scores[o] = energy > 0.0 && own > 0.0 ? dot / std::sqrt(energy * own) : 0.0;
+    }
+    const double best = scores.empty() ? 0.0 : *std::max_element(scores.begin(), scores.end());
+    if (best <= 0.6)
+        return start;
+    qint64 found = -1;
+    for (size_t o = 0; o < scores.size(); ++o) {
+        const bool peak = (o == 0 || scores[o] >= scores[o - 1]) && (o + 1 == scores.size() || scores[o] >= scores[o + 1]);
+        const qint64 at = low + qint64(o);
+        if (peak && scores[o] >= best - 0.05 && (found < 0 || std::llabs(at - start) < std::llabs(found - start)))
+            found = at;
     }
     return found;
 }

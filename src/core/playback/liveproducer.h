@@ -97,6 +97,7 @@ private:
     Wanted wanted() const;
     std::unique_ptr<Path> makePath(const Wanted &w, qint64 from) const;
     void applyControls();
+    void retimePending(double outAt, double ratio);
     void crossfadeTo(std::unique_ptr<Path> next);
     qint64 alignedStart();
     void fill(Path &path, int frames);
