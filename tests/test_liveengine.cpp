@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <tuple>
 #include <memory>
 
 #include "core/playback/liveengine.h"
@@ -23,6 +24,68 @@ double longestGapMs(const QVector<double> &x, int from, int to)
 {
     const double level = sound::baseAmplitude / std::sqrt(2.0) * 0.3;
     return sound::longestSilence(x, from, to, sound::recordRate / 1000, level).length * 1000.0 / sound::recordRate;
+}
+
+// Tones at 44.1 kHz (the rate the stretchers work best at), one frequency a channel, a
+// whole number of samples each, amplitude `amplitude`.
+bool writeStereoTone(const QString &path, double seconds, double left, double right, double amplitude)
+{
+    const int rate = 44100, frames = int(seconds * rate);
+    QByteArray data(4 * frames, Qt::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(data.data());
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        qToLittleEndian<qint16>(qint16(std::lround(amplitude * std::sin(2.0 * M_PI * left * t) * 32767.0)), out + 4 * i);
+        qToLittleEndian<qint16>(qint16(std::lround(amplitude * std::sin(2.0 * M_PI * right * t) * 32767.0)), out + 4 * i + 2);
+    }
+    return wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data));
+}
+
+// A seam in a recording of steady tones: a second difference no sum of those sines can
+// make, or the sound gone for a while.
+struct Seams {
+    int clicks = 0;
+    double firstClick = -1.0; // seconds of the recording
+    double worst = 0.0;       // the largest second difference, over the bound
+    double longestGapMs = 0.0;
+};
+
+// Over x[from, to): `bound` is the largest second difference the tones may make (the sink
+// mixes the channels to one, each at half), `level` the RMS below which 1 ms counts as gone.
+Seams findSeams(const QVector<double> &x, int from, int to, double bound, double level)
+{
+    Seams s;
+    for (int i = std::max(2, from); i < std::min(to, int(x.size())); ++i) {
+        const double d2 = std::abs(x[i] - 2.0 * x[i - 1] + x[i - 2]);
+        s.worst = std::max(s.worst, d2 / bound);
+        if (d2 > bound) {
+            if (s.clicks == 0)
+                s.firstClick = double(i) / sound::recordRate;
+            ++s.clicks;
+            i += sound::recordRate / 100; // one seam, one click
+        }
+    }
+    const sound::Silence gap = sound::longestSilence(x, from, to, sound::recordRate / 1000, level);
+    s.longestGapMs = gap.length * 1000.0 / sound::recordRate;
+    return s;
+}
+
+// The largest second difference of a sum of sines of these amplitudes and frequencies at
+// the recorder's rate.
+double sineBound(const QVector<QPair<double, double>> &tones)
+{
+    double bound = 0.0;
+    for (const auto &t : tones) {
+        const double w = 2.0 * M_PI * t.second / sound::recordRate;
+        bound += t.first * w * w;
+    }
+    return bound;
+}
+
+QString describe(const Seams &s)
+{
+    return QString("%1 clicks (the first at %2 s, the worst %3 times the bound), the longest gap %4 ms")
+        .arg(s.clicks).arg(s.firstClick).arg(s.worst, 0, 'f', 2).arg(s.longestGapMs);
 }
 
 // Plays the file in a child process that finds no sound server; what it printed.
@@ -64,6 +127,12 @@ private slots:
     void positionIsWhatIsHeard_data();
     void positionIsWhatIsHeard();
     void noSoundServerFailsCleanly();
+    void changesJoinWithoutSeam_data();
+    void changesJoinWithoutSeam();
+    void loopWrapsWithoutSeam_data();
+    void loopWrapsWithoutSeam();
+    void playStartsWithoutDropout_data();
+    void playStartsWithoutDropout();
 
 private:
     bool startPlaying(LiveEngine &engine, sound::Recorder &recorder, const QString &path, qint64 fromMs = 0);
@@ -71,7 +140,7 @@ private:
 
     std::unique_ptr<sound::PulseSink> pulse;
     QTemporaryDir dir;
-    QString tonePath, pulsePath, noisePath;
+    QString tonePath, pulsePath, noisePath, twoTonePath, highTonePath;
 };
 
 void TestLiveEngine::initTestCase()
@@ -83,6 +152,10 @@ void TestLiveEngine::initTestCase()
     QVERIFY(sound::writeTone(tonePath, 4.0, [](double) { return 440.0; }));
     QVERIFY(sound::writePulseTrack(pulsePath, 6.0, interval));
     QVERIFY(sound::writeNoise(noisePath, 3.0));
+    twoTonePath = dir.filePath("twotone.wav");
+    highTonePath = dir.filePath("hightone.wav");
+    QVERIFY(writeStereoTone(twoTonePath, 12.0, 440.0, 330.0, 0.4));
+    QVERIFY(writeStereoTone(highTonePath, 12.0, 440.0, 440.0, 0.4));
     pulse.reset(new sound::PulseSink);
     if (!pulse->isValid())
         QSKIP(qPrintable("no PulseAudio daemon to play into: " + pulse->failure()));
@@ -344,6 +417,117 @@ void TestLiveEngine::noSoundServerFailsCleanly()
     QVERIFY2(finished, "playing without a sound server hung");
     QCOMPARE(exitCode, 0);
     QVERIFY2(out.contains("failed: "), qPrintable(out));
+}
+
+// One change a second once sound is heard: (speed %, semitones, processor) each.
+using Steps = QVector<std::tuple<double, double, int>>;
+Q_DECLARE_METATYPE(Steps)
+
+void TestLiveEngine::changesJoinWithoutSeam_data()
+{
+    QTest::addColumn<Steps>("steps");
+    QTest::newRow("PV 100 to 75 to 100%") << Steps{{100, 0, pv}, {75, 0, pv}, {100, 0, pv}, {75, 0, pv}, {100, 0, pv}};
+    QTest::newRow("SOLA 100 to 75 to 100%") << Steps{{100, 0, sola}, {75, 0, sola}, {100, 0, sola}, {75, 0, sola}, {100, 0, sola}};
+    QTest::newRow("SOLA pitch 0 to +3 to 0") << Steps{{100, 0, sola}, {100, 3, sola}, {100, 0, sola}, {100, 3, sola}, {100, 0, sola}};
+    QTest::newRow("PV pitch 0 to +3 to 0") << Steps{{100, 0, pv}, {100, 3, pv}, {100, 0, pv}, {100, 3, pv}, {100, 0, pv}};
+    QTest::newRow("PV to SOLA and back at 75%") << Steps{{75, 0, pv}, {75, 0, sola}, {75, 0, pv}, {75, 0, sola}, {75, 0, pv}};
+}
+
+// The two-tone file while the speed, the pitch or the processor changes: every change is
+// heard with no click and no dropout.
+void TestLiveEngine::changesJoinWithoutSeam()
+{
+    QFETCH(Steps, steps);
+    LiveEngine engine;
+    auto apply = [&](int k) {
+        engine.setSpeed(std::get<0>(steps[k]));
+        engine.setPitch(std::get<1>(steps[k]));
+        engine.setProcessor(std::get<2>(steps[k]));
+    };
+    apply(0);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(engine, recorder, twoTonePath));
+    double heardFrom = -1.0;
+    int done = 1;
+    const double seconds = steps.size() + 1.5;
+    const QVector<double> x = sound::recordFor(recorder, seconds, [&](double now) {
+        if (heardFrom < 0.0 && engine.positionMs() > 0.0)
+            heardFrom = now;
+        if (heardFrom >= 0.0 && done < steps.size() && now - heardFrom >= done)
+            apply(done++);
+    });
+    QCOMPARE(done, int(steps.size()));
+    const int start = sound::soundStart(x, 0.05);
+    QVERIFY(start >= 0);
+    double shift = 1.0;
+    for (const auto &step : steps)
+        shift = std::max(shift, std::pow(2.0, std::get<1>(step) / 12.0));
+    const double bound = 1.5 * sineBound({{0.2, 440.0 * shift}, {0.2, 330.0 * shift}});
+    const Seams s = findSeams(x, start + sound::recordRate / 20, x.size() - sound::recordRate / 4, bound, 0.05);
+    QVERIFY2(s.clicks == 0 && s.longestGapMs < 5.0, qPrintable(describe(s)));
+}
+
+void TestLiveEngine::loopWrapsWithoutSeam_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("speed");
+    QTest::newRow("straight") << pv << 100.0;
+    QTest::newRow("SOLA 75%") << sola << 75.0;
+}
+
+// A loop of 790 ms of a 440 Hz tone (347.6 cycles) held for 8 s: no click at the wraps
+// and the level (over 5 ms) never below half.
+void TestLiveEngine::loopWrapsWithoutSeam()
+{
+    QFETCH(int, method);
+    QFETCH(double, speed);
+    LiveEngine engine;
+    engine.setProcessor(method);
+    engine.setSpeed(speed);
+    engine.setLoop(500, 1290);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(engine, recorder, highTonePath, 500));
+    QSignalSpy wraps(&engine, &LiveEngine::loopWrapped);
+    const QVector<double> x = sound::recordFor(recorder, 8.5);
+    QVERIFY2(wraps.size() >= 6, qPrintable(QString("%1 wraps").arg(wraps.size())));
+    const int start = sound::soundStart(x, 0.05);
+    QVERIFY(start >= 0);
+    const int from = start + sound::recordRate / 20, to = int(x.size()) - sound::recordRate / 4;
+    const Seams s = findSeams(x, from, to, 1.5 * sineBound({{0.4, 440.0}}), 0.05);
+    QVERIFY2(s.clicks == 0, qPrintable(describe(s)));
+    const int window = sound::recordRate / 200;
+    const double steady = 0.4 / std::sqrt(2.0);
+    for (int i = from; i + window <= to; i += window / 2) {
+        const double level = sound::rms(x, i, window);
+        QVERIFY2(level >= 0.5 * steady, qPrintable(QString("the level falls to %1 of %2 at %3 s").arg(level).arg(steady).arg(double(i) / sound::recordRate)));
+    }
+}
+
+void TestLiveEngine::playStartsWithoutDropout_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("speed");
+    QTest::newRow("PV 60%") << pv << 60.0;
+    QTest::newRow("SOLA 60%") << sola << 60.0;
+}
+
+// The first 200 ms of sound after Play come with no dropout: the stretcher is primed.
+void TestLiveEngine::playStartsWithoutDropout()
+{
+    QFETCH(int, method);
+    QFETCH(double, speed);
+    LiveEngine engine;
+    engine.setProcessor(method);
+    engine.setSpeed(speed);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(engine, recorder, highTonePath, 1000));
+    const QVector<double> x = sound::recordFor(recorder, 1.5);
+    const int start = sound::soundStart(x, 0.05);
+    QVERIFY(start >= 0);
+    // From the end of the window that found the sound: the fade-in is over by then.
+    const int from = start + sound::recordRate / 100;
+    const Seams s = findSeams(x, from, from + sound::recordRate / 5, 1.5 * sineBound({{0.4, 440.0}}), 0.05);
+    QVERIFY2(s.longestGapMs < 5.0, qPrintable(describe(s)));
 }
 
 // Without a sound server: opens and plays the file, prints the reason it failed, and ends.

@@ -107,7 +107,8 @@ bool LiveEngine::play(qint64 fromMs)
         return fail(why);
     const QAudioFormat format = outputFormat(m_rate);
 
-    m_producer = std::make_unique<LiveProducer>(m_path, &m_controls, int(qint64(m_queueMs) * m_rate / 1000));
+    m_producer = std::make_unique<LiveProducer>(m_path, &m_controls, int(qint64(m_queueMs) * m_rate / 1000),
+                                                int(qint64(m_outputMs) * m_rate / 1000));
     m_producer->setLoop(msToFrame(m_loopStart), msToFrame(m_loopEnd));
     QString reason;
     if (!m_producer->start(msToFrame(fromMs), &reason)) {
@@ -183,7 +184,9 @@ bool LiveEngine::seek(qint64 sourceMs)
         m_stoppedAt = double(msToFrame(sourceMs));
         return true;
     }
-    return play(sourceMs);
+    // Playing: the producer crossfades to the new place.
+    m_producer->seek(msToFrame(sourceMs));
+    return true;
 }
 
 void LiveEngine::setLoop(qint64 startMs, qint64 endMs)

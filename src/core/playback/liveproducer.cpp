@@ -8,18 +8,27 @@ namespace {
 constexpr int blockFrames = 256;
 // Room beyond the target for the burst one block may give out at the slowest speed.
 constexpr int queueSlack = 1 << 16;
+// Of every join: long enough that no waveform clicks, short enough that no beat blurs.
+constexpr double fadeSeconds = 0.010;
+// Sound made before the thread starts beyond the audio output's buffer, which it takes at once.
+constexpr double primeSeconds = 0.020;
+// Source a stretcher is fed before the frame it starts from, its output dropped: what
+// comes out at that frame is steady, not the stretcher's first window.
+constexpr int stretcherPreroll = 4096;
 
 bool passesStraight(double speed, double pitch) { return speed == 100.0 && pitch == 0.0; }
 
 } // namespace
 
-LiveProducer::LiveProducer(const QString &path, const LiveControls *controls, int queueFrames)
+LiveProducer::LiveProducer(const QString &path, const LiveControls *controls, int queueFrames, int primeFrames)
     : m_path(path)
     , m_controls(controls)
     , m_target(std::max(queueFrames, blockFrames))
+    , m_prime(std::max(0, primeFrames))
     , m_in(2 * blockFrames)
     , m_out(2 * size_t(queueSlack))
-    , m_queue(2 * size_t(m_target + queueSlack))
+    , m_mix(2 * blockFrames)
+    , m_queue(2 * size_t(m_target + m_prime + queueSlack))
 {
 }
 
@@ -29,19 +38,25 @@ bool LiveProducer::start(qint64 fromFrame, QString *reason)
 {
     if (!m_source.open(m_path, reason))
         return false;
+    m_fadeFrames = std::max(1, int(std::lround(fadeSeconds * m_source.sampleRate())));
     m_source.seek(fromFrame);
+    m_resumeAt = m_source.position();
+    syncLoop();
     {
         std::lock_guard<std::mutex> lock(m_mapMutex);
         m_map.clear();
-        m_map.push_back({0.0, m_source.position(), 0, 1.0});
+        m_map.push_back({0.0, m_resumeAt, 0, 1.0});
     }
     {
-        // A start at the loop's start is a pass of its own.
+        // A start at the loop's start is a pass of its own; the clicks hold the position.
         std::lock_guard<std::mutex> lock(m_loopMutex);
-        if (m_loopEnd > m_loopStart && std::llabs(m_source.position() - m_loopStart) <= m_source.sampleRate() / 1000)
+        if (m_loopEnd > m_loopStart && std::llabs(m_resumeAt - m_loopStart) <= m_source.sampleRate() / 1000)
             startCountIn();
+        m_nominalOut = double(m_countInLeft);
     }
-    while (queued() < m_target && !m_endFed)
+    m_fadeInLeft = m_countInLeft > 0 ? 0 : m_fadeFrames;
+    const int prime = m_target + m_prime + int(primeSeconds * m_source.sampleRate());
+    while (queued() < prime && !m_endFed)
         produceBlock();
     m_running = true;
     m_thread = std::thread([this] { run(); });
@@ -67,11 +82,17 @@ void LiveProducer::setLoop(qint64 start, qint64 end)
     m_loopEnd = end;
 }
 
+void LiveProducer::seek(qint64 frame)
+{
+    m_seekTo = std::max<qint64>(0, frame);
+    m_wake.notify_all();
+}
+
 void LiveProducer::run()
 {
     std::unique_lock<std::mutex> lock(m_queueMutex);
     while (m_running) {
-        if (int(m_fill) >= m_target || m_endFed) {
+        if (int(m_fill) >= m_target || (m_endFed && m_seekTo.load() < 0)) {
             // Woken by pull(); the timeout catches a change of speed or loop while full.
             m_wake.wait_for(lock, std::chrono::milliseconds(5));
             continue;
@@ -82,35 +103,121 @@ void LiveProducer::run()
     }
 }
 
-// Switches between straight samples and the chosen stretcher where the output is now: the
-// new path starts from the source frame of the next output frame, so nothing is heard twice
-// or skipped.
-void LiveProducer::applyMode()
+// The loop as the engine last set it, for the reader (the producer's thread only).
+void LiveProducer::syncLoop()
+{
+    std::lock_guard<std::mutex> lock(m_loopMutex);
+    const qint64 end = std::min(m_loopEnd, m_source.frames());
+    if (m_loopStart != m_loop.start() || end != m_loop.end())
+        m_loop.setLoop(m_loopStart, end);
+}
+
+LiveProducer::Wanted LiveProducer::wanted() const
 {
     const double speed = m_controls->speed.load();
     const double pitch = m_controls->pitch.load();
     const int mode = passesStraight(speed, pitch) ? -1 : m_controls->backend.load();
-    const double timeRatio = 100.0 / speed;
-    const double pitchScale = std::pow(2.0, pitch / 12.0);
-    if (mode == m_mode && (m_stretcher || mode == -1)) {
-        if (m_stretcher)
-            m_stretcher->setRatios(timeRatio, pitchScale);
+    return {mode, 100.0 / speed, std::pow(2.0, pitch / 12.0)};
+}
+
+std::unique_ptr<LiveProducer::Path> LiveProducer::makePath(const Wanted &w, qint64 from) const
+{
+    auto path = std::make_unique<Path>();
+    path->mode = w.mode;
+    path->timeRatio = w.mode == -1 ? 1.0 : w.timeRatio;
+    path->pitchScale = w.mode == -1 ? 1.0 : w.pitchScale;
+    path->position = path->mapFrom = std::clamp<qint64>(from, 0, m_source.frames());
+    if (w.mode == -1)
+        return path;
+    path->stretcher = makeLiveStretcher(LiveBackend(w.mode), m_source.sampleRate(), w.timeRatio, w.pitchScale);
+    // Not across the loop's start: what precedes it is not what the loop plays.
+    const qint64 floor = m_loop.active() && path->mapFrom >= m_loop.start() ? m_loop.start() : 0;
+    path->position = std::max(floor, path->mapFrom - stretcherPreroll);
+    path->skip = int(std::lround(double(path->mapFrom - path->position) * w.timeRatio));
+    return path;
+}
+
+// What the listener asks for, where the output is now. Rubber Band takes new ratios as it
+// goes; anything else (another path, SoundTouch at other ratios, whose queued sequence
+// would play out at the old pace) is a new path crossfaded in. One crossfade at a time:
+// a change that comes during one waits for its end, a few ms.
+void LiveProducer::applyControls()
+{
+    syncLoop();
+    const Wanted w = wanted();
+    if (!m_heard) {
+        m_heard = makePath(w, m_resumeAt);
         return;
     }
-    qint64 produced;
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        produced = m_produced;
-    }
-    if (m_stretcher || m_mode != mode) {
-        const double lag = m_stretcher ? m_stretcher->sourceLag() : 0.0;
-        const double resume = sourceFrameAt(produced) + lag;
-        trimMapAfter(produced);
-        m_source.seek(qint64(std::llround(resume)));
+    if (m_leaving)
+        return;
+    const qint64 seekTo = m_seekTo.exchange(-1);
+    if (seekTo >= 0) {
+        m_heard->heard = false;
+        trimMapAfter(producedSoFar());
         m_endFed = false;
+        crossfadeTo(makePath(w, seekTo));
+        return;
     }
-    m_mode = mode;
-    m_stretcher = mode == -1 ? nullptr : makeLiveStretcher(LiveBackend(mode), m_source.sampleRate(), timeRatio, pitchScale);
+    const bool same = w.mode == m_heard->mode
+                      && (w.mode != int(LiveBackend::SoundTouch)
+                          || (w.timeRatio == m_heard->timeRatio && w.pitchScale == m_heard->pitchScale));
+    if (same) {
+        if (m_heard->stretcher) {
+            if (w.timeRatio != m_heard->timeRatio)
+                retimePending(double(producedSoFar() + m_heard->readyFrames()), w.timeRatio);
+            m_heard->stretcher->setRatios(w.timeRatio, w.pitchScale);
+            m_heard->timeRatio = w.timeRatio;
+            m_heard->pitchScale = w.pitchScale;
+        }
+        return;
+    }
+    crossfadeTo(makePath(w, alignedStart()));
+}
+
+// Rubber Band stretches what it holds of its input at the ratio it has when it gets to it:
+// the source fed for output beyond outAt comes out at the new ratio, and the map (and the
+// wraps in it) says so, or a path started from it later lands where the sound is not.
+void LiveProducer::retimePending(double outAt, double ratio)
+{
+    std::lock_guard<std::mutex> lock(m_mapMutex);
+    auto it = std::upper_bound(m_map.begin(), m_map.end(), outAt,
+                               [](double out, const Segment &s) { return out < s.outStart; });
+    if (it != m_map.begin()) {
+        // The segment under outAt is split there.
+        Segment &s = *(it - 1);
+        const int done = int(std::ceil((outAt - s.outStart) / s.ratio));
+        if (s.ratio != ratio && done > 0 && done < s.frames) {
+            const Segment rest{s.outStart + done * s.ratio, s.source + done, s.frames - done, s.ratio};
+            s.frames = done;
+            it = m_map.insert(it, rest);
+        }
+    }
+    double shift = 0.0;
+    for (; it != m_map.end(); ++it) {
+        const double oldStart = it->outStart;
+        it->outStart += shift;
+        for (double &wrap : m_wraps)
+            if (wrap >= oldStart - 1e-6 && wrap < oldStart + 1e-6 + it->frames * it->ratio)
+                wrap = it->outStart + (wrap - oldStart) * ratio / it->ratio;
+        shift += it->frames * (ratio - it->ratio);
+        it->ratio = ratio;
+    }
+    m_nominalOut += shift;
+}
+
+void LiveProducer::crossfadeTo(std::unique_ptr<Path> next)
+{
+    m_leaving = std::move(m_heard);
+    m_leaving->heard = false;
+    m_leavingDone = 0;
+    m_heard = std::move(next);
+}
+
+qint64 LiveProducer::producedSoFar() const
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_produced;
 }
 
 void LiveProducer::produceBlock()
@@ -119,89 +226,167 @@ void LiveProducer::produceBlock()
         pushCountIn();
         return;
     }
-    if (loopEndReached()) {
-        wrapLoop();
+    applyControls();
+    fill(*m_heard, blockFrames);
+    if (m_heard->atWrap && m_heard->ready.empty()) {
+        wrapForCountIn();
         return;
     }
-    applyMode();
-    qint64 from = 0;
-    const int n = readBlock(&from);
-    const double ratio = m_stretcher ? 100.0 / m_controls->speed.load() : 1.0;
-    if (n > 0) {
-        std::lock_guard<std::mutex> lock(m_mapMutex);
-        m_map.push_back({m_nominalOut, from, n, ratio});
-        m_nominalOut += n * ratio;
-        // What was heard more than a few seconds ago is never asked for.
-        const double keep = double(m_pulled.load()) - 10.0 * m_source.sampleRate();
-        while (m_map.size() > 1 && m_map[1].outStart < keep)
-            m_map.pop_front();
-    }
-    const bool final = n == 0;
-    if (!m_stretcher) {
-        push(m_in.data(), n);
-        m_endFed = final;
+    const int n = std::min(blockFrames, m_heard->readyFrames());
+    if (n == 0) {
+        m_endFed = m_heard->ended;
         return;
     }
-    m_stretcher->put(m_in.data(), n, final);
-    pushStretched();
-    m_endFed = final;
+    std::copy(m_heard->ready.begin(), m_heard->ready.begin() + 2 * n, m_mix.begin());
+    m_heard->ready.erase(m_heard->ready.begin(), m_heard->ready.begin() + 2 * n);
+    if (m_leaving)
+        mixOld(n);
+    for (int i = 0; i < n && m_fadeInLeft > 0; ++i, --m_fadeInLeft) {
+        const float g = float(std::sin(0.5 * M_PI * double(m_fadeFrames - m_fadeInLeft) / m_fadeFrames));
+        m_mix[2 * size_t(i)] *= g * g;
+        m_mix[2 * size_t(i) + 1] *= g * g;
+    }
+    push(m_mix.data(), n);
+    m_endFed = false;
 }
 
-void LiveProducer::pushStretched()
+// The path that fades out, under the n frames of the new one in m_mix.
+void LiveProducer::mixOld(int n)
 {
+    const int count = std::min(n, m_fadeFrames - m_leavingDone);
+    fill(*m_leaving, count);
+    const int have = std::min(count, m_leaving->readyFrames());
+    for (int i = 0; i < count; ++i) {
+        float down, up;
+        crossfadeGains(m_leavingDone + i, m_fadeFrames, &down, &up);
+        const float l = i < have ? m_leaving->ready[2 * size_t(i)] : 0.0f;
+        const float r = i < have ? m_leaving->ready[2 * size_t(i) + 1] : 0.0f;
+        m_mix[2 * size_t(i)] = m_mix[2 * size_t(i)] * up + l * down;
+        m_mix[2 * size_t(i) + 1] = m_mix[2 * size_t(i) + 1] * up + r * down;
+    }
+    m_leaving->ready.erase(m_leaving->ready.begin(), m_leaving->ready.begin() + 2 * have);
+    m_leavingDone += count;
+    if (m_leavingDone >= m_fadeFrames)
+        m_leaving.reset();
+}
+
+// Feeds the path until it has `frames` of output ready, or can give no more.
+void LiveProducer::fill(Path &path, int frames)
+{
+    while (path.readyFrames() < frames && !path.ended && !path.atWrap)
+        feedBlock(path);
+}
+
+void LiveProducer::feedBlock(Path &path)
+{
+    if (m_loop.active() && path.position >= m_loop.end()) {
+        if (path.heard && m_controls->countInClicks.load() > 0) {
+            // What the stretcher holds of the pass comes out before the clicks.
+            path.atWrap = true;
+            if (path.stretcher)
+                path.stretcher->put(m_in.data(), 0, true);
+        } else {
+            path.position = m_loop.wrapTo();
+            if (path.heard) {
+                std::lock_guard<std::mutex> lock(m_mapMutex);
+                m_wraps.push_back(m_nominalOut);
+            }
+        }
+    }
+    if (!path.atWrap) {
+        const qint64 from = path.position;
+        const int n = m_loop.read(from, m_in.data(), int(std::min<qint64>(blockFrames, from < path.mapFrom ? path.mapFrom - from : blockFrames)));
+        path.position += n;
+        path.ended = n == 0;
+        if (path.heard && n > 0 && from >= path.mapFrom) {
+            std::lock_guard<std::mutex> lock(m_mapMutex);
+            m_map.push_back({m_nominalOut, from, n, path.timeRatio});
+            m_nominalOut += n * path.timeRatio;
+            // What was heard more than a few seconds ago is never asked for.
+            const double keep = double(m_pulled.load()) - 10.0 * m_source.sampleRate();
+            while (m_map.size() > 1 && m_map[1].outStart < keep)
+                m_map.pop_front();
+        }
+        if (!path.stretcher) {
+            path.ready.insert(path.ready.end(), m_in.begin(), m_in.begin() + 2 * n);
+            return;
+        }
+        path.stretcher->put(m_in.data(), n, path.ended);
+    }
     int got;
-    while ((got = m_stretcher->take(m_out.data(), queueSlack / 2)) > 0)
-        push(m_out.data(), got);
-}
-
-// The next block of the source, wrapped at the loop's end; its first frame goes to *from.
-int LiveProducer::readBlock(qint64 *from)
-{
-    qint64 loopStart, loopEnd;
-    {
-        std::lock_guard<std::mutex> lock(m_loopMutex);
-        loopStart = m_loopStart;
-        loopEnd = std::min(m_loopEnd, m_source.frames());
+    while ((got = path.stretcher->take(m_out.data(), queueSlack / 2)) > 0) {
+        const int dropped = std::min(got, path.skip);
+        path.skip -= dropped;
+        path.ready.insert(path.ready.end(), m_out.begin() + 2 * dropped, m_out.begin() + 2 * got);
     }
-    qint64 limit = m_source.frames();
-    if (loopEnd > loopStart)
-        limit = loopEnd;
-    *from = m_source.position();
-    const int n = int(std::min<qint64>(blockFrames, limit - *from));
-    return n > 0 ? m_source.read(m_in.data(), n) : 0;
 }
 
-bool LiveProducer::loopEndReached()
+// Where a new path starts so that it goes on from the source frame the output has reached:
+// the map's frame, then, where what comes next is the source itself at its own pitch,
+// the frame nearest it whose samples match it about as well as any (a stretcher's output
+// wanders a little about the frames it was fed; in a steady tone every cycle matches).
+qint64 LiveProducer::alignedStart()
 {
-    std::lock_guard<std::mutex> lock(m_loopMutex);
-    const qint64 loopEnd = std::min(m_loopEnd, m_source.frames());
-    return loopEnd > m_loopStart && m_source.position() >= loopEnd;
+    const qint64 produced = producedSoFar();
+    const qint64 start = qint64(std::llround(sourceFrameAt(produced)));
+    m_heard->heard = false;
+    trimMapAfter(produced);
+    m_endFed = false;
+    if (!m_heard->stretcher || m_heard->pitchScale != 1.0)
+        return start;
+    const int window = m_fadeFrames, reach = 2048;
+    // Within the loop: what lies outside it is not what the output goes on with.
+    const qint64 low = std::max<qint64>(m_loop.active() ? m_loop.start() : 0, start - reach);
+    const qint64 high = std::min<qint64>(m_loop.active() ? m_loop.end() : m_source.frames(), start + reach + window);
+    if (start < low || start + window > high)
+        return start;
+    fill(*m_heard, window);
+    if (m_heard->readyFrames() < window)
+        return start;
+    std::vector<float> source(2 * size_t(high - low));
+    const int got = m_loop.read(low, source.data(), int(high - low));
+    const float *heard = m_heard->ready.data();
+    double own = 0.0;
+    for (int i = 0; i < window; ++i)
+        own += double(heard[2 * i] + heard[2 * i + 1]) * (heard[2 * i] + heard[2 * i + 1]);
+    std::vector<double> scores(size_t(std::max(0, got - window + 1)), 0.0);
+    for (size_t o = 0; o < scores.size(); ++o) {
+        double dot = 0.0, energy = 0.0;
+        for (int i = 0; i < window; ++i) {
+            const double v = source[2 * (o + size_t(i))] + source[2 * (o + size_t(i)) + 1];
+            dot += v * (heard[2 * i] + heard[2 * i + 1]);
+            energy += v * v;
+        }
+        scores[o] = energy > 0.0 && own > 0.0 ? dot / std::sqrt(energy * own) : 0.0;
+    }
+    const double best = scores.empty() ? 0.0 : *std::max_element(scores.begin(), scores.end());
+    if (best <= 0.6)
+        return start;
+    qint64 found = -1;
+    for (size_t o = 0; o < scores.size(); ++o) {
+        const bool peak = (o == 0 || scores[o] >= scores[o - 1]) && (o + 1 == scores.size() || scores[o] >= scores[o + 1]);
+        const qint64 at = low + qint64(o);
+        if (peak && scores[o] >= best - 0.05 && (found < 0 || std::llabs(at - start) < std::llabs(found - start)))
+            found = at;
+    }
+    return found;
 }
 
-// The loop's end back to its start. With a count-in, what the stretcher holds of the pass
-// comes out first and a fresh one (at the speed then asked for) starts after the clicks.
-void LiveProducer::wrapLoop()
+// The loop's end back to its start with a count-in: the pass has come out whole; the
+// clicks hold the position at the loop's start, and a fresh path starts after them.
+void LiveProducer::wrapForCountIn()
 {
-    qint64 loopStart;
     {
         std::lock_guard<std::mutex> lock(m_loopMutex);
-        loopStart = m_loopStart;
-        m_source.seek(loopStart);
         startCountIn();
     }
-    if (m_countInLeft > 0 && m_stretcher) {
-        m_stretcher->put(m_in.data(), 0, true);
-        pushStretched();
-        m_stretcher.reset();
-    }
+    m_resumeAt = m_loop.start();
+    m_heard.reset();
+    m_leaving.reset();
+    m_fadeInLeft = m_fadeFrames;
     std::lock_guard<std::mutex> lock(m_mapMutex);
-    if (m_countInLeft > 0) {
-        // The clicks hold the position at the loop's start; the map counts from what was
-        // really given out, the stretcher's tail included.
-        std::lock_guard<std::mutex> queueLock(m_queueMutex);
-        m_nominalOut = std::max(m_nominalOut, double(m_produced));
-        m_map.push_back({m_nominalOut, loopStart, 0, 1.0});
-    }
+    m_nominalOut = double(producedSoFar());
+    m_map.push_back({m_nominalOut, m_resumeAt, 0, 1.0});
     m_wraps.push_back(m_nominalOut);
     m_nominalOut += double(m_countInLeft);
 }
@@ -285,7 +470,7 @@ int LiveProducer::queued() const
     return int(m_fill);
 }
 
-// Forgets what was fed for output that will not come (it stays in a stretcher thrown away).
+// Forgets what was fed for output that will not come (it stays in a path that fades out).
 void LiveProducer::trimMapAfter(qint64 produced)
 {
     std::lock_guard<std::mutex> lock(m_mapMutex);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/playback/liveloop.h"
 #include "core/playback/livesource.h"
 #include "core/playback/livestretcher.h"
 
@@ -26,11 +27,13 @@ struct LiveControls {
 
 // Reads the source in blocks on a thread of its own, stretches them and keeps a small
 // queue of output frames (float stereo) filled; remembers which source frames every
-// output frame came from.
+// output frame came from. Every join is a short crossfade: a change of path (the samples
+// themselves, a stretcher, a new one at other ratios), a seek, the loop's wrap, a start.
 class LiveProducer
 {
 public:
-    LiveProducer(const QString &path, const LiveControls *controls, int queueFrames);
+    // primeFrames: made before start() returns, enough to fill the audio output's buffer.
+    LiveProducer(const QString &path, const LiveControls *controls, int queueFrames, int primeFrames = 0);
     ~LiveProducer();
 
     // Fills the queue from fromFrame and starts the thread. False with a reason when the
@@ -40,6 +43,8 @@ public:
 
     // Loop [start, end) in source frames; end <= start ends the loop.
     void setLoop(qint64 start, qint64 end);
+    // Plays on from `frame` of the source, crossfaded from what plays now.
+    void seek(qint64 frame);
     // Takes up to max frames from the queue (any thread but the producer's).
     int pull(float *out, int max);
     // The source has ended and every frame of it was pulled.
@@ -66,28 +71,62 @@ private:
         double ratio;
     };
 
+    // One way of making output from the source: the samples themselves (no stretcher) or a
+    // stretcher at its ratios, reading on from `position`.
+    struct Path {
+        std::unique_ptr<LiveStretcher> stretcher;
+        int mode = -1; // -1: samples pass straight through, else the LiveBackend
+        double timeRatio = 1.0, pitchScale = 1.0;
+        qint64 position = 0;
+        qint64 mapFrom = 0;  // reads before it only prime the stretcher
+        int skip = 0;        // output frames of that priming, still to drop
+        bool heard = true;   // its reads go in the map (not so once it fades out)
+        bool ended = false;  // the source's end was fed
+        bool atWrap = false; // stopped at the loop's end for a count-in
+        std::vector<float> ready; // output not yet mixed, 2 floats a frame
+        int readyFrames() const { return int(ready.size() / 2); }
+    };
+
+    struct Wanted {
+        int mode;
+        double timeRatio, pitchScale;
+    };
+
     void run();
     void produceBlock();
-    // Everything the stretcher has ready, into the queue.
-    void pushStretched();
-    bool loopEndReached();
-    void wrapLoop();
+    Wanted wanted() const;
+    std::unique_ptr<Path> makePath(const Wanted &w, qint64 from) const;
+    void applyControls();
+    void retimePending(double outAt, double ratio);
+    void crossfadeTo(std::unique_ptr<Path> next);
+    qint64 alignedStart();
+    void fill(Path &path, int frames);
+    void feedBlock(Path &path);
+    void mixOld(int n);
+    void wrapForCountIn();
     void startCountIn();
     void pushCountIn();
-    void applyMode();
-    int readBlock(qint64 *from);
+    void syncLoop();
     void push(const float *frames, int n);
     int queued() const;
+    qint64 producedSoFar() const;
     void trimMapAfter(qint64 produced);
     double mapLocked(qint64 produced) const;
 
     const QString m_path;
     const LiveControls *m_controls;
     const int m_target;
+    const int m_prime;
     LiveSource m_source;
-    std::unique_ptr<LiveStretcher> m_stretcher;
-    int m_mode = -1; // -1: samples pass straight through, else the LiveBackend
-    std::vector<float> m_in, m_out;
+    LiveLoopReader m_loop{&m_source};
+    int m_fadeFrames = 1;
+    std::unique_ptr<Path> m_heard;   // what is heard
+    std::unique_ptr<Path> m_leaving; // what fades out under it
+    int m_leavingDone = 0;           // frames of that crossfade mixed
+    qint64 m_resumeAt = 0;           // where a path starts when there is none
+    int m_fadeInLeft = 0;            // of a fade from silence (a start, after a count-in)
+    std::atomic<qint64> m_seekTo{-1};
+    std::vector<float> m_in, m_out, m_mix;
     bool m_endFed = false;
 
     mutable std::mutex m_queueMutex;

@@ -22,7 +22,7 @@ public:
         // Silence in front so that the first real frame comes out whole; the delay it
         // makes is dropped from the output.
         const std::vector<float> pad(2 * rb.getPreferredStartPad(), 0.0f);
-        toDrop = startDelay = rb.getStartDelay();
+        toDrop = rb.getStartDelay();
         if (!pad.empty())
             process(pad.data(), int(pad.size() / 2), false);
     }
@@ -36,10 +36,6 @@ public:
     }
 
     void put(const float *frames, int n, bool final) override { process(frames, n, final); }
-
-    // Measured in the sound: a switch to the samples themselves at the mapped frame repeated
-    // the start delay (1024 frames at any ratio), which the padding in front does not take.
-    double sourceLag() const override { return double(startDelay); }
 
     int take(float *frames, int max) override
     {
@@ -87,7 +83,6 @@ private:
     RubberBand::RubberBandStretcher rb;
     std::vector<float> split;
     size_t toDrop = 0;
-    size_t startDelay = 0;
 };
 
 // SoundTouch, the library behind soundstretch (Debian builds it with float samples).
@@ -98,6 +93,12 @@ public:
     {
         st.setSampleRate(uint(rate));
         st.setChannels(2);
+        // Fixed short sequences rather than the automatic ones (up to 125 ms at slow
+        // speeds): a new stretcher's output lines up with the source more closely at a
+        // change. The same as soundstretch -speech.
+        st.setSetting(SETTING_SEQUENCE_MS, 40);
+        st.setSetting(SETTING_SEEKWINDOW_MS, 15);
+        st.setSetting(SETTING_OVERLAP_MS, 8);
         setRatios(timeRatio, pitchScale);
     }
 

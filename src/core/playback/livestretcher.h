@@ -17,9 +17,6 @@ public:
     virtual void put(const float *frames, int n, bool final) = 0;
     // Takes up to max frames of output; the number taken.
     virtual int take(float *frames, int max) = 0;
-    // Source frames by which what comes out lags the input as fed at the ratios of each
-    // moment: where the next source frame is heard once this stretcher is left.
-    virtual double sourceLag() const { return 0.0; }
 };
 
 // A stretcher whose first output frame is the first input frame (its start delay is
