@@ -34,7 +34,7 @@ void MainWindow::setPlotWidth(int width)
     width = qMin(width, maxWidth);
     actionState.canZoomIn = width < maxWidth;
 
-    const int minWidth = minPlotWidth(minimumWidth());
+    const int minWidth = minPlotWidth(ui->plotArea->width());
     const bool raised = width < minWidth;
     if (raised) {
         width = minWidth;
