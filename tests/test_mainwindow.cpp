@@ -60,56 +60,50 @@ void TestMainWindow::formWidgets_data()
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QSize>("minSize");
     QTest::addColumn<QSize>("maxSize");
-    QTest::addColumn<QRect>("geometry"); // empty where a layout places the widget
 
     const QSize noMin(0, 0);
     const QSize noMax(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QString pvTip = "<html><head/><body><p>Phase Vocoder method for audio processing. Slower than SOLA, "
-                          "but generally gives better sound quality.</p></body></html>";
-    const QString solaTip = "<html><head/><body>Synchronous Overlap Add method for audio processing.  Faster "
-                            "than PV, but may produce unwanted noise.</body></html>";
-    auto row = [](const char *name, const char *cls, const QString &text, const QString &tip, QSize mn, QSize mx,
-                  QRect geo = QRect()) {
-        QTest::newRow(name) << QString(name) << QString(cls) << text << tip << mn << mx << geo;
+    const QString pvTip = "Phase Vocoder method for audio processing. Slower than SOLA, but generally gives better "
+                          "sound quality.";
+    const QString solaTip = "Synchronous Overlap Add method for audio processing. Faster than PV, but may produce "
+                            "unwanted noise.";
+    auto row = [](const char *name, const char *cls, const QString &text, const QString &tip, QSize mn, QSize mx) {
+        QTest::newRow(name) << QString(name) << QString(cls) << text << tip << mn << mx;
     };
-    row("frame_shim", "QFrame", QString(), QString(), QSize(100, 0), QSize(100, 40));
-    row("lblTime", "QLabel", QString(), QString(), noMin, noMax, QRect(20, 10, 101, 21));
+    // Layouts place every widget: only the sizes the form sets are its own.
+    row("frame_shim", "QFrame", QString(), QString(), noMin, noMax);
+    row("lblTime", "QLabel", QString(), QString(), noMin, noMax);
     row("lblFilename", "QLabel", QString(), QString(), QSize(100, 0), noMax);
-    row("frame_3", "QFrame", QString(), QString(), QSize(100, 36), QSize(100, 36));
-    row("btnZoomOut", "QPushButton", QString(), "Zoom Out", noMin, noMax, QRect(60, 0, 32, 32));
-    row("btnZoomIn", "QPushButton", QString(), "Zoom In", noMin, noMax, QRect(20, 0, 32, 32));
-    row("plotArea", "QWidget", QString(), QString(), QSize(0, 460), noMax);
-    row("customPlotLeft", "QCustomPlot", QString(), QString(), QSize(0, 220), QSize(QWIDGETSIZE_MAX, 220));
-    row("customPlotRight", "QCustomPlot", QString(), QString(), QSize(0, 220), QSize(QWIDGETSIZE_MAX, 220));
+    row("frame_3", "QFrame", QString(), QString(), noMin, noMax);
+    row("btnZoomOut", "QPushButton", QString(), "Zoom Out", QSize(32, 32), noMax);
+    row("btnZoomIn", "QPushButton", QString(), "Zoom In", QSize(32, 32), noMax);
+    row("plotArea", "QWidget", QString(), QString(), noMin, noMax);
+    // The plots share what is left; each keeps room for its axis and a waveform.
+    row("customPlotLeft", "QCustomPlot", QString(), QString(), QSize(0, 80), noMax);
+    row("customPlotRight", "QCustomPlot", QString(), QString(), QSize(0, 80), noMax);
     row("plotScrollBar", "QScrollBar", QString(), QString(), noMin, noMax);
-    // Tall enough for the pitch row, which ends 112 px down it.
-    row("frame", "QFrame", QString(), QString(), QSize(0, 120), noMax);
-    row("horizontalSliderPlayback", "QSlider", QString(), "Slows down or speeds up the recording.", noMin, noMax,
-        QRect(699, 50, 211, 22));
-    row("lblSpeed", "QLabel", "Speed (%)", "Slows down or speeds up the recording.", noMin, noMax,
-        QRect(570, 50, 121, 20));
-    row("lblPitch", "QLabel", "Pitch (+/-)", "Adjusts the pitch by an offset (in semitones).", noMin, noMax,
-        QRect(600, 90, 91, 20));
-    row("horizontalSliderPitch", "QSlider", QString(), "Adjusts the pitch by an offset (in semitones).", noMin,
-        noMax, QRect(699, 90, 211, 22));
-    row("txtPlaybackPct", "QLineEdit", "100", "min: 25\nmax: 200", noMin, QSize(30, QWIDGETSIZE_MAX),
-        QRect(920, 50, 30, 20));
-    row("txtPitchPct", "QLineEdit", "0", "min: -12\nmax: 12", noMin, QSize(30, QWIDGETSIZE_MAX),
-        QRect(920, 90, 30, 20));
-    row("horizontalSliderVolume", "QSlider", QString(), "Adjusts the playback volume.", noMin, noMax,
-        QRect(699, 10, 211, 22));
-    row("txtVolume", "QLineEdit", "75", QString(), noMin, QSize(30, QWIDGETSIZE_MAX), QRect(920, 10, 30, 20));
-    row("lblVolume", "QLabel", "Volume", "Adjusts the playback volume.", noMin, noMax, QRect(640, 10, 51, 20));
-    row("lblPleaseWait", "QLabel", "Buffering.  Please wait...", QString(), noMin, noMax, QRect(336, 6, 294, 24));
-    row("frame_playbackControls", "QFrame", QString(), QString(), noMin, noMax, QRect(50, 18, 271, 61));
-    row("btnEnd", "QPushButton", QString(), "Skip to End", QSize(80, 0), QSize(80, 52), QRect(180, 10, 80, 52));
-    row("btnPlay", "QPushButton", QString(), "Play/Pause", QSize(80, 0), QSize(80, 52), QRect(100, 10, 80, 52));
-    row("btnStop", "QPushButton", QString(), "Skip to Start", QSize(80, 0), QSize(80, 52), QRect(20, 10, 80, 52));
-    row("frame_4", "QFrame", QString(), QString(), noMin, QSize(QWIDGETSIZE_MAX, 52), QRect(370, 35, 181, 46));
-    row("btnProcessorPV", "QPushButton", "PV", pvTip, QSize(60, 40), QSize(60, 40), QRect(52, 0, 60, 40));
-    row("btnProcessorSOLA", "QPushButton", "SOLA", solaTip, QSize(60, 40), QSize(60, 40), QRect(113, 0, 60, 40));
-    row("lblBGThreadWorking", "QLabel", QString(), "<html><head/><body><p>Processing in background</p></body></html>",
-        noMin, noMax, QRect(16, 94, 16, 16));
+    row("frame", "QFrame", QString(), QString(), noMin, noMax);
+    row("horizontalSliderPlayback", "QSlider", QString(), "Slows down or speeds up the recording.", QSize(80, 0),
+        noMax);
+    row("lblSpeed", "QLabel", "Speed (%)", "Slows down or speeds up the recording.", noMin, noMax);
+    row("lblPitch", "QLabel", "Pitch (+/-)", "Adjusts the pitch by an offset (in semitones).", noMin, noMax);
+    row("horizontalSliderPitch", "QSlider", QString(), "Adjusts the pitch by an offset (in semitones).", QSize(80, 0),
+        noMax);
+    // The window sets the fields' widths from the font.
+    row("txtPlaybackPct", "QLineEdit", "100", "min: 25\nmax: 200", noMin, noMax);
+    row("txtPitchPct", "QLineEdit", "0", "min: -12\nmax: 12", noMin, noMax);
+    row("horizontalSliderVolume", "QSlider", QString(), "Adjusts the playback volume.", QSize(80, 0), noMax);
+    row("txtVolume", "QLineEdit", "75", QString(), noMin, noMax);
+    row("lblVolume", "QLabel", "Volume", "Adjusts the playback volume.", noMin, noMax);
+    row("lblPleaseWait", "QLabel", "Buffering.  Please wait...", QString(), noMin, noMax);
+    row("frame_playbackControls", "QFrame", QString(), QString(), noMin, noMax);
+    row("btnEnd", "QPushButton", QString(), "Skip to End", QSize(40, 40), QSize(80, 52));
+    row("btnPlay", "QPushButton", QString(), "Play/Pause", QSize(40, 40), QSize(80, 52));
+    row("btnStop", "QPushButton", QString(), "Skip to Start", QSize(40, 40), QSize(80, 52));
+    row("frame_4", "QFrame", QString(), QString(), noMin, noMax);
+    row("btnProcessorPV", "QPushButton", "PV", pvTip, QSize(60, 40), noMax);
+    row("btnProcessorSOLA", "QPushButton", "SOLA", solaTip, QSize(60, 40), noMax);
+    row("lblBGThreadWorking", "QLabel", QString(), "Processing in background", QSize(16, 16), QSize(16, 16));
 }
 
 void TestMainWindow::formWidgets()
@@ -120,7 +114,6 @@ void TestMainWindow::formWidgets()
     QFETCH(QString, toolTip);
     QFETCH(QSize, minSize);
     QFETCH(QSize, maxSize);
-    QFETCH(QRect, geometry);
 
     QMainWindow window;
     MainWindowForm form;
@@ -132,8 +125,10 @@ void TestMainWindow::formWidgets()
     QCOMPARE(w->toolTip(), toolTip);
     QCOMPARE(w->minimumSize(), minSize);
     QCOMPARE(w->maximumSize(), maxSize);
-    if (!geometry.isNull())
-        QCOMPARE(w->geometry(), geometry);
+    // Placed by a layout, never at a fixed place.
+    const QList<QLayout *> layouts = window.findChildren<QLayout *>();
+    QVERIFY2(std::any_of(layouts.begin(), layouts.end(), [w](QLayout *l) { return l->indexOf(w) >= 0; }),
+             qPrintable(name));
     QVERIFY(w->isEnabled());
     if (auto *label = qobject_cast<QLabel *>(w))
         QCOMPARE(label->text(), text);
@@ -352,18 +347,22 @@ void TestMainWindow::windowSizeLimits()
 {
     MainWindow window;
     QCOMPARE(window.objectName(), QString("MainWindow"));
-    QCOMPARE(window.windowTitle(), QString("Tardivox"));
-    // The form's fixed height, and the row of loops and markers below it.
-    const int height = 690 + window.findChild<QWidget *>("marksPanel")->sizeHint().height() + 6 +
-                       window.statusBar()->sizeHint().height();
-    QVERIFY(height > 690 && height < 780);
-    QCOMPARE(window.minimumSize(), QSize(986, height));
-    QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, height));
+    // The file opened at start names the window.
+    QCOMPARE(window.windowTitle(), MainWindow::demoFileName() + QString("[*] \u2014 Tardivox"));
+    QVERIFY(!window.isWindowModified());
+    // No fixed size: the layouts give the smallest, and any larger one is taken.
+    QCOMPARE(window.minimumSize(), QSize(0, 0));
+    QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    const QSize smallest = window.minimumSizeHint();
+    QVERIFY2(smallest.width() <= 800 && smallest.height() <= 500,
+             qPrintable(QString("%1x%2").arg(smallest.width()).arg(smallest.height())));
     window.show();
     window.resize(1400, 900);
-    QTRY_COMPARE(window.size(), QSize(1400, height));
-    window.resize(500, 300);
-    QTRY_COMPARE(window.size(), QSize(986, height));
+    QTRY_COMPARE(window.size(), QSize(1400, 900));
+    // Narrower than both rows of marks, the window takes the height of the two.
+    window.resize(300, 200);
+    QTRY_COMPARE(window.width(), smallest.width());
+    QVERIFY(window.height() >= smallest.height() && window.height() <= 500);
 }
 
 void TestMainWindow::constructorSettings()

@@ -174,7 +174,7 @@ void TestOpening::openTypes()
 
     ui->customPlotLeft->repaint();
     QCOMPARE(Access::cursorMs(*w), 0.0);
-    QCOMPARE(ui->lblTime->text(), QString("00:00"));
+    QCOMPARE(ui->lblTime->text().section(" / ", 0, 0), QString("00:00.0"));
 
     const Snapshot after = snapshot(path);
     QCOMPARE(after.bytes, before.bytes);
@@ -466,9 +466,9 @@ void TestOpening::wavWithoutSamplesShowsEmptyPlots()
     QCOMPARE(ui->lblFilename->text(), QString("nodata.wav"));
     QCOMPARE(Access::durationMs(*w), 0);
     QCOMPARE(graphPoints(), 0);
-    QCOMPARE(ui->customPlotLeft->width(), 946);
+    QCOMPARE(ui->customPlotLeft->width(), ui->plotArea->width());
     ui->customPlotLeft->repaint();
-    QCOMPARE(ui->lblTime->text(), QString("00:00"));
+    QCOMPARE(ui->lblTime->text().section(" / ", 0, 0), QString("00:00.0"));
 }
 
 void TestOpening::pathWithoutSlash()

@@ -178,7 +178,8 @@ void TestPlots::width_data()
     QTest::addColumn<int>("oldDurationMs");
     QTest::addColumn<int>("width");
     // 8000 Hz 8-bit mono: one byte per frame.
-    QTest::newRow("30 s raised to the minimum") << 240000 << false << 0 << 0 << 946;
+    // 0: as wide as the view.
+    QTest::newRow("30 s raised to the view's width") << 240000 << false << 0 << 0 << 0;
     QTest::newRow("100 s at 20 px per second") << 800000 << false << 0 << 0 << 2000;
     QTest::newRow("60 min capped") << 28800000 << false << 0 << 0 << 32767;
     QTest::newRow("half deleted keeps the zoom") << 800000 << true << 8000 << 200000 << 4000;
@@ -199,6 +200,8 @@ void TestPlots::width()
     if (oldWidth < 0)
         oldWidth = ui->plotArea->width();
     const WavFile file(0, 1, 1, 8000, 8000, 1, 8, {WavChunk("data", QByteArray(frames, '\x80'))});
+    if (width == 0)
+        width = qMax(600, minPlotWidth(ui->plotArea->width()));
     Access::plotRecording(w, file, "x.wav", false, keepZoom, oldWidth, oldDurationMs);
     QCOMPARE(Access::plotWidth(w), width);
     // The plots are no wider than that; the scroll bar reaches over the rest.

@@ -14,6 +14,7 @@
 
 #include "core/practice/practicestore.h"
 #include "gui/panels/markspanel.h"
+#include "gui/plots/plotpalette.h"
 #include "practicefixtures.h"
 #include "windowfixtures.h"
 
@@ -224,7 +225,7 @@ void TestPracticeWindow::markerKeysAndDrawing()
         const TimeAxis axis = Access::timeAxis(w);
         for (double ms : {1000.0, 3000.0, 4000.0}) {
             const int x = qRound(axis.xForMs(ms));
-            QCOMPARE(image.pixelColor(x, image.height() / 2), QColor(0, 140, 60));
+            QCOMPARE(image.pixelColor(x, image.height() / 2).rgb(), plotColors(plot->palette()).marker.rgb());
         }
     }
 

@@ -19,6 +19,12 @@
 
 using namespace nav;
 
+// The settings before the window's geometry, which the window closed writes last.
+static QByteArray withoutGeometry(const QByteArray &text)
+{
+    return text.left(text.indexOf("WindowGeometry="));
+}
+
 class TestRecentFiles : public QObject
 {
     Q_OBJECT
@@ -209,8 +215,9 @@ void TestRecentFiles::closeWritesAndRestartKeeps()
     }
     QFile f(configPath());
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), "GraphQuality=0\nRecent1=" + file("c.wav") + "\nRecent2=" + file("b.wav") + "\nRecent3="
-                              + file("a.wav") + "\nLivePlayback=1\n");
+    // The window's geometry follows, from the window closed.
+    QCOMPARE(withoutGeometry(f.readAll()), "GraphQuality=0\nRecent1=" + file("c.wav") + "\nRecent2=" + file("b.wav")
+                                                 + "\nRecent3=" + file("a.wav") + "\nLivePlayback=1\n");
     f.close();
 
     MainWindow again;
@@ -348,7 +355,7 @@ void TestRecentFiles::undecodedNameRoundTrips()
     QCOMPARE(QFileInfo(practiceRecordPath(data, name)).fileName(),
              QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex() + ".json");
     QVERIFY(QFileInfo::exists(practiceRecordPath(data, name)));
-    QCOMPARE(wavbytes::readBytes(configPath()), "GraphQuality=1\nRecent1=" + file("a.wav") + "\nRecent2=file://"
+    QCOMPARE(withoutGeometry(wavbytes::readBytes(configPath())), "GraphQuality=1\nRecent1=" + file("a.wav") + "\nRecent2=file://"
                                                     + folder.toPercentEncoding("/") + "/caf%E9.wav\nLivePlayback=1\n");
 
     MainWindow again;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include "gui/plots/plotpalette.h"
 
 using namespace nav;
 
@@ -75,7 +76,7 @@ void TestSelection::init()
     right = Access::ui(*w)->customPlotRight;
     margin = static_cast<QCustomPlot *>(left)->axisRect()->left();
     width = left->width();
-    QCOMPARE(width, 946); // the demo is shorter than the narrowest plot
+    QCOMPARE(width, Access::ui(*w)->plotArea->width()); // the demo is shorter than the view
 }
 
 void TestSelection::cleanup()
@@ -89,7 +90,7 @@ void TestSelection::cursorAfterLoad()
     QVERIFY(margin > 0);
     QCOMPARE(Access::cursorMs(*w), 0.0);
     QCOMPARE(px(0.0), double(margin));
-    QCOMPARE(Access::ui(*w)->lblTime->text(), QString("00:00"));
+    QCOMPARE(Access::ui(*w)->lblTime->text().section(" / ", 0, 0), QString("00:00.0"));
     QCOMPARE(Access::selectionStartMs(*w), -1.0);
     QVERIFY(!actionsOn());
     QCOMPARE(QApplication::focusWidget(), left);
@@ -224,7 +225,7 @@ void TestSelection::plainClickRemovesSelection()
     press(left, 3);
     release(left, 3);
     QCOMPARE(Access::cursorMs(*w), 0.0);
-    QCOMPARE(Access::ui(*w)->lblTime->text(), QString("00:00"));
+    QCOMPARE(Access::ui(*w)->lblTime->text().section(" / ", 0, 0), QString("00:00.0"));
 }
 
 void TestSelection::shiftClick_data()
@@ -337,17 +338,17 @@ void TestSelection::timeLabel()
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(left, Qt::Key_Right); // the last presses stop at the end
     QCOMPARE(Access::cursorMs(*w), 3723000.0);
-    QCOMPARE(label->text(), QString("01:02:03"));
+    QCOMPARE(label->text(), QString("01:02:03.0 / 01:02:03.0"));
 
     Access::setCursorMs(*w, ms(margin + 1));
     QTest::keyClick(left, Qt::Key_Left);
-    QCOMPARE(label->text(), QString("00:00"));
+    QCOMPARE(label->text().section(" / ", 0, 0), QString("00:00.0"));
 
     // Half-way through 3 min 7 s x 2.
     Access::setDurationMs(*w, 374000);
     Access::setCursorMs(*w, 187000.0 - ms(margin + 1));
     QTest::keyClick(left, Qt::Key_Right);
-    QCOMPARE(label->text(), QString("03:07"));
+    QCOMPARE(label->text(), QString("03:07.0 / 06:14.0"));
 }
 
 void TestSelection::overlayColoursAndOrder()
@@ -358,13 +359,19 @@ void TestSelection::overlayColoursAndOrder()
     const QImage image = left->grab().toImage();
     const int y = 3; // above the axis rectangle: plain background
     const QColor background = image.pixelColor(margin + 100, y);
-    QCOMPARE(background, QColor(Qt::white));
-    QCOMPARE(image.pixelColor(margin + 50, y), QColor(255, 128, 128));
-    QCOMPARE(image.pixelColor(margin + 50, left->height() - 1), QColor(255, 128, 128));
+    QCOMPARE(background, left->palette().color(QPalette::Base));
+    QCOMPARE(image.pixelColor(margin + 50, y), plotColors(left->palette()).cursor);
+    QCOMPARE(image.pixelColor(margin + 50, left->height() - 1), plotColors(left->palette()).cursor);
     // The translucent band tints what lies beneath it.
     const QColor band = image.pixelColor(margin + 200, y);
-    QVERIFY2(band.blue() == 255 && band.red() > 170 && band.red() < 210 && band.green() == band.red(),
-             qPrintable(band.name()));
+    const QColor tint = plotColors(left->palette()).selection;
+    const double a = tint.alphaF();
+    const QColor blended = QColor::fromRgbF(tint.redF() * a + background.redF() * (1 - a),
+                                            tint.greenF() * a + background.greenF() * (1 - a),
+                                            tint.blueF() * a + background.blueF() * (1 - a));
+    QVERIFY2(qAbs(band.red() - blended.red()) <= 2 && qAbs(band.green() - blended.green()) <= 2
+                 && qAbs(band.blue() - blended.blue()) <= 2 && band != background,
+             qPrintable(band.name() + " for " + blended.name()));
     QCOMPARE(image.pixelColor(margin + 260, y), background);
 
     // The cursor line lies under the band: where both meet, the band tints the line.
@@ -396,7 +403,7 @@ void TestSelection::marginChangeKeepsTimes()
     // The cursor is drawn where the axis now shows its time.
     QCOMPARE(px(cursor), plot->xAxis->coordToPixel(cursor / 1000.0));
     const QImage image = left->grab().toImage();
-    QCOMPARE(image.pixelColor(qRound(px(cursor)), 3), QColor(255, 128, 128));
+    QCOMPARE(image.pixelColor(qRound(px(cursor)), 3), plotColors(left->palette()).cursor);
 }
 
 // Opens a recording of 10 s at 8 kHz, 16-bit mono, whose every sample tells where it was.
@@ -427,7 +434,7 @@ void TestSelection::timeAtPixelIsTheAxisTime()
     // A click on the 00:02 tick: the label says what the axis says there.
     drag(left, at2, at2);
     left->repaint();
-    QCOMPARE(Access::ui(*w)->lblTime->text(), QString("00:02"));
+    QCOMPARE(Access::ui(*w)->lblTime->text().section(" / ", 0, 0), QString("00:02.0"));
     QVERIFY2(qAbs(Access::cursorMs(*w) - 2000.0) <= pixelMs, qPrintable(QString::number(Access::cursorMs(*w))));
 
     // From the 00:02 tick to the 00:04 tick: 2 s from 2 s go, within one pixel's time.
@@ -460,7 +467,7 @@ void TestSelection::selectAllEndsAtLastSample()
     int rightmost = -1;
     for (int x = 0; x < image.width(); ++x) {
         const QColor c = image.pixelColor(x, 3);
-        if (c.blue() == 255 && c.red() < 230)
+        if (c != left->palette().color(QPalette::Base) && c != plotColors(left->palette()).cursor)
             rightmost = x;
     }
     QVERIFY(rightmost > lastSample - 3);
@@ -473,10 +480,10 @@ void TestSelection::cursorKeepsItsTimeAfterEdits_data()
     QTest::addColumn<double>("cursorAfter");
     QTest::addColumn<QString>("label");
     // The cursor at 5 s of 10 s; 6 s to 8 s selected (or copied, for the paste).
-    QTest::newRow("delete") << "action_Delete_Selection" << 5000.0 << "00:05";
-    QTest::newRow("cut") << "action_Cut" << 5000.0 << "00:05";
-    QTest::newRow("paste") << "action_Paste" << 5000.0 << "00:05";
-    QTest::newRow("crop: time 0, where the selection now begins") << "action_Crop_to_Selection" << 0.0 << "00:00";
+    QTest::newRow("delete") << "action_Delete_Selection" << 5000.0 << "00:05.0";
+    QTest::newRow("cut") << "action_Cut" << 5000.0 << "00:05.0";
+    QTest::newRow("paste") << "action_Paste" << 5000.0 << "00:05.0";
+    QTest::newRow("crop: time 0, where the selection now begins") << "action_Crop_to_Selection" << 0.0 << "00:00.0";
 }
 
 void TestSelection::cursorKeepsItsTimeAfterEdits()
@@ -498,10 +505,10 @@ void TestSelection::cursorKeepsItsTimeAfterEdits()
     QCOMPARE(Access::historyIndex(*w), 1);
     QCOMPARE(Access::cursorMs(*w), cursorAfter);
     left->repaint();
-    QCOMPARE(Access::ui(*w)->lblTime->text(), label);
+    QCOMPARE(Access::ui(*w)->lblTime->text().section(" / ", 0, 0), label);
     // Drawn where the axis of the new length shows that time.
     const QImage image = left->grab().toImage();
-    QCOMPARE(image.pixelColor(qRound(plot->xAxis->coordToPixel(cursorAfter / 1000.0)), 3), QColor(255, 128, 128));
+    QCOMPARE(image.pixelColor(qRound(plot->xAxis->coordToPixel(cursorAfter / 1000.0)), 3), plotColors(left->palette()).cursor);
 }
 
 void TestSelection::spaceNeverPressesAButton()

@@ -130,6 +130,12 @@ void TestSettingsFile::textFormat()
     QCOMPARE(settingsText(values),
              QString("GraphQuality=3\nRecent1=/home/u/My Song.mp3\nRecent2=/x/a=b.wav\nLivePlayback=0\n"
                      "Shortcut.actionFaster1==\nShortcut.actionLoop=F13\nShortcut.action_Copy=\n"));
+    // The folder and the window last, as base64 that no "=" of its padding cuts short.
+    values.shortcuts.clear();
+    values.lastFolder = "/home/u/a=b";
+    values.windowGeometry = QByteArray("\x01\xd9\xd0\xcb\0=\n", 7);
+    QCOMPARE(settingsText(values), QString("GraphQuality=3\nRecent1=/home/u/My Song.mp3\nRecent2=/x/a=b.wav\n"
+                                           "LivePlayback=0\nLastFolder=/home/u/a=b\nWindowGeometry=AdnQywA9Cg==\n"));
 }
 
 void TestSettingsFile::roundTrip()
@@ -148,6 +154,8 @@ void TestSettingsFile::roundTrip()
     saved.graphQuality = 0;
     saved.recentFiles = QStringList{two, gone, one};
     saved.shortcuts = {{"actionFaster1", "Ctrl+="}, {"actionPlayPause", "Space; F13"}};
+    saved.lastFolder = dir.filePath("Ä folder");
+    saved.windowGeometry = QByteArray("\x01\xd9\xd0\xcb\0\x03=\n\r", 9);
     const QString path = dir.filePath("config.ini");
     QVERIFY(saveSettingsFile(path, saved));
 
@@ -160,6 +168,8 @@ void TestSettingsFile::roundTrip()
     QCOMPARE(read.graphQuality, 0);
     QCOMPARE(read.recentFiles, (QStringList{two, one})); // the vanished file is dropped
     QCOMPARE(read.shortcuts, saved.shortcuts);
+    QCOMPARE(read.lastFolder, saved.lastFolder);
+    QCOMPARE(read.windowGeometry, saved.windowGeometry);
 }
 
 void TestSettingsFile::missingFileKeepsDefaults()

@@ -129,7 +129,8 @@ void TestTimeAxis::zoomLimits()
     QCOMPARE(maxPlotWidth(2), 16383);
     QCOMPARE(maxPlotWidth(3), 10922);
     QCOMPARE(maxPlotWidth(0), 32767);
-    QCOMPARE(minPlotWidth(986), 946);
+    QCOMPARE(minPlotWidth(954), 954);
+    QCOMPARE(minPlotWidth(0), 100);
 }
 
 void TestTimeAxis::shownKeys_data()

@@ -73,11 +73,11 @@ void TestZoom::open(const QString &path)
 void TestZoom::shortRecordingFloored()
 {
     open(thirty);
-    // 20 pixels per second would be 600: raised to the window's minimum width less 40.
-    QCOMPARE(zoom(), 946);
-    // No wider than the recording's plot: nothing to scroll.
-    QCOMPARE(left->width(), 946);
-    QCOMPARE(ui->customPlotRight->width(), 946);
+    // 20 pixels per second would be 600: raised to the view's width.
+    QCOMPARE(zoom(), viewWidth());
+    // As wide as the view: nothing to scroll.
+    QCOMPARE(left->width(), viewWidth());
+    QCOMPARE(ui->customPlotRight->width(), viewWidth());
     QCOMPARE(scrollBar(*w)->maximum(), 0);
     QVERIFY(!ui->btnZoomOut->isEnabled());
     QVERIFY(ui->btnZoomIn->isEnabled());
@@ -85,7 +85,7 @@ void TestZoom::shortRecordingFloored()
 
     // Ctrl+wheel out stays narrowest, yet counts as a change of the controls.
     wheel(left, -120, Qt::ControlModifier);
-    QCOMPARE(zoom(), 946);
+    QCOMPARE(zoom(), viewWidth());
     QVERIFY(ui->action_Reset_Current->isEnabled());
 }
 
@@ -170,7 +170,7 @@ void TestZoom::zoomOutStopsAtView()
     QTest::mouseClick(ui->btnZoomOut, Qt::LeftButton);
     QTest::mouseClick(ui->btnZoomOut, Qt::LeftButton);
     QTest::mouseClick(ui->btnZoomOut, Qt::LeftButton);
-    QCOMPARE(zoom(), qMax(946, viewWidth() - 20));
+    QCOMPARE(zoom(), viewWidth());
     QVERIFY(!ui->btnZoomOut->isEnabled());
 }
 

@@ -48,6 +48,10 @@ void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues
                 values->recentFiles.append(name);
         } else if (key == QLatin1String("GraphQuality")) {
             values->graphQuality = value.toInt();
+        } else if (key == QLatin1String("LastFolder")) {
+            values->lastFolder = recentFileName(line.mid(key.size() + 1));
+        } else if (key == QLatin1String("WindowGeometry")) {
+            values->windowGeometry = QByteArray::fromBase64(value.trimmed().toLatin1());
         } else if (key == QLatin1String("LivePlayback")) {
             // Only an explicit 0 turns it off.
             values->livePlayback = value.trimmed() != QLatin1String("0");
@@ -64,6 +68,10 @@ QString settingsText(const SettingsValues &values)
     text += QStringLiteral("LivePlayback=") + QLatin1Char(values.livePlayback ? '1' : '0') + QLatin1Char('\n');
     for (auto it = values.shortcuts.begin(); it != values.shortcuts.end(); ++it)
         text += QStringLiteral("Shortcut.") + it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n');
+    if (!values.lastFolder.isEmpty())
+        text += QStringLiteral("LastFolder=") + recentFileEntry(values.lastFolder) + QLatin1Char('\n');
+    if (!values.windowGeometry.isEmpty())
+        text += QStringLiteral("WindowGeometry=") + QString::fromLatin1(values.windowGeometry.toBase64()) + QLatin1Char('\n');
     return text;
 }
 

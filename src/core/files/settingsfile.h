@@ -1,6 +1,7 @@
 #ifndef TARDIVOX_SETTINGSFILE_H
 #define TARDIVOX_SETTINGSFILE_H
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,10 @@ struct SettingsValues
     // The keys of the actions whose keys were changed: action name -> portable key text
     // (KeyBindings reads and writes it).
     QMap<QString, QString> shortcuts;
+    // The window's size, place and maximised state (QWidget::saveGeometry), empty until closed once.
+    QByteArray windowGeometry;
+    // Where Open and Save As last were; empty for none yet.
+    QString lastFolder;
 };
 
 using FileExistsCheck = std::function<bool(const QString &path)>;
@@ -31,12 +36,14 @@ using FileExistsCheck = std::function<bool(const QString &path)>;
 // "Recent" adds its value when exists() says the file is there, in line order, until the
 // list is full (a value "file:..." is a file URL of the name's bytes, see settingsText); the key "GraphQuality" sets the quality (a value that is no number gives 0).
 // "Shortcut.<action>" sets that action's keys to all of the line after the first "=" (a key
-// may be "=" itself); the last line of an action wins.
+// may be "=" itself); the last line of an action wins. "WindowGeometry" is base64 and
+// "LastFolder" a path written as a recent file's is.
 void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues *values);
 
 // The file's text: "GraphQuality=<n>", then "Recent<k>=<path>" from 1 (a name with bytes
 // that are not text, or with a line break, as a percent-encoded "file://" URL), then "LivePlayback=<0|1>",
-// then "Shortcut.<action>=<keys>" by action name, each line ending in "\n".
+// then "Shortcut.<action>=<keys>" by action name, then "LastFolder=" and "WindowGeometry=" where
+// they are set, each line ending in "\n".
 QString settingsText(const SettingsValues &values);
 
 // Reads the file at path into values; leaves them alone when it cannot be opened.

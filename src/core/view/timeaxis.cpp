@@ -59,7 +59,7 @@ int maxPlotWidth(int devicePixelRatio)
     return devicePixelRatio <= 1 ? 32767 : 32767 / devicePixelRatio;
 }
 
-int minPlotWidth(int windowMinimumWidth)
+int minPlotWidth(int viewWidth)
 {
-    return windowMinimumWidth - 40;
+    return viewWidth < 100 ? 100 : viewWidth;
 }

@@ -36,7 +36,8 @@ QString timeLabelText(int seconds);
 // Widest plot in logical pixels: 32767 device pixels at the given device pixel ratio.
 int maxPlotWidth(int devicePixelRatio);
 
-// Narrowest plot: the window's minimum width less 40 pixels.
-int minPlotWidth(int windowMinimumWidth);
+// Narrowest plot: as wide as the view that shows it, so that zoomed out it fills the view;
+// never below 100 pixels (a view not laid out yet).
+int minPlotWidth(int viewWidth);
 
 #endif // TARDIVOX_TIMEAXIS_H

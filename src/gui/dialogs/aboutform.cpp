@@ -27,7 +27,7 @@ AboutForm::AboutForm(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 
-    ui->lblAppName->setStyleSheet(QStringLiteral("font-weight: bold; color: darkblue; font:14pt;"));
+    ui->lblAppName->setStyleSheet(QStringLiteral("font-weight: bold; font:14pt;"));
     ui->lblCredits->setStyleSheet(QStringLiteral("text-decoration: underline;"));
 
     for (const AboutLink &link : links) {

@@ -56,6 +56,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     connectPracticeChanges();
     clipboardChanged();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
+    setUpWindowLayout();
 
     building = false;
 }
@@ -66,7 +67,6 @@ void MainWindow::setUpWidgets()
     ui->lblPleaseWait->hide();
     ui->lblBGThreadWorking->hide();
     ui->lblPleaseWait->setStyleSheet(QStringLiteral("font-weight: bold; color: red"));
-    fitPleaseWaitLabel();
     ui->lblFilename->setStyleSheet(QStringLiteral("font: 12pt"));
 
     for (QWidget *w : {static_cast<QWidget *>(ui->customPlotRight), static_cast<QWidget *>(ui->customPlotLeft),
@@ -91,6 +91,8 @@ void MainWindow::setUpWidgets()
     connectProcessorButtons();
     setUpRecordingSession();
     setModeButtonStyles(recordingSession->settings().method);
+    setAccessibleTexts();
+    applyPalette();
 }
 
 void MainWindow::setUpSession()
@@ -195,19 +197,6 @@ MainWindow::~MainWindow()
     delete session;
     session = nullptr;
     delete ui;
-}
-
-void MainWindow::fitPleaseWaitLabel()
-{
-    // Large fonts need more room for the bold text; the label grows to the left, away
-    // from the volume controls at its right.
-    QLabel *label = ui->lblPleaseWait;
-    label->ensurePolished();
-    const QRect room = label->geometry();
-    const QSize needed = label->sizeHint();
-    const int width = qMax(room.width(), needed.width());
-    const int height = qMax(room.height(), needed.height());
-    label->setGeometry(room.right() + 1 - width, room.y() - (height - room.height()) / 2, width, height);
 }
 
 void MainWindow::showMessage(const QString &title, const QString &text)

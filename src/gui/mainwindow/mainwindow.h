@@ -31,6 +31,7 @@
 #include "core/view/plotview.h"
 #include "core/view/waveformcolumns.h"
 #include "core/view/plottracking.h"
+#include "gui/plots/plotpalette.h"
 
 class QCloseEvent;
 class QDragEnterEvent;
@@ -91,6 +92,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The desktop's palette, font or style changed: colours, icons and field widths follow.
+    void changeEvent(QEvent *event) override;
     // A file dropped on the window opens as if chosen in the Open dialog (mainwindow_drop.cpp).
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -370,6 +373,7 @@ private:
     PlotView plotView() const;
     // Both plots' time axes to the part of the recording the scroll bar shows.
     // replot false: the ranges only, for plots about to replot themselves.
+    void holdWiderMargins(const QMargins &a, const QMargins &b);
     void showScrolledRange(bool replot = true);
     bool plotEventFilter(QWidget *plot, QEvent *event);
     bool plotMouseEvent(QEvent *event, const TimeAxis &axis);
@@ -410,7 +414,31 @@ private:
     void resetControls(bool checked);
     void switchProcessingMethod(int method);
     void focusPlot();
-    void fitPleaseWaitLabel();
+
+    // Size and place of the window (mainwindow_layout.cpp): it starts within the screen, at
+    // the size it had when last closed where that still fits, and grows the plots.
+    void setUpWindowLayout();
+    // The fields as wide as their widest text in the present font.
+    void fitFieldsToFont();
+    void restoreWindowGeometry();
+    // The plot area changed width from oldWidth: plots zoomed out to the whole recording fill it.
+    void plotAreaResized(int oldWidth);
+    // Colours and icons from the palette (mainwindow_look.cpp).
+    void applyPalette();
+    // The play button's icon: pause while playing.
+    void showPlayIcon(bool playing);
+    // Title and folders (mainwindow_title.cpp): "<file>[*] — Tardivox", marked while edits are unsaved.
+    void updateWindowTitle();
+    bool editsUnsaved() const;
+    // Where Open and Save As start: the folder last used, else where the program was started.
+    QString dialogFolder() const;
+    void rememberFolder(const QString &file);
+    // Save As has written what the history shows.
+    void editsSaved();
+    // Screen readers (mainwindow_accessibility.cpp): names for every control, and the plots'
+    // description of the cursor, the selection and the marker under the cursor.
+    void setAccessibleTexts();
+    void showTimeLabel(const TimeAxis &axis);
 
     MainWindowForm *ui = nullptr;
     // What the enabled states follow that no other member holds.
@@ -495,6 +523,12 @@ private:
     QTimer *practiceSaveTimer = nullptr;
     // Runs the box of a record not saved at close; tests answer it here instead of a modal loop.
     std::function<int(QMessageBox *)> practiceSaveFailureRunner;
+    // The plots' colours from the palette, for the overlay painted on them.
+    PlotColors plotLook;
+    // The history state Save As last wrote, or the one opened; -1 when none is saved.
+    int savedHistoryIndex = 0;
+    // The name of the recording opened, as the title shows it.
+    QString titleFileName;
     QAction *zoomInAction = nullptr;
     QAction *zoomOutAction = nullptr;
 

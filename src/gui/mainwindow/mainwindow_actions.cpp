@@ -67,4 +67,6 @@ void MainWindow::updateActions()
         zoomInAction->setEnabled(actionState.canZoomIn);
         zoomOutAction->setEnabled(actionState.canZoomOut);
     }
+    // The history changes with the actions it enables.
+    updateWindowTitle();
 }

@@ -5,6 +5,9 @@
 
 void MainWindow::pushHistory(const QString &label)
 {
+    // A state saved after the one shown is gone; the new one takes its number.
+    if (savedHistoryIndex >= history.index + 1)
+        savedHistoryIndex = -1;
     history.record(label);
     updateActions();
     clearSelection();

@@ -324,7 +324,9 @@ void MainWindow::openFile(const QString &path)
 
 void MainWindow::openFromDialog()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), QString(), mediaFileFilter());
-    if (!path.isEmpty())
-        openFile(path);
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), dialogFolder(), mediaFileFilter());
+    if (path.isEmpty())
+        return;
+    rememberFolder(path);
+    openFile(path);
 }

@@ -22,16 +22,10 @@ void MainWindow::setUpMarks()
     add("actionPreviousLoop", tr("Prev&ious Loop"), [this] { stepLoop(-1); });
     add("actionNextLoop", tr("Ne&xt Loop"), [this] { stepLoop(1); });
 
-    // One row at the foot of the form, and the status bar below it: the window grows by
-    // both, so that the form keeps the height it is drawn for.
+    // One row at the foot of the form, above the status bar.
     marksPanel = new MarksPanel(ui->centralWidget);
     marksPanel->setObjectName(QStringLiteral("marksPanel"));
     ui->verticalLayout_2->addWidget(marksPanel);
-    const int row = marksPanel->sizeHint().height() + ui->verticalLayout_2->spacing();
-    const int status = statusBar()->sizeHint().height();
-    setMinimumHeight(minimumHeight() + row + status);
-    setMaximumHeight(maximumHeight() + row + status);
-    resize(width(), minimumHeight());
     auto *shown = new QAction(tr("Loop&s and Markers"), this);
     shown->setObjectName(QStringLiteral("actionShowMarks"));
     shown->setCheckable(true);

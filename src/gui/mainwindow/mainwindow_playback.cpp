@@ -11,25 +11,6 @@
 #include "core/processing/playbackposition.h"
 #include "core/view/timeaxis.h"
 
-namespace {
-
-const char *const playIcon = ":/img/play-button.png";
-const char *const pauseIcon = ":/img/pause.png";
-
-// Sets the icon only when the button shows another one: made anew at every 10 ms tick, the
-// icon would be decoded from its 512-pixel PNG again and the button repainted each time.
-void showButtonIcon(QAbstractButton *button, const char *resource)
-{
-    static const char *const shownProperty = "tardivoxIconResource";
-    const QByteArray name(resource);
-    if (button->property(shownProperty).toByteArray() == name)
-        return;
-    button->setIcon(QIcon(QLatin1String(resource)));
-    button->setProperty(shownProperty, name);
-}
-
-} // namespace
-
 bool MainWindow::isPlaying() const
 {
     return session->isPlaying();
@@ -122,7 +103,7 @@ void MainWindow::on_btnStop_clicked()
     clearSelection();
     seekToMs(0.0);
     ui->plotScrollBar->setValue(0);
-    showButtonIcon(ui->btnPlay, playIcon);
+    showPlayIcon(false);
     repaintPlots();
 }
 
@@ -148,7 +129,7 @@ void MainWindow::updateFromTimer()
         return;
 
     if (!isPlaying()) {
-        showButtonIcon(ui->btnPlay, playIcon);
+        showPlayIcon(false);
         tracking.lastTickSnippetActive = session->isSnippetHeard();
         return;
     }
@@ -212,6 +193,6 @@ void MainWindow::updateFromTimer()
     if (scroll)
         bar->setValue(scrollTarget);
 
-    showButtonIcon(ui->btnPlay, pauseIcon);
+    showPlayIcon(true);
     tracking.lastTickSnippetActive = session->isSnippetHeard();
 }

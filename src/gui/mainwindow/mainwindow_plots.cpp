@@ -51,6 +51,8 @@ void MainWindow::fillPlots(std::shared_ptr<const WaveformSummary> summary, const
 
     fillPlot(ui->customPlotLeft, &waveform, 0, QStringLiteral("L"), x, y);
     fillPlot(ui->customPlotRight, &waveform, 1, QStringLiteral("R"), x, y);
+    for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight})
+        applyPlotColors(plot, plotLook);
 }
 
 void MainWindow::finishPlots(bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth,
@@ -60,8 +62,12 @@ void MainWindow::finishPlots(bool newSource, bool keepZoom, const QString &opene
     setPlotWidth(plotWidthFor(durationMs, keepZoom, oldPlotWidth, oldDurationMs, ui->plotArea->width()));
 
     if (newSource) {
-        ui->lblFilename->setText(fileNameOf(displayedFileName(openedPath)));
+        titleFileName = fileNameOf(displayedFileName(openedPath));
+        ui->lblFilename->setText(titleFileName);
         ui->lblFilename->setVisible(true);
+        // Nothing of it is edited yet.
+        savedHistoryIndex = 0;
+        updateWindowTitle();
     }
 
     ui->customPlotLeft->setFocus(Qt::OtherFocusReason);

@@ -106,7 +106,9 @@ void MainWindow::saveAs()
 
     // The recording heard, not the most recent file: that one may have been passed over at
     // start for the demo. The demo, beside the program, is offered where it was started.
-    const QString suggestion = saveSuggestion(recordingPath, startDirectory);
+    QString suggestion = saveSuggestion(recordingPath, startDirectory);
+    if (!config.lastFolder.isEmpty() && !recordingPath.isEmpty())
+        suggestion = dialogFolder() + QLatin1Char('/') + QFileInfo(suggestion).fileName();
     SaveFileDialog dialog(this, QStringLiteral("Save file"), suggestion, saveNameFilters().join(QStringLiteral(";;")));
     dialog.selectNameFilter(saveNameFilters().first());
 
@@ -116,10 +118,14 @@ void MainWindow::saveAs()
 
     const QString target = dialog.target();
     const QString source = session->heardPath().isEmpty() ? currentWavPath : session->heardPath();
+    rememberFolder(target);
     QString reason;
-    if (!writeSaveTarget(source, target, &reason))
+    if (!writeSaveTarget(source, target, &reason)) {
         showMessage(QStringLiteral("Error"), QStringLiteral("Error creating file.\n%1\n%2")
                                                  .arg(QDir::toNativeSeparators(target), reason));
+        return;
+    }
+    editsSaved();
 }
 
 bool MainWindow::saveWaitsForRender()

@@ -12,10 +12,6 @@
 #include "core/view/timeaxis.h"
 
 namespace {
-const QColor cursorColor(255, 128, 128, 255);
-const QColor selectionColor(128, 128, 255, 128);
-const QColor markerColor(0, 140, 60);
-
 // A key of Play/Pause (Space unless changed), also where its shortcut was not tried.
 bool isPlayPauseKey(const QWidget *window, const QKeyEvent *key)
 {
@@ -204,28 +200,28 @@ void MainWindow::paintPlotOverlay(QWidget *plot)
         QPainter painter(plot);
         // On the column where the axis draws its tick of the same time.
         const int x = qRound(axis.xForMs(recordingSession->cursorMs()));
-        painter.setPen(cursorColor);
+        painter.setPen(plotLook.cursor);
         painter.drawLine(x, 0, x, plot->height());
         if (recordingSession->hasSelection()) {
             // The session keeps the ends in order.
             const double left = axis.xForMs(recordingSession->selectionStartMs());
             const double right = axis.xForMs(recordingSession->selectionEndMs());
-            painter.fillRect(QRectF(left, 0.0, right - left, plot->height()), selectionColor);
+            painter.fillRect(QRectF(left, 0.0, right - left, plot->height()), plotLook.selection);
         } else if (recordingSession->selectionStartMs() > -1.0) {
             // A Loop Start waiting for its end.
             const int start = qRound(axis.xForMs(recordingSession->selectionStartMs()));
-            painter.setPen(selectionColor);
+            painter.setPen(plotLook.selection);
             painter.drawLine(start, 0, start, plot->height());
         }
         paintMarkers(&painter, axis, plot->height());
     }
 
-    ui->lblTime->setText(timeLabelText(axis.labelSeconds(recordingSession->cursorMs())));
+    showTimeLabel(axis);
 }
 
 void MainWindow::paintMarkers(QPainter *painter, const TimeAxis &axis, int height) const
 {
-    painter->setPen(markerColor);
+    painter->setPen(plotLook.marker);
     const int textTop = painter->fontMetrics().ascent() + 2;
     // A copy held here: the loop must not run over a temporary's list.
     const PracticeMarks shown = shownMarks();

@@ -12,6 +12,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (closeAfterForegroundRun(event))
         return;
     savePracticeRecordAtClose();
+    config.windowGeometry = saveGeometry();
     saveSettings();
     // A render must not write on once the workspace is cleaned.
     session->killRender();

@@ -1,6 +1,8 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <algorithm>
+
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -34,7 +36,7 @@ void MainWindow::setPlotWidth(int width)
     width = qMin(width, maxWidth);
     actionState.canZoomIn = width < maxWidth;
 
-    const int minWidth = minPlotWidth(minimumWidth());
+    const int minWidth = minPlotWidth(ui->plotArea->width());
     const bool raised = width < minWidth;
     if (raised) {
         width = minWidth;
@@ -101,7 +103,7 @@ void MainWindow::showScrolledRange(bool replot)
 {
     // A replot lays out the axes again; where their margins come out other than those the
     // range was set for, it is set once more.
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
         const PlotView plots = plotView();
         QScrollBar *bar = ui->plotScrollBar;
         if (bar->maximum() != plots.scrollMaximum()) {
@@ -120,16 +122,36 @@ void MainWindow::showScrolledRange(bool replot)
             if (replot)
                 plot->replot();
         }
-        if (!replot || sameSides(ui->customPlotLeft->axisRect()->margins(), shownMargins))
+        const QMargins drawn = ui->customPlotLeft->axisRect()->margins();
+        if (!replot || sameSides(drawn, shownMargins))
             return;
+        // Tick labels of the new range can need other margins, whose range needs the first
+        // ones again; margins that only grow settle at the wider of the two.
+        holdWiderMargins(drawn, shownMargins);
+    }
+}
+
+void MainWindow::holdWiderMargins(const QMargins &a, const QMargins &b)
+{
+    for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
+        QMargins least = plot->axisRect()->minimumMargins();
+        least.setLeft(std::max({least.left(), a.left(), b.left()}));
+        least.setRight(std::max({least.right(), a.right(), b.right()}));
+        plot->axisRect()->setMinimumMargins(least);
     }
 }
 
 void MainWindow::setUpPlotScrolling()
 {
     connect(ui->plotScrollBar, &QScrollBar::valueChanged, this, [this] { showScrolledRange(); });
-    // The axis margins follow the tick labels, also at replots of the plots' own.
-    const auto marginsMoved = [this] { return !sameSides(ui->customPlotLeft->axisRect()->margins(), shownMargins); };
+    // The axis margins follow the tick labels, also at replots of the plots' own; and a plot
+    // resized by the window's layout after its range was set shows more or less of the recording
+    // (the scroll bar's page is the width the range was set for).
+    const auto marginsMoved = [this] {
+        const int width = ui->customPlotLeft->width();
+        return !sameSides(ui->customPlotLeft->axisRect()->margins(), shownMargins)
+            || (width > 1 && width != ui->plotScrollBar->pageStep());
+    };
     connect(ui->customPlotLeft, &QCustomPlot::afterLayout, this, [this, marginsMoved] {
         if (marginsMoved())
             QTimer::singleShot(0, this, [this, marginsMoved] {

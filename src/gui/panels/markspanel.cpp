@@ -1,6 +1,8 @@
 #include "gui/panels/markspanel.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +16,8 @@ MarksPanel::MarksPanel(QWidget *parent)
     markers->setObjectName(QStringLiteral("comboMarkers"));
     for (QComboBox *box : {loops, markers}) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(12);
+        // Narrow enough for the row to fit a small window; the list shows whole names when open.
+        box->setMinimumContentsLength(8);
         // The lists keep the keys for the plots: Space, M and the arrows stay the window's.
         box->setFocusPolicy(Qt::ClickFocus);
     }
@@ -33,16 +36,23 @@ MarksPanel::MarksPanel(QWidget *parent)
     renameMarker->setToolTip(QStringLiteral("Rename the marker chosen"));
     removeMarker->setToolTip(QStringLiteral("Delete the marker chosen"));
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Loops"), this));
+    // The loops and the markers side by side, or one above the other where the window is narrow.
+    rows = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(14);
+    loopsRow = new QHBoxLayout;
+    loopsRow->addWidget(new QLabel(QStringLiteral("Loops"), this));
     for (QWidget *w : std::initializer_list<QWidget *>{loops, saveLoop, renameLoop, removeLoop})
-        layout->addWidget(w);
-    layout->addSpacing(8);
-    layout->addWidget(new QLabel(QStringLiteral("Markers"), this));
+        loopsRow->addWidget(w);
+    loopsRow->addStretch(1);
+    markersRow = new QHBoxLayout;
+    markersRow->addWidget(new QLabel(QStringLiteral("Markers"), this));
     for (QWidget *w : std::initializer_list<QWidget *>{markers, addMarker, renameMarker, removeMarker})
-        layout->addWidget(w);
-    layout->addStretch(1);
+        markersRow->addWidget(w);
+    markersRow->addStretch(1);
+    rows->addLayout(loopsRow);
+    rows->addLayout(markersRow);
+    rows->addStretch(1);
 
     connect(loops, QOverload<int>::of(&QComboBox::activated), this, &MarksPanel::loopChosen);
     connect(markers, QOverload<int>::of(&QComboBox::activated), this, &MarksPanel::markerChosen);
@@ -52,7 +62,49 @@ MarksPanel::MarksPanel(QWidget *parent)
     connect(removeLoop, &QPushButton::clicked, this, [this] { emit removeLoopRequested(currentLoop()); });
     connect(renameMarker, &QPushButton::clicked, this, [this] { emit renameMarkerRequested(currentMarker()); });
     connect(removeMarker, &QPushButton::clicked, this, [this] { emit removeMarkerRequested(currentMarker()); });
+    loops->setAccessibleName(tr("Loops"));
+    loops->setAccessibleDescription(tr("The loops saved for this recording; choosing one selects it"));
+    markers->setAccessibleName(tr("Markers"));
+    markers->setAccessibleDescription(tr("The markers of this recording; choosing one moves the cursor there"));
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAccessibleDescription(b->toolTip());
+    fitButtonsToFont();
     updateButtons();
+}
+
+void MarksPanel::fitButtonsToFont()
+{
+    // The style's wide minimum for a text button would push the row past a small window:
+    // the buttons may shrink to their text.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 2 * b->fontMetrics().averageCharWidth());
+}
+
+QSize MarksPanel::minimumSizeHint() const
+{
+    // Narrow, the rows go one above the other.
+    const QSize loopsMin = loopsRow->minimumSize();
+    const QSize markersMin = markersRow->minimumSize();
+    return QSize(qMax(loopsMin.width(), markersMin.width()), rows->minimumSize().height());
+}
+
+void MarksPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int oneRow = loopsRow->minimumSize().width() + rows->spacing() + markersRow->minimumSize().width();
+    const QBoxLayout::Direction wanted = width() >= oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (rows->direction() != wanted) {
+        rows->setDirection(wanted);
+        // The window makes room for the second row.
+        updateGeometry();
+    }
+}
+
+void MarksPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitButtonsToFont();
 }
 
 QPushButton *MarksPanel::button(const QString &text, const QString &name)

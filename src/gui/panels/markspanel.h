@@ -5,6 +5,7 @@
 
 #include "core/practice/practicemarks.h"
 
+class QBoxLayout;
 class QComboBox;
 class QPushButton;
 
@@ -28,6 +29,8 @@ public:
     // "0:42.5"
     static QString positionText(qint64 ms);
 
+    QSize minimumSizeHint() const override;
+
 signals:
     void loopChosen(int index);
     void saveLoopRequested();
@@ -38,10 +41,18 @@ signals:
     void renameMarkerRequested(int index);
     void removeMarkerRequested(int index);
 
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void fitButtonsToFont();
     QPushButton *button(const QString &text, const QString &name);
     void updateButtons();
 
+    QBoxLayout *rows = nullptr;
+    QBoxLayout *loopsRow = nullptr;
+    QBoxLayout *markersRow = nullptr;
     QComboBox *loops = nullptr;
     QComboBox *markers = nullptr;
     QPushButton *renameLoop = nullptr;
