@@ -5,6 +5,18 @@
 #include "core/processing/processors.h"
 #include "core/view/controlmapping.h"
 
+namespace {
+
+// The settings with one field changed: each one-field setter goes through setSettings.
+template <typename T>
+SoundSettings withField(SoundSettings settings, T SoundSettings::*field, T value)
+{
+    settings.*field = value;
+    return settings;
+}
+
+} // namespace
+
 RecordingSession::RecordingSession(QObject *parent)
     : QObject(parent)
 {
@@ -47,30 +59,22 @@ bool RecordingSession::setSound(const SoundSettings &sound)
 
 bool RecordingSession::setSpeed(int percent)
 {
-    SoundSettings wanted = m_settings;
-    wanted.speed = percent;
-    return setSettings(wanted);
+    return setSettings(withField(m_settings, &SoundSettings::speed, percent));
 }
 
 bool RecordingSession::setPitch(double semitones)
 {
-    SoundSettings wanted = m_settings;
-    wanted.pitch = semitones;
-    return setSettings(wanted);
+    return setSettings(withField(m_settings, &SoundSettings::pitch, semitones));
 }
 
 bool RecordingSession::setMethod(int method)
 {
-    SoundSettings wanted = m_settings;
-    wanted.method = method;
-    return setSettings(wanted);
+    return setSettings(withField(m_settings, &SoundSettings::method, method));
 }
 
 bool RecordingSession::setVolume(int percent)
 {
-    SoundSettings wanted = m_settings;
-    wanted.volume = percent;
-    return setSettings(wanted);
+    return setSettings(withField(m_settings, &SoundSettings::volume, percent));
 }
 
 double RecordingSession::bounded(double ms) const
