@@ -19,6 +19,8 @@ TARDIVOX_PACKAGES=(
     desktop-file-utils appstream
     # The media keys' test runs on a session bus of its own.
     dbus-daemon dbus-bin
+    # The screen reader's test reads the at-spi tree.
+    at-spi2-core python3-gi gir1.2-atspi-2.0
     clang libclang-rt-14-dev passwd
 )
 

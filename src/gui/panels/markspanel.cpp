@@ -1,5 +1,6 @@
 #include "gui/panels/markspanel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QBoxLayout>
@@ -66,6 +67,9 @@ MarksPanel::MarksPanel(QWidget *parent)
     loops->setAccessibleDescription(tr("The loops saved for this recording; choosing one selects it"));
     markers->setAccessibleName(tr("Markers"));
     markers->setAccessibleDescription(tr("The markers of this recording; choosing one moves the cursor there"));
+    // A reader meets the drop-down's list as a control of its own.
+    for (QComboBox *box : {loops, markers})
+        box->view()->setAccessibleName(box->accessibleName());
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAccessibleDescription(b->toolTip());
     fitButtonsToFont();
