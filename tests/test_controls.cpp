@@ -5,13 +5,20 @@
 #include <QSet>
 
 #include "core/processing/processors.h"
+#include "gui/palettestyles.h"
 
 using namespace pb;
 
 namespace {
-const QString selectedStyle =
-    "QPushButton {border:1px solid gray; color:white; background-color: rgba(16 , 80, 145, 160); font-weight:bold; }";
-const QString otherStyle = "QPushButton {border:1px solid gray; color:Gray; font-weight:normal; }";
+// The chosen and the other processor's look, in the window's palette.
+QString selectedStyle()
+{
+    return modeButtonStyle(true, QApplication::palette());
+}
+QString otherStyle()
+{
+    return modeButtonStyle(false, QApplication::palette());
+}
 } // namespace
 
 class TestControls : public QObject
@@ -198,14 +205,14 @@ void TestControls::processorButtons()
     MainWindow w;
     QVERIFY(openShown(w, shortRecording));
     MainWindowForm *ui = Access::ui(w);
-    QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle);
-    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), otherStyle);
+    QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle());
+    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), otherStyle());
 
     // At neutral values only the styles change.
     ui->btnProcessorSOLA->click();
     QCOMPARE(Access::processingMethod(w), 2);
-    QCOMPARE(ui->btnProcessorPV->styleSheet(), otherStyle);
-    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), selectedStyle);
+    QCOMPARE(ui->btnProcessorPV->styleSheet(), otherStyle());
+    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), selectedStyle());
     QCOMPARE(tools.calls(), QList<QStringList>());
     QVERIFY(ui->customPlotLeft->hasFocus());
 
@@ -219,7 +226,7 @@ void TestControls::processorButtons()
     QCOMPARE(tools.callsOf("soundstretch").size(), 1);
     ui->btnProcessorPV->click();
     QCOMPARE(Access::processingMethod(w), 1);
-    QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle);
+    QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle());
     const QList<QStringList> runs = tools.callsOf("rubberband");
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs[0][0], QString("-p 0.5"));
@@ -235,8 +242,8 @@ void TestControls::invalidMethodChangesNoStyle()
     QCOMPARE(Access::processingMethod(w), 1);
     QTest::ignoreMessage(QtDebugMsg, "Invalid processing method in MainWindow::setModeButtonStyles()");
     Access::setModeButtonStyles(w, 3);
-    QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle);
-    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), otherStyle);
+    QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle());
+    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), otherStyle());
 }
 
 // A processor added to the table without its button in the form could never be chosen.
@@ -453,7 +460,7 @@ void TestControls::sessionSettingsDrawn()
     QCOMPARE(ui->horizontalSliderPitch->value(), pitchSlider);
     QCOMPARE(ui->horizontalSliderVolume->value(), volume);
     QCOMPARE(ui->txtVolume->text(), QString::number(volume));
-    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), method == 2 ? selectedStyle : otherStyle);
+    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), method == 2 ? selectedStyle() : otherStyle());
     QCOMPARE(Access::controlSettings(w).speed, speed);
     QCOMPARE(Access::controlSettings(w).pitch, pitch);
     QCOMPARE(tools.calls(), QList<QStringList>());

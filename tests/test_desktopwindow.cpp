@@ -257,6 +257,22 @@ void TestDesktopWindow::darkPaletteIsFollowed()
     // The cursor line at time 0, in the palette's cursor colour.
     QCOMPARE(image.pixelColor(qRound(plot->xAxis->coordToPixel(0.0)), 3), colors.cursor);
 
+    // The processor buttons and the warning read on the dark palette too.
+    const QRegularExpression colour("(?:^|[ ;{])color:\\s*(#[0-9a-f]{6})");
+    const QRegularExpression back("background-color:\\s*(#[0-9a-f]{6})");
+    const QString chosen = ui->btnProcessorPV->styleSheet();
+    const QString other = ui->btnProcessorSOLA->styleSheet();
+    QVERIFY2(colour.match(chosen).hasMatch() && back.match(chosen).hasMatch(), qPrintable(chosen));
+    QVERIFY2(contrastRatio(QColor(colour.match(chosen).captured(1)), QColor(back.match(chosen).captured(1))) >= 4.5,
+             qPrintable(chosen));
+    QVERIFY2(colour.match(other).hasMatch(), qPrintable(other));
+    QVERIFY2(contrastRatio(QColor(colour.match(other).captured(1)), dark.color(QPalette::Button)) >= 4.5,
+             qPrintable(other));
+    const QString wait = ui->lblPleaseWait->styleSheet();
+    QVERIFY2(colour.match(wait).hasMatch(), qPrintable(wait));
+    QVERIFY2(contrastRatio(QColor(colour.match(wait).captured(1)), dark.color(QPalette::Window)) >= 4.5,
+             qPrintable(wait));
+
     // The dark glyphs are painted light.
     const QImage darkStop = ui->btnStop->icon().pixmap(24).toImage();
     QVERIFY(darkStop != lightStop);

@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/palettestyles.h"
+
 ShortcutsDialog::ShortcutsDialog(const KeyBindings &bindings, const QHash<QString, QString> &labels,
                                  QWidget *parent)
     : QDialog(parent)
@@ -24,7 +26,7 @@ ShortcutsDialog::ShortcutsDialog(const KeyBindings &bindings, const QHash<QStrin
     message = new QLabel(this);
     message->setObjectName(QStringLiteral("refusal"));
     message->setWordWrap(true);
-    message->setStyleSheet(QStringLiteral("color: red"));
+    message->setStyleSheet(QStringLiteral("color: %1").arg(warningColor(palette()).name()));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton *reset = buttons->addButton(QStringLiteral("Reset to Defaults"), QDialogButtonBox::ResetRole);

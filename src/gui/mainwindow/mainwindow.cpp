@@ -66,7 +66,6 @@ void MainWindow::setUpWidgets()
     setAcceptDrops(true);
     ui->lblPleaseWait->hide();
     ui->lblBGThreadWorking->hide();
-    ui->lblPleaseWait->setStyleSheet(QStringLiteral("font-weight: bold; color: red"));
     ui->lblFilename->setStyleSheet(QStringLiteral("font: 12pt"));
 
     for (QWidget *w : {static_cast<QWidget *>(ui->customPlotRight), static_cast<QWidget *>(ui->customPlotLeft),
@@ -90,7 +89,6 @@ void MainWindow::setUpWidgets()
 
     connectProcessorButtons();
     setUpRecordingSession();
-    setModeButtonStyles(recordingSession->settings().method);
     setAccessibleTexts();
     applyPalette();
 }

@@ -7,12 +7,8 @@
 
 #include "core/processing/processors.h"
 #include "core/view/controlmapping.h"
+#include "gui/palettestyles.h"
 
-namespace {
-const char *const selectedModeStyle =
-    "QPushButton {border:1px solid gray; color:white; background-color: rgba(16 , 80, 145, 160); font-weight:bold; }";
-const char *const otherModeStyle = "QPushButton {border:1px solid gray; color:Gray; font-weight:normal; }";
-} // namespace
 
 QPushButton *MainWindow::processorButton(const Processor &processor) const
 {
@@ -39,7 +35,7 @@ void MainWindow::setModeButtonStyles(int method)
     }
     for (const Processor &processor : processors()) {
         if (QPushButton *button = processorButton(processor))
-            button->setStyleSheet(QLatin1String(processor.method == method ? selectedModeStyle : otherModeStyle));
+            button->setStyleSheet(modeButtonStyle(processor.method == method, palette()));
     }
 }
 

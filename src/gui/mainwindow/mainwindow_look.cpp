@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "gui/paletteicon.h"
+#include "gui/palettestyles.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ void MainWindow::applyPalette()
         applyPlotColors(plot, plotLook);
         plot->replot(QCustomPlot::rpQueuedReplot);
     }
+    setModeButtonStyles(recordingSession->settings().method);
+    ui->lblPleaseWait->setStyleSheet(
+        QStringLiteral("font-weight: bold; color: %1").arg(warningColor(palette()).name()));
     setPaletteIcon(ui->btnStop, ":/img/rewind.png");
     setPaletteIcon(ui->btnEnd, ":/img/fast-forward.png");
     setPaletteIcon(ui->btnZoomIn, ":/img/zoom-in.png");
