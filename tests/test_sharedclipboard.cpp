@@ -52,6 +52,8 @@ private slots:
     void initTestCase();
     void init();
     void copyOffersTheSelectionAsWav();
+    void largeSelectionIsNotOfferedAsWav_data();
+    void largeSelectionIsNotOfferedAsWav();
     void pasteOfAnotherProgramsAudio_data();
     void pasteOfAnotherProgramsAudio();
     void pasteOfUnreadableAudio_data();
@@ -103,6 +105,36 @@ void TestSharedClipboard::copyOffersTheSelectionAsWav()
     QCOMPARE(mime->data("audio/x-wav"), expected);
     // Another instance still gets the format it checks.
     QCOMPARE(mime->data("trdvx").mid(16), data.mid(21696, 66504));
+}
+
+void TestSharedClipboard::largeSelectionIsNotOfferedAsWav_data()
+{
+    QTest::addColumn<int>("sampleBytes");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("just under 50 MB") << 49990000 << true;
+    QTest::newRow("50 MB") << 50000000 << false;
+}
+
+void TestSharedClipboard::largeSelectionIsNotOfferedAsWav()
+{
+    QFETCH(int, sampleBytes);
+    QFETCH(bool, offered);
+
+    const QString large = dir.filePath("large.wav");
+    QVERIFY(writeBytes(large, simpleWav(2, 44100, 16, QByteArray(sampleBytes, '\x05'))));
+    MainWindow w;
+    Access::openFile(w, large);
+    QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, 0));
+    Access::ui(w)->action_Select_All->trigger();
+    Access::ui(w)->action_Copy->trigger();
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    QVERIFY(mime);
+    QCOMPARE(mime->data("trdvx").size(), 16 + sampleBytes);
+    QCOMPARE(mime->hasFormat("audio/wav"), offered);
+    QCOMPARE(mime->hasFormat("audio/x-wav"), offered);
+    if (offered)
+        QCOMPARE(mime->data("audio/wav").size(), 44 + sampleBytes);
+    QVERIFY(QFile::remove(large));
 }
 
 void TestSharedClipboard::pasteOfAnotherProgramsAudio_data()
