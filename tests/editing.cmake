@@ -1,5 +1,7 @@
 tardivox_add_test(test_wavedit SOURCES test_wavedit.cpp wavbytes.h)
 tardivox_add_test(test_editing GUI SOURCES test_editing.cpp wavbytes.h windowaccess.h)
+# Audio to and from other programs as a WAV file or a list of one file.
+tardivox_add_test(test_sharedclipboard GUI SOURCES test_sharedclipboard.cpp wavbytes.h windowaccess.h)
 tardivox_add_test(test_actionstates GUI SOURCES test_actionstates.cpp navfixtures.h wavbytes.h windowaccess.h windowfixtures.h)
 tardivox_add_test(test_saveas GUI SOURCES test_saveas.cpp toolfixtures.h wavbytes.h windowaccess.h)
 

@@ -34,13 +34,32 @@ fi
 
 desktop=$prefix/share/applications/$desktop_id
 metainfo=$prefix/share/metainfo/$metainfo_name
-for file in "$desktop" "$metainfo" \
-    "$prefix"/share/icons/hicolor/{scalable/apps/tardivox.svg,16x16/apps/tardivox.png,64x64/apps/tardivox.png,128x128/apps/tardivox.png}; do
+icon_sizes=(16 24 32 48 64 128 256)
+for file in "$desktop" "$metainfo" "$prefix"/share/icons/hicolor/scalable/apps/tardivox.svg; do
     [ -s "$file" ] || fail "not installed: ${file#"$prefix"/}"
+done
+for size in "${icon_sizes[@]}"; do
+    [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/tardivox.png" ] ||
+        fail "not installed: the ${size} px icon"
 done
 [ "$failures" -eq 0 ] || exit 1
 
-desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop_id"
+# A PNG's width and height: the two big-endian words of its IHDR chunk, after the signature.
+png_size() {
+    local bytes
+    bytes=$(od -An -tx1 -j16 -N8 "$1" | tr -d ' \n')
+    [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || { echo "not-png"; return; }
+    echo "$((16#${bytes:0:8}))x$((16#${bytes:8:8}))"
+}
+for size in "${icon_sizes[@]}"; do
+    drawn=$(png_size "$prefix/share/icons/hicolor/${size}x${size}/apps/tardivox.png")
+    [ "$drawn" = "${size}x${size}" ] || fail "the icon in ${size}x${size} is $drawn"
+done
+
+# Hints count too: one about a second main category means a second menu entry.
+said=$(desktop-file-validate "$desktop" 2>&1)
+validated=$?
+[ "$validated" -eq 0 ] && [ -z "$said" ] || fail "desktop-file-validate $desktop_id: $said"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metainfo_name"
 # Checks the two files together: the launchable names an installed desktop entry.
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
@@ -64,6 +83,15 @@ esac
 [ -x "$target" ] || fail "bin/tardivox leads to no executable program"
 [ -f "$(dirname "$target")/license.txt" ] || fail "the program's folder lacks the licence beside it"
 
+# One main category of the menu specification, so that the program is listed once; Audio
+# and Video are main ones too, but only as refinements of AudioVideo, which they need.
+categories=$(desktop_value Categories)
+mains=$(tr ';' '\n' <<<"$categories" |
+    grep -xE 'AudioVideo|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' |
+    tr '\n' ' ')
+[ "$mains" = "AudioVideo " ] || fail "the main categories are '$mains', not AudioVideo alone"
+tr ';' '\n' <<<"$categories" | grep -qx Audio || fail "Categories lack Audio"
+
 icon=$(desktop_value Icon)
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon '$icon' has no scalable icon"
 
@@ -78,6 +106,7 @@ mapfile -t metainfo_types < <(sed -n 's:.*<mediatype>\(.*\)</mediatype>.*:\1:p' 
     fail "the metainfo's mediatypes differ from the desktop entry's MimeType"
 grep -qF "<launchable type=\"desktop-id\">$desktop_id</launchable>" "$metainfo" ||
     fail "the metainfo's launchable is not $desktop_id"
+grep -qE "<url type=\"homepage\">https?://[^<]+</url>" "$metainfo" || fail "the metainfo names no homepage"
 grep -qF "<binary>tardivox</binary>" "$metainfo" || fail "the metainfo provides no tardivox binary"
 newest=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$metainfo" | head -n 1)
 [ "$newest" = "$version" ] || fail "the newest release is '$newest', the project's version $version"

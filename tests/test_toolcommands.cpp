@@ -1,7 +1,10 @@
 // Command lines of the converter and the two time-stretch processors.
 #include <QtTest>
 
+#include "core/audio/wavfile.h"
 #include "core/processing/toolcommands.h"
+
+#include <QtEndian>
 
 class TestToolCommands : public QObject
 {
@@ -15,6 +18,8 @@ private slots:
     void processor_data();
     void processor();
     void relativePathsBecomeAbsolute();
+    void sampleLayout_data();
+    void sampleLayout();
 };
 
 void TestToolCommands::numberText_data()
@@ -124,6 +129,61 @@ void TestToolCommands::relativePathsBecomeAbsolute()
              (QStringList{"-p 1", cwd + "/-in.wav", cwd + "/-out.wav"}));
     QCOMPARE(processorCommand(2, 100, 1, "-in.wav", "-out.wav").arguments,
              (QStringList{cwd + "/-in.wav", cwd + "/-out.wav", "-pitch=1"}));
+}
+
+static QByteArray le(quint32 v, int bytes)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian<quint32>(v, reinterpret_cast<uchar *>(b.data()));
+    return b.left(bytes);
+}
+
+void TestToolCommands::sampleLayout_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("bits");
+    // WAVE_FORMAT_EXTENSIBLE's subformat: 1 integer, 3 float; 0 for no extension.
+    QTest::addColumn<int>("subFormat");
+    QTest::addColumn<QStringList>("options");
+
+    const auto layout = [](const char *codec, const char *rate, const char *channels) {
+        return QStringList{"-c:a", codec, "-ar", rate, "-ac", channels};
+    };
+    QTest::newRow("8-bit, unsigned") << 1 << 1 << 8000 << 8 << 0 << layout("pcm_u8", "8000", "1");
+    QTest::newRow("16-bit") << 1 << 2 << 44100 << 16 << 0 << layout("pcm_s16le", "44100", "2");
+    QTest::newRow("24-bit") << 1 << 2 << 48000 << 24 << 0 << layout("pcm_s24le", "48000", "2");
+    QTest::newRow("32-bit integer") << 1 << 6 << 96000 << 32 << 0 << layout("pcm_s32le", "96000", "6");
+    QTest::newRow("32-bit float") << 3 << 2 << 44100 << 32 << 0 << layout("pcm_f32le", "44100", "2");
+    QTest::newRow("64-bit float") << 3 << 1 << 22050 << 64 << 0 << layout("pcm_f64le", "22050", "1");
+    QTest::newRow("extensible integer") << 0xFFFE << 2 << 44100 << 24 << 1 << layout("pcm_s24le", "44100", "2");
+    QTest::newRow("extensible float") << 0xFFFE << 2 << 44100 << 32 << 3 << layout("pcm_f32le", "44100", "2");
+    QTest::newRow("coded samples: none") << 0x11 << 1 << 8000 << 4 << 0 << QStringList();
+    QTest::newRow("12-bit: none") << 1 << 1 << 8000 << 12 << 0 << QStringList();
+}
+
+// The converter makes pasted audio of the recording's layout: a wrong codec would insert
+// samples of another size or kind, heard as noise.
+void TestToolCommands::sampleLayout()
+{
+    QFETCH(int, tag);
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    QFETCH(int, bits);
+    QFETCH(int, subFormat);
+    QFETCH(QStringList, options);
+
+    const QByteArray extra = subFormat == 0 ? QByteArray()
+                                            : le(22, 2) + le(quint32(bits), 2) + le(3, 4) + le(quint32(subFormat), 2)
+                                                  + QByteArray::fromHex("000000001000800000aa00389b71");
+    const int align = channels * ((bits + 7) / 8);
+    const WavFile headers(36, tag, quint16(channels), rate, rate * align, quint16(align), quint16(bits), {}, extra);
+    QCOMPARE(sampleLayoutOptions(headers), options);
+
+    // Output options go before the output's name, where ffmpeg takes them as its own.
+    const ToolCommand command = converterCommand("/tmp/in.wav", "/tmp/out.wav", 0, 0, options);
+    QCOMPARE(command.arguments, QStringList({"-i", "/tmp/in.wav"}) + options + QStringList({"-rf64", "auto", "/tmp/out.wav"}));
 }
 
 QTEST_GUILESS_MAIN(TestToolCommands)

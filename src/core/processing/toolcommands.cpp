@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/audio/wavfile.h"
 #include "core/files/audiofiletype.h"
 #include "core/processing/processors.h"
 
@@ -32,7 +33,8 @@ QString toolPath(const QString &path)
     return QDir::current().absoluteFilePath(path);
 }
 
-ToolCommand converterCommand(const QString &inputPath, const QString &outputPath, double start, double length)
+ToolCommand converterCommand(const QString &inputPath, const QString &outputPath, double start, double length,
+                             const QStringList &outputOptions)
 {
     ToolCommand command;
     command.program = converterProgram();
@@ -40,9 +42,25 @@ ToolCommand converterCommand(const QString &inputPath, const QString &outputPath
         command.arguments << QStringLiteral("-ss") << toolNumber(start);
     if (length > 0)
         command.arguments << QStringLiteral("-t") << toolNumber(length);
-    command.arguments << QStringLiteral("-i") << toolPath(inputPath) << wavOutputOptions(outputPath)
+    command.arguments << QStringLiteral("-i") << toolPath(inputPath) << outputOptions << wavOutputOptions(outputPath)
                       << toolPath(outputPath);
     return command;
+}
+
+QStringList sampleLayoutOptions(const WavFile &headers)
+{
+    const int bits = headers.bitsPerSample();
+    QString codec;
+    if (headers.isFloat() && (bits == 32 || bits == 64))
+        codec = QStringLiteral("pcm_f%1le").arg(bits);
+    else if (!headers.isFloat() && bits == 8)
+        codec = QStringLiteral("pcm_u8");
+    else if (!headers.isFloat() && (bits == 16 || bits == 24 || bits == 32))
+        codec = QStringLiteral("pcm_s%1le").arg(bits);
+    if (codec.isEmpty() || headers.numChannels() <= 0 || headers.sampleRate() <= 0)
+        return {};
+    return {QStringLiteral("-c:a"), codec, QStringLiteral("-ar"), QString::number(headers.sampleRate()),
+            QStringLiteral("-ac"), QString::number(headers.numChannels())};
 }
 
 QStringList wavOutputOptions(const QString &outputPath)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class WavFile;
+
 // Names of the external tools, looked up beside the program, then on PATH.
 QString converterProgram();          // "ffmpeg"
 QString pvProcessorProgram();        // "rubberband"
@@ -22,9 +24,14 @@ QString toolNumber(double value);
 QString toolPath(const QString &path);
 
 // The converter command: "-ss" start only when start > 0, "-t" length only when length > 0,
-// then "-i" input, wavOutputOptions() and the output. The output format follows from the
-// output's extension.
-ToolCommand converterCommand(const QString &inputPath, const QString &outputPath, double start, double length);
+// then "-i" input, outputOptions, wavOutputOptions() and the output. The output format follows
+// from the output's extension.
+ToolCommand converterCommand(const QString &inputPath, const QString &outputPath, double start, double length,
+                             const QStringList &outputOptions = QStringList());
+
+// The converter's options that make a WAV output's samples laid out as those of headers:
+// codec, rate and channels. Empty when the samples are not plain integer or float ones.
+QStringList sampleLayoutOptions(const WavFile &headers);
 
 // The converter's options for output to path: for a WAV file "-rf64 auto", so that one
 // over 4 GiB comes out as RF64 rather than cut short; none for other kinds.

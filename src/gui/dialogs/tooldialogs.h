@@ -2,6 +2,7 @@
 #define TARDIVOX_TOOLDIALOGS_H
 
 #include <QString>
+#include <QStringList>
 
 // The foreground tool runs, on the GUI thread. The windows take no input while a tool runs
 // but go on repainting; a close request stops the tool (ForegroundTools). Each run has a
@@ -20,8 +21,10 @@ bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start
 // The whole of a file decoded by ffmpeg into a WAV file, as runFfmpeg() does, but showing
 // nothing: undecodable is set when ffmpeg ran and could not decode it (it holds no audio that
 // can be read); any other failure (ffmpeg missing, stopped, its output unusable) leaves it
-// false. reason as for runFfmpeg().
-bool decodeWithFfmpeg(const QString &inputPath, const QString &outputPath, QString *reason, bool *undecodable);
+// false. reason as for runFfmpeg(). outputOptions go before the output's name
+// (sampleLayoutOptions(), for instance).
+bool decodeWithFfmpeg(const QString &inputPath, const QString &outputPath, QString *reason, bool *undecodable,
+                      const QStringList &outputOptions = QStringList());
 
 // Runs the time-stretch processor of method (processors.h). True when it
 // ran to its end: with exit code 0 only when its output is whole and as long as the speed

@@ -108,9 +108,9 @@ namespace {
 // runFfmpeg(); with a box, a converter that ran and failed says so itself. undecodable is set
 // when it ran, was not stopped, and failed.
 bool convert(const QString &inputPath, const QString &outputPath, double start, double length, QString *reason,
-             bool withBox, bool *undecodable)
+             bool withBox, bool *undecodable, const QStringList &outputOptions = QStringList())
 {
-    const ToolCommand command = converterCommand(inputPath, outputPath, start, length);
+    const ToolCommand command = converterCommand(inputPath, outputPath, start, length, outputOptions);
     const int limit = toolTimeLimitMs(audioSecondsEstimate(inputPath));
     ToolResult result;
     {
@@ -154,10 +154,11 @@ bool runFfmpeg(const QString &inputPath, const QString &outputPath, double start
     return convert(inputPath, outputPath, start, length, reason, true, nullptr);
 }
 
-bool decodeWithFfmpeg(const QString &inputPath, const QString &outputPath, QString *reason, bool *undecodable)
+bool decodeWithFfmpeg(const QString &inputPath, const QString &outputPath, QString *reason, bool *undecodable,
+                      const QStringList &outputOptions)
 {
     *undecodable = false;
-    return convert(inputPath, outputPath, 0, 0, reason, false, undecodable);
+    return convert(inputPath, outputPath, 0, 0, reason, false, undecodable, outputOptions);
 }
 
 bool runProcessor(int method, double tempo, double pitch, const QString &inputPath, const QString &outputPath,

@@ -41,6 +41,7 @@ class QEvent;
 class QKeyEvent;
 class QLineEdit;
 class QAction;
+class QMimeData;
 class QMenu;
 class QPainter;
 class QShowEvent;
@@ -194,6 +195,18 @@ private:
     void selectAll();
     void copySelection();
     void pasteAtCursor();
+    // Another instance's payload: its format image, then the samples.
+    void pastePrivateAudio(const QByteArray &payload);
+    // Inserts whole frames of the recording's format at the cursor, recorded as Paste.
+    void insertClipboardAudio(const QByteArray &audio);
+    // Audio another program put on the clipboard, as a WAV file or a list of one file, in
+    // the recording's format (mainwindow_sharedpaste.cpp). False, with the message shown,
+    // when there is none that can be read.
+    bool sharedClipboardAudio(const QMimeData &mime, QByteArray *audio);
+    // The samples of the file at path, converted by ffmpeg unless they are laid out as the
+    // recording's already. False, with the message shown, when they cannot be had.
+    bool takeSharedAudio(const QString &path, const WavFile &recording, QByteArray *audio);
+    void showPasteProblem(const QString &reason);
     // Runs an edit that writes the next edit state a block at a time (editWavFile(),
     // insertIntoWavFile()), summarising what it writes, then loads it and records label.
     // False, with the message shown and nothing recorded, when it fails.

@@ -10,6 +10,7 @@
 
 #include "core/audio/clipboardformat.h"
 #include "core/audio/edithistory.h"
+#include "core/audio/sharedaudio.h"
 #include "core/audio/wavedit.h"
 #include "core/audio/wavfile.h"
 
@@ -17,12 +18,6 @@ namespace {
 
 // The most a selection can hold for the clipboard, with room for the format's bytes.
 constexpr qint64 maxClipboardBytes = std::numeric_limits<int>::max() - 1024;
-
-QByteArray clipboardPayloadData()
-{
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    return mime ? mime->data(clipboardMimeType()) : QByteArray();
-}
 
 } // namespace
 
@@ -52,20 +47,39 @@ void MainWindow::copySelection()
     }
     auto *mime = new QMimeData;
     mime->setData(clipboardMimeType(), headers.format().toBytes() + samples);
+    // Other programs take a WAV file; a large one is left out, as every program that looks
+    // at the clipboard might take it in whole.
+    if (qint64(samples.size()) + 1024 <= maxSharedWavBytes) {
+        const QByteArray wav = sharedWavImage(headers, samples);
+        for (const QString &type : sharedWavMimeTypes())
+            mime->setData(type, wav);
+    }
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
 }
 
 void MainWindow::pasteAtCursor()
 {
-    const double cursorFraction = recordingFraction(recordingSession->cursorMs(), durationMs);
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!mime)
+        return;
+    // Another instance's audio comes with its format, which must match; other programs'
+    // comes as a file, converted when it must be.
+    if (mime->hasFormat(clipboardMimeType())) {
+        pastePrivateAudio(mime->data(clipboardMimeType()));
+        return;
+    }
+    QByteArray audio;
+    if (sharedClipboardAudio(*mime, &audio) && !audio.isEmpty())
+        insertClipboardAudio(audio);
+}
 
-    const QByteArray payload = clipboardPayloadData();
+void MainWindow::pastePrivateAudio(const QByteArray &payload)
+{
     if (payload.isEmpty())
         return;
     // Any program can put data under this format: it is checked before anything changes.
     const ClipboardAudio clip = parseClipboardPayload(payload);
 
-    // Edits leave the current state file as it is, so its format is read once, before them.
     WavFile file;
     QVector<WavDataSpan> spans;
     const bool readable = readWavHeaders(currentWavPath, &file, &spans);
@@ -73,22 +87,25 @@ void MainWindow::pasteAtCursor()
     // Audio of the right format but not one whole frame of it: nothing to paste.
     if (fits && clip.audio.isEmpty())
         return;
+    if (!readable || !fits) {
+        prepareForEdit();
+        showMessage(QStringLiteral("Error"), !readable
+                                                 ? QStringLiteral("Error reading temp (wav) file.")
+                                                 : QStringLiteral("Source and destination audio formats do not match."));
+        return;
+    }
+    insertClipboardAudio(clip.audio);
+}
 
+void MainWindow::insertClipboardAudio(const QByteArray &audio)
+{
+    const double cursorFraction = recordingFraction(recordingSession->cursorMs(), durationMs);
     const int oldDurationMs = durationMs;
     const double cursorMs = prepareForEdit();
 
-    if (!readable) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
-        return;
-    }
-    if (!fits) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("Source and destination audio formats do not match."));
-        return;
-    }
-
     // The samples go from the state file to the next one a block at a time, as for Delete.
     const auto edit = [&](const QString &path, const EditSink &sink, WavFile *headers) {
-        return insertIntoWavFile(currentWavPath, path, cursorFraction, clip.audio, sink, headers);
+        return insertIntoWavFile(currentWavPath, path, cursorFraction, audio, sink, headers);
     };
     if (!commitStreamedEdit(edit, pasteLabel()))
         return;
@@ -103,6 +120,9 @@ void MainWindow::clipboardChanged()
     // The list of formats is enough: the audio may be large, and another program serves
     // it only when it is asked for, which is when the user pastes.
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    actionState.clipboardHasAudio = mime && mime->hasFormat(clipboardMimeType());
+    bool offered = mime && (mime->hasFormat(clipboardMimeType()) || mime->hasFormat(sharedUriListMimeType()));
+    for (const QString &type : sharedWavMimeTypes())
+        offered = offered || (mime && mime->hasFormat(type));
+    actionState.clipboardHasAudio = offered;
     updateActions();
 }
