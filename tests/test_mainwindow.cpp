@@ -20,6 +20,7 @@
 #include "gui/dialogs/aboutform.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
+#include "gui/palettestyles.h"
 #include "windowaccess.h"
 #include "windowfixtures.h"
 
@@ -372,7 +373,9 @@ void TestMainWindow::constructorSettings()
 
     QVERIFY(ui->lblPleaseWait->isHidden());
     QVERIFY(ui->lblBGThreadWorking->isHidden());
-    QCOMPARE(ui->lblPleaseWait->styleSheet(), QString("font-weight: bold; color: red"));
+    // Bold red, a red that reads on the palette's window colour.
+    QCOMPARE(ui->lblPleaseWait->styleSheet(),
+             QString("font-weight: bold; color: %1").arg(warningColor(QApplication::palette()).name()));
     QCOMPARE(ui->lblFilename->styleSheet(), QString("font: 12pt"));
     QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
     QCOMPARE(MainWindowTestAccess::processId(window), QCoreApplication::applicationPid());
