@@ -383,8 +383,8 @@ void TestMainWindow::constructorSettings()
     QCOMPARE(MainWindowTestAccess::selectionStartMs(window), -1.0);
     QCOMPARE(MainWindowTestAccess::selectionEndMs(window), -1.0);
     QCOMPARE(MainWindowTestAccess::timeScale(window), 1.0);
-    QVERIFY(ui->btnProcessorPV->styleSheet().contains("color:white"));
-    QVERIFY(ui->btnProcessorSOLA->styleSheet().contains("color:Gray"));
+    QCOMPARE(ui->btnProcessorPV->styleSheet(), modeButtonStyle(true, QApplication::palette()));
+    QCOMPARE(ui->btnProcessorSOLA->styleSheet(), modeButtonStyle(false, QApplication::palette()));
 
     auto *volume = qobject_cast<const QIntValidator *>(ui->txtVolume->validator());
     QVERIFY(volume);
