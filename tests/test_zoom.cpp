@@ -23,6 +23,8 @@ private slots:
     void longRecordingCapped();
     void zoomKeepsTimes();
     void zoomOutStopsAtView();
+    void zoomKeepsTheViewsStart_data();
+    void zoomKeepsTheViewsStart();
     void ctrlWheelZooms();
     void ctrlWheelKeepsTimeUnderPointer_data();
     void ctrlWheelKeepsTimeUnderPointer();
@@ -186,6 +188,32 @@ void TestZoom::zoomOutStopsAtView()
     QTest::mouseClick(ui->btnZoomOut, Qt::LeftButton);
     QCOMPARE(zoom(), viewWidth());
     QVERIFY(!ui->btnZoomOut->isEnabled());
+}
+
+// With the cursor at the start and the view scrolled away from it, a step keeps the time at
+// the view's left edge there.
+void TestZoom::zoomKeepsTheViewsStart_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::newRow("a step in") << 1;
+    QTest::newRow("two steps in") << 2;
+    QTest::newRow("a step out") << -1;
+}
+
+void TestZoom::zoomKeepsTheViewsStart()
+{
+    QFETCH(int, steps);
+    open(sixtyMinutes);
+    const int m = left->axisRect()->left();
+    scrollBar(*w)->setValue(10000);
+    const double start = Access::timeAxis(*w).msForX(m);
+    for (int i = 0; i < qAbs(steps); ++i)
+        QTest::mouseClick(steps > 0 ? ui->btnZoomIn : ui->btnZoomOut, Qt::LeftButton);
+    left->repaint();
+    const TimeAxis axis = Access::timeAxis(*w);
+    QVERIFY2(qAbs(axis.msForX(m) - start) <= axis.msPerPixel(),
+             qPrintable(QString("%1 ms at the left edge, %2 before").arg(axis.msForX(m)).arg(start)));
+    QCOMPARE(Access::cursorMs(*w), 0.0);
 }
 
 void TestZoom::ctrlWheelZooms()

@@ -394,7 +394,7 @@ private:
     // The zoom's limits for the recording shown and the view's present width.
     ZoomLimits zoomLimits() const;
     // The zoom, kept within its limits; the view brings the cursor to its middle once it lies
-    // beyond the first half, else keeps its left edge.
+    // beyond the first half, else keeps the time at its left edge.
     void setPlotWidth(int width);
     // The zoom alone: the plots' widths and the zoom actions' states.
     void applyPlotWidth(int width);

@@ -57,10 +57,13 @@ ZoomLimits MainWindow::zoomLimits() const
 
 void MainWindow::setPlotWidth(int width)
 {
+    const PlotView before = plotView();
+    const int offset = ui->plotScrollBar->value();
     applyPlotWidth(width);
     const int half = ui->plotArea->width() / 2;
     const double cursorX = recordingAxis().xForMs(recordingSession->cursorMs());
-    showPlotsFrom(cursorX > half ? int(cursorX - half) : ui->plotScrollBar->value());
+    // Else the time at the view's left edge stays there.
+    showPlotsFrom(cursorX > half ? int(cursorX - half) : before.offsetKeeping(0.0, offset, plotView()));
 }
 
 void MainWindow::applyPlotWidth(int width)
