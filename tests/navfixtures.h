@@ -71,13 +71,18 @@ inline void drag(QWidget *plot, int from, int to, Qt::KeyboardModifiers modifier
     release(plot, to, modifiers);
 }
 
-// One wheel turn; QTest has no helper for it.
-inline void wheel(QWidget *plot, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// One wheel turn with the pointer at x; QTest has no helper for it.
+inline void wheelAt(QWidget *plot, double x, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    const QPointF pos(100, plot->height() / 2);
+    const QPointF pos(x, plot->height() / 2);
     QWheelEvent event(pos, plot->mapToGlobal(pos.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(plot, &event);
+}
+
+inline void wheel(QWidget *plot, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    wheelAt(plot, 100, delta, modifiers);
 }
 
 inline QScrollBar *scrollBar(MainWindow &w)

@@ -180,11 +180,15 @@ void TestActionStates::enabledStates()
             return;
     }
     QStringList expected = enabled.split(' ', Qt::SkipEmptyParts);
-    // The zoom's actions follow its buttons.
+    // The zoom's actions follow its buttons; Fit follows Zoom Out, Zoom to Selection Copy.
     for (const char *zoom : {"ZoomIn", "ZoomOut"}) {
         if (expected.contains(QString("btn") + zoom))
             expected << QString("action") + zoom;
     }
+    if (expected.contains("btnZoomOut"))
+        expected << "actionZoomFit";
+    if (expected.contains("action_Copy"))
+        expected << "actionZoomToSelection";
     // Choices that hold in every state: without a recording or a selection, the marks'
     // actions do nothing but say so.
     expected << "actionLivePlayback" << "actionAddMarker" << "actionPreviousMarker" << "actionNextMarker"

@@ -304,7 +304,7 @@ void TestControls::resetControls()
     QVERIFY(openShown(w, longRecording));
     MainWindowForm *ui = Access::ui(w);
     ui->btnZoomIn->click();
-    QCOMPARE(Access::plotWidth(w), 1820 + 1200);
+    QCOMPARE(Access::plotWidth(w), 2574); // 1820 times the square root of 2
     type(ui->txtPlaybackPct, "200");
     type(ui->txtPitchPct, "-3");
     QVERIFY(ui->action_Reset_Current->isEnabled());

@@ -299,6 +299,8 @@ void TestMainWindow::windowMenus()
         {"=", "View"},
         {"actionZoomIn", "Zoom &In"},
         {"actionZoomOut", "Zoom &Out"},
+        {"actionZoomFit", "&Fit"},
+        {"actionZoomToSelection", "Zoom to &Selection"},
     };
     // The Playback menu's entries, then after "=" the View menu's.
     const QList<QAction *> actions = playback->actions() + QList<QAction *>{nullptr} + viewMenu->actions();

@@ -526,13 +526,13 @@ void TestOpening::keepZoom()
     Access::openFile(*w, path);
     QCOMPARE(Access::plotWidth(*w), 2400);
     QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
-    QCOMPARE(Access::plotWidth(*w), 3600);
+    QCOMPARE(Access::plotWidth(*w), 3394); // 2400 times the square root of 2
 
     // An edit's reload keeps the pixels per second; tags are not collected again.
     QVERIFY(ui->action_View_File_Info->isEnabled() == false);
     const QString state0 = Access::editStateFileName(*w, 0);
     QVERIFY(Access::load(*w, state0, false, false, true));
-    QCOMPARE(Access::plotWidth(*w), 3600);
+    QCOMPARE(Access::plotWidth(*w), 3394);
     QCOMPARE(Access::currentWavPath(*w), state0);
     QCOMPARE(ui->lblFilename->text(), QString("two-minutes.wav"));
 

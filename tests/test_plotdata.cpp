@@ -207,13 +207,18 @@ void TestPlotData::plotWidth_data()
     QTest::addColumn<bool>("keepZoom");
     QTest::addColumn<int>("oldWidth");
     QTest::addColumn<int>("oldDurationMs");
+    QTest::addColumn<int>("widestOpen");
     QTest::addColumn<int>("width");
-    QTest::newRow("new file") << 30000 << false << 5000 << 60000 << 600;
-    QTest::newRow("60 minutes") << 3600000 << false << 0 << 0 << 72000;
-    QTest::newRow("half deleted, zoomed in") << 30000 << true << 4000 << 60000 << 2000;
-    QTest::newRow("edit, not zoomed in") << 30000 << true << 960 << 60000 << 600;
-    QTest::newRow("edit after an empty recording") << 2000 << true << 4000 << 0 << 40;
-    QTest::newRow("truncated") << 999 << true << 2001 << 1000 << 1998;
+    QTest::newRow("new file") << 30000 << false << 5000 << 60000 << 32767 << 600;
+    QTest::newRow("60 minutes") << 3600000 << false << 0 << 0 << 100000 << 72000;
+    QTest::newRow("60 minutes open at the widest") << 3600000 << false << 0 << 0 << 32767 << 32767;
+    QTest::newRow("half deleted, zoomed in") << 30000 << true << 4000 << 60000 << 32767 << 2000;
+    QTest::newRow("edit, not zoomed in") << 30000 << true << 960 << 60000 << 32767 << 600;
+    QTest::newRow("edit of 60 minutes, not zoomed in") << 3600000 << true << 960 << 60000 << 32767 << 32767;
+    // A zoom the user chose is kept past the widest a file opens at.
+    QTest::newRow("edit zoomed in past the widest") << 1800000 << true << 80000 << 3600000 << 32767 << 40000;
+    QTest::newRow("edit after an empty recording") << 2000 << true << 4000 << 0 << 32767 << 40;
+    QTest::newRow("truncated") << 999 << true << 2001 << 1000 << 32767 << 1998;
 }
 
 void TestPlotData::plotWidth()
@@ -222,8 +227,9 @@ void TestPlotData::plotWidth()
     QFETCH(bool, keepZoom);
     QFETCH(int, oldWidth);
     QFETCH(int, oldDurationMs);
+    QFETCH(int, widestOpen);
     QFETCH(int, width);
-    QCOMPARE(plotWidthFor(durationMs, keepZoom, oldWidth, oldDurationMs, 966), width);
+    QCOMPARE(plotWidthFor(durationMs, keepZoom, oldWidth, oldDurationMs, 966, widestOpen), width);
 }
 
 // Files as sox and ffmpeg write them: left at +0.5 peak, right at -0.25 in

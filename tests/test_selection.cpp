@@ -185,7 +185,8 @@ void TestSelection::dragPastViewScrolls()
     const int before = Access::plotWidth(*w);
     QTest::mouseClick(Access::ui(*w)->btnZoomIn, Qt::LeftButton);
     QTest::mouseClick(Access::ui(*w)->btnZoomIn, Qt::LeftButton);
-    QCOMPARE(Access::plotWidth(*w), before + 2400);
+    // Two steps double the width.
+    QVERIFY(qAbs(Access::plotWidth(*w) - 2 * before) <= 1);
     QScrollBar *bar = scrollBar(*w);
     const int view = left->width();
     QCOMPARE(bar->value(), 0);

@@ -204,9 +204,12 @@ void TestShortcuts::keysForEveryControl_data()
     QTest::newRow("volume up to the top") << "Ctrl+Up" << "volume" << 98 << 100;
     QTest::newRow("volume down to the bottom") << "Ctrl+Down" << "volume" << 3 << 0;
     QTest::newRow("volume up at the top") << "Ctrl+Up" << "volume" << 100 << 100;
-    QTest::newRow("zoom in") << "Ctrl+=" << "zoom" << 5000 << 6200;
-    QTest::newRow("zoom in with plus") << "Ctrl++" << "zoom" << 5000 << 6200;
-    QTest::newRow("zoom out") << "Ctrl+-" << "zoom" << 5000 << 3800;
+    // A step is a factor of the square root of 2.
+    QTest::newRow("zoom in") << "Ctrl+=" << "zoom" << 5000 << 7071;
+    QTest::newRow("zoom in with plus") << "Ctrl++" << "zoom" << 5000 << 7071;
+    QTest::newRow("zoom out") << "Ctrl+-" << "zoom" << 5000 << 3536;
+    // -1: the view's width, where the six seconds fit.
+    QTest::newRow("fit") << "Ctrl+0" << "zoom" << 5000 << -1;
     QTest::newRow("live playback on") << "Ctrl+Shift+L" << "live" << 0 << 1;
     QTest::newRow("live playback off") << "Ctrl+Shift+L" << "live" << 1 << 0;
     QTest::newRow("file info") << "Ctrl+I" << "file info" << 0 << 1;
@@ -259,6 +262,8 @@ void TestShortcuts::keysForEveryControl()
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
     QTest::keySequence(&w, key(qPrintable(keyText)));
+    if (after < 0)
+        after = ui->plotArea->width();
     QCOMPARE(read(), after);
     if (control == "volume") {
         QCOMPARE(ui->txtVolume->text(), QString::number(after));

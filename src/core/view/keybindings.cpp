@@ -50,6 +50,8 @@ const QVector<KeyAction> &KeyBindings::table()
         // without Shift. Written out: the standard keys need a running QGuiApplication.
         entry("actionZoomIn", {"Ctrl++", "Ctrl+="}),
         entry("actionZoomOut", {"Ctrl+-"}),
+        entry("actionZoomFit", {"Ctrl+0"}),
+        entry("actionZoomToSelection", {"Ctrl+9"}),
         entry("actionPlayPause", {"Space"}),
         entry("actionSkipToStart", {"Home"}),
         entry("actionSkipToEnd", {"End"}),

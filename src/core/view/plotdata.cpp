@@ -92,12 +92,13 @@ AxisRange valueRange(double valueMin, double valueMax)
     return {valueMin, valueMax};
 }
 
-int plotWidthFor(int durationMs, bool keepZoom, int oldPlotWidth, int oldDurationMs, int viewWidth)
+int plotWidthFor(int durationMs, bool keepZoom, int oldPlotWidth, int oldDurationMs, int viewWidth,
+                 int widestOpen)
 {
     // Without a previous duration there are no pixels per second to keep.
     if (keepZoom && oldPlotWidth > viewWidth && oldDurationMs > 0) {
         const double width = oldPlotWidth * (double(durationMs) / oldDurationMs);
         return width >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(width);
     }
-    return int(durationMs / 50.0);
+    return qMin(int(durationMs / 50.0), widestOpen);
 }

@@ -66,8 +66,9 @@ AxisRange keyRange(const PlotPoints &points, int sampleRate);
 AxisRange valueRange(double valueMin, double valueMax);
 
 // Plot width for a recording: the old pixels per second after an edit of a
-// zoomed-in recording, else 20 pixels per second.
-int plotWidthFor(int durationMs, bool keepZoom, int oldPlotWidth, int oldDurationMs, int viewWidth);
+// zoomed-in recording, else 20 pixels per second, no wider than widestOpen.
+int plotWidthFor(int durationMs, bool keepZoom, int oldPlotWidth, int oldDurationMs, int viewWidth,
+                 int widestOpen);
 
 namespace plotdetail {
 

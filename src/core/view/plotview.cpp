@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <cmath>
+
 int PlotView::scrollMaximum() const
 {
     return qMax(0, virtualWidth - viewWidth);
@@ -19,4 +21,15 @@ AxisRange PlotView::shownKeys(const AxisRange &all, int offset) const
     shown.lower = all.lower + offset * secondsPerPixel;
     shown.upper = all.lower + (offset + viewRect) * secondsPerPixel;
     return shown;
+}
+
+int PlotView::offsetKeeping(double x, int offset, const PlotView &after) const
+{
+    const int rect = virtualWidth - marginLeft - marginRight;
+    const int afterRect = after.virtualWidth - after.marginLeft - after.marginRight;
+    if (rect <= 0 || afterRect <= 0)
+        return 0;
+    // The pixel of the virtual axis rect under x, on the new scale, less x.
+    const double kept = (offset + x) * (double(afterRect) / rect) - x;
+    return int(qBound(0.0, std::round(kept), double(after.scrollMaximum())));
 }

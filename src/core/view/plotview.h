@@ -16,6 +16,9 @@ struct PlotView {
     int scrollMaximum() const;
     // The keys the view shows from left edge offset, where all spans the virtual axis rect.
     AxisRange shownKeys(const AxisRange &all, int offset) const;
+    // The left edge at the zoom of after that keeps the time shown x pixels right of the
+    // view's axis rect where it is, seen from left edge offset here; within after's scroll.
+    int offsetKeeping(double x, int offset, const PlotView &after) const;
 };
 
 #endif // TARDIVOX_PLOTVIEW_H

@@ -33,7 +33,8 @@ struct TimeAxis {
 // "mm:ss" below an hour, else "hh:mm:ss", each field at least two digits.
 QString timeLabelText(int seconds);
 
-// Widest plot in logical pixels: 32767 device pixels at the given device pixel ratio.
+// Widest plot a recording opens at, in logical pixels: 32767 device pixels at the given
+// device pixel ratio (Zoom In goes on past it).
 int maxPlotWidth(int devicePixelRatio);
 
 // Narrowest plot: as wide as the view that shows it, so that zoomed out it fills the view;

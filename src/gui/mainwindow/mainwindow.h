@@ -29,6 +29,7 @@
 #include "core/session/recordingsession.h"
 #include "core/view/controlstate.h"
 #include "core/view/plotview.h"
+#include "core/view/plotzoom.h"
 #include "core/view/waveformcolumns.h"
 #include "core/view/plottracking.h"
 #include "gui/plots/plotpalette.h"
@@ -231,7 +232,7 @@ private:
     void addPlaybackActions(QMenu *menu);
     // The processor buttons and the volume, in the Playback menu.
     void addSoundActions(QMenu *menu);
-    // Zoom In and Zoom Out, in the View menu.
+    // Zoom In, Zoom Out, Fit and Zoom to Selection, in the View menu.
     void addViewActions(QMenu *menu);
     void applyKeyBindings();
     void editKeyBindings();
@@ -399,9 +400,22 @@ private:
     void repaintPlots();
     // The plots repainted where a cursor line moves from fromMs to toMs.
     void updateCursorColumns(double fromMs, double toMs);
-    void zoomBy(int delta);
+    // Zoom In and Out by steps of plotzoom.h's factor, a fraction of one for a fine wheel.
+    void zoomBy(double steps);
+    void zoomToFit();
+    void zoomToSelection();
+    // The zoom's limits for the recording shown and the view's present width.
+    ZoomLimits zoomLimits() const;
+    // The zoom, kept within its limits; the view brings the cursor to its middle once it lies
+    // beyond the first half, else keeps the time at its left edge.
     void setPlotWidth(int width);
+    // The zoom alone: the plots' widths and the zoom actions' states.
+    void applyPlotWidth(int width);
+    // The plots from left edge offset, as the scroll bar counts it.
+    void showPlotsFrom(int offset);
     void scrollPlotsByWheel(QWheelEvent *event);
+    // Ctrl+wheel: the time x pixels right of the axis rect's left stays under the pointer.
+    void zoomAtPointer(double x, double steps);
     void setUpPlotScrolling();
     // The processor buttons of the form (processors.h) choose their processor.
     void connectProcessorButtons();
@@ -544,6 +558,8 @@ private:
     QString titleFileName;
     QAction *zoomInAction = nullptr;
     QAction *zoomOutAction = nullptr;
+    QAction *zoomFitAction = nullptr;
+    QAction *zoomSelectionAction = nullptr;
 
     PracticeRun *practice = nullptr;
     QAction *practiceAction = nullptr;

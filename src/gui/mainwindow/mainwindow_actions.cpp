@@ -66,6 +66,8 @@ void MainWindow::updateActions()
     if (zoomInAction) {
         zoomInAction->setEnabled(actionState.canZoomIn);
         zoomOutAction->setEnabled(actionState.canZoomOut);
+        zoomFitAction->setEnabled(actionState.canZoomOut);
+        zoomSelectionAction->setEnabled(selected);
     }
     // The history changes with the actions it enables.
     updateWindowTitle();

@@ -117,6 +117,9 @@ void MainWindow::addViewActions(QMenu *menu)
     // Through the buttons, which are disabled at the zoom's limits.
     zoomInAction = addWindowAction(menu, "actionZoomIn", tr("Zoom &In"), [this] { ui->btnZoomIn->click(); });
     zoomOutAction = addWindowAction(menu, "actionZoomOut", tr("Zoom &Out"), [this] { ui->btnZoomOut->click(); });
+    zoomFitAction = addWindowAction(menu, "actionZoomFit", tr("&Fit"), [this] { zoomToFit(); });
+    zoomSelectionAction =
+        addWindowAction(menu, "actionZoomToSelection", tr("Zoom to &Selection"), [this] { zoomToSelection(); });
     updateActions();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/files/localfilename.h"
 #include "core/view/plotdata.h"
+#include "core/view/timeaxis.h"
 #include "gui/plots/waveformplottable.h"
 
 namespace {
@@ -59,7 +60,9 @@ void MainWindow::finishPlots(bool newSource, bool keepZoom, const QString &opene
                              int oldDurationMs)
 {
     // The plots are drawn there, once.
-    setPlotWidth(plotWidthFor(durationMs, keepZoom, oldPlotWidth, oldDurationMs, ui->plotArea->width()));
+    // A recording opens at no more than 32767 device pixels; zooming in goes on from there.
+    setPlotWidth(plotWidthFor(durationMs, keepZoom, oldPlotWidth, oldDurationMs, ui->plotArea->width(),
+                              maxPlotWidth(ui->customPlotLeft->devicePixelRatio())));
 
     if (newSource) {
         titleFileName = fileNameOf(displayedFileName(openedPath));

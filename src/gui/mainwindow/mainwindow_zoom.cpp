@@ -11,59 +11,84 @@
 
 void MainWindow::on_btnZoomIn_clicked()
 {
-    zoomBy(1200);
+    zoomBy(1.0);
 }
 
 void MainWindow::on_btnZoomOut_clicked()
 {
-    zoomBy(-1200);
+    zoomBy(-1.0);
 }
 
-void MainWindow::zoomBy(int delta)
+void MainWindow::zoomBy(double steps)
 {
-    const int viewWidth = ui->plotArea->width();
-    const int target = qMax(plotWidth + delta, viewWidth - 20);
-    if (target != plotWidth)
-        setPlotWidth(target);
+    setPlotWidth(zoomedWidth(plotWidth, steps, zoomLimits()));
     // Even where the width stays, the zoom counts as a change of the controls.
     actionState.zoomedSinceReset = true;
     updateActions();
 }
 
+void MainWindow::zoomToFit()
+{
+    setPlotWidth(zoomLimits().fitWidth);
+    actionState.zoomedSinceReset = true;
+    updateActions();
+}
+
+void MainWindow::zoomToSelection()
+{
+    if (!selectionExists())
+        return;
+    const double keysMs = (recordingKeys.upper - recordingKeys.lower) * 1000.0;
+    const ZoomedView shown = zoomToRange(plotView(), keysMs, recordingSession->selectionStartMs(),
+                                         recordingSession->selectionEndMs(), zoomLimits());
+    applyPlotWidth(shown.width);
+    showPlotsFrom(shown.offset);
+    actionState.zoomedSinceReset = true;
+    updateActions();
+}
+
+ZoomLimits MainWindow::zoomLimits() const
+{
+    const WaveformSummary *summary = waveform.summary();
+    const QMargins margins = ui->customPlotLeft->axisRect()->margins();
+    return ZoomLimits::of(ui->plotArea->width(), summary ? summary->frameCount() : 0,
+                          margins.left() + margins.right());
+}
+
 void MainWindow::setPlotWidth(int width)
 {
-    const int maxWidth = maxPlotWidth(ui->customPlotLeft->devicePixelRatio());
-    width = qMin(width, maxWidth);
-    actionState.canZoomIn = width < maxWidth;
+    const PlotView before = plotView();
+    const int offset = ui->plotScrollBar->value();
+    applyPlotWidth(width);
+    const int half = ui->plotArea->width() / 2;
+    const double cursorX = recordingAxis().xForMs(recordingSession->cursorMs());
+    // Else the time at the view's left edge stays there.
+    showPlotsFrom(cursorX > half ? int(cursorX - half) : before.offsetKeeping(0.0, offset, plotView()));
+}
 
-    const int minWidth = minPlotWidth(ui->plotArea->width());
-    const bool raised = width < minWidth;
-    if (raised) {
-        width = minWidth;
-        actionState.canZoomOut = false;
-    }
-    plotWidth = width;
+void MainWindow::applyPlotWidth(int width)
+{
+    const ZoomLimits limits = zoomLimits();
+    plotWidth = limits.bounded(width);
+    actionState.canZoomIn = plotWidth < limits.deepestWidth;
+    actionState.canZoomOut = plotWidth > limits.fitWidth;
     // As wide as the view, or as the whole recording's plot where that is narrower. The
     // layout would apply the limit only at its next pass.
     for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
-        plot->setMaximumWidth(width);
-        plot->resize(qMin(width, ui->plotArea->width()), plot->height());
+        plot->setMaximumWidth(qMin(plotWidth, QWIDGETSIZE_MAX));
+        plot->resize(qMin(plotWidth, ui->plotArea->width()), plot->height());
     }
-
-    if (!raised)
-        actionState.canZoomOut = width > ui->plotArea->width() - 20;
     updateActions();
+}
 
-    // Bring the cursor to the middle of the view once it lies beyond the first half; the
-    // plots are drawn once, at the end.
+void MainWindow::showPlotsFrom(int offset)
+{
+    // The plots are drawn once, at the end.
     {
         QScrollBar *bar = ui->plotScrollBar;
         const QSignalBlocker blocker(bar);
         bar->setRange(0, plotView().scrollMaximum());
-        const int half = ui->plotArea->width() / 2;
-        const double cursorX = recordingAxis().xForMs(recordingSession->cursorMs());
-        if (cursorX > half)
-            bar->setValue(int(cursorX - half));
+        bar->setValue(offset);
     }
     showScrolledRange();
 
@@ -168,7 +193,7 @@ void MainWindow::scrollPlotsByWheel(QWheelEvent *event)
     const int delta = qAbs(angle.x()) > qAbs(angle.y()) ? angle.x() : angle.y();
 
     if (event->modifiers() & Qt::ControlModifier) {
-        zoomBy(10 * delta);
+        zoomAtPointer(event->position().x() - ui->customPlotLeft->axisRect()->left(), double(delta) / wheelNotch);
         return;
     }
     // While playing, the view follows the playhead instead.
@@ -176,4 +201,14 @@ void MainWindow::scrollPlotsByWheel(QWheelEvent *event)
         return;
     QScrollBar *bar = ui->plotScrollBar;
     bar->setValue(qMax(0, qMin(bar->value() - delta, bar->maximum())));
+}
+
+void MainWindow::zoomAtPointer(double x, double steps)
+{
+    const PlotView before = plotView();
+    const int offset = ui->plotScrollBar->value();
+    applyPlotWidth(zoomedWidth(plotWidth, steps, zoomLimits()));
+    showPlotsFrom(before.offsetKeeping(x, offset, plotView()));
+    actionState.zoomedSinceReset = true;
+    updateActions();
 }
