@@ -11,6 +11,8 @@ TARDIVOX_PACKAGES=(
     ffmpeg rubberband-cli soundstretch
     # Live playback stretches in the program itself.
     librubberband-dev libsoundtouch-dev
+    # The note, the tuning and the beats are found by these.
+    libaubio-dev libqm-dsp-dev
     sox espeak-ng
     # The sound tests play into a PulseAudio daemon of their own.
     pulseaudio pulseaudio-utils

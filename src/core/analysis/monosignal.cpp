@@ -1,0 +1,75 @@
+#include "core/analysis/monosignal.h"
+
+#include <QFile>
+
+#include "core/audio/wavfile.h"
+#include "core/view/plotdata.h"
+
+namespace {
+
+template <SampleKind Kind>
+void mixFrames(const QByteArray &bytes, int frameBytes, int channels, int sampleBytes, std::vector<float> *out)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qint64 frames = bytes.size() / frameBytes;
+    const double scale = 1.0 / channels;
+    for (qint64 i = 0; i < frames; ++i) {
+        const uchar *frame = p + i * frameBytes;
+        double sum = 0.0;
+        for (int c = 0; c < channels; ++c)
+            sum += plotdetail::sampleAt<Kind>(frame + c * sampleBytes);
+        out->push_back(float(sum * scale));
+    }
+}
+
+void mix(SampleKind kind, const QByteArray &bytes, int frameBytes, int channels, int sampleBytes,
+         std::vector<float> *out)
+{
+    switch (kind) {
+    case SampleKind::UInt8: return mixFrames<SampleKind::UInt8>(bytes, frameBytes, channels, sampleBytes, out);
+    case SampleKind::Int16: return mixFrames<SampleKind::Int16>(bytes, frameBytes, channels, sampleBytes, out);
+    case SampleKind::Int24: return mixFrames<SampleKind::Int24>(bytes, frameBytes, channels, sampleBytes, out);
+    case SampleKind::Int32: return mixFrames<SampleKind::Int32>(bytes, frameBytes, channels, sampleBytes, out);
+    case SampleKind::Float32: return mixFrames<SampleKind::Float32>(bytes, frameBytes, channels, sampleBytes, out);
+    case SampleKind::Float64: return mixFrames<SampleKind::Float64>(bytes, frameBytes, channels, sampleBytes, out);
+    case SampleKind::Unsupported: return;
+    }
+}
+
+} // namespace
+
+bool readMonoSignal(const QString &path, MonoSignal *signal, QString *reason, const std::atomic_bool *cancelled)
+{
+    QFile in(path);
+    WavFile headers;
+    QVector<WavDataSpan> spans;
+    if (!in.open(QIODevice::ReadOnly) || !readWavHeaders(in, &headers, &spans)) {
+        *reason = QStringLiteral("%1 could not be read as a WAV file.").arg(path);
+        return false;
+    }
+    const SampleKind kind = sampleKind(headers);
+    const int frameBytes = headers.frameBytes();
+    const int channels = headers.numChannels();
+    if (kind == SampleKind::Unsupported || frameBytes <= 0 || channels <= 0 || headers.sampleRate() <= 0) {
+        *reason = QStringLiteral("%1 holds samples that cannot be analysed.").arg(path);
+        return false;
+    }
+    const qint64 total = wavDataBytes(spans) / frameBytes;
+    signal->sampleRate = headers.sampleRate();
+    signal->samples.clear();
+    signal->samples.reserve(size_t(total));
+    constexpr qint64 block = 1 << 16;
+    QByteArray bytes;
+    for (qint64 first = 0; first < total; first += block) {
+        if (cancelled && cancelled->load()) {
+            *reason = QStringLiteral("cancelled");
+            return false;
+        }
+        if (!readWavFrames(in, spans, frameBytes, first, qMin(block, total - first), &bytes)) {
+            *reason = QStringLiteral("%1 ended before its samples did.").arg(path);
+            return false;
+        }
+        mix(kind, bytes, frameBytes, channels, headers.bitsPerSample() / 8, &signal->samples);
+    }
+    return true;
+}
