@@ -1,0 +1,166 @@
+// The transcriber's views in the window: the note under the cursor, the tuning and the tempo
+// in the status bar, and Tune to A440.
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+#include "wavbytes.h"
+#include "windowaccess.h"
+#include "windowfixtures.h"
+
+using Access = MainWindowTestAccess;
+
+namespace {
+
+constexpr int rate = 22050;
+
+// Stereo 16-bit: toneSeconds of hz, then a second of silence.
+QByteArray toneThenSilence(double hz, double toneSeconds)
+{
+    QByteArray data;
+    const int toneFrames = int(toneSeconds * rate);
+    for (int i = 0; i < toneFrames + rate; ++i) {
+        const double t = double(i) / rate;
+        const double v = i < toneFrames ? 0.3 * std::sin(2 * M_PI * hz * t) + 0.1 * std::sin(4 * M_PI * hz * t) : 0.0;
+        const quint16 sample = quint16(qint16(std::lround(v * 32767)));
+        data += wavbytes::le16(sample);
+        data += wavbytes::le16(sample);
+    }
+    return wavbytes::simpleWav(2, rate, 16, data);
+}
+
+QLabel *label(MainWindow &w, const char *name)
+{
+    return w.findChild<QLabel *>(QLatin1String(name));
+}
+
+// "Tuning: A = 442.0 Hz (+8 ¢)": the Hz, and the cents as written; 0 when it says no tuning.
+double tuningHz(const QString &text, QString *cents = nullptr)
+{
+    static const QRegularExpression format(QStringLiteral("^Tuning: A = (\\d+\\.\\d) Hz \\((.+)\\)$"));
+    const QRegularExpressionMatch match = format.match(text);
+    if (cents)
+        *cents = match.captured(2);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+}
+
+} // namespace
+
+class TestTranscriber : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void noteTuningAndTuneToA440_data();
+    void noteTuningAndTuneToA440();
+    void tuneAskedBeforeTheTuningIsKnown();
+    void editAnalysesAnew();
+
+private:
+    QTemporaryDir dir;
+};
+
+void TestTranscriber::initTestCase()
+{
+    QVERIFY(fixtures::forgetPracticeRecords());
+    QVERIFY(fixtures::setLivePlayback(false));
+}
+
+void TestTranscriber::noteTuningAndTuneToA440_data()
+{
+    QTest::addColumn<double>("hz");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<double>("referenceHz");
+    QTest::addColumn<QString>("cents");
+    QTest::addColumn<QString>("pitchText");
+    QTest::newRow("440 Hz") << 440.0 << "Note: A4 +0 \u00a2" << 440.0 << "+0 \u00a2" << "0";
+    QTest::newRow("30 cents sharp") << 440.0 * std::pow(2.0, 30.0 / 1200.0) << "Note: A4 +0 \u00a2" << 447.69
+                                    << "+30 \u00a2" << "-0.3";
+    QTest::newRow("E4 20 cents flat") << 329.63 * std::pow(2.0, -20.0 / 1200.0) << "Note: E4 +0 \u00a2" << 434.95
+                                      << "\u221220 \u00a2" << "0.2";
+}
+
+void TestTranscriber::noteTuningAndTuneToA440()
+{
+    QFETCH(double, hz);
+    QFETCH(QString, note);
+    QFETCH(double, referenceHz);
+    QFETCH(QString, cents);
+    QFETCH(QString, pitchText);
+    const QString path = dir.filePath(QStringLiteral("tone%1.wav").arg(QTest::currentDataTag()));
+    QVERIFY(wavbytes::writeBytes(path, toneThenSilence(hz, 2.0)));
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, path));
+    QLabel *noteLabel = label(w, "lblNote");
+    QLabel *tuningLabel = label(w, "lblTuning");
+    QVERIFY(noteLabel && tuningLabel && label(w, "lblTempo"));
+    // Beside the time label, in the same row.
+    QCOMPARE(noteLabel->parentWidget(), Access::ui(w)->lblTime->parentWidget()->parentWidget());
+
+    Access::setCursorMs(w, 700.0);
+    QTRY_COMPARE_WITH_TIMEOUT(noteLabel->text(), note, 30000);
+    QString centsShown;
+    const double shownHz = tuningHz(tuningLabel->text(), &centsShown);
+    QVERIFY2(std::abs(shownHz / referenceHz - 1.0) < 0.003, qPrintable(tuningLabel->text()));
+    QCOMPARE(centsShown, cents);
+    // Its text is what a screen reader reads.
+    QVERIFY(noteLabel->accessibleName().isEmpty());
+    // In the silence after the tone.
+    Access::setCursorMs(w, 2400.0);
+    QCOMPARE(noteLabel->text(), QStringLiteral("Note: \u2013"));
+    // Back, as the playhead moves it.
+    Access::setCursorMs(w, 1500.0);
+    QCOMPARE(noteLabel->text(), note);
+
+    QTest::keyClick(&w, Qt::Key_T);
+    QCOMPARE(Access::ui(w)->txtPitchPct->text(), pitchText);
+    QCOMPARE(Access::controlSettings(w).pitch, pitchText.toDouble());
+    // The note is that of the recording, not of the sound shifted.
+    QCOMPARE(noteLabel->text(), note);
+}
+
+void TestTranscriber::tuneAskedBeforeTheTuningIsKnown()
+{
+    const QString path = dir.filePath(QStringLiteral("sharp.wav"));
+    QVERIFY(wavbytes::writeBytes(path, toneThenSilence(440.0 * std::pow(2.0, 12.0 / 1200.0), 20.0)));
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, path));
+    // At once after the load, while the worker is most likely still at it.
+    QTest::keyClick(&w, Qt::Key_T);
+    QTRY_COMPARE_WITH_TIMEOUT(Access::ui(w)->txtPitchPct->text(), QStringLiteral("-0.12"), 30000);
+    QVERIFY(label(w, "lblTuning")->text().contains(QStringLiteral("+12 \u00a2")));
+}
+
+void TestTranscriber::editAnalysesAnew()
+{
+    // A tone of A4 then one of E5: cropped to the second, the tuning and the note are of it.
+    QByteArray data;
+    for (int i = 0; i < 4 * rate; ++i) {
+        const double hz = i < 2 * rate ? 440.0 : 659.26 * std::pow(2.0, 25.0 / 1200.0);
+        const quint16 s = quint16(qint16(std::lround(9000.0 * std::sin(2 * M_PI * hz * i / rate))));
+        data += wavbytes::le16(s);
+        data += wavbytes::le16(s);
+    }
+    const QString path = dir.filePath(QStringLiteral("two.wav"));
+    QVERIFY(wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data)));
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, path));
+    QLabel *noteLabel = label(w, "lblNote");
+    Access::setCursorMs(w, 500.0);
+    QTRY_VERIFY_WITH_TIMEOUT(noteLabel->text().startsWith(QStringLiteral("Note: A4")), 30000);
+    Access::setSelection(w, 2100.0, 4000.0);
+    Access::ui(w)->action_Crop_to_Selection->trigger();
+    QLabel *tuningLabel = label(w, "lblTuning");
+    QTRY_VERIFY2_WITH_TIMEOUT(std::abs(tuningHz(tuningLabel->text()) / 446.4 - 1.0) < 0.003, qPrintable(tuningLabel->text()), 30000);
+    Access::setCursorMs(w, 500.0);
+    QCOMPARE(noteLabel->text(), QStringLiteral("Note: E5 +0 \u00a2"));
+}
+
+QTEST_MAIN(TestTranscriber)
+#include "test_transcriber.moc"
