@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/analysis/analysisrunner.h"
 #include "core/analysis/beattrack.h"
 #include "core/analysis/monosignal.h"
 #include "core/analysis/notename.h"
@@ -96,6 +97,14 @@ private slots:
     void beatsOfClickTrack();
     void stereoWavMixedToOne();
     void cancelledAnalysisStops();
+    void runnerTakesOnlyTheLatestRecording();
+    void runnerSaysWhyItCannotRead();
+    void runnerGoesWhileItWorks();
+
+private:
+    // A stereo 16-bit WAV of a tone, in dir.
+    QString writeTone(double hz, double seconds);
+    QTemporaryDir dir;
 };
 
 void TestAnalysis::steadyTone_data()
@@ -273,6 +282,68 @@ void TestAnalysis::cancelledAnalysisStops()
     QVERIFY(!pitches.analyse(signal, cancelled));
     BeatTrack beats;
     QVERIFY(!beats.analyse(signal, cancelled));
+}
+
+QString TestAnalysis::writeTone(double hz, double seconds)
+{
+    QByteArray data;
+    for (int i = 0; i < int(seconds * rate); ++i) {
+        const quint16 v = quint16(qint16(std::lround(12000.0 * std::sin(2 * M_PI * hz * i / rate))));
+        data += wavbytes::le16(v);
+        data += wavbytes::le16(v);
+    }
+    const QString path = dir.filePath(QStringLiteral("tone%1.wav").arg(hz));
+    return wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data)) ? path : QString();
+}
+
+void TestAnalysis::runnerTakesOnlyTheLatestRecording()
+{
+    const QString first = writeTone(440.0, 30.0);
+    const QString second = writeTone(880.0, 3.0);
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    AnalysisRunner runner;
+    // Whenever a result comes, it is of the recording asked for last.
+    QList<double> heard;
+    connect(&runner, &AnalysisRunner::pitchesReady, this, [&] { heard << runner.pitches()->pitchAt(1000.0); });
+    QSignalSpy beats(&runner, &AnalysisRunner::beatsReady);
+    runner.analyse(first);
+    QVERIFY(runner.pitchesPending());
+    runner.analyse(second);
+    QVERIFY(beats.wait(30000));
+    QCOMPARE(heard.size(), 1);
+    QVERIFY2(std::abs(heard.first() / 880.0 - 1.0) < 0.003, qPrintable(QString::number(heard.first())));
+    QVERIFY(!runner.pitchesPending());
+    QVERIFY(runner.tuning().known);
+    QVERIFY(runner.beats());
+
+    runner.clear();
+    QVERIFY(!runner.pitches() && !runner.beats() && !runner.tuning().known);
+}
+
+void TestAnalysis::runnerSaysWhyItCannotRead()
+{
+    const QString notWav = dir.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(wavbytes::writeBytes(notWav, "not a recording"));
+    AnalysisRunner runner;
+    QSignalSpy failed(&runner, &AnalysisRunner::failed);
+    runner.analyse(notWav);
+    QVERIFY(failed.wait(30000));
+    QVERIFY(failed.first().first().toString().contains(notWav));
+    QVERIFY(!runner.pitchesPending());
+    QVERIFY(!runner.pitches());
+}
+
+void TestAnalysis::runnerGoesWhileItWorks()
+{
+    const QString path = writeTone(330.0, 60.0);
+    QVERIFY(!path.isEmpty());
+    // Its worker is cancelled and waited for: nothing it delivers reaches a runner gone.
+    for (int i = 0; i < 3; ++i) {
+        auto runner = std::make_unique<AnalysisRunner>();
+        runner->analyse(path);
+        runner.reset();
+    }
+    QCoreApplication::processEvents();
 }
 
 QTEST_GUILESS_MAIN(TestAnalysis)
