@@ -57,16 +57,17 @@ MonoSignal scale(double cents)
     return signal;
 }
 
-// A click of decaying partials at each beat, in a quiet hum; beats from 0.5 s on.
-MonoSignal clickTrack(double bpm, double seconds, std::vector<double> *clicks)
+// A click of decaying partials at each beat, in a quiet hum; beats from 0.5 s on, at
+// bpm until changeAt, at changedBpm after it.
+MonoSignal clickTrack(double bpm, double seconds, std::vector<double> *clicks, double changeAt = 1e9,
+                      double changedBpm = 0.0)
 {
     MonoSignal signal;
     signal.sampleRate = rate;
     signal.samples.assign(size_t(seconds * rate), 0.0f);
     for (size_t i = 0; i < signal.samples.size(); ++i)
         signal.samples[i] = float(0.01 * std::sin(2 * M_PI * 110.0 * i / rate));
-    const double period = 60.0 / bpm;
-    for (double at = 0.5; at + 0.05 < seconds; at += period) {
+    for (double at = 0.5; at + 0.05 < seconds; at += 60.0 / (at < changeAt ? bpm : changedBpm)) {
         clicks->push_back(at);
         const size_t first = size_t(std::lround(at * rate));
         for (size_t i = 0; i < size_t(0.03 * rate); ++i) {
@@ -215,21 +216,27 @@ void TestAnalysis::tuningOfScale()
 void TestAnalysis::beatsOfClickTrack_data()
 {
     QTest::addColumn<double>("bpm");
-    QTest::newRow("120 BPM") << 120.0;
-    QTest::newRow("90 BPM") << 90.0;
+    QTest::addColumn<double>("changedBpm");
+    QTest::addColumn<double>("medianBpm");
+    QTest::newRow("120 BPM") << 120.0 << 120.0 << 120.0;
+    QTest::newRow("90 BPM") << 90.0 << 90.0 << 90.0;
+    // Halfway, faster: the beats follow, the median is of the longer part.
+    QTest::newRow("100 then 125 BPM") << 100.0 << 125.0 << 125.0;
 }
 
 void TestAnalysis::beatsOfClickTrack()
 {
     QFETCH(double, bpm);
+    QFETCH(double, changedBpm);
+    QFETCH(double, medianBpm);
     std::vector<double> clicks;
-    const MonoSignal signal = clickTrack(bpm, 30.0, &clicks);
+    const MonoSignal signal = clickTrack(bpm, 30.0, &clicks, 15.0, changedBpm);
     BeatTrack track;
     QVERIFY(track.analyse(signal, notCancelled));
-    QVERIFY2(std::abs(track.bpm() - bpm) <= 1.0, qPrintable(QString::number(track.bpm())));
+    QVERIFY2(std::abs(track.bpm() - medianBpm) <= 1.0, qPrintable(QString::number(track.bpm())));
     QVERIFY(track.beats().size() >= clicks.size() - 2);
     // Every beat found from the first click on lies on a click (the tracker may mark one in
-    // the lead-in), and every click but two has its beat.
+    // the lead-in), and every click but two has its beat (but those near a change).
     int matched = 0;
     for (const BeatTrack::Beat &beat : track.beats()) {
         if (beat.seconds < clicks.front() - 0.02)
@@ -237,10 +244,13 @@ void TestAnalysis::beatsOfClickTrack()
         double nearestMs = 1e9;
         for (double click : clicks)
             nearestMs = std::min(nearestMs, std::abs(beat.seconds - click) * 1000.0);
+        // The tracker moves from one tempo to the other over a beat or two before the change.
+        if (changedBpm != bpm && std::abs(beat.seconds - 15.0) < 2.0)
+            continue;
         QVERIFY2(nearestMs <= 20.0, qPrintable(QStringLiteral("beat at %1 s is %2 ms off").arg(beat.seconds).arg(nearestMs)));
         ++matched;
     }
-    QVERIFY(matched >= int(clicks.size()) - 2);
+    QVERIFY2(matched >= int(clicks.size()) - (changedBpm != bpm ? 8 : 2), qPrintable(QString::number(matched)));
     int bars = 0;
     for (const BeatTrack::Beat &beat : track.beats())
         bars += beat.barStart ? 1 : 0;

@@ -61,6 +61,8 @@ private slots:
     void noteTuningAndTuneToA440();
     void tuneAskedBeforeTheTuningIsKnown();
     void editAnalysesAnew();
+    void tempoOfClickTrack_data();
+    void tempoOfClickTrack();
 
 private:
     QTemporaryDir dir;
@@ -160,6 +162,40 @@ void TestTranscriber::editAnalysesAnew()
     QTRY_VERIFY2_WITH_TIMEOUT(std::abs(tuningHz(tuningLabel->text()) / 446.4 - 1.0) < 0.003, qPrintable(tuningLabel->text()), 30000);
     Access::setCursorMs(w, 500.0);
     QCOMPARE(noteLabel->text(), QStringLiteral("Note: E5 +0 \u00a2"));
+}
+
+void TestTranscriber::tempoOfClickTrack_data()
+{
+    QTest::addColumn<double>("bpm");
+    QTest::addColumn<QString>("tempo");
+    QTest::newRow("120 BPM") << 120.0 << "Tempo: 120 BPM";
+    QTest::newRow("90 BPM") << 90.0 << "Tempo: 90 BPM";
+}
+
+void TestTranscriber::tempoOfClickTrack()
+{
+    QFETCH(double, bpm);
+    QFETCH(QString, tempo);
+    QByteArray data;
+    const double period = 60.0 / bpm;
+    quint32 seed = 1;
+    for (int i = 0; i < 20 * rate; ++i) {
+        // A burst of noise: a click of a decaying tone would have a pitch.
+        seed = seed * 1664525u + 1013904223u;
+        const double since = std::fmod(double(i) / rate, period);
+        const double v = 0.5 * std::exp(-since / 0.005) * (double(seed >> 8) / double(1 << 24) - 0.5);
+        const quint16 s = quint16(qint16(std::lround(v * 32767)));
+        data += wavbytes::le16(s);
+        data += wavbytes::le16(s);
+    }
+    const QString path = dir.filePath(QStringLiteral("clicks%1.wav").arg(bpm));
+    QVERIFY(wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data)));
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, path));
+    QTRY_COMPARE_WITH_TIMEOUT(label(w, "lblTempo")->text(), tempo, 30000);
+    // Clicks have no pitch: no note and no tuning.
+    QCOMPARE(label(w, "lblNote")->text(), QStringLiteral("Note: \u2013"));
+    QCOMPARE(label(w, "lblTuning")->text(), QStringLiteral("Tuning: \u2013"));
 }
 
 QTEST_MAIN(TestTranscriber)

@@ -95,9 +95,12 @@ bool BeatTrack::analyse(const MonoSignal &signal, const std::atomic_bool &cancel
 
 double BeatTrack::bpm() const
 {
+    // Beats lie on the tracker's steps: one interval is a whole number of them (57 steps of
+    // 11.6 ms read 90.7 BPM for 90), a span of several beats divides that error among them.
+    const size_t span = std::min<size_t>(8, m_beats.empty() ? 0 : m_beats.size() - 1);
     std::vector<double> intervals;
-    for (size_t i = 1; i < m_beats.size(); ++i)
-        intervals.push_back(m_beats[i].seconds - m_beats[i - 1].seconds);
+    for (size_t i = span; span > 0 && i < m_beats.size(); ++i)
+        intervals.push_back((m_beats[i].seconds - m_beats[i - span].seconds) / double(span));
     if (intervals.empty())
         return 0.0;
     auto middle = intervals.begin() + long(intervals.size() / 2);
