@@ -34,10 +34,10 @@ void appendTone(MonoSignal *signal, double hz, double seconds, double level = 0.
     Q_UNUSED(start)
 }
 
-MonoSignal tone(double hz, double seconds)
+MonoSignal tone(double hz, double seconds, int sampleRate = rate)
 {
     MonoSignal signal;
-    signal.sampleRate = rate;
+    signal.sampleRate = sampleRate;
     appendTone(&signal, hz, seconds);
     return signal;
 }
@@ -60,7 +60,7 @@ MonoSignal scale(double cents)
 // A click of decaying partials at each beat, in a quiet hum; beats from 0.5 s on, at
 // bpm until changeAt, at changedBpm after it.
 MonoSignal clickTrack(double bpm, double seconds, std::vector<double> *clicks, double changeAt = 1e9,
-                      double changedBpm = 0.0)
+                      double changedBpm = 0.0, int rate = ::rate)
 {
     MonoSignal signal;
     signal.sampleRate = rate;
@@ -96,6 +96,7 @@ private slots:
     void tuningOfScale();
     void beatsOfClickTrack_data();
     void beatsOfClickTrack();
+    void stereoWavMixedToOne_data();
     void stereoWavMixedToOne();
     void cancelledAnalysisStops();
     void runnerTakesOnlyTheLatestRecording();
@@ -112,19 +113,25 @@ void TestAnalysis::steadyTone_data()
 {
     QTest::addColumn<double>("hz");
     QTest::addColumn<QString>("note");
-    QTest::newRow("110 Hz") << 110.0 << "A2";
-    QTest::newRow("261.63 Hz") << 261.63 << "C4";
-    QTest::newRow("440 Hz") << 440.0 << "A4";
-    QTest::newRow("329.63 Hz") << 329.63 << "E4";
-    QTest::newRow("880 Hz") << 880.0 << "A5";
+    QTest::addColumn<int>("sampleRate");
+    QTest::newRow("110 Hz") << 110.0 << "A2" << rate;
+    QTest::newRow("261.63 Hz") << 261.63 << "C4" << rate;
+    QTest::newRow("440 Hz") << 440.0 << "A4" << rate;
+    QTest::newRow("329.63 Hz") << 329.63 << "E4" << rate;
+    QTest::newRow("880 Hz") << 880.0 << "A5" << rate;
+    // As a 44.1 kHz recording is read for the analyses.
+    QTest::newRow("110 Hz at 22.05 kHz") << 110.0 << "A2" << rate / 2;
+    QTest::newRow("880 Hz at 22.05 kHz") << 880.0 << "A5" << rate / 2;
+    QTest::newRow("E4 at 8 kHz") << 329.63 << "E4" << 8000;
 }
 
 void TestAnalysis::steadyTone()
 {
     QFETCH(double, hz);
     QFETCH(QString, note);
+    QFETCH(int, sampleRate);
     PitchTrack track;
-    QVERIFY(track.analyse(tone(hz, 2.0), notCancelled));
+    QVERIFY(track.analyse(tone(hz, 2.0, sampleRate), notCancelled));
     // From the start of the tone, its middle and its last tenth of a second.
     for (double ms : {0.0, 1000.0, 1850.0}) {
         const double found = track.pitchAt(ms);
@@ -218,10 +225,13 @@ void TestAnalysis::beatsOfClickTrack_data()
     QTest::addColumn<double>("bpm");
     QTest::addColumn<double>("changedBpm");
     QTest::addColumn<double>("medianBpm");
-    QTest::newRow("120 BPM") << 120.0 << 120.0 << 120.0;
-    QTest::newRow("90 BPM") << 90.0 << 90.0 << 90.0;
+    QTest::addColumn<int>("sampleRate");
+    QTest::newRow("120 BPM") << 120.0 << 120.0 << 120.0 << rate;
+    QTest::newRow("90 BPM") << 90.0 << 90.0 << 90.0 << rate;
+    // As a 44.1 kHz recording is read for the analyses.
+    QTest::newRow("90 BPM at 22.05 kHz") << 90.0 << 90.0 << 90.0 << rate / 2;
     // Halfway, faster: the beats follow, the median is of the longer part.
-    QTest::newRow("100 then 125 BPM") << 100.0 << 125.0 << 125.0;
+    QTest::newRow("100 then 125 BPM") << 100.0 << 125.0 << 125.0 << rate;
 }
 
 void TestAnalysis::beatsOfClickTrack()
@@ -229,8 +239,9 @@ void TestAnalysis::beatsOfClickTrack()
     QFETCH(double, bpm);
     QFETCH(double, changedBpm);
     QFETCH(double, medianBpm);
+    QFETCH(int, sampleRate);
     std::vector<double> clicks;
-    const MonoSignal signal = clickTrack(bpm, 30.0, &clicks, 15.0, changedBpm);
+    const MonoSignal signal = clickTrack(bpm, 30.0, &clicks, 15.0, changedBpm, sampleRate);
     BeatTrack track;
     QVERIFY(track.analyse(signal, notCancelled));
     QVERIFY2(std::abs(track.bpm() - medianBpm) <= 1.0, qPrintable(QString::number(track.bpm())));
@@ -257,22 +268,33 @@ void TestAnalysis::beatsOfClickTrack()
     QVERIFY2(bars > 0 && bars < int(track.beats().size()), qPrintable(QString::number(bars)));
 }
 
+void TestAnalysis::stereoWavMixedToOne_data()
+{
+    QTest::addColumn<int>("fileRate");
+    QTest::addColumn<int>("readRate");
+    QTest::newRow("44.1 kHz, read at half") << 44100 << 22050;
+    QTest::newRow("48 kHz, read at half") << 48000 << 24000;
+    QTest::newRow("22.05 kHz, read as it is") << 22050 << 22050;
+}
+
 void TestAnalysis::stereoWavMixedToOne()
 {
+    QFETCH(int, fileRate);
+    QFETCH(int, readRate);
     // Left a 440 Hz tone, right silent: the mix is the tone at half its level.
     QByteArray data;
-    for (int i = 0; i < rate; ++i) {
-        data += wavbytes::le16(quint16(qint16(std::lround(16000.0 * std::sin(2 * M_PI * 440.0 * i / rate)))));
+    for (int i = 0; i < fileRate; ++i) {
+        data += wavbytes::le16(quint16(qint16(std::lround(16000.0 * std::sin(2 * M_PI * 440.0 * i / fileRate)))));
         data += wavbytes::le16(0);
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tone.wav"));
-    QVERIFY(wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data)));
+    QVERIFY(wavbytes::writeBytes(path, wavbytes::simpleWav(2, quint32(fileRate), 16, data)));
     MonoSignal signal;
     QString reason;
     QVERIFY2(readMonoSignal(path, &signal, &reason), qPrintable(reason));
-    QCOMPARE(signal.sampleRate, rate);
-    QCOMPARE(signal.samples.size(), size_t(rate));
+    QCOMPARE(signal.sampleRate, readRate);
+    QCOMPARE(signal.samples.size(), size_t(readRate));
     const float peak = *std::max_element(signal.samples.begin(), signal.samples.end());
     QVERIFY2(std::abs(peak - 8000.0f / 32768.0f) < 0.001f, qPrintable(QString::number(peak)));
     PitchTrack track;

@@ -36,6 +36,22 @@ void mix(SampleKind kind, const QByteArray &bytes, int frameBytes, int channels,
     }
 }
 
+// Half the rate, through a (1 2 1)/4 low-pass: what the analyses hear lies below a quarter of
+// the rate, and an hour of stereo at 44.1 kHz is then 320 MB of floats, not 635 MB.
+void halve(std::vector<float> *samples, size_t from, float *carry, bool *odd)
+{
+    size_t out = from;
+    for (size_t i = from; i < samples->size(); ++i) {
+        const float x = (*samples)[i];
+        if (*odd)
+            (*samples)[out++] = 0.25f * carry[0] + 0.5f * carry[1] + 0.25f * x;
+        carry[0] = carry[1];
+        carry[1] = x;
+        *odd = !*odd;
+    }
+    samples->resize(out);
+}
+
 } // namespace
 
 bool readMonoSignal(const QString &path, MonoSignal *signal, QString *reason, const std::atomic_bool *cancelled)
@@ -55,9 +71,12 @@ bool readMonoSignal(const QString &path, MonoSignal *signal, QString *reason, co
         return false;
     }
     const qint64 total = wavDataBytes(spans) / frameBytes;
-    signal->sampleRate = headers.sampleRate();
+    const bool halved = headers.sampleRate() > 32000;
+    signal->sampleRate = halved ? headers.sampleRate() / 2 : headers.sampleRate();
     signal->samples.clear();
-    signal->samples.reserve(size_t(total));
+    signal->samples.reserve(size_t(halved ? total / 2 + 1 : total));
+    float carry[2] = {0.0f, 0.0f};
+    bool odd = false;
     constexpr qint64 block = 1 << 16;
     QByteArray bytes;
     for (qint64 first = 0; first < total; first += block) {
@@ -69,7 +88,10 @@ bool readMonoSignal(const QString &path, MonoSignal *signal, QString *reason, co
             *reason = QStringLiteral("%1 ended before its samples did.").arg(path);
             return false;
         }
+        const size_t before = signal->samples.size();
         mix(kind, bytes, frameBytes, channels, headers.bitsPerSample() / 8, &signal->samples);
+        if (halved)
+            halve(&signal->samples, before, carry, &odd);
     }
     return true;
 }

@@ -15,7 +15,7 @@ struct MonoSignal {
 };
 
 // Reads a WAV file of plain samples (a working copy) into signal, a block at a time so that a
-// cancel is heard within one. False, with the reason, when it cannot be read or was cancelled.
+// cancel is heard within one; above 32 kHz at half the rate. False, with the reason, when it cannot be read or was cancelled.
 bool readMonoSignal(const QString &path, MonoSignal *signal, QString *reason,
                     const std::atomic_bool *cancelled = nullptr);
 
