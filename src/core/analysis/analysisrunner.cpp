@@ -79,18 +79,25 @@ void AnalysisRunner::run(const QString &wavPath, quint64 generation, std::shared
             },
             Qt::QueuedConnection);
     };
-    auto signal = std::make_shared<MonoSignal>();
-    QString reason;
-    if (!readMonoSignal(wavPath, signal.get(), &reason, cancelled.get())) {
-        if (!cancelled->load())
+    // Two passes over the file, each a block at a time: nothing holds the whole recording,
+    // and the note is there before the beats have been looked for.
+    const auto pass = [&](RecordingAnalysis *analysis) {
+        QString reason;
+        const bool read = streamMonoSignal(
+            wavPath, [analysis](int rate) { analysis->start(rate); },
+            [analysis](const float *samples, size_t count) { analysis->feed(samples, count); }, &reason,
+            cancelled.get());
+        if (read)
+            analysis->finish();
+        else if (!cancelled->load())
             deliver([this, reason] {
                 m_pitchesPending = false;
                 emit failed(reason);
             });
-        return;
-    }
+        return read && !cancelled->load();
+    };
     auto pitches = std::make_shared<PitchTrack>();
-    if (!pitches->analyse(*signal, *cancelled))
+    if (!pass(pitches.get()))
         return;
     const Tuning tuning = Tuning::ofPitches(*pitches);
     deliver([this, pitches, tuning] {
@@ -100,7 +107,7 @@ void AnalysisRunner::run(const QString &wavPath, quint64 generation, std::shared
         emit pitchesReady();
     });
     auto beats = std::make_shared<BeatTrack>();
-    if (!beats->analyse(*signal, *cancelled))
+    if (!pass(beats.get()))
         return;
     deliver([this, beats] {
         m_beats = beats;

@@ -27,9 +27,7 @@ size_t stepFrames(int sampleRate)
     return blocks * decimation;
 }
 
-// One onset strength per step; the downbeat finder buffers the audio as it goes.
-bool detectOnsets(const MonoSignal &signal, size_t step, DownBeat *downBeat, std::vector<double> *df,
-                  const std::atomic_bool &cancelled)
+DFConfig onsetConfig(size_t step)
 {
     DFConfig config{};
     config.stepSize = unsigned(step);
@@ -39,58 +37,99 @@ bool detectOnsets(const MonoSignal &signal, size_t step, DownBeat *downBeat, std
     config.adaptiveWhitening = false;
     config.whiteningRelaxCoeff = -1.0;
     config.whiteningFloor = -1.0;
-    DetectionFunction detector(config);
-    const size_t count = signal.samples.size();
-    std::vector<double> frame(2 * step);
-    std::vector<float> block(step);
-    for (size_t at = 0; at < count; at += step) {
-        if ((df->size() & 255) == 0 && cancelled.load())
-            return false;
-        for (size_t i = 0; i < frame.size(); ++i)
-            frame[i] = at + i < count ? signal.samples[at + i] : 0.0;
-        for (size_t i = 0; i < step; ++i)
-            block[i] = at + i < count ? signal.samples[at + i] : 0.0f;
-        df->push_back(detector.processTimeDomain(frame.data()));
-        downBeat->pushAudioBlock(block.data());
-    }
-    return true;
+    return config;
 }
 
 } // namespace
 
-bool BeatTrack::analyse(const MonoSignal &signal, const std::atomic_bool &cancelled)
+// One onset strength per step, over frames of two steps; the downbeat finder buffers the
+// audio (decimated) as it goes.
+struct BeatTrack::Onsets {
+    int sampleRate;
+    size_t step;
+    DetectionFunction detector;
+    DownBeat downBeat;
+    std::vector<double> df;
+    // The samples from the next frame's start on.
+    std::vector<float> pending;
+    std::vector<double> frame;
+    Onsets(int rate, size_t stepFrames)
+        : sampleRate(rate)
+        , step(stepFrames)
+        , detector(onsetConfig(stepFrames))
+        , downBeat(float(rate), decimation, stepFrames)
+        , frame(2 * stepFrames)
+    {
+    }
+};
+
+BeatTrack::BeatTrack() = default;
+BeatTrack::~BeatTrack() = default;
+
+void BeatTrack::start(int sampleRate)
 {
     m_beats.clear();
-    if (signal.sampleRate <= 0)
-        return true;
-    const size_t step = stepFrames(signal.sampleRate);
-    DownBeat downBeat(float(signal.sampleRate), decimation, step);
-    std::vector<double> all;
-    if (!detectOnsets(signal, step, &downBeat, &all, cancelled))
-        return false;
-    if (all.size() <= startupValues + 2 || cancelled.load())
-        return !cancelled.load();
-    std::vector<double> df(all.begin() + startupValues, all.end());
+    m_onsets.reset();
+    if (sampleRate > 0)
+        m_onsets = std::make_unique<Onsets>(sampleRate, stepFrames(sampleRate));
+}
+
+void BeatTrack::feed(const float *samples, size_t count)
+{
+    if (!m_onsets)
+        return;
+    Onsets &o = *m_onsets;
+    o.pending.insert(o.pending.end(), samples, samples + count);
+    size_t used = 0;
+    while (o.pending.size() - used >= 2 * o.step) {
+        std::copy_n(o.pending.begin() + long(used), 2 * o.step, o.frame.begin());
+        o.df.push_back(o.detector.processTimeDomain(o.frame.data()));
+        o.downBeat.pushAudioBlock(o.pending.data() + used);
+        used += o.step;
+    }
+    o.pending.erase(o.pending.begin(), o.pending.begin() + long(used));
+}
+
+void BeatTrack::detectFrame()
+{
+    // A frame that runs past the end, padded with silence.
+    Onsets &o = *m_onsets;
+    std::fill(o.frame.begin(), o.frame.end(), 0.0);
+    std::copy_n(o.pending.begin(), std::min(o.pending.size(), o.frame.size()), o.frame.begin());
+    o.df.push_back(o.detector.processTimeDomain(o.frame.data()));
+    std::vector<float> block(o.step, 0.0f);
+    std::copy_n(o.pending.begin(), std::min(o.pending.size(), o.step), block.begin());
+    o.downBeat.pushAudioBlock(block.data());
+    o.pending.erase(o.pending.begin(), o.pending.begin() + long(std::min(o.pending.size(), o.step)));
+}
+
+void BeatTrack::finish()
+{
+    if (!m_onsets)
+        return;
+    while (!m_onsets->pending.empty())
+        detectFrame();
+    const std::unique_ptr<Onsets> o = std::move(m_onsets);
+    if (o->df.size() <= startupValues + 2)
+        return;
+    std::vector<double> df(o->df.begin() + startupValues, o->df.end());
     std::vector<double> beatPeriod(df.size(), 0.0);
     std::vector<double> tempi;
     std::vector<double> beats;
-    TempoTrackV2 tracker(float(signal.sampleRate), step);
+    TempoTrackV2 tracker(float(o->sampleRate), o->step);
     tracker.calculateBeatPeriod(df, beatPeriod, tempi, 120.0, false);
-    if (cancelled.load())
-        return false;
     tracker.calculateBeats(df, beatPeriod, beats, 0.9, 4.0);
     std::vector<int> downbeats;
     size_t decimatedLength = 0;
-    const float *decimated = downBeat.getBufferedAudio(decimatedLength);
+    const float *decimated = o->downBeat.getBufferedAudio(decimatedLength);
     if (beats.size() > 1)
-        downBeat.findDownBeats(decimated, decimatedLength, beats, downbeats);
+        o->downBeat.findDownBeats(decimated, decimatedLength, beats, downbeats);
     for (double beat : beats)
-        m_beats.push_back({(beat + beatOffsetSteps) * double(step) / signal.sampleRate, false});
+        m_beats.push_back({(beat + beatOffsetSteps) * double(o->step) / o->sampleRate, false});
     for (int index : downbeats) {
         if (index >= 0 && size_t(index) < m_beats.size())
             m_beats[size_t(index)].barStart = true;
     }
-    return !cancelled.load();
 }
 
 double BeatTrack::bpm() const

@@ -1,6 +1,7 @@
 #ifndef TARDIVOX_BEATTRACK_H
 #define TARDIVOX_BEATTRACK_H
 
+#include <memory>
 #include <vector>
 
 #include "core/analysis/recordinganalysis.h"
@@ -15,13 +16,23 @@ public:
         bool barStart = false;
     };
 
-    bool analyse(const MonoSignal &signal, const std::atomic_bool &cancelled) override;
+    BeatTrack();
+    ~BeatTrack() override;
+    void start(int sampleRate) override;
+    void feed(const float *samples, size_t count) override;
+    // Finds the beats in the onsets of all that was fed.
+    void finish() override;
 
     const std::vector<Beat> &beats() const { return m_beats; }
     // The median tempo over the recording; 0 with fewer than two beats.
     double bpm() const;
 
 private:
+    struct Onsets;
+    // One frame of the onset function from the front of what is buffered.
+    void detectFrame();
+
+    std::unique_ptr<Onsets> m_onsets;
     std::vector<Beat> m_beats;
 };
 

@@ -54,7 +54,8 @@ void halve(std::vector<float> *samples, size_t from, float *carry, bool *odd)
 
 } // namespace
 
-bool readMonoSignal(const QString &path, MonoSignal *signal, QString *reason, const std::atomic_bool *cancelled)
+bool streamMonoSignal(const QString &path, const std::function<void(int sampleRate)> &sampleRate,
+                      const MonoSink &sink, QString *reason, const std::atomic_bool *cancelled)
 {
     QFile in(path);
     WavFile headers;
@@ -72,13 +73,12 @@ bool readMonoSignal(const QString &path, MonoSignal *signal, QString *reason, co
     }
     const qint64 total = wavDataBytes(spans) / frameBytes;
     const bool halved = headers.sampleRate() > 32000;
-    signal->sampleRate = halved ? headers.sampleRate() / 2 : headers.sampleRate();
-    signal->samples.clear();
-    signal->samples.reserve(size_t(halved ? total / 2 + 1 : total));
+    sampleRate(halved ? headers.sampleRate() / 2 : headers.sampleRate());
     float carry[2] = {0.0f, 0.0f};
     bool odd = false;
     constexpr qint64 block = 1 << 16;
     QByteArray bytes;
+    std::vector<float> mixed;
     for (qint64 first = 0; first < total; first += block) {
         if (cancelled && cancelled->load()) {
             *reason = QStringLiteral("cancelled");
@@ -88,10 +88,22 @@ bool readMonoSignal(const QString &path, MonoSignal *signal, QString *reason, co
             *reason = QStringLiteral("%1 ended before its samples did.").arg(path);
             return false;
         }
-        const size_t before = signal->samples.size();
-        mix(kind, bytes, frameBytes, channels, headers.bitsPerSample() / 8, &signal->samples);
+        mixed.clear();
+        mix(kind, bytes, frameBytes, channels, headers.bitsPerSample() / 8, &mixed);
         if (halved)
-            halve(&signal->samples, before, carry, &odd);
+            halve(&mixed, 0, carry, &odd);
+        sink(mixed.data(), mixed.size());
     }
     return true;
+}
+
+bool readMonoSignal(const QString &path, MonoSignal *signal, QString *reason, const std::atomic_bool *cancelled)
+{
+    signal->samples.clear();
+    return streamMonoSignal(
+        path, [signal](int rate) { signal->sampleRate = rate; },
+        [signal](const float *samples, size_t count) {
+            signal->samples.insert(signal->samples.end(), samples, samples + count);
+        },
+        reason, cancelled);
 }

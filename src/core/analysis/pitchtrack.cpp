@@ -25,17 +25,26 @@ unsigned windowFrames(int sampleRate)
     return size;
 }
 
-struct AubioPitch {
+} // namespace
+
+struct PitchTrack::Detector {
     aubio_pitch_t *pitch;
     fvec_t *in;
     fvec_t *out;
-    AubioPitch(unsigned window, unsigned hop, int rate)
-        : pitch(new_aubio_pitch("yinfast", window, hop, unsigned(rate)))
-        , in(new_fvec(hop))
+    unsigned hop;
+    unsigned filled = 0;
+    Detector(unsigned window, unsigned hopFrames, int rate)
+        : pitch(new_aubio_pitch("yinfast", window, hopFrames, unsigned(rate)))
+        , in(new_fvec(hopFrames))
         , out(new_fvec(1))
+        , hop(hopFrames)
     {
+        if (pitch) {
+            aubio_pitch_set_unit(pitch, "Hz");
+            aubio_pitch_set_silence(pitch, -60.0f);
+        }
     }
-    ~AubioPitch()
+    ~Detector()
     {
         if (pitch)
             del_aubio_pitch(pitch);
@@ -44,38 +53,59 @@ struct AubioPitch {
     }
 };
 
-} // namespace
+PitchTrack::PitchTrack() = default;
+PitchTrack::~PitchTrack() = default;
 
-bool PitchTrack::analyse(const MonoSignal &signal, const std::atomic_bool &cancelled)
+void PitchTrack::start(int sampleRate)
 {
     m_hz.clear();
-    if (signal.sampleRate <= 0)
-        return true;
-    const unsigned window = windowFrames(signal.sampleRate);
+    m_detector.reset();
+    if (sampleRate <= 0)
+        return;
+    const unsigned window = windowFrames(sampleRate);
     const unsigned hop = window / 4;
-    m_hopSeconds = double(hop) / signal.sampleRate;
+    m_hopSeconds = double(hop) / sampleRate;
     // Each frame's window ends where the samples fed so far end.
-    m_firstStart = double(hop) / signal.sampleRate - double(window) / signal.sampleRate;
-    AubioPitch detector(window, hop, signal.sampleRate);
-    if (!detector.pitch)
-        return false;
-    aubio_pitch_set_unit(detector.pitch, "Hz");
-    aubio_pitch_set_silence(detector.pitch, -60.0f);
-    const size_t count = signal.samples.size();
-    m_hz.reserve(count / hop + 1);
-    for (size_t at = 0; at < count; at += hop) {
-        if ((m_hz.size() & 255) == 0 && cancelled.load())
-            return false;
-        const size_t n = std::min<size_t>(hop, count - at);
-        std::copy_n(signal.samples.data() + at, n, detector.in->data);
-        std::fill(detector.in->data + n, detector.in->data + hop, 0.0f);
-        aubio_pitch_do(detector.pitch, detector.in, detector.out);
-        const float hz = detector.out->data[0];
-        const bool pitched = aubio_pitch_get_confidence(detector.pitch) >= minConfidence && hz >= lowestHz
-            && hz <= highestHz;
-        m_hz.push_back(pitched ? hz : 0.0f);
+    m_firstStart = double(hop) / sampleRate - double(window) / sampleRate;
+    m_detector = std::make_unique<Detector>(window, hop, sampleRate);
+    if (!m_detector->pitch)
+        m_detector.reset();
+}
+
+void PitchTrack::feed(const float *samples, size_t count)
+{
+    if (!m_detector)
+        return;
+    Detector &d = *m_detector;
+    while (count > 0) {
+        const size_t n = std::min<size_t>(count, d.hop - d.filled);
+        std::copy_n(samples, n, d.in->data + d.filled);
+        d.filled += unsigned(n);
+        samples += n;
+        count -= n;
+        if (d.filled == d.hop)
+            detect();
     }
-    return true;
+}
+
+void PitchTrack::finish()
+{
+    // The last part of a hop, padded with silence.
+    if (m_detector && m_detector->filled > 0) {
+        std::fill(m_detector->in->data + m_detector->filled, m_detector->in->data + m_detector->hop, 0.0f);
+        detect();
+    }
+    m_detector.reset();
+}
+
+void PitchTrack::detect()
+{
+    Detector &d = *m_detector;
+    d.filled = 0;
+    aubio_pitch_do(d.pitch, d.in, d.out);
+    const float hz = d.out->data[0];
+    const bool pitched = aubio_pitch_get_confidence(d.pitch) >= minConfidence && hz >= lowestHz && hz <= highestHz;
+    m_hz.push_back(pitched ? hz : 0.0f);
 }
 
 double PitchTrack::pitchAt(double ms, double windowMs) const

@@ -1,6 +1,7 @@
 #ifndef TARDIVOX_PITCHTRACK_H
 #define TARDIVOX_PITCHTRACK_H
 
+#include <memory>
 #include <vector>
 
 #include "core/analysis/recordinganalysis.h"
@@ -11,7 +12,11 @@
 class PitchTrack : public RecordingAnalysis
 {
 public:
-    bool analyse(const MonoSignal &signal, const std::atomic_bool &cancelled) override;
+    PitchTrack();
+    ~PitchTrack() override;
+    void start(int sampleRate) override;
+    void feed(const float *samples, size_t count) override;
+    void finish() override;
 
     // Seconds between the starts of two frames' windows.
     double hopSeconds() const { return m_hopSeconds; }
@@ -23,6 +28,11 @@ public:
     double pitchAt(double ms, double windowMs = 100.0) const;
 
 private:
+    struct Detector;
+    // The detector's hop of samples, filled once more.
+    void detect();
+
+    std::unique_ptr<Detector> m_detector;
     std::vector<float> m_hz;
     double m_hopSeconds = 0.0;
     double m_firstStart = 0.0;
