@@ -63,8 +63,11 @@ private slots:
     void editAnalysesAnew();
     void tempoOfClickTrack_data();
     void tempoOfClickTrack();
+    void beatLinesOnThePlots();
 
 private:
+    // 20 s of noise bursts at bpm, stereo.
+    static bool writeClickTrack(const QString &path, double bpm);
     QTemporaryDir dir;
 };
 
@@ -176,6 +179,53 @@ void TestTranscriber::tempoOfClickTrack()
 {
     QFETCH(double, bpm);
     QFETCH(QString, tempo);
+    const QString path = dir.filePath(QStringLiteral("clicks%1.wav").arg(bpm));
+    QVERIFY(writeClickTrack(path, bpm));
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, path));
+    QTRY_COMPARE_WITH_TIMEOUT(label(w, "lblTempo")->text(), tempo, 30000);
+    // Clicks have no pitch: no note and no tuning.
+    QCOMPARE(label(w, "lblNote")->text(), QStringLiteral("Note: \u2013"));
+    QCOMPARE(label(w, "lblTuning")->text(), QStringLiteral("Tuning: \u2013"));
+}
+
+void TestTranscriber::beatLinesOnThePlots()
+{
+    const QString path = dir.filePath(QStringLiteral("lines.wav"));
+    QVERIFY(writeClickTrack(path, 120.0));
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, path));
+    QTRY_VERIFY_WITH_TIMEOUT(Access::beats(w), 30000);
+    Access::setCursorMs(w, 0.0);
+    QWidget *plot = Access::ui(w)->customPlotLeft;
+    const QImage image = plot->grab().toImage();
+    const TimeAxis axis = Access::timeAxis(w);
+    const int y = 3; // above the axis rectangle: plain background
+    const QColor background = image.pixelColor(plot->width() - 2, y);
+    int beatsSeen = 0;
+    int barsSeen = 0;
+    int beatGrey = 0;
+    int barGrey = 0;
+    for (const BeatTrack::Beat &beat : Access::beats(w)->beats()) {
+        const int x = qRound(axis.xForMs(beat.seconds * 1000.0));
+        if (x < 2 || x >= plot->width() - 2 || x == qRound(axis.xForMs(0.0)))
+            continue;
+        const int shade = background.lightness() - image.pixelColor(x, y).lightness();
+        QVERIFY2(shade > 0, qPrintable(QStringLiteral("no line at %1 s").arg(beat.seconds)));
+        // Between two beats (250 ms apart at 120 BPM), nothing.
+        const int between = qRound(axis.xForMs(beat.seconds * 1000.0 + 250.0));
+        if (between < plot->width() - 2)
+            QCOMPARE(image.pixelColor(between, y), background);
+        (beat.barStart ? barsSeen : beatsSeen) += 1;
+        (beat.barStart ? barGrey : beatGrey) = shade;
+    }
+    QVERIFY(beatsSeen > 0 && barsSeen > 0);
+    // A bar's first beat stronger than the others.
+    QVERIFY2(barGrey > beatGrey, qPrintable(QStringLiteral("%1 %2").arg(barGrey).arg(beatGrey)));
+}
+
+bool TestTranscriber::writeClickTrack(const QString &path, double bpm)
+{
     QByteArray data;
     const double period = 60.0 / bpm;
     quint32 seed = 1;
@@ -188,14 +238,7 @@ void TestTranscriber::tempoOfClickTrack()
         data += wavbytes::le16(s);
         data += wavbytes::le16(s);
     }
-    const QString path = dir.filePath(QStringLiteral("clicks%1.wav").arg(bpm));
-    QVERIFY(wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data)));
-    MainWindow w;
-    QVERIFY(fixtures::openShown(w, path));
-    QTRY_COMPARE_WITH_TIMEOUT(label(w, "lblTempo")->text(), tempo, 30000);
-    // Clicks have no pitch: no note and no tuning.
-    QCOMPARE(label(w, "lblNote")->text(), QStringLiteral("Note: \u2013"));
-    QCOMPARE(label(w, "lblTuning")->text(), QStringLiteral("Tuning: \u2013"));
+    return wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data));
 }
 
 QTEST_MAIN(TestTranscriber)
