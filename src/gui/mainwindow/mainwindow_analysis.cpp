@@ -40,6 +40,8 @@ void MainWindow::setUpAnalysis()
     });
     // A recording that cannot be read has been said so by its load; here it has no note.
     connect(analysis, &AnalysisRunner::failed, this, [this] {
+        if (tuneWhenKnown)
+            statusBar()->showMessage(tr("Tune to A440: the tuning of the recording could not be found."));
         tuneWhenKnown = false;
         showAnalysisResults();
     });
