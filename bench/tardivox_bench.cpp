@@ -48,6 +48,7 @@
 #include "ui_mainwindow.h"
 #include "core/audio/wavfile.h"
 
+#include "analysisbench.h"
 #include "benchutil.h"
 #include "../tests/soundfixtures.h"
 #include "livebench.h"
@@ -666,6 +667,11 @@ int main(int argc, char *argv[])
     qputenv("TMPDIR", QFile::encodeName(work + QStringLiteral("/tmp")));
 
     QApplication app(argc, argv);
+    // Of a recording of its own, made before the others are generated.
+    if (wanted("analysis_5min"))
+        analysisFigure(scratch, runs);
+    if (only == QStringList{QStringLiteral("analysis_5min")})
+        return 0;
     const Inputs in = makeInputs(root);
     // The window's figures are those of the processed-file path; the live ones are taken
     // from the engine itself.
@@ -681,6 +687,7 @@ int main(int argc, char *argv[])
         readWav(in);
     if (wanted("practice_record_300k"))
         practiceRecord300k(scratch);
+
     if (wanted("peak_rss_60min") || wanted("idle_rss_60min"))
         memory(in);
 

@@ -11,8 +11,8 @@ TARDIVOX_PACKAGES=(
     ffmpeg rubberband-cli soundstretch
     # Live playback stretches in the program itself.
     librubberband-dev libsoundtouch-dev
-    # The sound filters: the centre's transform and the band's sections.
-    libfftw3-dev libqm-dsp-dev
+    # The sound filters, the note, the tuning and the beats are found by these.
+    libfftw3-dev libaubio-dev libqm-dsp-dev
     sox espeak-ng
     # The sound tests play into a PulseAudio daemon of their own.
     pulseaudio pulseaudio-utils

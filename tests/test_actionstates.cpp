@@ -74,7 +74,8 @@ void TestActionStates::enabledStates_data()
     const QString always = "actionOpen actionQuit action_About action_Select_All btnEnd btnPlay btnProcessorPV "
                            "btnProcessorSOLA btnStop actionKeyboardShortcuts actionPlayPause actionSkipToStart "
                            "actionSkipToEnd actionSlower1 actionFaster1 actionSlower5 actionFaster5 "
-                           "actionPitchDown1 actionPitchUp1 actionPitchDownTenth actionPitchUpTenth actionBack2s "
+                           "actionPitchDown1 actionPitchUp1 actionPitchDownTenth actionPitchUpTenth actionPitchDownCent "
+                           "actionPitchUpCent actionTuneToA440 actionBack2s "
                            "actionBack5s actionLoop actionLoopStart actionLoopEnd actionPracticeLoop actionProcessorPV "
                            "actionProcessorSOLA actionVolumeDown actionVolumeUp ";
     // A two-second recording is drawn at the narrowest width: Zoom Out is disabled.

@@ -282,6 +282,9 @@ void TestMainWindow::windowMenus()
         {"actionPitchUp1", "Pitch &Up 1 Semitone"},
         {"actionPitchDownTenth", "Pitch Down &0.1 Semitone"},
         {"actionPitchUpTenth", "Pitch Up 0.&1 Semitone"},
+        {"actionPitchDownCent", "Pitc&h Down 1 Cent"},
+        {"actionPitchUpCent", "P&itch Up 1 Cent"},
+        {"actionTuneToA440", "Tune to A&440"},
         {"-", ""},
         {"actionBack2s", "&Back 2 Seconds"},
         {"actionBack5s", "Bac&k 5 Seconds"},
@@ -400,7 +403,7 @@ void TestMainWindow::constructorSettings()
     QVERIFY(pitch);
     QCOMPARE(pitch->bottom(), -999.0);
     QCOMPARE(pitch->top(), 999.0);
-    QCOMPARE(pitch->decimals(), 1);
+    QCOMPARE(pitch->decimals(), 2);
 }
 
 // A fresh window's volume is that of a record never changed: a recording opened and

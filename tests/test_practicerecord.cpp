@@ -359,7 +359,8 @@ void TestPracticeRecord::broughtIntoRange_data()
     QTest::newRow("speed too low") << "speed" << QJsonValue(10) << "speed=25";
     QTest::newRow("speed too high") << "speed" << QJsonValue(1e300) << "speed=200";
     QTest::newRow("pitch too high") << "pitch" << QJsonValue(30) << "pitch=12";
-    QTest::newRow("pitch in hundredths") << "pitch" << QJsonValue(1.26) << "pitch=1.3";
+    QTest::newRow("pitch in hundredths") << "pitch" << QJsonValue(1.26) << "pitch=1.26";
+    QTest::newRow("pitch in thousandths") << "pitch" << QJsonValue(1.264) << "pitch=1.26";
     QTest::newRow("no such processor") << "processor" << QJsonValue(7) << "processor=1";
     QTest::newRow("volume too high") << "volume" << QJsonValue(150) << "volume=100";
     QTest::newRow("volume below 0") << "volume" << QJsonValue(-3) << "volume=0";

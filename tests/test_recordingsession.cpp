@@ -47,7 +47,9 @@ void TestRecordingSession::settingsKept_data()
     QTest::newRow("speed above") << sound(250, 0.0, 1, 75) << sound(200, 0.0, 1, 75);
     QTest::newRow("pitch above") << sound(100, 30.0, 1, 75) << sound(100, 12.0, 1, 75);
     QTest::newRow("pitch below") << sound(100, -30.0, 1, 75) << sound(100, -12.0, 1, 75);
-    QTest::newRow("pitch to one decimal") << sound(100, 1.26, 1, 75) << sound(100, 1.3, 1, 75);
+    QTest::newRow("pitch to the hundredth") << sound(100, 1.264, 1, 75) << sound(100, 1.26, 1, 75);
+    QTest::newRow("pitch of a cent") << sound(100, -0.01, 1, 75) << sound(100, -0.01, 1, 75);
+    QTest::newRow("pitch below a cent") << sound(100, 0.004, 1, 75) << sound(100, 0.0, 1, 75);
     QTest::newRow("pitch nearly 0") << sound(100, -0.0005, 1, 75) << sound(100, 0.0, 1, 75);
     QTest::newRow("pitch not a number") << sound(100, nan, 1, 75) << sound(100, 0.0, 1, 75);
     QTest::newRow("unknown processor") << sound(100, 0.0, 3, 75) << sound(100, 0.0, 1, 75);
@@ -76,7 +78,7 @@ void TestRecordingSession::settingsAnnouncedOncePerChange()
     QSignalSpy spy(&session, &RecordingSession::settingsChanged);
     // The settings a new session holds, given again: no change.
     QVERIFY(!session.setSettings(SoundSettings()));
-    QVERIFY(!session.setPitch(0.04));
+    QVERIFY(!session.setPitch(0.004));
     QCOMPARE(spy.count(), 0);
 
     QVERIFY(session.setSpeed(60));

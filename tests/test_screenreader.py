@@ -77,6 +77,8 @@ def main():
     write_tone(tone)
     env = dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                QT_QPA_PLATFORM="xcb")
+    # The accessibility bus up first: a program that finds none at its start never joins it.
+    Atspi.get_desktop(0).get_child_count()
     proc = subprocess.Popen([program, tone], env=env)
     try:
         app = find_app(proc.pid, time.monotonic() + 60)

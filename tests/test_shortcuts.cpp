@@ -331,6 +331,11 @@ void TestShortcuts::controlKeys_data()
     QTest::newRow("pitch up 1 to the top") << "100" << "11.5" << "." << "100" << 15 << "12" << 24;
     QTest::newRow("pitch down 0.1 at the bottom") << "100" << "-12" << "<" << "100" << 15 << "-12" << -24;
     QTest::newRow("several keys") << "100" << "0" << "+; +; -; >; >; ." << "109" << 16 << "1.2" << 2;
+    QTest::newRow("pitch up a cent") << "100" << "0" << "Alt+." << "100" << 15 << "0.01" << 0;
+    QTest::newRow("pitch down a cent past a slider step") << "100" << "0.5" << "Alt+," << "100" << 15 << "0.49" << 0;
+    QTest::newRow("cents add up") << "100" << "0" << "Alt+.; Alt+.; Alt+." << "100" << 15 << "0.03" << 0;
+    QTest::newRow("pitch up a cent at the top") << "100" << "12" << "Alt+." << "100" << 15 << "12" << 24;
+    QTest::newRow("pitch up a cent from below") << "100" << "-0.5" << "Alt+." << "100" << 15 << "-0.49" << 0;
 }
 
 // A key sets the sliders and the fields as showing the settings does, and the settings are

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "gui/mainwindow/mainwindow.h"
+#include "core/analysis/analysisrunner.h"
 #include "core/processing/toolrunner.h"
 #include "core/view/timeaxis.h"
 #include "ui_mainwindow.h"
@@ -70,6 +71,8 @@ struct MainWindowTestAccess {
     static RecordingSession *recordingSession(MainWindow &w) { return w.recordingSession; }
     static double timeScale(MainWindow &w) { return w.session->timeScale(); }
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
+    // The beats found in the recording shown, once they are.
+    static std::shared_ptr<const BeatTrack> beats(MainWindow &w) { return w.analysis->beats(); }
     // The file the players play: the render, the snippet or the recording itself.
     static QString processedWavPath(MainWindow &w) { return w.session->heardPath(); }
     static void setProcessedWavPath(MainWindow &w, const QString &path) { w.session->setHeardPath(path); }

@@ -65,9 +65,9 @@ Value changed(const Value &base, const Value &ours, const Value &theirs)
     return ours != base ? ours : theirs;
 }
 
-qint64 tenths(double value)
+qint64 hundredths(double value)
 {
-    return std::llround(value * 10.0);
+    return std::llround(value * 100.0);
 }
 
 } // namespace
@@ -79,8 +79,8 @@ PracticeRecord mergePracticeRecords(const PracticeRecord &base, const PracticeRe
     merged.marks.setMarkers(mergeItems(base.marks.markers(), ours.marks.markers(), theirs.marks.markers()));
     merged.marks.setLoops(mergeItems(base.marks.loops(), ours.marks.loops(), theirs.marks.loops()));
     merged.speedPercent = changed(base.speedPercent, ours.speedPercent, theirs.speedPercent);
-    merged.pitchSemitones = tenths(ours.pitchSemitones) != tenths(base.pitchSemitones) ? ours.pitchSemitones
-                                                                                       : theirs.pitchSemitones;
+    merged.pitchSemitones =
+        hundredths(ours.pitchSemitones) != hundredths(base.pitchSemitones) ? ours.pitchSemitones : theirs.pitchSemitones;
     merged.processingMethod = changed(base.processingMethod, ours.processingMethod, theirs.processingMethod);
     merged.volume = changed(base.volume, ours.volume, theirs.volume);
     merged.cursorMs = changed(base.cursorMs, ours.cursorMs, theirs.cursorMs);

@@ -14,9 +14,9 @@ namespace {
 // before converting keeps the conversion defined.
 constexpr double largestExactInteger = 9007199254740992.0; // 2^53
 
-double inTenths(double value)
+double inHundredths(double value)
 {
-    return std::round(value * 10.0) / 10.0;
+    return std::round(value * 100.0) / 100.0;
 }
 
 // Reads the fields of one object, noting the first that is missing or of the wrong type;
@@ -122,7 +122,7 @@ QString readLoops(const QJsonArray &items, PracticeMarks *marks)
 void readSound(FieldReader &in, PracticeRecord *record)
 {
     record->speedPercent = int(in.integer("speed", minSpeedPercent, maxSpeedPercent));
-    record->pitchSemitones = inTenths(in.number("pitch", -maxPitchSemitones, maxPitchSemitones));
+    record->pitchSemitones = inHundredths(in.number("pitch", -maxPitchSemitones, maxPitchSemitones));
     const int method = int(in.integer("processor", 0, 1000));
     record->processingMethod = findProcessor(method) ? method : PracticeRecord().processingMethod;
     record->volume = int(in.integer("volume", 0, 100));
@@ -141,7 +141,7 @@ void readStamp(FieldReader &in, PracticeFileStamp *stamp)
 bool PracticeRecord::operator==(const PracticeRecord &other) const
 {
     return marks == other.marks && speedPercent == other.speedPercent
-        && inTenths(pitchSemitones) == inTenths(other.pitchSemitones) && processingMethod == other.processingMethod
+        && inHundredths(pitchSemitones) == inHundredths(other.pitchSemitones) && processingMethod == other.processingMethod
         && volume == other.volume && cursorMs == other.cursorMs;
 }
 
@@ -153,7 +153,7 @@ QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileS
         {"size", double(stamp.size)},
         {"modified", double(stamp.modifiedMs)},
         {"speed", record.speedPercent},
-        {"pitch", inTenths(record.pitchSemitones)},
+        {"pitch", inHundredths(record.pitchSemitones)},
         {"processor", record.processingMethod},
         {"volume", record.volume},
         {"cursor", double(record.cursorMs)},

@@ -12,7 +12,7 @@ struct PracticeRecord
 {
     PracticeMarks marks;
     int speedPercent = 100;
-    double pitchSemitones = 0.0; // kept to one decimal
+    double pitchSemitones = 0.0; // kept to the hundredth
     int processingMethod = 1;    // 1 phase vocoder, 2 SOLA (processors.h)
     int volume = defaultVolumePercent; // 0 to 100
     qint64 cursorMs = 0;

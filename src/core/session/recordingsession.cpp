@@ -28,9 +28,9 @@ SoundSettings RecordingSession::validated(const SoundSettings &settings, int hel
 {
     SoundSettings valid = settings;
     valid.speed = clampSpeedPercent(settings.speed);
-    // The pitch field takes one decimal; NaN or infinity is no pitch at all.
+    // The pitch field takes hundredths (Tune to A440 sets cents); NaN or infinity is no pitch at all.
     const double pitch = qIsFinite(settings.pitch) ? clampPitchSemitones(settings.pitch) : 0.0;
-    valid.pitch = qRound(pitch * 10.0) / 10.0;
+    valid.pitch = qRound(pitch * 100.0) / 100.0;
     if (valid.pitch == 0.0)
         valid.pitch = 0.0; // not -0, which the field would show as "-0"
     if (!findProcessor(settings.method))

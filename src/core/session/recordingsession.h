@@ -16,7 +16,7 @@ public:
     explicit RecordingSession(QObject *parent = nullptr);
 
     // The settings as they are kept: speed within the speed limits, pitch within the pitch
-    // limits to one decimal, a processor of the table (else the one held), volume 0 to 100.
+    // limits to the hundredth, a processor of the table (else the one held), volume 0 to 100.
     static SoundSettings validated(const SoundSettings &settings, int heldMethod);
 
     const SoundSettings &settings() const { return m_settings; }

@@ -1,7 +1,7 @@
 #include "gui/dialogs/pitchvalidator.h"
 
 PitchValidator::PitchValidator(QObject *parent)
-    : QDoubleValidator(-999.0, 999.0, 1, parent)
+    : QDoubleValidator(-999.0, 999.0, 2, parent)
 {
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::RejectGroupSeparator);

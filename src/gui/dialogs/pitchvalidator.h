@@ -3,7 +3,7 @@
 
 #include <QDoubleValidator>
 
-// The pitch field's validator: -999 to 999 with one decimal, taking a point or a comma as
+// The pitch field's validator: -999 to 999 to the hundredth, taking a point or a comma as
 // the decimal separator in any locale, so that what it lets through is what the field's
 // value is read as.
 class PitchValidator : public QDoubleValidator

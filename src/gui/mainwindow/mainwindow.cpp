@@ -43,6 +43,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     ui->setupUi(this);
     setUpWidgets();
     setUpSession();
+    setUpAnalysis();
     setUpMpris();
 
     const QString startupFile = startupFileFromSettings();

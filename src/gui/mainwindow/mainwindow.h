@@ -51,6 +51,9 @@ class QProgressDialog;
 class QTimer;
 class QWheelEvent;
 class AboutForm;
+class AnalysisRunner;
+class QLabel;
+class QPalette;
 class PracticeDialog;
 class PracticeRun;
 class FileInfoDialog;
@@ -466,6 +469,18 @@ private:
     // description of the cursor, the selection and the marker under the cursor.
     void setAccessibleTexts();
     void showTimeLabel(const TimeAxis &axis);
+    // The transcriber's views (mainwindow_analysis.cpp): the note under the cursor or the
+    // playhead, the recording's tuning and tempo, and its beats on the plots.
+    void setUpAnalysis();
+    // The recording shown (currentWavPath) changed: analysed anew, what was found goes.
+    void analyseRecording();
+    void showNoteAtCursor();
+    void showAnalysisResults();
+    // The pitch that makes the recording sound at A = 440 Hz; once it is known, when it is
+    // still being found.
+    void tuneToA440();
+    void paintBeats(QPainter *painter, const TimeAxis &axis, int height, const QPalette &palette) const;
+    void fitPleaseWaitLabel();
 
     MainWindowForm *ui = nullptr;
     // What the enabled states follow that no other member holds.
@@ -574,6 +589,13 @@ private:
     std::function<int(QProgressDialog *)> saveProgressRunner;
     // Asks for a name (title, suggested, name); tests answer it here instead of a dialog.
     std::function<bool(const QString &, const QString &, QString *)> nameAsker;
+
+    AnalysisRunner *analysis = nullptr;
+    QLabel *noteLabel = nullptr;
+    QLabel *tuningLabel = nullptr;
+    QLabel *tempoLabel = nullptr;
+    // Tune to A440 was asked for before the tuning was known.
+    bool tuneWhenKnown = false;
 
     // The working indicator turns its original icon, so that no turn blurs it further.
     QPixmap workingIcon;

@@ -88,6 +88,9 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     add("actionPitchUp1", tr("Pitch &Up 1 Semitone"), [this] { stepControls(0, 1.0); });
     add("actionPitchDownTenth", tr("Pitch Down &0.1 Semitone"), [this] { stepControls(0, -0.1); });
     add("actionPitchUpTenth", tr("Pitch Up 0.&1 Semitone"), [this] { stepControls(0, 0.1); });
+    add("actionPitchDownCent", tr("Pitc&h Down 1 Cent"), [this] { stepControls(0, -0.01); });
+    add("actionPitchUpCent", tr("P&itch Up 1 Cent"), [this] { stepControls(0, 0.01); });
+    add("actionTuneToA440", tr("Tune to A&440"), [this] { tuneToA440(); });
     menu->addSeparator();
     add("actionBack2s", tr("&Back 2 Seconds"), [this] { seekToMs(cursorRecordingMs() - 2000.0); });
     add("actionBack5s", tr("Bac&k 5 Seconds"), [this] { seekToMs(cursorRecordingMs() - 5000.0); });
@@ -153,8 +156,8 @@ void MainWindow::stepControls(int speedPercent, double pitchSemitones)
     const SoundSettings now = controlSettings();
     SoundSettings wanted = now;
     wanted.speed = clampSpeedPercent(now.speed + speedPercent);
-    // The pitch field takes one decimal.
-    wanted.pitch = clampPitchSemitones(qRound((now.pitch + pitchSemitones) * 10.0) / 10.0);
+    // The pitch field takes hundredths of a semitone (cents).
+    wanted.pitch = clampPitchSemitones(qRound((now.pitch + pitchSemitones) * 100.0) / 100.0);
     if (wanted.speed == now.speed && wanted.pitch == now.pitch)
         return;
     showSettings(wanted);

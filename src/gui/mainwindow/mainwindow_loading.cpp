@@ -264,6 +264,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     } else {
         currentWavPath = workingPath;
         liveRecordingChanged();
+        analyseRecording();
     }
 
     actionState.saveRefused = false;

@@ -75,7 +75,8 @@ void MainWindow::connectPracticeChanges()
     // These set the controls as a load does.
     QList<QAction *> actions{ui->action_Reset_Current};
     for (const char *name : {"actionSlower1", "actionFaster1", "actionSlower5", "actionFaster5", "actionPitchDown1",
-                             "actionPitchUp1", "actionPitchDownTenth", "actionPitchUpTenth"})
+                             "actionPitchUp1", "actionPitchDownTenth", "actionPitchUpTenth", "actionPitchDownCent",
+                             "actionPitchUpCent", "actionTuneToA440"})
         actions << findChild<QAction *>(QLatin1String(name));
     for (QAction *action : actions) {
         if (action)

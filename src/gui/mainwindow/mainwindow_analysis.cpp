@@ -1,0 +1,142 @@
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QStatusBar>
+
+#include <algorithm>
+
+#include "core/analysis/analysisrunner.h"
+#include "core/analysis/notename.h"
+#include "core/view/controlmapping.h"
+#include "core/view/timeaxis.h"
+
+void MainWindow::setUpAnalysis()
+{
+    analysis = new AnalysisRunner(this);
+    // Beside the time label, and read by a screen reader as it reads.
+    noteLabel = new QLabel(this);
+    noteLabel->setObjectName(QStringLiteral("lblNote"));
+    noteLabel->setMinimumWidth(noteLabel->fontMetrics().horizontalAdvance(tr("Note: C#8 \u221250 \u00a2")));
+    const int timeIndex = ui->horizontalLayout->indexOf(ui->frame_shim);
+    ui->horizontalLayout->insertWidget(timeIndex + 1, noteLabel);
+    tuningLabel = new QLabel(this);
+    tuningLabel->setObjectName(QStringLiteral("lblTuning"));
+    tempoLabel = new QLabel(this);
+    tempoLabel->setObjectName(QStringLiteral("lblTempo"));
+    statusBar()->addPermanentWidget(tuningLabel);
+    statusBar()->addPermanentWidget(tempoLabel);
+    showAnalysisResults();
+
+    connect(analysis, &AnalysisRunner::pitchesReady, this, [this] {
+        showAnalysisResults();
+        if (tuneWhenKnown)
+            tuneToA440();
+    });
+    connect(analysis, &AnalysisRunner::beatsReady, this, [this] {
+        showAnalysisResults();
+        repaintPlots();
+    });
+    // A recording that cannot be read has been said so by its load; here it has no note.
+    connect(analysis, &AnalysisRunner::failed, this, [this] {
+        if (tuneWhenKnown)
+            statusBar()->showMessage(tr("Tune to A440: the tuning of the recording could not be found."));
+        tuneWhenKnown = false;
+        showAnalysisResults();
+    });
+    connect(recordingSession, &RecordingSession::cursorMoved, this, &MainWindow::showNoteAtCursor);
+}
+
+void MainWindow::analyseRecording()
+{
+    tuneWhenKnown = false;
+    if (currentWavPath.isEmpty())
+        analysis->clear();
+    else
+        analysis->analyse(currentWavPath);
+    showAnalysisResults();
+    repaintPlots();
+}
+
+void MainWindow::showNoteAtCursor()
+{
+    const std::shared_ptr<const PitchTrack> pitches = analysis->pitches();
+    const double hz = pitches ? pitches->pitchAt(recordingSession->cursorMs()) : 0.0;
+    const Tuning tuning = analysis->tuning();
+    const NoteName note = nameNote(hz, tuning.known ? tuning.referenceHz() : 440.0);
+    const QString text = note.valid ? tr("Note: %1 %2").arg(note.name, centsText(note.cents))
+                                    : tr("Note: \u2013");
+    if (noteLabel->text() != text)
+        noteLabel->setText(text);
+}
+
+void MainWindow::showAnalysisResults()
+{
+    showNoteAtCursor();
+    const Tuning tuning = analysis->tuning();
+    if (analysis->pitchesPending())
+        tuningLabel->setText(tr("Tuning: \u2026"));
+    else if (tuning.known)
+        tuningLabel->setText(tr("Tuning: A = %1 Hz (%2)")
+                                 .arg(QString::number(tuning.referenceHz(), 'f', 1), centsText(tuning.cents)));
+    else
+        tuningLabel->setText(tr("Tuning: \u2013"));
+    const std::shared_ptr<const BeatTrack> beats = analysis->beats();
+    if (beats && beats->bpm() > 0.0)
+        tempoLabel->setText(tr("Tempo: %1 BPM").arg(qRound(beats->bpm())));
+    else
+        tempoLabel->setText(beats || currentWavPath.isEmpty() ? tr("Tempo: \u2013") : tr("Tempo: \u2026"));
+}
+
+void MainWindow::tuneToA440()
+{
+    if (analysis->pitchesPending()) {
+        // Done as soon as the tuning is known.
+        tuneWhenKnown = true;
+        statusBar()->showMessage(tr("Tune to A440: waiting for the tuning of the recording\u2026"));
+        return;
+    }
+    const bool waited = tuneWhenKnown;
+    tuneWhenKnown = false;
+    const Tuning tuning = analysis->tuning();
+    if (!tuning.known) {
+        statusBar()->showMessage(tr("Tune to A440: the recording has too little pitched sound to tell its tuning."));
+        return;
+    }
+    if (waited)
+        statusBar()->clearMessage();
+    SoundSettings wanted = controlSettings();
+    wanted.pitch = clampPitchSemitones(tuning.semitonesToA440());
+    if (wanted.pitch == controlSettings().pitch)
+        return;
+    showSettings(wanted);
+    practiceSpeedTouched();
+    // The action's own trigger came before the tuning did.
+    if (waited)
+        practiceChanged();
+    // As after a step of the pitch keys.
+    processAudio(true);
+}
+
+void MainWindow::paintBeats(QPainter *painter, const TimeAxis &axis, int height, const QPalette &palette) const
+{
+    const std::shared_ptr<const BeatTrack> track = analysis ? analysis->beats() : nullptr;
+    if (!track || track->beats().empty())
+        return;
+    // Light, as the plot's grid is; a bar's first beat stronger.
+    QColor beat = palette.color(QPalette::WindowText);
+    beat.setAlpha(40);
+    QColor bar = beat;
+    bar.setAlpha(110);
+    const double firstMs = axis.msForX(0.0) - axis.msPerPixel();
+    const double lastMs = axis.msForX(painter->device()->width()) + axis.msPerPixel();
+    const std::vector<BeatTrack::Beat> &beats = track->beats();
+    auto it = std::lower_bound(beats.begin(), beats.end(), firstMs / 1000.0,
+                               [](const BeatTrack::Beat &b, double s) { return b.seconds < s; });
+    for (; it != beats.end() && it->seconds * 1000.0 <= lastMs; ++it) {
+        const int x = qRound(axis.xForMs(it->seconds * 1000.0));
+        painter->setPen(it->barStart ? bar : beat);
+        painter->drawLine(x, 0, x, height);
+    }
+}
