@@ -325,13 +325,13 @@ struct Cpu {
     double producer = 0.0; // the same, of the engine's own thread
 };
 
-// The 60-minute recording at 75 % from its middle: CPU over `seconds` of playback, after a
-// second to start, divided by the source audio played meanwhile (the position's advance).
-Cpu cpuAt75(const QString &path, int method, double seconds)
+// The 60-minute recording at `speed` from its middle: CPU over `seconds` of playback, after
+// a second to start, divided by the source audio played meanwhile (the position's advance).
+Cpu cpuAt(const QString &path, int method, double speed, double seconds)
 {
     LiveEngine engine;
     engine.setProcessor(method);
-    engine.setSpeed(75.0);
+    engine.setSpeed(speed);
     openOrFail(engine, path);
     const QMap<int, ThreadCpu> before = threadCpu();
     playOrFail(engine, engine.lengthMs() / 2);
@@ -359,11 +359,18 @@ Cpu cpuAt75(const QString &path, int method, double seconds)
 
 void cpu(const LiveBench &bench)
 {
-    const Cpu p = cpuAt75(bench.wav60, pv, 15.0);
-    const Cpu s = cpuAt75(bench.wav60, sola, 15.0);
-    std::printf("live_cpu: PV 75 %% %.3f s, SOLA 75 %% %.3f s of CPU per second of source audio, whole process "
-                "(target 0.250 s); the producer thread alone PV %.3f s, SOLA %.3f s\n",
-                p.process, s.process, p.producer, s.producer);
+    QStringList whole, producer;
+    for (const double speed : {75.0, 50.0}) {
+        for (const int method : {pv, sola}) {
+            const Cpu c = cpuAt(bench.wav60, method, speed, 15.0);
+            const QString name = QStringLiteral("%1 %2 %").arg(QLatin1String(processorName(method))).arg(speed);
+            whole << QStringLiteral("%1 %2 s").arg(name).arg(c.process, 0, 'f', 3);
+            producer << QStringLiteral("%1 %2 s").arg(name).arg(c.producer, 0, 'f', 3);
+        }
+    }
+    std::printf("live_cpu: %s of CPU per second of source audio, whole process (target 0.100 s); the producer "
+                "thread alone %s\n",
+                qPrintable(whole.join(QStringLiteral(", "))), qPrintable(producer.join(QStringLiteral(", "))));
     std::fflush(stdout);
 }
 

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaPlayer>
@@ -37,9 +38,12 @@
 #include <functional>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "gui/mainwindow/mainwindow.h"
+#include "core/playback/liveengine.h"
+#include "core/playback/playbacksession.h"
 #include "core/practice/practicestore.h"
 #include "core/processing/processthread.h"
 #include "core/processing/snippetwindow.h"
@@ -620,6 +624,124 @@ QString argumentAfter(const QStringList &args, const QString &name)
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
 }
 
+// ---------------------------------------------------------------------------
+// Live playback in the window
+// ---------------------------------------------------------------------------
+
+// The event loop runs, with nothing of ours polling it: the CPU measured is the program's.
+void idleFor(double seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The 60-minute recording at 100 % from its middle in the window shown: the whole process's
+// CPU over 15 s of playback, after a second to start, per second of audio played.
+void liveCpu100(MainWindow &w, const QString &path)
+{
+    openShown(w, path);
+    playFromMiddle(w);
+    const LiveEngine *engine = Access::session(w)->liveEngine();
+    idleFor(1.0);
+    const double cpu = cpuSeconds(RUSAGE_SELF), ms = engine->positionMs();
+    idleFor(15.0);
+    const double played = (engine->positionMs() - ms) / 1000.0;
+    const double used = cpuSeconds(RUSAGE_SELF) - cpu;
+    if (engine->state() != LiveEngine::State::Playing || played <= 0.0)
+        fail("live playback stopped while its CPU was measured");
+    pause(w);
+    std::printf("live_cpu_100: ours %.3f s of CPU per second of audio at 100 %%, whole process with the window "
+                "shown (target 0.030 s)\n",
+                used / played);
+    std::fflush(stdout);
+}
+
+// A minute of practice on the 10-minute recording, live at PV: 10 speed changes 5 s apart,
+// then 10 s still. The CPU of the background renders (the tools, counted once reaped: the
+// one still running at the end is killed), and how many started.
+void rendersOfAMinute(MainWindow &w, const QString &path, int settleMs, double *cpu, int *started)
+{
+    openShown(w, path);
+    Access::setProcessingMethod(w, 1);
+    Access::session(w)->setLiveSettleDelay(settleMs);
+    playFromMiddle(w);
+    *started = 0;
+    const QMetaObject::Connection counted = QObject::connect(
+        Access::session(w), &PlaybackSession::workingChanged, [started](bool working) { *started += working; });
+    const double before = cpuSeconds(RUSAGE_CHILDREN);
+    const int speeds[] = {90, 80, 70, 60, 75, 85, 65, 95, 55, 70};
+    for (const int speed : speeds) {
+        releaseSpeedSlider(w, speedSliderForPercent(speed));
+        idleFor(5.0);
+    }
+    idleFor(10.0);
+    QObject::disconnect(counted);
+    Access::session(w)->killRender();
+    waitUntil([&] { return !Access::session(w)->isRendering(); }, 20000, "the render to end");
+    // The killed tool's end is collected by its thread before it ends.
+    *cpu = cpuSeconds(RUSAGE_CHILDREN) - before;
+    pause(w);
+    Access::session(w)->setLiveSettleDelay(-1);
+}
+
+void renderCpuPerChange(MainWindow &w, const QString &path)
+{
+    double ours = 0.0, before = 0.0;
+    int oursStarted = 0, beforeStarted = 0;
+    rendersOfAMinute(w, path, -1, &ours, &oursStarted);
+    // As it was: a render once the controls were still for a second.
+    rendersOfAMinute(w, path, 1000, &before, &beforeStarted);
+    std::printf("render_cpu_per_change: ours %.1f s of render CPU in a minute of 10 changes 5 s apart, %d renders "
+                "started; with the former 1 s wait %.1f s, %d renders\n",
+                ours, oursStarted, before, beforeStarted);
+    std::fflush(stdout);
+}
+
+// The window's live figures in a child process of their own (this program started again):
+// Qt's sound output keeps its first sound server for the process, and another one is
+// started for the engine's figures after.
+void liveWindowChild(const Inputs &in, bool cpu100, bool renders)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child-live-window"), in.wav60, in.wav10, QString::number(int(cpu100)),
+                 QString::number(int(renders))});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        fail("the live window child failed");
+}
+
+void liveWindowFigures(const Inputs &in, bool cpu100, bool renders)
+{
+    sound::PulseSink pulse;
+    if (!pulse.isValid()) {
+        for (const char *name : {"live_cpu_100", "render_cpu_per_change"})
+            std::printf("%s: skipped, no sound server: %s\n", name, qPrintable(pulse.failure()));
+        std::fflush(stdout);
+        return;
+    }
+    MainWindow w;
+    w.show();
+    settle(300);
+    Access::messageBox(w).hide();
+    Access::ui(w)->actionLivePlayback->setChecked(true);
+    if (cpu100)
+        liveCpu100(w, in.wav60);
+    if (renders)
+        renderCpuPerChange(w, in.wav10);
+    Access::ui(w)->actionLivePlayback->setChecked(false);
+    w.close();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -636,6 +758,15 @@ int main(int argc, char *argv[])
     if (!childPath.isEmpty()) {
         QApplication app(argc, argv);
         return childRss(childPath);
+    }
+    const int windowChild = int(args.indexOf(QStringLiteral("--child-live-window")));
+    if (windowChild >= 0 && args.size() >= windowChild + 5) {
+        QApplication app(argc, argv);
+        Inputs in;
+        in.wav60 = args.at(windowChild + 1);
+        in.wav10 = args.at(windowChild + 2);
+        liveWindowFigures(in, args.at(windowChild + 3) == QLatin1String("1"), args.at(windowChild + 4) == QLatin1String("1"));
+        return 0;
     }
     const QString livePath = argumentAfter(args, QStringLiteral("--child-live-rss"));
     if (!livePath.isEmpty()) {
@@ -723,6 +854,8 @@ int main(int argc, char *argv[])
     }
     if (wanted("render_pv_live_10min"))
         renderPvLive(in.wav10, scratch);
+    if (wanted("live_cpu_100") || wanted("render_cpu_per_change"))
+        liveWindowChild(in, wanted("live_cpu_100"), wanted("render_cpu_per_change"));
     // After the window's figures: its players never meet the sound server started here.
     runLiveFigures({in.wav60, scratch, runs, fileSpeedChange, wanted});
 

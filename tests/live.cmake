@@ -4,3 +4,5 @@ tardivox_add_test(test_liveengine HEARD TIMEOUT 600 SOURCES test_liveengine.cpp 
 tardivox_add_test(test_liveplayback GUI HEARD TIMEOUT 600 SOURCES test_liveplayback.cpp playbackfixtures.h soundfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
 # The audio output going away while live playback plays, on the test's own PulseAudio daemon.
 tardivox_add_test(test_outputlost GUI HEARD TIMEOUT 300 SOURCES test_outputlost.cpp playbackfixtures.h soundfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
+# The live producer's output against the recording's own samples, with no audio output.
+tardivox_add_test(test_liveproducer SOURCES test_liveproducer.cpp wavbytes.h)

@@ -430,6 +430,8 @@ void TestLiveEngine::changesJoinWithoutSeam_data()
     QTest::newRow("SOLA 100 to 75 to 100%") << Steps{{100, 0, sola}, {75, 0, sola}, {100, 0, sola}, {75, 0, sola}, {100, 0, sola}};
     QTest::newRow("SOLA pitch 0 to +3 to 0") << Steps{{100, 0, sola}, {100, 3, sola}, {100, 0, sola}, {100, 3, sola}, {100, 0, sola}};
     QTest::newRow("PV pitch 0 to +3 to 0") << Steps{{100, 0, pv}, {100, 3, pv}, {100, 0, pv}, {100, 3, pv}, {100, 0, pv}};
+    // Stretched throughout: the resampler comes in and goes out of the same stretcher's path.
+    QTest::newRow("PV 75% pitch 0 to +3 to 0") << Steps{{75, 0, pv}, {75, 3, pv}, {75, 0, pv}, {75, 3, pv}, {75, 0, pv}};
     QTest::newRow("PV to SOLA and back at 75%") << Steps{{75, 0, pv}, {75, 0, sola}, {75, 0, pv}, {75, 0, sola}, {75, 0, pv}};
 }
 

@@ -437,6 +437,9 @@ void TestLivePlayback::editIsHeardAndSavedAtTheSameSpeed()
     MainWindow w;
     MainWindowForm *ui = Access::ui(w);
     sound::Recorder recorder;
+    // The 6-s recording plays on while its render waits for still controls: a short wait,
+    // so that the edit comes before its end.
+    Access::session(w)->setLiveSettleDelay(1000);
     QVERIFY(startPlaying(w, pulsePath, recorder));
     QSignalSpy rendered(Access::session(w), &PlaybackSession::renderSucceeded);
     ui->btnProcessorSOLA->click();

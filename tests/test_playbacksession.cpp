@@ -10,6 +10,7 @@
 
 #include "core/playback/playbacksession.h"
 #include "core/processing/processthread.h"
+#include "core/processing/toolrunner.h"
 #include "toolfixtures.h"
 #include "wavbytes.h"
 #include "core/playback/livesource.h"
@@ -35,6 +36,7 @@ private slots:
     void failedRenderKeepsWhatIsHeard();
     void editForgetsWhatWasProcessed();
     void killedRenderIsNotComing();
+    void renderWaitsForForegroundTools();
     void seekOutsideTheSnippet_data();
     void seekOutsideTheSnippet();
 
@@ -243,6 +245,35 @@ void TestPlaybackSession::failedRenderKeepsWhatIsHeard()
     QVERIFY(!session.isRenderReady());
     QCOMPARE(session.heardPath(), snippet);
     QTRY_VERIFY(!session.renderThread());
+}
+
+// A render's tool stands still while a tool runs in the foreground (a snippet the listener
+// waits for), and goes on once the foreground step is over.
+void TestPlaybackSession::renderWaitsForForegroundTools()
+{
+    fixtures::StandInTools tools;
+    QVERIFY(tools.addSleeper("rubberband", "renderpid"));
+    // Notes the render's state as it sees it within 5 s: T once it is stopped.
+    const QByteArray stat = "/proc/$(cat '" + QFile::encodeName(tools.filePath("renderpid")) + "')/stat";
+    QVERIFY(tools.add("foreground", "for i in $(seq 100); do s=$(sed 's/.*) //' " + stat
+                                        + " | cut -d ' ' -f 1); [ \"$s\" = T ] && break; sleep 0.05; done\necho $s > '"
+                                        + QFile::encodeName(tools.filePath("seen")) + "'"));
+    PlaybackSession session;
+    hearSnippet(session, 4.0, true);
+    const qint64 pid = tools.waitForPid("renderpid");
+    QVERIFY(pid > 0);
+    const ToolResult run = runTool("foreground", {}, 30000);
+    QVERIFY(run.succeeded());
+    QCOMPARE(tools.lines("seen"), QStringList{"T"});
+    QFile state(QStringLiteral("/proc/%1/stat").arg(pid));
+    auto stopped = [&] {
+        QFile f(state.fileName());
+        return f.open(QIODevice::ReadOnly) && f.readAll().split(')').last().trimmed().startsWith('T');
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped(), 10000);
+    QVERIFY(session.isRendering());
+    session.killRender();
+    QTRY_VERIFY_WITH_TIMEOUT(!session.isRendering(), 10000);
 }
 
 // The recording is edited while a snippet plays and its render runs: the edited state is

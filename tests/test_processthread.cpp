@@ -2,6 +2,7 @@
 // thread that started it.
 #include <QtTest>
 
+#include <QDir>
 #include <QPointer>
 #include <QTimer>
 
@@ -29,6 +30,34 @@ public:
     bool onOwnThread = false;
 };
 
+// Fields of /proc/<pid>/stat after the name, from the state on (field 3 is index 0).
+QList<QByteArray> statFields(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ');
+}
+
+// The children of this process, by /proc.
+QList<qint64> ownChildren()
+{
+    QList<qint64> out;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        const QList<QByteArray> f = statFields(entry.toLongLong());
+        if (entry.toLongLong() > 0 && f.size() > 1 && f[1].toLongLong() == QCoreApplication::applicationPid())
+            out << entry.toLongLong();
+    }
+    return out;
+}
+
+char stateOf(qint64 pid)
+{
+    const QList<QByteArray> f = statFields(pid);
+    return f.isEmpty() || f[0].isEmpty() ? '?' : f[0][0];
+}
+
 } // namespace
 
 class TestProcessThread : public QObject
@@ -42,6 +71,8 @@ private slots:
     void jobReachesTheTool_data();
     void jobReachesTheTool();
     void killDuringRun();
+    void toolYieldsAndWaitsWhenHeld_data();
+    void toolYieldsAndWaitsWhenHeld();
     void killBeforeStart();
     void killAfterEnd();
     void startJobOnRunningThread();
@@ -149,6 +180,56 @@ void TestProcessThread::killDuringRun()
     QVERIFY(!thread.succeeded());
     QVERIFY(thread.wasKilled());
     // Ended and reaped: no zombie left behind.
+    QVERIFY(!fixtures::processExists(pid));
+}
+
+void TestProcessThread::toolYieldsAndWaitsWhenHeld_data()
+{
+    QTest::addColumn<bool>("heldBeforeStart");
+    QTest::newRow("held while it runs") << false;
+    QTest::newRow("held before its tool starts") << true;
+}
+
+// A render's tool gets the CPU only when nothing else wants it; held, it is stopped where
+// it is until released, and a kill still ends it.
+void TestProcessThread::toolYieldsAndWaitsWhenHeld()
+{
+    QFETCH(bool, heldBeforeStart);
+    StandInTools tools;
+    QVERIFY(tools.isValid());
+    QVERIFY(tools.addSleeper("rubberband", "pid"));
+
+    ProcessThread thread;
+    FinishedProbe probe(&thread);
+    if (heldBeforeStart)
+        thread.hold(true);
+    thread.startJob(1, 50, 0, input, dir.filePath("held.wav"));
+    qint64 pid = 0;
+    if (heldBeforeStart) {
+        // Stopped before the script has written its id.
+        QTRY_VERIFY_WITH_TIMEOUT(ownChildren().size() == 1 && stateOf(ownChildren().first()) == 'T', 10000);
+        pid = ownChildren().first();
+        QVERIFY(!QFile::exists(tools.filePath("pid")));
+    } else {
+        pid = tools.waitForPid("pid");
+        QVERIFY(pid > 0);
+        QVERIFY(stateOf(pid) != 'T');
+        thread.hold(true);
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(pid), 'T', 10000);
+    }
+    const QList<QByteArray> f = statFields(pid);
+    QVERIFY(f.size() > 38);
+    // SCHED_IDLE (5), or at least the lowest nice.
+    QVERIFY2(f[38].toInt() == 5 || f[16].toInt() == 19, qPrintable(QString("policy %1, nice %2").arg(f[38].toInt()).arg(f[16].toInt())));
+
+    thread.hold(false);
+    QTRY_VERIFY_WITH_TIMEOUT(stateOf(pid) != 'T', 10000);
+    QCOMPARE(tools.waitForPid("pid"), pid);
+    QVERIFY(thread.isRunning());
+    thread.hold(true);
+    thread.kill();
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count, 1, 10000);
+    QVERIFY(thread.wasKilled());
     QVERIFY(!fixtures::processExists(pid));
 }
 

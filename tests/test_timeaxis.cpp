@@ -19,6 +19,8 @@ private slots:
     void labelSeconds();
     void label_data();
     void label();
+    void nextColumn_data();
+    void nextColumn();
     void zoomLimits();
     void shownKeys_data();
     void shownKeys();
@@ -121,6 +123,41 @@ void TestTimeAxis::label()
     QFETCH(int, seconds);
     QFETCH(QString, text);
     QCOMPARE(timeLabelText(seconds), text);
+}
+
+void TestTimeAxis::nextColumn_data()
+{
+    QTest::addColumn<double>("pixels");
+    QTest::addColumn<double>("ms");
+    QTest::addColumn<double>("distance");
+    // 10 s on 1000 pixels from x 40: column k shows [10 k - 5, 10 k + 5) ms.
+    QTest::newRow("on a column's line") << 1000.0 << 2000.0 << 5.0;
+    QTest::newRow("just past its left edge") << 1000.0 << 1995.0 << 10.0;
+    QTest::newRow("just before its right edge") << 1000.0 << 2004.0 << 1.0;
+    QTest::newRow("time 0") << 1000.0 << 0.0 << 5.0;
+    // 10 s on 7 pixels: a column lasts 1428.6 ms, past a whole second.
+    QTest::newRow("wide columns") << 7.0 << 0.0 << 10000.0 / 14.0;
+    QTest::newRow("no pixels: the next second") << 0.0 << 2300.0 << 700.0;
+}
+
+// A playhead that moves on by less than the distance is drawn on the same column with the
+// same label; a little more, and the column has changed.
+void TestTimeAxis::nextColumn()
+{
+    QFETCH(double, pixels);
+    QFETCH(double, ms);
+    QFETCH(double, distance);
+    const TimeAxis axis{40.0, pixels, 10000.0};
+    const double to = axis.msToNextColumn(ms);
+    QVERIFY2(qAbs(to - distance) < 1e-6, qPrintable(QString::number(to)));
+    const double before = ms + to - 1e-3, after = ms + to + 1e-3;
+    QCOMPARE(axis.labelSeconds(before), axis.labelSeconds(ms));
+    if (axis.isEmpty()) {
+        QCOMPARE(axis.labelSeconds(after), axis.labelSeconds(ms) + 1);
+        return;
+    }
+    QCOMPARE(qRound(axis.xForMs(before)), qRound(axis.xForMs(ms)));
+    QCOMPARE(qRound(axis.xForMs(after)), qRound(axis.xForMs(ms)) + 1);
 }
 
 void TestTimeAxis::zoomLimits()

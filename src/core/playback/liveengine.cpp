@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/playback/liveoutput.h"
 #include "core/processing/processors.h"
@@ -14,8 +15,9 @@ LiveEngine::LiveEngine(QObject *parent)
     : QObject(parent)
     , m_endCheck(new QTimer(this))
 {
-    // Often enough that a wrap is told within a few ms of being heard.
-    m_endCheck->setInterval(10);
+    // Set for each wake-up: the next wrap, or the watchdog's period.
+    m_endCheck->setSingleShot(true);
+    m_endCheck->setTimerType(Qt::PreciseTimer);
     connect(m_endCheck, &QTimer::timeout, this, &LiveEngine::tick);
 }
 
@@ -84,10 +86,12 @@ bool checkDevice(const QAudioDeviceInfo &device, int rate, QString *reason)
 // sink took 1.5 s here), so until then it gets longer.
 constexpr qint64 stillMs = 500;
 constexpr qint64 startStillMs = 5000;
+// The engine wakes this often to watch the output, and sooner for a wrap to tell.
+constexpr int watchMs = 50;
 // Ticks of the watchdog that must see it still: the event loop was free to feed it.
-constexpr int stillTicks = 25;
+constexpr int stillTicks = 5;
 // A longer gap between two ticks was the event loop busy elsewhere, not the output.
-constexpr qint64 busyLoopMs = 100;
+constexpr qint64 busyLoopMs = 2 * watchMs;
 
 } // namespace
 
@@ -135,7 +139,7 @@ bool LiveEngine::play(qint64 fromMs)
     m_stillTicks = 0;
     m_stillClock.start();
     m_tickClock.invalidate();
-    m_endCheck->start();
+    m_endCheck->start(watchMs);
     if (m_audio->error() != QAudio::NoError || m_audio->state() == QAudio::StoppedState) {
         release();
         return fail(QStringLiteral("The audio output could not be opened."));
@@ -245,6 +249,14 @@ void LiveEngine::tick()
     checkOutput();
     checkWraps();
     checkEnd();
+    if (!m_audio || m_state != State::Playing)
+        return;
+    // A wrap is told within a ms or two of being heard.
+    int wait = watchMs;
+    const double wrap = m_producer->nextWrap();
+    if (wrap >= 0.0)
+        wait = int(qBound(1.0, std::ceil((wrap - double(heardProduced())) * 1000.0 / m_rate), double(watchMs)));
+    m_endCheck->start(wait);
 }
 
 void LiveEngine::checkOutput()

@@ -84,7 +84,11 @@ void LiveProducer::setLoop(qint64 start, qint64 end)
 
 void LiveProducer::seek(qint64 frame)
 {
-    m_seekTo = std::max<qint64>(0, frame);
+    {
+        // Under the queue's lock: the thread that has just found nothing to do waits for it.
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_seekTo = std::max<qint64>(0, frame);
+    }
     m_wake.notify_all();
 }
 
@@ -93,8 +97,9 @@ void LiveProducer::run()
     std::unique_lock<std::mutex> lock(m_queueMutex);
     while (m_running) {
         if (int(m_fill) >= m_target || (m_endFed && m_seekTo.load() < 0)) {
-            // Woken by pull(); the timeout catches a change of speed or loop while full.
-            m_wake.wait_for(lock, std::chrono::milliseconds(5));
+            // Woken by pull(), seek() or stop(): a change of speed or loop while full waits
+            // for the output to take a period, which it needs before it could be heard.
+            m_wake.wait(lock);
             continue;
         }
         lock.unlock();
@@ -159,9 +164,13 @@ void LiveProducer::applyControls()
         crossfadeTo(makePath(w, seekTo));
         return;
     }
+    // Rubber Band's resampler comes in or out at a pitch leaving or reaching 0: its delay
+    // with it, so that is a new path too.
+    const bool resamplerSame = (w.pitchScale != 1.0) == (m_heard->pitchScale != 1.0);
     const bool same = w.mode == m_heard->mode
-                      && (w.mode != int(LiveBackend::SoundTouch)
-                          || (w.timeRatio == m_heard->timeRatio && w.pitchScale == m_heard->pitchScale));
+                      && (w.mode == int(LiveBackend::SoundTouch)
+                              ? w.timeRatio == m_heard->timeRatio && w.pitchScale == m_heard->pitchScale
+                              : resamplerSame);
     if (same) {
         if (m_heard->stretcher) {
             if (w.timeRatio != m_heard->timeRatio)
@@ -426,6 +435,12 @@ int LiveProducer::takeWrapsBefore(qint64 produced)
         ++n;
     }
     return n;
+}
+
+double LiveProducer::nextWrap() const
+{
+    std::lock_guard<std::mutex> lock(m_mapMutex);
+    return m_wraps.empty() ? -1.0 : m_wraps.front();
 }
 
 void LiveProducer::push(const float *frames, int n)

@@ -56,6 +56,8 @@ public:
     // How many wraps of the loop lie at or before output frame `produced` since the last
     // call; those are forgotten.
     int takeWrapsBefore(qint64 produced);
+    // The output frame of the next wrap not yet taken; < 0 when none is known.
+    double nextWrap() const;
 
     // The count-in: a click of clickSeconds every clickSpacing seconds, then the pass.
     static constexpr double clickSpacing = 0.5;

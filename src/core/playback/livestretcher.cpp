@@ -8,15 +8,21 @@
 
 namespace {
 
+using RB = RubberBand::RubberBandStretcher;
+
+// The resampler that keeps a live pitch change smooth costs a third of the stretcher's
+// time: only while the pitch is shifted.
+RB::Options pitchOption(double pitchScale)
+{
+    return pitchScale != 1.0 ? RB::OptionPitchHighConsistency : RB::OptionPitchHighSpeed;
+}
+
 // Rubber Band in real-time mode, R2 engine, as the rubberband tool runs by default.
 class RubberBandLive : public LiveStretcher
 {
 public:
     RubberBandLive(int rate, double timeRatio, double pitchScale)
-        : rb(size_t(rate), 2,
-             RubberBand::RubberBandStretcher::OptionProcessRealTime
-                 | RubberBand::RubberBandStretcher::OptionEngineFaster
-                 | RubberBand::RubberBandStretcher::OptionPitchHighConsistency,
+        : rb(size_t(rate), 2, RB::OptionProcessRealTime | RB::OptionEngineFaster | pitchOption(pitchScale),
              timeRatio, pitchScale)
     {
         // Silence in front so that the first real frame comes out whole; the delay it
@@ -31,8 +37,12 @@ public:
     {
         if (timeRatio != rb.getTimeRatio())
             rb.setTimeRatio(timeRatio);
-        if (pitchScale != rb.getPitchScale())
-            rb.setPitchScale(pitchScale);
+        if (pitchScale == rb.getPitchScale())
+            return;
+        // The resampler's delay comes or goes with the option: the caller crossfades.
+        if ((pitchScale != 1.0) != (rb.getPitchScale() != 1.0))
+            rb.setPitchOption(pitchOption(pitchScale));
+        rb.setPitchScale(pitchScale);
     }
 
     void put(const float *frames, int n, bool final) override { process(frames, n, final); }

@@ -8,8 +8,9 @@
 namespace {
 
 // How long the live settings stay unchanged before their render starts: a slider being
-// dragged starts none.
-constexpr int settleMs = 1000;
+// dragged starts none, nor does a minute of practice that changes them every 5 s, and a
+// render that would only be killed costs no battery.
+constexpr int settleMs = 6000;
 
 } // namespace
 
@@ -83,6 +84,8 @@ void PlaybackSession::setLiveLoop(double startMs, double endMs)
 }
 
 void PlaybackSession::setLiveCountIn(int clicks) { engine->setCountIn(clicks); }
+
+void PlaybackSession::setLiveSettleDelay(int ms) { liveSettleTimer->setInterval(ms < 0 ? settleMs : ms); }
 
 bool PlaybackSession::takeLiveSettle()
 {

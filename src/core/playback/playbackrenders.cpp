@@ -17,8 +17,27 @@ void PlaybackSession::startRender(const PlaybackJob &job, const QString &outputP
     // Connected before the start, so that even a run that ends at once is reported; queued
     // to this thread. renderEnded handles the end, then releases the thread.
     connect(thread, &QThread::finished, this, [this, thread] { renderEnded(thread); });
+    thread->hold(ForegroundTools::instance().isRunning());
     thread->startJob(job.settings.method, job.settings.speed, job.settings.pitch, job.inputPath, outputPath);
     emit workingChanged(true);
+}
+
+void PlaybackSession::setUpRenderHolds()
+{
+    ForegroundTools *tools = &ForegroundTools::instance();
+    connect(tools, &ForegroundTools::runStarted, this, [this] {
+        if (currentRender)
+            currentRender->hold(true);
+    });
+    // Queued: a step of two tools (cut, then stretch) starts its second before the event
+    // loop is back, and the render waits on through it.
+    connect(
+        tools, &ForegroundTools::runEnded, this,
+        [this] {
+            if (currentRender && !ForegroundTools::instance().isRunning())
+                currentRender->hold(false);
+        },
+        Qt::QueuedConnection);
 }
 
 void PlaybackSession::killRender()

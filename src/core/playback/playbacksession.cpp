@@ -27,6 +27,7 @@ PlaybackSession::PlaybackSession(QObject *parent)
     wholePlayer = newPlayer();
     partPlayer = newPlayer();
     setUpLive();
+    setUpRenderHolds();
 }
 
 PlaybackSession::~PlaybackSession()

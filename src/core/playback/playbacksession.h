@@ -136,6 +136,8 @@ public:
     void startRender(const PlaybackJob &job, const QString &outputPath);
     // The current render's result must not be used (also a render that has just ended).
     void killRender();
+    // A render waits while a tool runs in the foreground (a snippet the listener waits for).
+    void setUpRenderHolds();
     bool isRendering() const;
     bool renderComingFor(const SoundSettings &settings) const;
     // The settings the current render is made with (valid while one runs).
@@ -160,7 +162,7 @@ public:
     bool setLive(bool on, QString *reason);
     void setLiveSource(const QString &path);
     // What the engine makes of the recording from now on. Once the settings have been
-    // still for a second, liveSettled() asks for their render.
+    // still for 6 s, liveSettled() asks for their render.
     void setLiveSettings(const SoundSettings &settings);
     // The recording loops over [startMs, endMs) in the engine; an empty range ends the loop.
     void setLiveLoop(double startMs, double endMs);
@@ -168,6 +170,9 @@ public:
     void setLiveCountIn(int clicks);
     // The settled timer's wait is cut short (Save As needs the render now).
     bool takeLiveSettle();
+    // How long the settings stay still before their render starts (the benchmark compares);
+    // a negative one restores the program's own.
+    void setLiveSettleDelay(int ms);
     LiveEngine *liveEngine() const { return engine; }
 
     // The crossfade timer while a take-over is under way, for tests.

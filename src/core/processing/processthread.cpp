@@ -27,18 +27,18 @@ int openPidFd(qint64 pid)
 #endif
 }
 
-void killChild(qint64 pid, int pidFd)
+void signalChild(qint64 pid, int pidFd, int signal)
 {
 #ifdef SYS_pidfd_send_signal
     if (pidFd >= 0) {
-        ::syscall(SYS_pidfd_send_signal, pidFd, SIGKILL, nullptr, 0);
+        ::syscall(SYS_pidfd_send_signal, pidFd, signal, nullptr, 0);
         return;
     }
 #else
     Q_UNUSED(pidFd)
 #endif
     if (pid > 0)
-        ::kill(pid_t(pid), SIGKILL);
+        ::kill(pid_t(pid), signal);
 }
 
 // The size a tool's output of this input will have: both processors write samples coded
@@ -126,6 +126,7 @@ ToolResult ProcessThread::runCommand(const QString &program, const QStringList &
     // Started and waited for on this worker thread, which lives until the tool has ended:
     // the tool's death signal, bound to the thread that forked it, never fires early.
     ToolProcess process;
+    process.setIdlePriority(true);
     {
         QMutexLocker locker(&childMutex);
         // A render killed before its tool started is not started at all: its successor
@@ -139,6 +140,8 @@ ToolResult ProcessThread::runCommand(const QString &program, const QStringList &
         }
         childPid = process.processId();
         childPidFd = openPidFd(childPid);
+        if (held)
+            signalChild(childPid, childPidFd, SIGSTOP);
     }
 
     const ToolResult result = finishTool(process, timeLimitMs);
@@ -160,7 +163,17 @@ void ProcessThread::kill()
     killRequested.store(true);
     QMutexLocker locker(&childMutex);
     if (childProcess)
-        killChild(childPid, childPidFd);
+        signalChild(childPid, childPidFd, SIGKILL);
+}
+
+void ProcessThread::hold(bool on)
+{
+    QMutexLocker locker(&childMutex);
+    if (held == on)
+        return;
+    held = on;
+    if (childProcess)
+        signalChild(childPid, childPidFd, on ? SIGSTOP : SIGCONT);
 }
 
 QString ProcessThread::outputPath() const

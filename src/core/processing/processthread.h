@@ -29,6 +29,9 @@ public:
     ToolResult runCommand(const QString &program, const QStringList &arguments, int timeLimitMs);
     // Marks the run as killed, then ends its tool at once if one runs.
     void kill();
+    // Stops its tool where it is (and any it starts) until released, so that it takes
+    // nothing from a tool the listener waits for. Its time limit runs on meanwhile.
+    void hold(bool on);
 
     QString outputPath() const;
     // True when the tool ended with code 0 and its output is whole and as long as asked.
@@ -62,6 +65,7 @@ private:
     ToolProcess *childProcess = nullptr;
     qint64 childPid = 0;
     int childPidFd = -1;
+    bool held = false;
 };
 
 #endif // TARDIVOX_PROCESSTHREAD_H

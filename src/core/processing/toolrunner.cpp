@@ -11,7 +11,9 @@
 #include <atomic>
 #include <csignal>
 #include <limits>
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +69,11 @@ void ToolProcess::setupChildProcess()
     // A parent that died before the call above would never send it.
     if (::getppid() != parentPid)
         ::_exit(127);
+    if (idle) {
+        const sched_param param{};
+        if (::sched_setscheduler(0, SCHED_IDLE, &param) != 0)
+            ::setpriority(PRIO_PROCESS, 0, 19);
+    }
 }
 
 bool startTool(ToolProcess &process, const QString &program, const QStringList &arguments)
@@ -140,6 +147,7 @@ ToolResult ForegroundTools::run(const QString &program, const QStringList &argum
     ToolProcess process;
     if (!startTool(process, program, arguments))
         return ToolResult();
+    emit runStarted();
 
     running.append(&process);
     bool timedOut = false;

@@ -20,6 +20,8 @@ class ToolProcess : public QProcess
 {
 public:
     explicit ToolProcess(QObject *parent = nullptr);
+    // The tool gets the CPU only when nothing else wants it (a render behind playback).
+    void setIdlePriority(bool on) { idle = on; }
 
 protected:
     // Runs in the child between fork and exec.
@@ -27,6 +29,7 @@ protected:
 
 private:
     pid_t parentPid;
+    bool idle = false;
 };
 
 // What became of one tool run.
@@ -73,6 +76,8 @@ public:
     ToolResult run(const QString &program, const QStringList &arguments, int timeLimitMs);
 
 signals:
+    // A run has started its tool; runEnded() follows.
+    void runStarted();
     // A run has ended, emitted after its local event loop has returned.
     void runEnded();
 

@@ -36,6 +36,16 @@ double TimeAxis::msPerPixel() const
     return isEmpty() ? 0.0 : durationMs / width;
 }
 
+double TimeAxis::msToNextColumn(double ms) const
+{
+    if (isEmpty())
+        return (std::floor(ms / 1000.0) + 1.0) * 1000.0 - ms;
+    // Column qRound(x) ends where x reaches its middle + 0.5.
+    const double edge = std::floor(xForMs(ms) + 0.5) + 0.5;
+    const double to = (edge - left) / width * durationMs - ms;
+    return to > 0.0 ? to : msPerPixel();
+}
+
 int TimeAxis::labelSeconds(double ms) const
 {
     if (isEmpty())

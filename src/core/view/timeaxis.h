@@ -28,6 +28,10 @@ struct TimeAxis {
     // at or left of the cursor's pixel column. The plot draws a line at x on column qRound(x),
     // so the column shows times up to msForX(column + 0.5).
     int labelSeconds(double ms) const;
+    // How far (ms of the recording, > 0) a playhead at ms moves forward before it is drawn on
+    // the next column, where the label may change too; to the next whole second on an empty
+    // axis. Nothing shown changes before.
+    double msToNextColumn(double ms) const;
 };
 
 // "mm:ss" below an hour, else "hh:mm:ss", each field at least two digits.

@@ -359,6 +359,11 @@ private:
     // not sound as the controls say.
     bool saveSourceMatchesControls();
     bool isPlaying() const;
+    // The playhead, time label and plots follow the player; false when the next tick should
+    // come soon (a player just started, a hold, a drag) rather than at the playhead's next pixel.
+    bool followPlayhead();
+    // Until the playhead is drawn on its next column (or a loop's end is due).
+    int msToNextPlayheadMove() const;
     double playerPositionForMs(double ms, bool snippetRelative) const;
     double cursorRecordingMs() const;
     void seekToMs(double ms);

@@ -8,6 +8,9 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <cmath>
+
+#include "core/playback/liveengine.h"
 #include "core/processing/playbackposition.h"
 #include "core/view/timeaxis.h"
 
@@ -118,20 +121,53 @@ void MainWindow::on_btnEnd_clicked()
     repaintPlots();
 }
 
+namespace {
+
+// The playback timer's shortest and longest waits: a player that has just started is
+// watched closely; a playhead that stays on its pixel, or none playing, is looked at
+// only now and then (the play button's icon, the end of a snippet).
+constexpr int soonTickMs = 10;
+constexpr int slowTickMs = 100;
+
+} // namespace
+
 void MainWindow::updateFromTimer()
+{
+    const bool following = followPlayhead();
+    // Woken for a reason only: the playhead's next pixel, not a fixed rate.
+    if (playbackTimer && playbackTimer->isActive())
+        playbackTimer->setInterval(following ? msToNextPlayheadMove() : soonTickMs);
+}
+
+int MainWindow::msToNextPlayheadMove() const
+{
+    if (!isPlaying())
+        return slowTickMs;
+    const double rate = session->isLive() ? session->liveEngine()->speed() / 100.0 : session->timeScale();
+    const double ms = recordingSession->cursorMs();
+    double until = timeAxis().msToNextColumn(ms);
+    // The file path loops here, at the tick.
+    if (!session->isLive() && recordingSession->loops() && recordingSession->selectionEndMs() > ms)
+        until = qMin(until, recordingSession->selectionEndMs() - ms);
+    if (!(rate > 0.0))
+        return slowTickMs;
+    return qBound(soonTickMs, int(std::ceil(until / rate)) + 1, slowTickMs);
+}
+
+bool MainWindow::followPlayhead()
 {
     // The player just started is not yet playing on from its place.
     if (session->seekStillPending())
-        return;
+        return false;
     // A selection is being dragged.
     if ((ui->customPlotLeft->hasFocus() || ui->customPlotRight->hasFocus())
         && QGuiApplication::mouseButtons() != Qt::NoButton)
-        return;
+        return false;
 
     if (!isPlaying()) {
         showPlayIcon(false);
         tracking.lastTickSnippetActive = session->isSnippetHeard();
-        return;
+        return true;
     }
 
     if (session->followSnippetEnd()) {
@@ -140,7 +176,7 @@ void MainWindow::updateFromTimer()
         // playhead back.
         processAudio(false);
         tracking.lastTickSnippetActive = session->isSnippetHeard();
-        return;
+        return false;
     }
 
     const PlaybackGeometry g = playbackGeometry();
@@ -157,7 +193,7 @@ void MainWindow::updateFromTimer()
         if (ms >= loopEnd) {
             // A practice loop's next speed is processed and played from the loop's start.
             if (practiceLoopWrapped())
-                return;
+                return false;
             session->moveActivePlayer(recordingSession->selectionStartMs());
         }
     }
@@ -195,4 +231,5 @@ void MainWindow::updateFromTimer()
 
     showPlayIcon(true);
     tracking.lastTickSnippetActive = session->isSnippetHeard();
+    return tracking.playheadHoldTicks == 0;
 }

@@ -69,6 +69,7 @@ void MainWindow::processAudio(bool renderInBackground)
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 
     bool done = true;
+    bool renderAfter = false;
     // A recording without frames has nothing to process at any speed; a processor would
     // never end on it.
     if (wanted.isNeutral() || wavFileSeconds(currentWavPath) == 0.0) {
@@ -83,13 +84,16 @@ void MainWindow::processAudio(bool renderInBackground)
         // is played instead of a new snippet.
     } else if (durationMs * ratio > wholeInForegroundMs) {
         done = processSnippet(job, renderInBackground);
+        // The whole recording, also when the snippet failed: it can still take over. Not
+        // for a window that closes.
+        renderAfter = renderInBackground && !closeAfterToolRun;
     } else {
         done = processWhole(job, renderInBackground);
     }
     if (!done) {
         // What was heard plays on. The controls say so again, unless a render of the new
         // settings is still coming.
-        restoreHeardState(before, !session->renderComingFor(wanted));
+        restoreHeardState(before, !renderAfter && !session->renderComingFor(wanted));
     }
     session->removeSupersededWorkFiles();
 
@@ -98,6 +102,9 @@ void MainWindow::processAudio(bool renderInBackground)
     ui->lblPleaseWait->hide();
 
     session->startHeard(wasPlaying, cursorRecordingMs());
+    // Once the snippet is on its way, at idle priority: it never competes with the snippet.
+    if (renderAfter && !closeAfterToolRun)
+        startRender(job);
     if (wasPlaying && playbackTimer)
         playbackTimer->start(10);
 
@@ -141,10 +148,6 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
         }
     }
 
-    // The whole recording, also when the snippet failed: it can still take over. Not for a
-    // window that closes.
-    if (renderInBackground && !closeAfterToolRun)
-        startRender(job);
     return ok;
 }
 
