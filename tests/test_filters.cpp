@@ -66,21 +66,21 @@ double dB(double ratio)
     return 20.0 * std::log10(std::max(ratio, 1e-9));
 }
 
-// Through a live chain, in the blocks a sound card asks for.
+// Through a live chain, in the blocks a sound card asks for, with silence after the end to
+// let the last frames out.
 std::vector<float> streamed(const FilterSettings &settings, std::vector<float> s)
 {
     FilterChain chain(rate);
     chain.setSettings(settings);
-    const int latency = chain.latencyFrames();
-    s.resize(s.size() + 2 * size_t(latency), 0.0f);
-    std::vector<float> out;
     const int frames = int(s.size() / 2);
-    for (int at = 0; at < frames; at += 441) {
-        const int n = std::min(441, frames - at);
+    s.resize(s.size() + 2 * size_t(chain.latencyFrames()), 0.0f);
+    std::vector<float> out;
+    for (int at = 0; at < int(s.size() / 2); at += 441) {
+        const int n = std::min(441, int(s.size() / 2) - at);
         const int got = chain.process(s.data() + 2 * at, n);
         out.insert(out.end(), s.begin() + 2 * at, s.begin() + 2 * (at + got));
     }
-    out.erase(out.begin(), out.begin() + 2 * latency);
+    out.resize(2 * size_t(frames));
     return out;
 }
 

@@ -74,17 +74,16 @@ bool writeFilteredWav(const FilteredWavJob &job, QString *reason)
                 if (fed < frames)
                     return false; // the source ended before its length
                 n = int(qMin<qint64>(blockFrames, latency + frames - fed));
+                if (n <= 0)
+                    return false; // the filters gave out less than they took
                 std::fill(block.begin(), block.begin() + 2 * n, 0.0f);
             }
-            const qint64 start = fed;
             fed += n;
-            chain.process(block.data(), n);
-            // The first latency frames that come out are from before the start.
-            const qint64 from = qMax<qint64>(0, latency - start);
-            const qint64 count = qMin<qint64>(n - from, frames - written);
+            const int got = chain.process(block.data(), n);
+            const qint64 count = qMin<qint64>(got, frames - written);
             if (count <= 0)
                 continue;
-            putSamples(block.data() + 2 * from, int(count), format, &bytes);
+            putSamples(block.data(), int(count), format, &bytes);
             if (!put(bytes.constData(), bytes.size()))
                 return false;
             written += count;
