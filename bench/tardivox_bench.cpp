@@ -50,6 +50,7 @@
 
 #include "benchutil.h"
 #include "../tests/soundfixtures.h"
+#include "filterbench.h"
 #include "livebench.h"
 
 #include "../tests/practicefixtures.h"
@@ -716,6 +717,8 @@ int main(int argc, char *argv[])
     }
     if (wanted("render_pv_live_10min"))
         renderPvLive(in.wav10, scratch);
+    if (wanted("filter_chain_cpu"))
+        filterChainCpu(runs);
     // After the window's figures: its players never meet the sound server started here.
     runLiveFigures({in.wav60, scratch, runs, fileSpeedChange, wanted});
 
