@@ -55,6 +55,7 @@
 #include "analysisbench.h"
 #include "benchutil.h"
 #include "../tests/soundfixtures.h"
+#include "filterbench.h"
 #include "livebench.h"
 
 #include "../tests/practicefixtures.h"
@@ -856,6 +857,8 @@ int main(int argc, char *argv[])
         renderPvLive(in.wav10, scratch);
     if (wanted("live_cpu_100") || wanted("render_cpu_per_change"))
         liveWindowChild(in, wanted("live_cpu_100"), wanted("render_cpu_per_change"));
+    if (wanted("filter_chain_cpu"))
+        filterChainCpu(runs);
     // After the window's figures: its players never meet the sound server started here.
     runLiveFigures({in.wav60, scratch, runs, fileSpeedChange, wanted});
 

@@ -5,4 +5,4 @@ tardivox_add_test(test_waveformsummary SOURCES test_waveformsummary.cpp wavbytes
 tardivox_add_test(test_plots GUI SOURCES test_plots.cpp wavbytes.h windowaccess.h)
 tardivox_add_test(test_fileinfo GUI SOURCES test_fileinfo.cpp wavbytes.h windowaccess.h)
 tardivox_add_test(test_writtenaudio SOURCES test_writtenaudio.cpp toolfixtures.h wavbytes.h)
-tardivox_add_test(test_filters SOURCES test_filters.cpp)
+tardivox_add_test(test_filters SOURCES test_filters.cpp wavbytes.h)

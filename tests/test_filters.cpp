@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "core/filters/filterchain.h"
+#include "core/filters/filteredwav.h"
+#include "core/playback/livesource.h"
+#include "wavbytes.h"
+
+using wavbytes::simpleWav;
+using wavbytes::writeBytes;
 
 namespace {
 
@@ -60,21 +66,21 @@ double dB(double ratio)
     return 20.0 * std::log10(std::max(ratio, 1e-9));
 }
 
-// Through a live chain, in the blocks a sound card asks for.
+// Through a live chain, in the blocks a sound card asks for, with silence after the end to
+// let the last frames out.
 std::vector<float> streamed(const FilterSettings &settings, std::vector<float> s)
 {
     FilterChain chain(rate);
     chain.setSettings(settings);
-    const int latency = chain.latencyFrames();
-    s.resize(s.size() + 2 * size_t(latency), 0.0f);
-    std::vector<float> out;
     const int frames = int(s.size() / 2);
-    for (int at = 0; at < frames; at += 441) {
-        const int n = std::min(441, frames - at);
+    s.resize(s.size() + 2 * size_t(chain.latencyFrames()), 0.0f);
+    std::vector<float> out;
+    for (int at = 0; at < int(s.size() / 2); at += 441) {
+        const int n = std::min(441, int(s.size() / 2) - at);
         const int got = chain.process(s.data() + 2 * at, n);
         out.insert(out.end(), s.begin() + 2 * at, s.begin() + 2 * (at + got));
     }
-    out.erase(out.begin(), out.begin() + 2 * latency);
+    out.resize(2 * size_t(frames));
     return out;
 }
 
@@ -95,6 +101,8 @@ private slots:
     void switchingOnJoinsWithoutStep_data();
     void switchingOnJoinsWithoutStep();
     void settingsAreBounded();
+    void fileIsFilteredAsHeard();
+    void fileFailuresLeaveNothing();
 };
 
 // Expected change in dB (or "within" dB of unchanged) of each tone on each speaker.
@@ -287,6 +295,94 @@ void TestFilters::settingsAreBounded()
     s.lowCutHz = 3000.0;
     s.highCutHz = 1000.0; // no band left: the high cut goes
     QCOMPARE(s.validated().highCutHz, 0.0);
+}
+
+namespace {
+
+// 16-bit stereo from float frames.
+QByteArray pcm16(const std::vector<float> &stereo)
+{
+    QByteArray bytes(int(stereo.size()) * 2, '\0');
+    for (size_t i = 0; i < stereo.size(); ++i)
+        qToLittleEndian<qint16>(qint16(std::lround(stereo[i] * 32767.0f)), bytes.data() + 2 * i);
+    return bytes;
+}
+
+std::vector<float> readAll(const QString &path)
+{
+    LiveSource source;
+    QString reason;
+    if (!source.open(path, &reason))
+        return {};
+    std::vector<float> out(2 * size_t(source.frames()));
+    source.read(out.data(), int(source.frames()));
+    return out;
+}
+
+} // namespace
+
+// Save As writes what the live chain plays: the same lowering, the same length, and the
+// file's samples untouched where the filters leave them.
+void TestFilters::fileIsFilteredAsHeard()
+{
+    QTemporaryDir dir;
+    const Mix mix;
+    const QString source = dir.filePath("mix.wav");
+    QVERIFY(writeBytes(source, simpleWav(2, rate, 16, pcm16(makeMix(mix, rate * 2)))));
+    const std::vector<float> original = readAll(source);
+    QCOMPARE(original.size(), size_t(4 * rate));
+
+    FilterSettings remove;
+    remove.centre = CentreMode::RemoveCentre;
+    const QString filtered = dir.filePath("filtered.wav");
+    double lastProgress = 0.0;
+    QString reason;
+    FilteredWavJob job{source, filtered, remove, [&](double p) { lastProgress = p; }, nullptr};
+    QVERIFY2(writeFilteredWav(job, &reason), qPrintable(reason));
+    QCOMPARE(lastProgress, 1.0);
+    const std::vector<float> out = readAll(filtered);
+    QCOMPARE(out.size(), original.size());
+    std::vector<float> expected = original;
+    FilterChain::processWhole(remove, rate, expected);
+    for (int ch = 0; ch < 2; ++ch) {
+        QVERIFY(dB(level(out, ch, mix.centreHz) / mix.centreLevel) <= -20.0);
+        QVERIFY(qAbs(level(out, ch, ch == 0 ? mix.leftHz : mix.rightHz) - level(expected, ch, ch == 0 ? mix.leftHz : mix.rightHz)) < 0.01);
+    }
+    // Swap alone changes no sample's value: the file's samples, sides exchanged, bit for bit.
+    FilterSettings swap;
+    swap.channels = ChannelMode::Swap;
+    job.filters = swap;
+    QVERIFY2(writeFilteredWav(job, &reason), qPrintable(reason));
+    const std::vector<float> swapped = readAll(filtered);
+    QCOMPARE(swapped.size(), original.size());
+    for (size_t i = 0; i < original.size() / 2; ++i) {
+        QCOMPARE(swapped[2 * i], original[2 * i + 1]);
+        QCOMPARE(swapped[2 * i + 1], original[2 * i]);
+    }
+}
+
+void TestFilters::fileFailuresLeaveNothing()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("mix.wav");
+    QVERIFY(writeBytes(source, simpleWav(2, rate, 16, pcm16(makeMix(Mix(), rate)))));
+    FilterSettings remove;
+    remove.centre = CentreMode::RemoveCentre;
+    QString reason;
+
+    // Not a recording: the reason names it.
+    const QString broken = dir.filePath("broken.wav");
+    QVERIFY(writeBytes(broken, "not a wav file at all"));
+    QVERIFY(!writeFilteredWav({broken, dir.filePath("a.wav"), remove, nullptr, nullptr}, &reason));
+    QVERIFY2(reason.contains("broken.wav"), qPrintable(reason));
+    QVERIFY(!QFile::exists(dir.filePath("a.wav")));
+
+    // Cancelled at the first block: nothing written, and the reason says so.
+    std::atomic_bool cancel{true};
+    QVERIFY(!writeFilteredWav({source, dir.filePath("b.wav"), remove, nullptr, &cancel}, &reason));
+    QCOMPARE(reason, QString("Cancelled."));
+    QVERIFY(!QFile::exists(dir.filePath("b.wav")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // mix.wav and broken.wav alone
 }
 
 QTEST_GUILESS_MAIN(TestFilters)

@@ -41,6 +41,37 @@ bool writeStereoTone(const QString &path, double seconds, double left, double ri
     return wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data));
 }
 
+// 440 Hz in the middle, 660 Hz on the left alone and 990 Hz on the right alone.
+bool writeCentreMix(const QString &path, double seconds)
+{
+    const int rate = 44100, frames = int(seconds * rate);
+    QByteArray data(4 * frames, Qt::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(data.data());
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        const double centre = 0.25 * std::sin(2.0 * M_PI * 440.0 * t);
+        const double left = centre + 0.25 * std::sin(2.0 * M_PI * 660.0 * t);
+        const double right = centre + 0.25 * std::sin(2.0 * M_PI * 990.0 * t);
+        qToLittleEndian<qint16>(qint16(std::lround(left * 32767.0)), out + 4 * i);
+        qToLittleEndian<qint16>(qint16(std::lround(right * 32767.0)), out + 4 * i + 2);
+    }
+    return wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data));
+}
+
+// The amplitude of one frequency over [from, from + count) of a recording (Hann-windowed).
+double toneLevel(const QVector<double> &x, int from, int count, double hz)
+{
+    double re = 0.0, im = 0.0, sum = 0.0;
+    for (int i = 0; i < count && from + i < x.size(); ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / count);
+        const double phase = 2.0 * M_PI * hz * i / sound::recordRate;
+        re += w * x[from + i] * std::cos(phase);
+        im += w * x[from + i] * std::sin(phase);
+        sum += w;
+    }
+    return 2.0 * std::hypot(re, im) / sum;
+}
+
 // A seam in a recording of steady tones: a second difference no sum of those sines can
 // make, or the sound gone for a while.
 struct Seams {
@@ -133,6 +164,7 @@ private slots:
     void loopWrapsWithoutSeam();
     void playStartsWithoutDropout_data();
     void playStartsWithoutDropout();
+    void removeCentreJoinsWithoutSeam();
 
 private:
     bool startPlaying(LiveEngine &engine, sound::Recorder &recorder, const QString &path, qint64 fromMs = 0);
@@ -140,7 +172,7 @@ private:
 
     std::unique_ptr<sound::PulseSink> pulse;
     QTemporaryDir dir;
-    QString tonePath, pulsePath, noisePath, twoTonePath, highTonePath;
+    QString tonePath, pulsePath, noisePath, twoTonePath, highTonePath, centreMixPath;
 };
 
 void TestLiveEngine::initTestCase()
@@ -156,6 +188,8 @@ void TestLiveEngine::initTestCase()
     highTonePath = dir.filePath("hightone.wav");
     QVERIFY(writeStereoTone(twoTonePath, 12.0, 440.0, 330.0, 0.4));
     QVERIFY(writeStereoTone(highTonePath, 12.0, 440.0, 440.0, 0.4));
+    centreMixPath = dir.filePath("centremix.wav");
+    QVERIFY(writeCentreMix(centreMixPath, 6.0));
     pulse.reset(new sound::PulseSink);
     if (!pulse->isValid())
         QSKIP(qPrintable("no PulseAudio daemon to play into: " + pulse->failure()));
@@ -467,6 +501,42 @@ void TestLiveEngine::changesJoinWithoutSeam()
     const double bound = 1.5 * sineBound({{0.2, 440.0 * shift}, {0.2, 330.0 * shift}});
     const Seams s = findSeams(x, start + sound::recordRate / 20, x.size() - sound::recordRate / 4, bound, 0.05);
     QVERIFY2(s.clicks == 0 && s.longestGapMs < 5.0, qPrintable(describe(s)));
+}
+
+// Remove Centre switched on while playing: no click, and from then on the voice in the
+// middle is gone while what is panned to a side plays on.
+void TestLiveEngine::removeCentreJoinsWithoutSeam()
+{
+    LiveEngine engine;
+    engine.setProcessor(pv);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(engine, recorder, centreMixPath));
+    double heardFrom = -1.0;
+    bool switched = false;
+    const QVector<double> x = sound::recordFor(recorder, 3.5, [&](double now) {
+        if (heardFrom < 0.0 && engine.positionMs() > 0.0)
+            heardFrom = now;
+        if (!switched && heardFrom >= 0.0 && now - heardFrom >= 1.2) {
+            FilterSettings filters;
+            filters.centre = CentreMode::RemoveCentre;
+            engine.setFilters(filters);
+            switched = true;
+        }
+    });
+    QVERIFY(switched);
+    const int start = sound::soundStart(x, 0.05);
+    QVERIFY(start >= 0);
+    const int rate = sound::recordRate;
+    const Seams s = findSeams(x, start + rate / 20, x.size() - rate / 4,
+                              1.5 * sineBound({{0.25, 440.0}, {0.25, 660.0}, {0.25, 990.0}}), 0.02);
+    QVERIFY2(s.clicks == 0, qPrintable(describe(s)));
+    // Before the switch, and well after it.
+    const int before = start + rate / 4, after = start + int(2.3 * rate), span = rate / 2;
+    QVERIFY(after + span <= x.size());
+    const double centreDrop = 20.0 * std::log10(toneLevel(x, after, span, 440.0) / toneLevel(x, before, span, 440.0));
+    const double sideChange = 20.0 * std::log10(toneLevel(x, after, span, 660.0) / toneLevel(x, before, span, 660.0));
+    QVERIFY2(centreDrop <= -20.0, qPrintable(QString::number(centreDrop)));
+    QVERIFY2(qAbs(sideChange) <= 3.0, qPrintable(QString::number(sideChange)));
 }
 
 void TestLiveEngine::loopWrapsWithoutSeam_data()

@@ -79,16 +79,14 @@ void FilterChain::setSettings(const FilterSettings &wanted)
     const FilterSettings settings = wanted.validated();
     if (settings == m_settings)
         return;
-    // How late the new filters come; the sound heard until now is made as late to meet them.
+    // How late the new filters come; the sound heard until now is made as late to meet them,
+    // and the new lateness is taken from the input that comes next, never replayed.
     const int target = std::max(m_latency, latencyOf(build(settings, 0)));
-    const bool heardBefore = m_historyFull || m_historyAt > 0;
     Stages before;
     if (target > m_latency) {
         before = build(m_settings, target);
         prime(before);
-        // The new lateness is taken from the input that comes next, not replayed.
-        if (heardBefore)
-            m_swallow += target - m_latency;
+        m_swallow += target - m_latency;
     } else {
         before = std::move(m_current);
     }
@@ -98,7 +96,8 @@ void FilterChain::setSettings(const FilterSettings &wanted)
     m_latency = target;
     m_fading.clear();
     m_fadeAt = 0;
-    if (!heardBefore)
+    // Nothing heard yet: nothing to join with.
+    if (!m_historyFull && m_historyAt == 0)
         return;
     m_fading = std::move(before);
     // The sound before was untouched: a stage that passes it on, to fade from.
@@ -163,9 +162,10 @@ void FilterChain::runFade(float *stereo, int frames, int firstHeard)
 void FilterChain::reset()
 {
     m_fading.clear();
-    m_swallow = 0;
     m_current = build(m_settings, 0);
     m_latency = latencyOf(m_current);
+    // The filters' start delay comes from the first input, not as silence before it.
+    m_swallow = m_latency;
     m_historyAt = 0;
     m_historyFull = false;
 }
@@ -176,11 +176,17 @@ void FilterChain::processWhole(const FilterSettings &settings, int sampleRate, s
     chain.setSettings(settings);
     if (chain.bypassed())
         return;
-    const size_t latency = size_t(chain.latencyFrames());
+    // Silence after the end lets the filters' last frames out.
     const size_t frames = stereo.size() / 2;
-    stereo.resize(2 * (frames + latency), 0.0f);
+    const size_t fed = frames + size_t(chain.latencyFrames());
+    stereo.resize(2 * fed, 0.0f);
     constexpr size_t block = 4096;
-    for (size_t at = 0; at < frames + latency; at += block)
-        chain.process(stereo.data() + 2 * at, int(std::min(block, frames + latency - at)));
-    stereo.erase(stereo.begin(), stereo.begin() + 2 * latency);
+    size_t out = 0;
+    for (size_t at = 0; at < fed; at += block) {
+        const int n = int(std::min(block, fed - at));
+        const int got = chain.process(stereo.data() + 2 * at, n);
+        std::copy(stereo.begin() + 2 * at, stereo.begin() + 2 * (at + size_t(got)), stereo.begin() + 2 * out);
+        out += size_t(got);
+    }
+    stereo.resize(2 * frames);
 }

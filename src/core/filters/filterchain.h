@@ -22,15 +22,17 @@ public:
     void setSettings(const FilterSettings &settings);
 
     // Interleaved stereo, in place; returns the frames that came out, at the front. When a
-    // filter with a window comes in, the frames it must see first are taken from the input
-    // that follows and not given out (fewer come out than went in), so nothing is replayed.
+    // filter with a window comes in (also at the start), the frames it must see first are
+    // taken from the input that follows and not given out (fewer come out than went in):
+    // nothing is replayed, and frame n out is always frame n in. At the end, latencyFrames()
+    // of silence let the last frames out.
     int process(float *stereo, int frames);
     // How late what comes out is against what goes in. It grows when a filter with a window
     // comes in and stays until reset(), so that nothing is skipped when it goes.
     int latencyFrames() const { return m_latency; }
     bool bypassed() const { return m_latency == 0 && m_current.empty() && m_fading.empty(); }
 
-    // A new start (a seek, Play): no past to join to, the latency back to what the settings need.
+    // A new start: no past to join to, the latency back to what the settings need.
     void reset();
 
     // The whole of a file's samples through the settings, for Save As: the latency taken out.

@@ -211,6 +211,8 @@ void LiveEngine::setProcessor(int method) { m_controls.backend = int(processorFo
 
 void LiveEngine::setVolume(int percent) { m_controls.gain = qBound(0, percent, 100) / 100.0f; }
 
+void LiveEngine::setFilters(const FilterSettings &filters) { m_controls.setFilters(filters); }
+
 void LiveEngine::setCountIn(int clicks) { m_controls.countInClicks = qBound(0, clicks, 16); }
 
 qint64 LiveEngine::heardProduced() const

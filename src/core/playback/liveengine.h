@@ -63,6 +63,7 @@ public:
     // A method of the processor table (1 PV, 2 SOLA).
     void setProcessor(int method);
     void setVolume(int percent);
+    void setFilters(const FilterSettings &filters);
     // Clicks before each pass of the loop, also before a play() from the loop's start; 0
     // for none (no gap at the wrap).
     void setCountIn(int clicks);

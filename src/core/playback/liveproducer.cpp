@@ -243,6 +243,8 @@ void LiveProducer::produceBlock()
     }
     const int n = std::min(blockFrames, m_heard->readyFrames());
     if (n == 0) {
+        if (m_heard->ended)
+            flushFilters();
         m_endFed = m_heard->ended;
         return;
     }
@@ -445,16 +447,42 @@ double LiveProducer::nextWrap() const
 
 void LiveProducer::push(const float *frames, int n)
 {
+    if (!m_filters)
+        m_filters = std::make_unique<FilterChain>(m_source.sampleRate());
+    const unsigned seq = m_controls->filtersSeq.load();
+    if (seq != m_filtersSeq) {
+        m_filtersSeq = seq;
+        m_filters->setSettings(m_controls->currentFilters());
+    }
+    m_filtersFlushed = false;
+    int out = n;
+    if (!m_filters->bypassed()) {
+        m_filtered.assign(frames, frames + 2 * size_t(n));
+        out = m_filters->process(m_filtered.data(), n);
+        frames = m_filtered.data();
+    }
     std::lock_guard<std::mutex> lock(m_queueMutex);
     const size_t capacity = m_queue.size() / 2;
-    n = int(std::min<size_t>(size_t(n), capacity - m_fill));
-    for (int i = 0; i < n; ++i) {
+    out = int(std::min<size_t>(size_t(out), capacity - m_fill));
+    for (int i = 0; i < out; ++i) {
         const size_t at = (m_head + m_fill + size_t(i)) % capacity;
         m_queue[2 * at] = frames[2 * i];
         m_queue[2 * at + 1] = frames[2 * i + 1];
     }
-    m_fill += size_t(n);
+    m_fill += size_t(out);
+    // Counted as they went in: frame n out of the filters is frame n in.
     m_produced += n;
+}
+
+// At the end, silence lets the filters' last frames out.
+void LiveProducer::flushFilters()
+{
+    if (m_filtersFlushed || !m_filters || m_filters->latencyFrames() == 0)
+        return;
+    m_filtersFlushed = true;
+    std::vector<float> silence(2 * size_t(m_filters->latencyFrames()), 0.0f);
+    push(silence.data(), m_filters->latencyFrames());
+    m_filtersFlushed = true;
 }
 
 int LiveProducer::pull(float *out, int max)

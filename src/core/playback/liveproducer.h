@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/filters/filterchain.h"
 #include "core/playback/liveloop.h"
 #include "core/playback/livesource.h"
 #include "core/playback/livestretcher.h"
@@ -23,6 +24,24 @@ struct LiveControls {
     std::atomic<float> gain{1.0f};
     // Clicks played before each pass of a loop (at its wrap, and at a start from its start).
     std::atomic<int> countInClicks{0};
+
+    // The filters after the stretcher, set whole; the producer takes them at its next block.
+    void setFilters(const FilterSettings &settings)
+    {
+        std::lock_guard<std::mutex> lock(filtersMutex);
+        filters = settings;
+        ++filtersSeq;
+    }
+    FilterSettings currentFilters() const
+    {
+        std::lock_guard<std::mutex> lock(filtersMutex);
+        return filters;
+    }
+    std::atomic<unsigned> filtersSeq{0};
+
+private:
+    mutable std::mutex filtersMutex;
+    FilterSettings filters;
 };
 
 // Reads the source in blocks on a thread of its own, stretches them and keeps a small
@@ -110,6 +129,7 @@ private:
     void pushCountIn();
     void syncLoop();
     void push(const float *frames, int n);
+    void flushFilters();
     int queued() const;
     qint64 producedSoFar() const;
     void trimMapAfter(qint64 produced);
@@ -129,6 +149,12 @@ private:
     int m_fadeInLeft = 0;            // of a fade from silence (a start, after a count-in)
     std::atomic<qint64> m_seekTo{-1};
     std::vector<float> m_in, m_out, m_mix;
+    // After everything else, so that a join of paths is filtered as one stream; frame n in
+    // is frame n out, so the map needs no change. Used by the producer's thread alone.
+    std::unique_ptr<FilterChain> m_filters;
+    unsigned m_filtersSeq = ~0u;
+    std::vector<float> m_filtered;
+    bool m_filtersFlushed = false;
     bool m_endFed = false;
 
     mutable std::mutex m_queueMutex;

@@ -65,6 +65,7 @@ void PlaybackSession::setLiveSettings(const SoundSettings &settings)
     engine->setSpeed(settings.speed);
     engine->setPitch(settings.pitch);
     engine->setProcessor(settings.method);
+    engine->setFilters(settings.filters);
     if (liveOn)
         liveSettleTimer->start();
 }

@@ -3,6 +3,8 @@
 
 #include <QtGlobal>
 
+#include "core/filters/filtersettings.h"
+
 // The volume of a window just opened, and so of a practice record never changed.
 constexpr int defaultVolumePercent = 75;
 
@@ -14,6 +16,8 @@ struct SoundSettings {
     int method = 1;      // 1 phase vocoder (rubberband), 2 SOLA (soundstretch)
     // Heard at, not processed with: no processed file depends on it.
     int volume = defaultVolumePercent; // 0 to 100
+    // Applied after the processor, live and to what is saved: no processed file depends on it.
+    FilterSettings filters;
 
     // Sounds like the recording itself, whatever the processor.
     bool isNeutral() const { return qAbs(100.0 / speed - 1.0) < 0.001 && qAbs(pitch) < 0.001; }
@@ -30,7 +34,10 @@ struct SoundSettings {
     {
         return speed == other.speed && pitch == other.pitch && method == other.method;
     }
-    bool operator==(const SoundSettings &other) const { return sameProcessing(other) && volume == other.volume; }
+    bool operator==(const SoundSettings &other) const
+    {
+        return sameProcessing(other) && volume == other.volume && filters == other.filters;
+    }
     bool operator!=(const SoundSettings &other) const { return !(*this == other); }
 };
 

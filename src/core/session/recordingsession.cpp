@@ -36,6 +36,7 @@ SoundSettings RecordingSession::validated(const SoundSettings &settings, int hel
     if (!findProcessor(settings.method))
         valid.method = heldMethod;
     valid.volume = qBound(0, settings.volume, 100);
+    valid.filters = settings.filters.validated();
     return valid;
 }
 
@@ -54,6 +55,7 @@ bool RecordingSession::setSound(const SoundSettings &sound)
 {
     SoundSettings wanted = sound;
     wanted.volume = m_settings.volume;
+    wanted.filters = m_settings.filters;
     return setSettings(wanted);
 }
 
@@ -75,6 +77,11 @@ bool RecordingSession::setMethod(int method)
 bool RecordingSession::setVolume(int percent)
 {
     return setSettings(withField(m_settings, &SoundSettings::volume, percent));
+}
+
+bool RecordingSession::setFilters(const FilterSettings &filters)
+{
+    return setSettings(withField(m_settings, &SoundSettings::filters, filters));
 }
 
 double RecordingSession::bounded(double ms) const

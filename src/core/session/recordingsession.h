@@ -22,12 +22,13 @@ public:
     const SoundSettings &settings() const { return m_settings; }
     // True when the settings changed.
     bool setSettings(const SoundSettings &settings);
-    // The speed, pitch and processor of sound; the volume stays.
+    // The speed, pitch and processor of sound; the volume and the filters stay.
     bool setSound(const SoundSettings &sound);
     bool setSpeed(int percent);
     bool setPitch(double semitones);
     bool setMethod(int method);
     bool setVolume(int percent);
+    bool setFilters(const FilterSettings &filters);
 
     // Where the user is, in ms of the edit state shown (also the playhead while playing).
     // The length bounds the cursor and the selection; a shorter one moves them within it.

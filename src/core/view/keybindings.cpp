@@ -76,6 +76,14 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("actionProcessorSOLA", {"F3"}),
         entry("actionVolumeDown", {"Ctrl+Down"}),
         entry("actionVolumeUp", {"Ctrl+Up"}),
+        entry("actionChannelsStereo", {"Ctrl+1"}),
+        entry("actionChannelsLeft", {"Ctrl+2"}),
+        entry("actionChannelsRight", {"Ctrl+3"}),
+        entry("actionChannelsMono", {"Ctrl+4"}),
+        entry("actionChannelsSwap", {"Ctrl+5"}),
+        entry("actionSoundFilters", {"Ctrl+Shift+F"}),
+        entry("actionRemoveCentre", {"C"}),
+        entry("actionCentreOnly", {"Shift+C"}),
         entry("action_About", {"F1"}),
     };
     return actions;

@@ -376,7 +376,7 @@ private:
     bool waitForSaveRender();
     // Encodes or copies source to a temporary file beside target, then renames it over
     // target. False, with the reason, when the target could not be written; it is then as it was.
-    bool writeSaveTarget(const QString &source, const QString &target, QString *reason);
+    bool writeSaveTarget(const QString &heard, const QString &target, QString *reason);
 
     // View (mainwindow_plots.cpp, mainwindow_selection.cpp, mainwindow_zoom.cpp, mainwindow_controls.cpp)
     // samplesPath: the state file the summary was made from, read where the plots are zoomed

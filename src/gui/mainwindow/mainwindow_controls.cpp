@@ -83,7 +83,7 @@ void MainWindow::soundSettingsChanged(const SoundSettings &settings, const Sound
     drawSettings(settings);
     if (!session->isLive())
         return;
-    if (!settings.sameProcessing(before))
+    if (!settings.sameProcessing(before) || settings.filters != before.filters)
         liveControlsChanged();
     if (settings.volume != before.volume)
         session->setVolume(settings.volume);

@@ -8,6 +8,7 @@
 #include "core/view/controlmapping.h"
 #include "core/view/keybindings.h"
 #include "gui/dialogs/shortcutsdialog.h"
+#include "gui/panels/filteractions.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void MainWindow::setUpKeys()
     menuBar()->insertMenu(ui->menu_Help->menuAction(), playback);
     addPlaybackActions(playback);
     addSoundActions(playback);
+    new FilterActions(recordingSession, playback, this);
 
     auto *shortcuts = new QAction(tr("&Keyboard Shortcuts..."), this);
     shortcuts->setObjectName(QStringLiteral("actionKeyboardShortcuts"));

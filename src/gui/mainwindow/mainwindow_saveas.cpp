@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/filters/filteredwav.h"
 #include "core/processing/savetarget.h"
 #include "core/view/controlmapping.h"
+#include "gui/dialogs/jobprogress.h"
 #include "gui/dialogs/tooldialogs.h"
 
 namespace {
@@ -200,13 +202,30 @@ bool MainWindow::saveSourceMatchesControls()
     return false;
 }
 
-bool MainWindow::writeSaveTarget(const QString &source, const QString &target, QString *reason)
+bool MainWindow::writeSaveTarget(const QString &heard, const QString &target, QString *reason)
 {
+    // What is heard is the processed sound through the filters: so is what is saved.
+    const FilterSettings filters = recordingSession->settings().filters;
+    QString source = heard;
+    QString filtered;
+    if (!filters.isNeutral()) {
+        filtered = workspace.freshWorkFileName(QStringLiteral("_f_"), 0);
+        const ProgressJob job = [&](const std::function<void(double)> &progress, const std::atomic_bool &cancel,
+                                    QString *why) {
+            return writeFilteredWav({heard, filtered, filters, progress, &cancel}, why);
+        };
+        if (!runJobWithProgress(this, tr("Save As"), tr("Filtering the sound…"), job, saveProgressRunner, reason))
+            return false;
+        source = filtered;
+    }
     const bool copy = isWavTarget(target);
-    return writeTargetSafely(
+    const bool written = writeTargetSafely(
         target,
         [&](const QString &temporary, QString *why) {
             return copy ? copyFileReporting(source, temporary, why) : runFfmpeg(source, temporary, 0, 0, why);
         },
         reason);
+    if (!filtered.isEmpty())
+        QFile::remove(filtered);
+    return written;
 }

@@ -1,0 +1,131 @@
+// The filters' menu entries, keys and dialog on the real window: each writes the session's
+// filters, and each shows what the session holds, whoever changed it.
+#include "playbackfixtures.h"
+
+#include <QComboBox>
+#include <QSlider>
+#include <QSpinBox>
+
+#include "core/session/recordingsession.h"
+#include "gui/dialogs/sounddialog.h"
+
+using namespace pb;
+
+class TestSoundFilters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void keysSetTheFilters_data();
+    void keysSetTheFilters();
+    void dialogFollowsAndWritesTheSession();
+
+private:
+    QTemporaryDir dir;
+    QString recording;
+};
+
+Q_DECLARE_METATYPE(ChannelMode)
+Q_DECLARE_METATYPE(CentreMode)
+
+void TestSoundFilters::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    recording = dir.filePath("tone.wav");
+    QVERIFY(fixtures::writeWav8k(recording, 2.0));
+}
+
+void TestSoundFilters::keysSetTheFilters_data()
+{
+    QTest::addColumn<QString>("keys"); // pressed in order
+    QTest::addColumn<ChannelMode>("channels");
+    QTest::addColumn<CentreMode>("centre");
+    QTest::newRow("remove centre") << "C" << ChannelMode::Stereo << CentreMode::RemoveCentre;
+    QTest::newRow("remove centre, off again") << "C,C" << ChannelMode::Stereo << CentreMode::Normal;
+    QTest::newRow("centre only after remove") << "C,Shift+C" << ChannelMode::Stereo << CentreMode::CentreOnly;
+    QTest::newRow("left only") << "Ctrl+2" << ChannelMode::LeftOnly << CentreMode::Normal;
+    QTest::newRow("swap, then stereo") << "Ctrl+5,Ctrl+1" << ChannelMode::Stereo << CentreMode::Normal;
+    QTest::newRow("mono with centre only") << "Ctrl+4,Shift+C" << ChannelMode::Mono << CentreMode::CentreOnly;
+}
+
+void TestSoundFilters::keysSetTheFilters()
+{
+    QFETCH(QString, keys);
+    QFETCH(ChannelMode, channels);
+    QFETCH(CentreMode, centre);
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    RecordingSession *session = Access::recordingSession(w);
+    for (const QString &k : keys.split(',')) {
+        const QKeySequence sequence = QKeySequence::fromString(k, QKeySequence::PortableText);
+        QTest::keySequence(&w, sequence);
+    }
+    QCOMPARE(session->settings().filters.channels, channels);
+    QCOMPARE(session->settings().filters.centre, centre);
+    // The menu shows the same.
+    QCOMPARE(w.findChild<QAction *>("actionRemoveCentre")->isChecked(), centre == CentreMode::RemoveCentre);
+    QCOMPARE(w.findChild<QAction *>("actionCentreOnly")->isChecked(), centre == CentreMode::CentreOnly);
+    QCOMPARE(w.findChild<QAction *>("actionChannelsLeft")->isChecked(), channels == ChannelMode::LeftOnly);
+}
+
+void TestSoundFilters::dialogFollowsAndWritesTheSession()
+{
+    MainWindow w;
+    QVERIFY(openShown(w, recording));
+    RecordingSession *session = Access::recordingSession(w);
+    w.findChild<QAction *>("actionSoundFilters")->trigger();
+    auto *dialog = w.findChild<SoundDialog *>();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    const QList<QComboBox *> boxes = dialog->findChildren<QComboBox *>();
+    QCOMPARE(boxes.size(), 3); // channels, centre, band
+    QComboBox *channelBox = boxes.at(0);
+    QComboBox *centreBox = boxes.at(1);
+    QComboBox *bandBox = boxes.at(2);
+    QSlider *amount = dialog->findChild<QSlider *>();
+    QVERIFY(!amount->isEnabled());
+
+    // From the session (as a key would) to the dialog.
+    FilterSettings filters;
+    filters.centre = CentreMode::RemoveCentre;
+    filters.channels = ChannelMode::Swap;
+    session->setFilters(filters);
+    QCOMPARE(centreBox->currentIndex(), int(CentreMode::RemoveCentre));
+    QCOMPARE(channelBox->currentIndex(), int(ChannelMode::Swap));
+    QVERIFY(amount->isEnabled());
+
+    // From the dialog to the session: a preset sets both cuts, the amount blends.
+    bandBox->setCurrentIndex(1); // Bass
+    QCOMPARE(session->settings().filters.lowCutHz, 30.0);
+    QCOMPARE(session->settings().filters.highCutHz, 300.0);
+    amount->setValue(40);
+    QCOMPARE(session->settings().filters.centreAmount, 40);
+    QCOMPARE(session->settings().filters.channels, ChannelMode::Swap);
+    // A cut typed by hand is a band of its own.
+    QList<QSpinBox *> spins = dialog->findChildren<QSpinBox *>();
+    QCOMPARE(spins.size(), 3); // bass, low cut, high cut
+    spins.at(1)->setValue(100);
+    QCOMPARE(session->settings().filters.lowCutHz, 100.0);
+    QCOMPARE(session->settings().filters.highCutHz, 300.0);
+    QCOMPARE(bandBox->currentIndex(), bandBox->count() - 1); // Custom
+    spins.at(1)->setValue(5000); // above the high cut: the high cut goes
+    QCOMPARE(session->settings().filters.highCutHz, 0.0);
+    QCOMPARE(spins.at(2)->value(), 0);
+
+    // Reset: untouched sound, and the speed and pitch as they were.
+    session->setSpeed(80);
+    const QList<QAbstractButton *> buttons = dialog->findChildren<QAbstractButton *>();
+    for (QAbstractButton *b : buttons) {
+        if (b->text().remove('&') == "Reset")
+            b->click();
+    }
+    QVERIFY(session->settings().filters.isNeutral());
+    QCOMPARE(session->settings().speed, 80);
+    QCOMPARE(centreBox->currentIndex(), 0);
+}
+
+QTEST_MAIN(TestSoundFilters)
+#include "test_soundfilters.moc"
