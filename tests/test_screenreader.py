@@ -14,7 +14,7 @@ import wave
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 CONTROLS = {
     Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON, Atspi.Role.CHECK_BOX,
@@ -33,15 +33,24 @@ def write_tone(path):
         out.writeframes(b"\x00\x10\x00\xf0" * 16000)
 
 
+def pump():
+    """Lets the client hear of applications and changes since the last look."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
 def find_app(pid, deadline):
     while time.monotonic() < deadline:
+        pump()
         desktop = Atspi.get_desktop(0)
+        desktop.clear_cache()
         for i in range(desktop.get_child_count()):
             app = desktop.get_child_at_index(i)
             try:
                 if app is not None and app.get_process_id() == pid and app.get_child_count() > 0:
                     return app
-            except gi.repository.GLib.Error:
+            except GLib.Error:
                 pass
         time.sleep(0.1)  # polling the bus for the window to appear
     return None
@@ -66,7 +75,7 @@ def walk(node, found):
             child = node.get_child_at_index(i)
             if child is not None:
                 walk(child, found)
-    except gi.repository.GLib.Error:
+    except GLib.Error:
         pass
 
 
@@ -77,10 +86,12 @@ def main():
     write_tone(tone)
     env = dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                QT_QPA_PLATFORM="xcb")
-    # The accessibility bus up first: a program that finds none at its start never joins it.
-    Atspi.get_desktop(0).get_child_count()
     proc = subprocess.Popen([program, tone], env=env)
     try:
+        # The client's first look at the desktop is kept: taken before the program has joined
+        # the bus, it would never see it. The window shown, the program has joined.
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)],
+                       stdout=subprocess.DEVNULL, timeout=60, check=False)
         app = find_app(proc.pid, time.monotonic() + 60)
         if app is None:
             print("FAIL: the program never appeared on the accessibility bus")
@@ -88,6 +99,8 @@ def main():
         deadline = time.monotonic() + 60
         failures = []
         while True:
+            pump()
+            app.clear_cache()
             nodes = []
             walk(app, nodes)
             controls = [n for n in nodes if n.get_role() in CONTROLS]
