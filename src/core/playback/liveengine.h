@@ -63,6 +63,9 @@ public:
     // A method of the processor table (1 PV, 2 SOLA).
     void setProcessor(int method);
     void setVolume(int percent);
+    // Rubber Band's finer engine for PV (joined at a crossfade), and formants kept.
+    void setFiner(bool on) { m_controls.finer = on; }
+    void setFormants(bool on) { m_controls.formants = on; }
     // Clicks before each pass of the loop, also before a play() from the loop's start; 0
     // for none (no gap at the wrap).
     void setCountIn(int clicks);
@@ -99,6 +102,10 @@ private:
     bool fail(const QString &reason);
     void setState(State state);
     void release();
+    // Pause and Stop: the output fades out from what it hands over next and is let go once
+    // that has been heard (tick()); the position kept is the fade's middle.
+    void fadeOut();
+    void checkFadedOut();
     qint64 msToFrame(qint64 ms) const;
 
     QString m_path;
@@ -122,6 +129,11 @@ private:
     QElapsedTimer m_stillClock;
     QElapsedTimer m_tickClock;
     State m_state = State::Stopped;
+    // The output frame where a fade-out ends; -1 for none under way.
+    qint64 m_fadeEndsAt = -1;
+    // resume() came during that fade: the new stream starts once the old one is gone.
+    bool m_resumeWhenFaded = false;
+    QElapsedTimer m_fadeClock;
 };
 
 #endif // TARDIVOX_LIVEENGINE_H

@@ -64,6 +64,8 @@ void PlaybackSession::setLiveSettings(const SoundSettings &settings)
     engine->setSpeed(settings.speed);
     engine->setPitch(settings.pitch);
     engine->setProcessor(settings.method);
+    engine->setFiner(settings.finer);
+    engine->setFormants(settings.formants);
     if (liveOn)
         liveSettleTimer->start();
 }

@@ -17,7 +17,7 @@ void PlaybackSession::startRender(const PlaybackJob &job, const QString &outputP
     // Connected before the start, so that even a run that ends at once is reported; queued
     // to this thread. renderEnded handles the end, then releases the thread.
     connect(thread, &QThread::finished, this, [this, thread] { renderEnded(thread); });
-    thread->startJob(job.settings.method, job.settings.speed, job.settings.pitch, job.inputPath, outputPath);
+    thread->startJob(job.settings, job.inputPath, outputPath);
     emit workingChanged(true);
 }
 

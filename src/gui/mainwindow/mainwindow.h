@@ -409,6 +409,8 @@ private:
     void resetSpeedAndPitchForNewRecording();
     void resetControls(bool checked);
     void switchProcessingMethod(int method);
+    // Finer Engine and Keep Formants: heard at once live, else processed anew.
+    void switchEngineOption(bool SoundSettings::*option, bool on);
     void focusPlot();
     void fitPleaseWaitLabel();
 
@@ -496,6 +498,8 @@ private:
     // Runs the box of a record not saved at close; tests answer it here instead of a modal loop.
     std::function<int(QMessageBox *)> practiceSaveFailureRunner;
     QAction *zoomInAction = nullptr;
+    QAction *finerAction = nullptr;
+    QAction *formantsAction = nullptr;
     QAction *zoomOutAction = nullptr;
 
     PracticeRun *practice = nullptr;
