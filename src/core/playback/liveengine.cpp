@@ -161,6 +161,9 @@ void LiveEngine::resume()
 {
     if (m_state != State::Paused)
         return;
+    QString why;
+    if (m_fadeEndsAt >= 0 && (fadingStreamDead() || !outputAvailable(&why)))
+        release(); // nothing more of it is heard; play() says why it cannot go on
     if (m_fadeEndsAt >= 0) {
         // Two streams at once would be heard one over the other.
         m_resumeWhenFaded = true;
@@ -201,13 +204,19 @@ void LiveEngine::fadeOut()
     m_fadeClock.start();
 }
 
+bool LiveEngine::fadingStreamDead() const
+{
+    // As checkOutput() tells a stream the server has killed.
+    return m_audio->bytesFree() < 0 || m_audio->error() != QAudio::NoError || m_audio->state() != QAudio::ActiveState;
+}
+
 void LiveEngine::checkFadedOut()
 {
     if (m_fadeEndsAt < 0 || !m_audio)
         return;
     const qint64 waiting = std::max(0, m_audio->bufferSize() - m_audio->bytesFree()) / LiveOutput::frameBytes;
     const qint64 heard = m_output->framesOut() - waiting;
-    if (heard < m_fadeEndsAt + qint64(afterFadeSeconds * m_rate) && m_audio->state() == QAudio::ActiveState
+    if (heard < m_fadeEndsAt + qint64(afterFadeSeconds * m_rate) && !fadingStreamDead()
         && m_fadeClock.elapsed() <= fadeOutLimitMs)
         return;
     const bool resumeNow = m_resumeWhenFaded;

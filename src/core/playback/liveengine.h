@@ -106,6 +106,7 @@ private:
     // that has been heard (tick()); the position kept is the fade's middle.
     void fadeOut();
     void checkFadedOut();
+    bool fadingStreamDead() const;
     qint64 msToFrame(qint64 ms) const;
 
     QString m_path;

@@ -145,9 +145,9 @@ std::unique_ptr<LiveProducer::Path> LiveProducer::makePath(const Wanted &w, qint
 }
 
 // What the listener asks for, where the output is now. Rubber Band takes new ratios and
-// formants as it goes; anything else (another path, another engine, SoundTouch at other ratios, whose queued sequence
-// would play out at the old pace) is a new path crossfaded in. One crossfade at a time:
-// a change that comes during one waits for its end, a few ms.
+// formants as it goes; anything else (another path, another engine, SoundTouch at other
+// ratios, whose queued sequence would play out at the old pace) is a new path crossfaded
+// in. One crossfade at a time: a change that comes during one waits for its end, a few ms.
 void LiveProducer::applyControls()
 {
     syncLoop();
