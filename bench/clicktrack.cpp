@@ -165,6 +165,7 @@ ChangeRun clicks::measureChanges(const QVector<double> &x, const QVector<Change>
             run.each += QStringLiteral("-, ");
         } else {
             run.latencies.push_back((after - before) / (rBefore - rAfter) - c.at);
+            run.slower.push_back(c.to < c.from);
             run.each += QString::number(run.latencies.back() * 1000.0, 'f', 0) + QStringLiteral(", ");
         }
     }

@@ -22,6 +22,7 @@ struct Change {
 
 struct ChangeRun {
     std::vector<double> latencies; // seconds, of the changes that could be measured
+    std::vector<bool> slower;      // of each of those: it slowed down
     QString each;                  // every change and its delay in ms, "-" where not measured
     int changes = 0;
     int spoiled = 0;   // changes not measured: the output ran dry near them

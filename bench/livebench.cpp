@@ -162,10 +162,11 @@ void playOrFail(LiveEngine &engine, qint64 fromMs)
 
 // Plays the click track with one processor, changing the speed through `speeds` every
 // `segment` seconds once it is heard.
-ChangeRun changeSession(const QString &track, int method, const QVector<double> &speeds, double segment)
+ChangeRun changeSession(const QString &track, int method, bool finer, const QVector<double> &speeds, double segment)
 {
     LiveEngine engine;
     engine.setProcessor(method);
+    engine.setFiner(finer);
     engine.setSpeed(speeds.first());
     openOrFail(engine, track);
     TimedRecording rec;
@@ -189,11 +190,27 @@ ChangeRun changeSession(const QString &track, int method, const QVector<double> 
     QVector<Change> changes;
     for (int i = 0; i < moments.size(); ++i)
         changes.append({rec.inRecording(moments[i]), speeds[i], speeds[i + 1]});
-    clicks::dumpRecording(QStringLiteral("changes-%1").arg(QLatin1String(processorName(method))), x, changes);
+    clicks::dumpRecording(QStringLiteral("changes-%1%2").arg(QLatin1String(processorName(method)), finer ? "-finer" : ""),
+                          x, changes);
     ChangeRun run = clicks::measureChanges(x, changes, rec.inRecording(heard), rec.inRecording(end));
     run.lateMs = lateMs;
     run.underruns = dry.underruns;
     return run;
+}
+
+// "median <n> ms, max <n> ms" of the latencies of one direction (or both).
+QString medianAndMax(const ChangeRun &run, int direction) // -1 slower, 1 faster, 0 both
+{
+    std::vector<double> picked;
+    for (size_t i = 0; i < run.latencies.size(); ++i) {
+        if (direction == 0 || run.slower[i] == (direction < 0))
+            picked.push_back(run.latencies[i]);
+    }
+    if (picked.empty())
+        return QStringLiteral("none measured");
+    return QStringLiteral("median %1 ms, max %2 ms")
+        .arg(median(picked) * 1000.0, 0, 'f', 0)
+        .arg(*std::max_element(picked.begin(), picked.end()) * 1000.0, 0, 'f', 0);
 }
 
 void changeLatency(const LiveBench &bench)
@@ -206,13 +223,20 @@ void changeLatency(const LiveBench &bench)
     constexpr double segment = 2.5;
     std::vector<double> all;
     QString details;
-    for (const int method : {pv, sola}) {
-        const ChangeRun run = changeSession(track, method, speeds, segment);
+    // PV with Rubber Band's R2 and R3 engines, and SOLA, one after the other in one run.
+    const struct {
+        const char *name;
+        int method;
+        bool finer;
+    } engines[] = {{"PV", pv, false}, {"Finer", pv, true}, {"SOLA", sola, false}};
+    for (const auto &kind : engines) {
+        const ChangeRun run = changeSession(track, kind.method, kind.finer, speeds, segment);
         all.insert(all.end(), run.latencies.begin(), run.latencies.end());
-        details += QStringLiteral("; %1 median %2 ms of %3 changes (in ms: %4), %5 left out for a dropout;"
+        details += QStringLiteral("; %1 median %2 ms, max %11 ms (slowing down %12; speeding up %13) of %3 changes"
+                                  " (in ms: %4), %5 left out for a dropout;"
                                   " %6 dropouts in %7 s, the longest %8 ms (%9 ms of silence put in by the"
                                   " output, %10 underruns reported)")
-                       .arg(QLatin1String(processorName(method)))
+                       .arg(QLatin1String(kind.name))
                        .arg(median(run.latencies) * 1000.0, 0, 'f', 0)
                        .arg(run.latencies.size())
                        .arg(run.each)
@@ -221,7 +245,9 @@ void changeLatency(const LiveBench &bench)
                        .arg(speeds.size() * segment, 0, 'f', 0)
                        .arg(run.longestDropoutMs, 0, 'f', 0)
                        .arg(run.lateMs, 0, 'f', 0)
-                       .arg(run.underruns);
+                       .arg(run.underruns)
+                       .arg(run.latencies.empty() ? 0.0 : *std::max_element(run.latencies.begin(), run.latencies.end()) * 1000.0, 0, 'f', 0)
+                       .arg(medianAndMax(run, -1), medianAndMax(run, 1));
     }
     if (all.empty())
         fail("no speed change could be measured in the recordings");
@@ -230,6 +256,91 @@ void changeLatency(const LiveBench &bench)
         file = QString::number(bench.fileSpeedChange, 'f', 3) + QStringLiteral(" s");
     std::printf("live_change_latency: ours %.3f s (target 0.100 s), file path speed_change_pv_60min %s%s\n",
                 median(all), qPrintable(file), qPrintable(details));
+    std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// seam_clicks
+// ---------------------------------------------------------------------------
+
+// Two steady tones, 440 Hz left and 330 Hz right, 16-bit stereo at 44.1 kHz.
+bool writeTwoTones(const QString &path, double seconds)
+{
+    const int rate = 44100, frames = int(seconds * rate);
+    QByteArray data(4 * frames, Qt::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(data.data());
+    for (int i = 0; i < frames; ++i) {
+        qToLittleEndian<qint16>(qint16(std::lround(0.4 * std::sin(2.0 * M_PI * 440.0 * i / rate) * 32767.0)), out + 4 * i);
+        qToLittleEndian<qint16>(qint16(std::lround(0.4 * std::sin(2.0 * M_PI * 330.0 * i / rate) * 32767.0)), out + 4 * i + 2);
+    }
+    return wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data));
+}
+
+// Seams in x[from, to): a second difference no sum of the tones (each at most `shift` times
+// higher) can make; one per 10 ms at most.
+int countClicks(const QVector<double> &x, int from, int to, double shift)
+{
+    double bound = 0.0;
+    for (const double f : {440.0 * shift, 330.0 * shift}) {
+        const double w = 2.0 * M_PI * f / sound::recordRate;
+        bound += 0.2 * w * w;
+    }
+    bound *= 1.5;
+    int clicks = 0;
+    for (int i = std::max(2, from); i < std::min(to, int(x.size())); ++i) {
+        if (std::abs(x[i] - 2.0 * x[i - 1] + x[i - 2]) > bound) {
+            ++clicks;
+            i += sound::recordRate / 100;
+        }
+    }
+    return clicks;
+}
+
+// 20 changes (speed 100/75 %, pitch 0/+3, PV/SOLA, the finer engine), 0.6 s apart, then a
+// loop of 790 ms at 75 % held for 20 wraps: the clicks heard in each part.
+void seamClicks(const LiveBench &bench)
+{
+    const QString tones = bench.scratch + QStringLiteral("/two tones.wav");
+    if (!writeTwoTones(tones, 60.0))
+        fail("cannot write " + tones);
+    LiveEngine engine;
+    openOrFail(engine, tones);
+    TimedRecording rec;
+    if (!rec.start())
+        fail(QStringLiteral("parec recorded nothing"));
+    playOrFail(engine, 1000);
+    pumpUntil(rec, rec.now() + 10.0, [&] { return engine.positionMs() > 0.0; });
+    const double heard = rec.now();
+    const std::function<void(int)> steps[] = {
+        [&](int i) { engine.setSpeed(i % 2 ? 75 : 100); },
+        [&](int i) { engine.setPitch(i % 2 ? 3 : 0); },
+        [&](int i) { engine.setSpeed(75), engine.setProcessor(i % 2 ? sola : pv); },
+        [&](int i) { engine.setProcessor(pv), engine.setFiner(i % 2); },
+    };
+    for (int i = 0; i < 20; ++i) {
+        pumpUntil(rec, heard + 0.3 + 0.6 * i);
+        steps[i / 5](i % 5 + 1);
+    }
+    engine.setFiner(false);
+    engine.setPitch(0);
+    engine.setProcessor(pv);
+    engine.setSpeed(75);
+    pumpUntil(rec, heard + 0.3 + 0.6 * 20);
+    const double loopFrom = rec.now();
+    const qint64 at = qint64(engine.positionMs());
+    engine.setLoop(at, at + 790);
+    int wraps = 0;
+    QObject::connect(&engine, &LiveEngine::loopWrapped, [&wraps] { ++wraps; });
+    pumpUntil(rec, loopFrom + 60.0, [&] { return wraps >= 21; });
+    const double end = rec.now();
+    engine.stop();
+    const QVector<double> x = rec.stop();
+    const int changesFrom = int((rec.inRecording(heard) + 0.05) * sound::recordRate);
+    const int loopStart = int(rec.inRecording(loopFrom) * sound::recordRate);
+    const int loopEnd = int((rec.inRecording(end) - 0.1) * sound::recordRate);
+    std::printf("seam_clicks: %d clicks in 20 changes, %d in %d loop wraps (target 0)\n",
+                countClicks(x, changesFrom, loopStart, std::pow(2.0, 3.0 / 12.0)),
+                countClicks(x, loopStart, loopEnd, 1.0), wraps);
     std::fflush(stdout);
 }
 
@@ -421,7 +532,7 @@ int childLiveRss(const QString &path)
 
 void runLiveFigures(const LiveBench &bench)
 {
-    const char *names[] = {"live_start_60min", "live_change_latency", "live_cpu", "live_rss_growth"};
+    const char *names[] = {"live_start_60min", "live_change_latency", "seam_clicks", "live_cpu", "live_rss_growth"};
     bool any = false;
     for (const char *name : names)
         any = any || bench.wanted(name);
@@ -441,6 +552,8 @@ void runLiveFigures(const LiveBench &bench)
         startLatency(bench);
     if (bench.wanted("live_change_latency"))
         changeLatency(bench);
+    if (bench.wanted("seam_clicks"))
+        seamClicks(bench);
     if (bench.wanted("live_cpu"))
         cpu(bench);
     if (bench.wanted("live_rss_growth"))

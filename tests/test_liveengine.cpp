@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "core/playback/liveengine.h"
+#include "core/processing/soundsettings.h"
+#include "core/processing/toolcommands.h"
 
 namespace {
 
@@ -165,6 +167,9 @@ private slots:
     void playStartsWithoutDropout_data();
     void playStartsWithoutDropout();
     void removeCentreJoinsWithoutSeam();
+    void seekPauseAndStopWithoutClick_data();
+    void seekPauseAndStopWithoutClick();
+    void finerEngineKeepsClicksAsSaved();
 
 private:
     bool startPlaying(LiveEngine &engine, sound::Recorder &recorder, const QString &path, qint64 fromMs = 0);
@@ -544,6 +549,7 @@ void TestLiveEngine::loopWrapsWithoutSeam_data()
     QTest::addColumn<int>("method");
     QTest::addColumn<double>("speed");
     QTest::newRow("straight") << pv << 100.0;
+    QTest::newRow("PV 75%") << pv << 75.0;
     QTest::newRow("SOLA 75%") << sola << 75.0;
 }
 
@@ -600,6 +606,141 @@ void TestLiveEngine::playStartsWithoutDropout()
     const int from = start + sound::recordRate / 100;
     const Seams s = findSeams(x, from, from + sound::recordRate / 5, 1.5 * sineBound({{0.4, 440.0}}), 0.05);
     QVERIFY2(s.longestGapMs < 5.0, qPrintable(describe(s)));
+}
+
+void TestLiveEngine::seekPauseAndStopWithoutClick_data()
+{
+    // What is done 1 s into the sound: "seek" to a place whose tone is out of phase with
+    // what plays, "pause" (and resume 0.7 s later), "stop".
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("speed");
+    QTest::newRow("seek straight") << "seek" << pv << 100.0;
+    QTest::newRow("seek PV 75%") << "seek" << pv << 75.0;
+    QTest::newRow("pause and resume straight") << "pause" << pv << 100.0;
+    QTest::newRow("pause and resume SOLA 75%") << "pause" << sola << 75.0;
+    QTest::newRow("stop straight") << "stop" << pv << 100.0;
+}
+
+// The tone while it is sent elsewhere, paused and resumed, or stopped: no click where the
+// sound changes place, goes or comes back, and a seek leaves no gap.
+void TestLiveEngine::seekPauseAndStopWithoutClick()
+{
+    QFETCH(QString, action);
+    QFETCH(int, method);
+    QFETCH(double, speed);
+    LiveEngine engine;
+    engine.setProcessor(method);
+    engine.setSpeed(speed);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(engine, recorder, highTonePath, 1000));
+    double heardFrom = -1.0;
+    int done = 0;
+    const QVector<double> x = sound::recordFor(recorder, 3.0, [&](double now) {
+        if (heardFrom < 0.0 && engine.positionMs() > 0.0)
+            heardFrom = now;
+        if (heardFrom < 0.0 || (done == 0 && now - heardFrom < 1.0) || (done == 1 && now - heardFrom < 1.7) || done > 1)
+            return;
+        ++done;
+        if (action == "seek" && done == 1)
+            engine.seek(engine.positionMs() + 3001); // 1320.44 cycles on: half a cycle off
+        else if (action == "pause")
+            done == 1 ? engine.pause() : engine.resume();
+        else if (action == "stop" && done == 1)
+            engine.stop();
+    });
+    QVERIFY(done >= 1);
+    const int start = sound::soundStart(x, 0.05);
+    QVERIFY(start >= 0);
+    const Seams s = findSeams(x, start + sound::recordRate / 20, x.size(), 1.5 * sineBound({{0.4, 440.0}}), 0.05);
+    QVERIFY2(s.clicks == 0, qPrintable(describe(s)));
+    if (action == "seek")
+        QVERIFY2(s.longestGapMs < 5.0, qPrintable(describe(s)));
+    // The sound did go (and, resumed, come back).
+    const double lastLevel = sound::rms(x, x.size() - sound::recordRate / 10, sound::recordRate / 20);
+    QVERIFY2((lastLevel < 0.01) == (action == "stop"), qPrintable(QString("the level at the end is %1").arg(lastLevel)));
+    if (action == "pause")
+        QVERIFY2(s.longestGapMs > 200.0, qPrintable(describe(s)));
+}
+
+// A click track of its own: 3 ms bursts of noise, quickly decaying (a drum hit's attack),
+// every 0.3 s from 0.1 s, over silence. 44.1 kHz stereo, as the stretchers work best at.
+static bool writeClicks(const QString &path, double seconds)
+{
+    const int rate = 44100, frames = int(seconds * rate);
+    QByteArray data(4 * frames, Qt::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(data.data());
+    quint32 seed = 12345;
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        const double into = t < 0.1 ? -1.0 : std::fmod(t - 0.1, 0.3);
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = double(seed >> 8) / double(1 << 24) * 2.0 - 1.0;
+        const double v = into >= 0.0 && into < 0.02 ? 0.8 * std::exp(-into / 0.003) * noise : 0.0;
+        const qint16 s = qint16(std::lround(v * 32767.0));
+        qToLittleEndian<qint16>(s, out + 4 * i);
+        qToLittleEndian<qint16>(s, out + 4 * i + 2);
+    }
+    return wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data));
+}
+
+// A file as the recorder hears it: mono at its rate, through ffmpeg.
+static QVector<double> asRecorded(const QString &path)
+{
+    QProcess p;
+    p.start(fixtures::realTool(QStringLiteral("ffmpeg")),
+            {"-hide_banner", "-loglevel", "error", "-i", path, "-ac", "1", "-ar", QString::number(sound::recordRate),
+             "-f", "s16le", "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    const QByteArray bytes = p.readAllStandardOutput();
+    QVector<double> x(bytes.size() / 2);
+    for (int i = 0; i < x.size(); ++i)
+        x[i] = qFromLittleEndian<qint16>(reinterpret_cast<const uchar *>(bytes.constData()) + 2 * i) / 32768.0;
+    return x;
+}
+
+// At 50 % with the finer engine, what is heard and what Save As writes with the same
+// settings have the same clicks: each once, at the same places (within 10 ms).
+void TestLiveEngine::finerEngineKeepsClicksAsSaved()
+{
+    const QString clicksPath = dir.filePath("clicks.wav"), savedPath = dir.filePath("clicks saved.wav");
+    QVERIFY(writeClicks(clicksPath, 3.0));
+    SoundSettings settings;
+    settings.speed = 50;
+    settings.finer = true;
+    const ToolCommand command = processorCommand(settings, clicksPath, savedPath);
+    QVERIFY(command.arguments.contains("--fine"));
+    QProcess tool;
+    tool.start(command.program, command.arguments);
+    QVERIFY(tool.waitForFinished(60000) && tool.exitCode() == 0);
+    const QVector<double> saved = asRecorded(savedPath);
+    QVERIFY(!saved.isEmpty());
+
+    LiveEngine engine;
+    engine.setProcessor(pv);
+    engine.setSpeed(50);
+    engine.setFiner(true);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(engine, recorder, clicksPath));
+    const QVector<double> x = sound::recordFor(recorder, 5.0);
+    const int start = sound::soundStart(x, 0.02);
+    QVERIFY(start >= 0);
+    const double level = 0.2 * sound::loudestLevel(x, sound::recordRate / 250);
+    const QVector<int> heard = sound::burstOnsets(x, 0, x.size() - sound::recordRate / 4, level, 0.0);
+    const QVector<int> written = sound::burstOnsets(saved, 0, saved.size(), 0.2 * sound::loudestLevel(saved, sound::recordRate / 250), 0.0);
+    QVERIFY2(heard.size() >= 5, qPrintable(QString("%1 clicks heard").arg(heard.size())));
+    QVERIFY(written.size() >= heard.size());
+    const auto ms = [](int samples) { return samples * 1000.0 / sound::recordRate; };
+    QString both;
+    for (int i = 0; i < heard.size(); ++i)
+        both += QString(" %1/%2").arg(ms(heard[i] - heard[0])).arg(ms(written[i] - written[0]));
+    for (int i = 1; i < heard.size(); ++i) {
+        // Each once: the next onset is the next click, 0.6 s on.
+        QVERIFY2(std::abs(ms(heard[i] - heard[i - 1]) - 600.0) <= 10.0, qPrintable("onsets heard/written, ms from the first:" + both));
+        QVERIFY2(std::abs(ms(heard[i] - heard[0]) - ms(written[i] - written[0])) <= 10.0,
+                 qPrintable("onsets heard/written, ms from the first:" + both));
+    }
 }
 
 // Without a sound server: opens and plays the file, prints the reason it failed, and ends.

@@ -273,7 +273,7 @@ void TestMainWindow::windowMenus()
         {"actionSkipToStart", "Skip to &Start"},
         {"actionSkipToEnd", "Skip to &End"},
         {"-", ""},
-        {"actionSlower1", "Slowe&r by 1 %"},
+        {"actionSlower1", "Slower b&y 1 %"},
         {"actionFaster1", "&Faster by 1 %"},
         {"actionSlower5", "Slower by &5 %"},
         {"actionFaster5", "F&aster by 5 %"},
@@ -296,6 +296,8 @@ void TestMainWindow::windowMenus()
         {"-", ""},
         {"actionProcessorPV", "P&V Processor"},
         {"actionProcessorSOLA", "S&OLA Processor"},
+        {"actionFinerEngine", "Finer En&gine"},
+        {"actionKeepFormants", "Keep Fo&rmants"},
         {"-", ""},
         {"actionVolumeDown", "Volume Do&wn"},
         {"actionVolumeUp", "Volu&me Up"},
@@ -327,7 +329,8 @@ void TestMainWindow::windowMenus()
         // The zoom's follow its buttons.
         if (!action->objectName().startsWith("actionZoom"))
             QVERIFY(action->isEnabled());
-        QCOMPARE(action->isCheckable(), action->objectName() == "actionLoop");
+        QCOMPARE(action->isCheckable(), QStringList({"actionLoop", "actionFinerEngine", "actionKeepFormants"})
+                                            .contains(action->objectName()));
     }
     QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
 

@@ -120,6 +120,8 @@ private slots:
     void ignored();
     void broughtIntoRange_data();
     void broughtIntoRange();
+    void engineKept_data();
+    void engineKept();
     void failedWrite_data();
     void failedWrite();
     void notThroughLinks_data();
@@ -273,6 +275,7 @@ void TestPracticeRecord::ignored_data()
     QTest::newRow("version as text") << "field" << "version" << QJsonValue("1");
     QTest::newRow("no version") << "field" << "version" << none;
     QTest::newRow("speed as text") << "field" << "speed" << QJsonValue("75");
+    QTest::newRow("finer engine as a number") << "field" << "finer" << QJsonValue(1);
     QTest::newRow("no cursor") << "field" << "cursor" << none;
     QTest::newRow("size as text") << "field" << "size" << QJsonValue("1000");
     QTest::newRow("no loops") << "field" << "loops" << none;
@@ -390,6 +393,43 @@ void TestPracticeRecord::broughtIntoRange()
     QString expected = describeRecord(sampleRecord());
     expected.replace(QRegularExpression(name == "marks" ? QString("marks=.*") : "\\b" + name + "=\\S*"), shown);
     QCOMPARE(describeRecord(loaded), expected);
+}
+
+void TestPracticeRecord::engineKept_data()
+{
+    QTest::addColumn<bool>("finer");
+    QTest::addColumn<bool>("formants");
+    QTest::addColumn<bool>("stripped"); // the fields taken out, as a record of before them
+    QTest::newRow("R2") << false << false << false;
+    QTest::newRow("finer") << true << false << false;
+    QTest::newRow("formants") << false << true << false;
+    QTest::newRow("both") << true << true << false;
+    QTest::newRow("older record reads as R2") << true << true << true;
+}
+
+// The engine and formants go with the record and come back as they were; a record written
+// before they were kept still reads, with both off.
+void TestPracticeRecord::engineKept()
+{
+    QFETCH(bool, finer);
+    QFETCH(bool, formants);
+    QFETCH(bool, stripped);
+    PracticeRecord saved = sampleRecord();
+    saved.finerEngine = finer;
+    saved.keepFormants = formants;
+    QVERIFY(savePracticeRecord(m_data, m_recording, saved));
+    if (stripped) {
+        QJsonObject json = storedJson();
+        QVERIFY(json.contains("finer") && json.contains("formants"));
+        json.remove("finer");
+        json.remove("formants");
+        QVERIFY(writeAll(recordPath(), QJsonDocument(json).toJson()));
+    }
+    PracticeRecord loaded;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    QCOMPARE(loaded.finerEngine, finer && !stripped);
+    QCOMPARE(loaded.keepFormants, formants && !stripped);
+    QCOMPARE(describeRecord(loaded), describeRecord(saved));
 }
 
 void TestPracticeRecord::failedWrite_data()

@@ -19,6 +19,8 @@ private slots:
     void readLines();
     void shortcutLines_data();
     void shortcutLines();
+    void finerEngineLine_data();
+    void finerEngineLine();
     void textFormat();
     void roundTrip();
     void missingFileKeepsDefaults();
@@ -114,6 +116,31 @@ void TestSettingsFile::shortcutLines()
     SettingsValues values;
     readSettings(in, fakeExists, &values);
     QCOMPARE(values.shortcuts, shortcuts);
+}
+
+void TestSettingsFile::finerEngineLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("finer");
+    QTest::newRow("absent is off") << "LivePlayback=1\n" << false;
+    QTest::newRow("on") << "FinerEngine=1\n" << true;
+    QTest::newRow("off") << "FinerEngine=0\n" << false;
+    QTest::newRow("anything but 1 is off") << "FinerEngine=yes\n" << false;
+    QTest::newRow("last wins") << "FinerEngine=1\nFinerEngine=0\n" << false;
+    QTest::newRow("as written when on") << settingsText([] { SettingsValues v; v.finerEngine = true; return v; }()) << true;
+}
+
+// The engine is remembered for recordings with no record of their own; a file of a time
+// before the choice reads as R2.
+void TestSettingsFile::finerEngineLine()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, finer);
+    QTextStream in(&text, QIODevice::ReadOnly);
+    SettingsValues values;
+    readSettings(in, fakeExists, &values);
+    QCOMPARE(values.finerEngine, finer);
+    QCOMPARE(values.livePlayback, true);
 }
 
 void TestSettingsFile::textFormat()

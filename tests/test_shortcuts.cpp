@@ -191,7 +191,8 @@ void TestShortcuts::keysForEveryControl_data()
 {
     // control: what is read before and after the key ("processor": the method, 1 PV and
     // 2 SOLA; "volume": the slider; "zoom": the plots' width; "live": Live Playback on;
-    // "file info": the dialog shown); before is set first.
+    // "finer", "formants": the engine options of the settings; "file info": the dialog
+    // shown); before is set first.
     QTest::addColumn<QString>("keyText");
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("before");
@@ -212,6 +213,9 @@ void TestShortcuts::keysForEveryControl_data()
     QTest::newRow("fit") << "Ctrl+0" << "zoom" << 5000 << -1;
     QTest::newRow("live playback on") << "Ctrl+Shift+L" << "live" << 0 << 1;
     QTest::newRow("live playback off") << "Ctrl+Shift+L" << "live" << 1 << 0;
+    QTest::newRow("finer engine on") << "F4" << "finer" << 0 << 1;
+    QTest::newRow("finer engine off") << "F4" << "finer" << 1 << 0;
+    QTest::newRow("keep formants on") << "K" << "formants" << 0 << 1;
     QTest::newRow("file info") << "Ctrl+I" << "file info" << 0 << 1;
 }
 
@@ -236,6 +240,10 @@ void TestShortcuts::keysForEveryControl()
             return Access::plotWidth(w);
         if (control == "live")
             return ui->actionLivePlayback->isChecked();
+        if (control == "finer")
+            return Access::controlSettings(w).finer;
+        if (control == "formants")
+            return Access::controlSettings(w).formants;
         return fileInfoShown;
     };
     if (control == "processor") {
@@ -246,6 +254,10 @@ void TestShortcuts::keysForEveryControl()
         Access::setPlotWidth(w, before);
     } else if (control == "live") {
         ui->actionLivePlayback->setChecked(before);
+    } else if (control == "finer" || control == "formants") {
+        QAction *option = action(w, control == "finer" ? "actionFinerEngine" : "actionKeepFormants");
+        if (option->isChecked() != bool(before))
+            option->trigger();
     } else {
         Access::infoLines(w) = QStringList{"Title: tone"};
         Access::updateActions(w);
@@ -268,6 +280,12 @@ void TestShortcuts::keysForEveryControl()
     if (control == "volume") {
         QCOMPARE(ui->txtVolume->text(), QString::number(after));
         QCOMPARE(Access::mainPlayer(w)->volume(), after);
+    }
+    if (control == "finer") {
+        // Kept for the next start, which begins with it.
+        QCOMPARE(wavbytes::readBytes(fixtures::configPath()).contains("FinerEngine=1\n"), bool(after));
+        MainWindow again;
+        QCOMPARE(Access::controlSettings(again).finer, bool(after));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "core/audio/wavfile.h"
+#include "core/processing/soundsettings.h"
 #include "core/processing/toolcommands.h"
 
 #include <QtEndian>
@@ -17,6 +18,8 @@ private slots:
     void converter();
     void processor_data();
     void processor();
+    void engineOptions_data();
+    void engineOptions();
     void relativePathsBecomeAbsolute();
     void sampleLayout_data();
     void sampleLayout();
@@ -117,6 +120,38 @@ void TestToolCommands::processor()
         processorCommand(method, tempo, pitch, "/tmp/TRDVX/12 s/12_s_0.wav", "/tmp/TRDVX/12 s/12_ps_0.wav");
     QCOMPARE(command.program, program);
     QCOMPARE(command.arguments, arguments);
+}
+
+void TestToolCommands::engineOptions_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("finer");
+    QTest::addColumn<bool>("formants");
+    QTest::addColumn<QStringList>("arguments");
+    const QString in = "/a/in.wav", out = "/a/out.wav";
+    QTest::newRow("PV R2") << 1 << false << false << QStringList{"-t 2", "-p 3", in, out};
+    QTest::newRow("PV finer") << 1 << true << false << QStringList{"--fine", "--window-short", "-t 2", "-p 3", in, out};
+    QTest::newRow("PV formants") << 1 << false << true << QStringList{"--formant", "-t 2", "-p 3", in, out};
+    QTest::newRow("PV finer, formants")
+        << 1 << true << true << QStringList{"--fine", "--window-short", "--formant", "-t 2", "-p 3", in, out};
+    // soundstretch has neither: the same command as without.
+    QTest::newRow("SOLA ignores both") << 2 << true << true << QStringList{in, out, "-tempo=-50", "-pitch=3"};
+}
+
+// Save As and the background render run the engine live playback plays with.
+void TestToolCommands::engineOptions()
+{
+    QFETCH(int, method);
+    QFETCH(bool, finer);
+    QFETCH(bool, formants);
+    QFETCH(QStringList, arguments);
+    SoundSettings settings;
+    settings.method = method;
+    settings.speed = 50;
+    settings.pitch = 3.0;
+    settings.finer = finer;
+    settings.formants = formants;
+    QCOMPARE(processorCommand(settings, "/a/in.wav", "/a/out.wav").arguments, arguments);
 }
 
 // A file named like an option must still reach the tool as a file.

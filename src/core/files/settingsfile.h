@@ -20,6 +20,8 @@ struct SettingsValues
     QStringList recentFiles; // most recent first
     // Speed and pitch are changed while the recording plays (else through processed files).
     bool livePlayback = true;
+    // PV with Rubber Band's finer engine, for a recording with no practice record of its own.
+    bool finerEngine = false;
     // The keys of the actions whose keys were changed: action name -> portable key text
     // (KeyBindings reads and writes it).
     QMap<QString, QString> shortcuts;
@@ -42,8 +44,8 @@ void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues
 
 // The file's text: "GraphQuality=<n>", then "Recent<k>=<path>" from 1 (a name with bytes
 // that are not text, or with a line break, as a percent-encoded "file://" URL), then "LivePlayback=<0|1>",
-// then "Shortcut.<action>=<keys>" by action name, then "LastFolder=" and "WindowGeometry=" where
-// they are set, each line ending in "\n".
+// then "FinerEngine=1" when it is on, then "Shortcut.<action>=<keys>" by action name, then
+// "LastFolder=" and "WindowGeometry=" where they are set, each line ending in "\n".
 QString settingsText(const SettingsValues &values);
 
 // Reads the file at path into values; leaves them alone when it cannot be opened.

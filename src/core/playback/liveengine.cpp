@@ -38,6 +38,8 @@ bool LiveEngine::open(const QString &path, QString *reason)
 void LiveEngine::close()
 {
     stop();
+    // What it plays is gone: no fade of it either.
+    release();
     m_path.clear();
     m_rate = 0;
     m_frames = 0;
@@ -155,8 +157,7 @@ void LiveEngine::pause()
     // The output is let go rather than suspended: Qt's PulseAudio output aborts the program
     // on suspend() or resume() of a stream the server has killed (a device unplugged while
     // paused), where stop() and delete are safe.
-    m_stoppedAt = positionFrames();
-    release();
+    fadeOut();
     setState(State::Paused);
 }
 
@@ -164,16 +165,68 @@ void LiveEngine::resume()
 {
     if (m_state != State::Paused)
         return;
+    QString why;
+    if (m_fadeEndsAt >= 0 && (fadingStreamDead() || !outputAvailable(&why)))
+        release(); // nothing more of it is heard; play() says why it cannot go on
+    if (m_fadeEndsAt >= 0) {
+        // Two streams at once would be heard one over the other.
+        m_resumeWhenFaded = true;
+        return;
+    }
     // A new stream, where it was paused or sent since.
     play(qint64(m_stoppedAt * 1000.0 / m_rate));
 }
 
 void LiveEngine::stop()
 {
-    if (m_audio)
-        m_stoppedAt = positionFrames();
-    release();
+    if (m_state == State::Playing && m_audio)
+        fadeOut();
+    else
+        release();
     setState(State::Stopped);
+}
+
+namespace {
+
+// Long enough that the sound does not click off, short enough to feel immediate.
+constexpr double stopFadeSeconds = 0.008;
+// Silence played after the fade before the stream is let go: the sound server holds some
+// of what it was given beyond what the output reports as waiting.
+constexpr double afterFadeSeconds = 0.2;
+// A fade the output never gets to play (a stream that stalls) is let go after this.
+constexpr qint64 fadeOutLimitMs = 3000;
+
+} // namespace
+
+void LiveEngine::fadeOut()
+{
+    if (m_fadeEndsAt >= 0)
+        return;
+    const int frames = std::max(1, int(stopFadeSeconds * m_rate));
+    m_fadeEndsAt = m_output->fadeOut(frames);
+    m_stoppedAt = m_producer->sourceFrameAt(m_output->producedAt(m_fadeEndsAt - frames / 2));
+    m_fadeClock.start();
+}
+
+bool LiveEngine::fadingStreamDead() const
+{
+    // As checkOutput() tells a stream the server has killed.
+    return m_audio->bytesFree() < 0 || m_audio->error() != QAudio::NoError || m_audio->state() != QAudio::ActiveState;
+}
+
+void LiveEngine::checkFadedOut()
+{
+    if (m_fadeEndsAt < 0 || !m_audio)
+        return;
+    const qint64 waiting = std::max(0, m_audio->bufferSize() - m_audio->bytesFree()) / LiveOutput::frameBytes;
+    const qint64 heard = m_output->framesOut() - waiting;
+    if (heard < m_fadeEndsAt + qint64(afterFadeSeconds * m_rate) && !fadingStreamDead()
+        && m_fadeClock.elapsed() <= fadeOutLimitMs)
+        return;
+    const bool resumeNow = m_resumeWhenFaded;
+    release();
+    if (resumeNow && m_state == State::Paused)
+        play(qint64(m_stoppedAt * 1000.0 / m_rate));
 }
 
 bool LiveEngine::seek(qint64 sourceMs)
@@ -225,7 +278,7 @@ qint64 LiveEngine::heardProduced() const
 
 double LiveEngine::positionFrames() const
 {
-    if (!m_audio || !m_producer)
+    if (!m_audio || !m_producer || m_fadeEndsAt >= 0)
         return m_stoppedAt;
     return m_producer->sourceFrameAt(heardProduced());
 }
@@ -236,6 +289,10 @@ void LiveEngine::onOutputState()
 {
     if (!m_audio)
         return;
+    if (m_fadeEndsAt >= 0) {
+        checkFadedOut();
+        return;
+    }
     const QAudio::Error error = m_audio->error();
     if (error == QAudio::OpenError || error == QAudio::FatalError
         || (error != QAudio::NoError && m_audio->state() == QAudio::StoppedState)) {
@@ -248,6 +305,7 @@ void LiveEngine::onOutputState()
 
 void LiveEngine::tick()
 {
+    checkFadedOut();
     checkOutput();
     checkWraps();
     checkEnd();
@@ -348,6 +406,8 @@ void LiveEngine::setState(State state)
 void LiveEngine::release()
 {
     m_endCheck->stop();
+    m_fadeEndsAt = -1;
+    m_resumeWhenFaded = false;
     if (m_audio) {
         m_audio->disconnect(this);
         m_audio->stop();

@@ -64,6 +64,9 @@ public:
     void setProcessor(int method);
     void setVolume(int percent);
     void setFilters(const FilterSettings &filters);
+    // Rubber Band's finer engine for PV (joined at a crossfade), and formants kept.
+    void setFiner(bool on) { m_controls.finer = on; }
+    void setFormants(bool on) { m_controls.formants = on; }
     // Clicks before each pass of the loop, also before a play() from the loop's start; 0
     // for none (no gap at the wrap).
     void setCountIn(int clicks);
@@ -100,6 +103,11 @@ private:
     bool fail(const QString &reason);
     void setState(State state);
     void release();
+    // Pause and Stop: the output fades out from what it hands over next and is let go once
+    // that has been heard (tick()); the position kept is the fade's middle.
+    void fadeOut();
+    void checkFadedOut();
+    bool fadingStreamDead() const;
     qint64 msToFrame(qint64 ms) const;
 
     QString m_path;
@@ -123,6 +131,11 @@ private:
     QElapsedTimer m_stillClock;
     QElapsedTimer m_tickClock;
     State m_state = State::Stopped;
+    // The output frame where a fade-out ends; -1 for none under way.
+    qint64 m_fadeEndsAt = -1;
+    // resume() came during that fade: the new stream starts once the old one is gone.
+    bool m_resumeWhenFaded = false;
+    QElapsedTimer m_fadeClock;
 };
 
 #endif // TARDIVOX_LIVEENGINE_H

@@ -9,6 +9,10 @@ namespace {
 
 // Long enough to hide the wrap of any waveform, short enough not to blur a beat.
 constexpr double loopFadeSeconds = 0.010;
+// Correlations of the two stretches: a shift that finds this much is a tone's phase
+// found; one this high needs none.
+constexpr double inPhase = 0.95;
+constexpr double samePhase = 0.999;
 
 } // namespace
 
@@ -17,6 +21,16 @@ void crossfadeGains(int i, int n, float *out, float *in)
     const double angle = 0.5 * M_PI * (double(i) + 0.5) / double(std::max(1, n));
     *out = float(std::cos(angle));
     *in = float(std::sin(angle));
+}
+
+void matchedCrossfadeGains(int i, int n, double correlation, float *out, float *in)
+{
+    const double t = (double(i) + 0.5) / double(std::max(1, n));
+    const double r = std::clamp(correlation, 0.0, 1.0);
+    const double a = 1.0 - t, b = t;
+    const double k = 1.0 / std::sqrt(a * a + b * b + 2.0 * a * b * r);
+    *out = float(a * k);
+    *in = float(b * k);
 }
 
 LiveLoopReader::LiveLoopReader(LiveSource *source)
@@ -32,6 +46,7 @@ void LiveLoopReader::setLoop(qint64 start, qint64 end)
     const qint64 fade = qint64(std::llround(loopFadeSeconds * m_source->sampleRate()));
     m_fade = end > start ? int(std::min(fade, (end - start) / 4)) : 0;
     m_shift = 0;
+    m_correlation = 0.0;
     if (m_fade > 0 && start >= m_fade)
         m_shift = inPhaseShift();
 }
@@ -59,7 +74,8 @@ double leastCorrelation(const float *a, const float *b, int n)
 
 // Zero unless the end and what leads up to the start are out of phase; then the shift,
 // within a cycle of 50 Hz, that brings them most in phase. Noise is left as it is: its
-// pass stays exactly the loop's length.
+// pass stays exactly the loop's length. Nearly in phase counts as out: the phase would
+// turn within the crossfade, which Rubber Band takes for a transient as well.
 qint64 LiveLoopReader::inPhaseShift()
 {
     const int n = m_fade;
@@ -71,7 +87,12 @@ qint64 LiveLoopReader::inPhaseShift()
     m_source->seek(m_start - n - reach);
     if (reach < 0 || m_source->read(lead.data(), int(n + 2 * reach)) != int(n + 2 * reach))
         return 0;
-    if (leastCorrelation(tail.data(), lead.data() + 2 * reach, n) >= 0.0)
+    // The level through the crossfade depends on it: a rise of 3 dB in a steady tone (equal
+    // power of the same sound twice) is a transient to Rubber Band, which then resets its
+    // phases and the tone drops out for a window.
+    const double unshifted = leastCorrelation(tail.data(), lead.data() + 2 * reach, n);
+    m_correlation = unshifted;
+    if (unshifted >= samePhase)
         return 0;
     double best = -2.0;
     qint64 shift = 0;
@@ -82,6 +103,10 @@ qint64 LiveLoopReader::inPhaseShift()
             shift = d;
         }
     }
+    // Only a clear match moves the start: noise matches no stretch much better than another.
+    if (best < inPhase || best < unshifted + 0.005)
+        return 0;
+    m_correlation = best;
     return shift;
 }
 
@@ -117,7 +142,7 @@ void LiveLoopReader::blend(qint64 from, float *out, int n, qint64 partnerFrom, q
     for (int k = 0; k < count; ++k) {
         const int i = int(first - fadeFrom) + k;
         float down, up;
-        crossfadeGains(i, m_fade, &down, &up);
+        matchedCrossfadeGains(i, m_fade, m_correlation, &down, &up);
         const float own = fadingOut ? down : up, other = fadingOut ? up : down;
         float *frame = out + 2 * (first - from + k);
         frame[0] = frame[0] * own + m_partner[2 * size_t(k)] * other;

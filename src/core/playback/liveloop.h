@@ -9,6 +9,10 @@ class LiveSource;
 
 // Equal-power gains at frame i of a crossfade of n frames: what fades out, what fades in.
 void crossfadeGains(int i, int n, float *out, float *in);
+// The same for two stretches whose correlation is `correlation` (0 for unrelated sound, 1
+// for the same): their sum keeps its level all through, as equal power does for unrelated
+// sound and equal gain for the same.
+void matchedCrossfadeGains(int i, int n, double correlation, float *out, float *in);
 
 // The source as a loop is heard: from its end it goes on at its start. The last frames
 // before the end are crossfaded into the frames just before the start (or, with no room
@@ -41,6 +45,7 @@ private:
     qint64 m_start = 0, m_end = 0;
     int m_fade = 0;
     qint64 m_shift = 0;
+    double m_correlation = 0.0; // of the two stretches the wrap crossfades
     std::vector<float> m_partner;
 };
 

@@ -28,6 +28,10 @@ qint64 LiveOutput::readData(char *data, qint64 maxSize)
     if (m_audio && m_audio->bytesFree() < 0)
         return 0;
     m_buffer.resize(2 * size_t(want));
+    if (m_fadeLeft == 0) {
+        std::fill(m_buffer.begin(), m_buffer.end(), 0.0f);
+        return writeFrames(data, want);
+    }
     int got = m_producer->pull(m_buffer.data(), want);
     if (got == 0) {
         if (m_producer->finished())
@@ -37,6 +41,20 @@ qint64 LiveOutput::readData(char *data, qint64 maxSize)
         std::fill(m_buffer.begin(), m_buffer.begin() + 2 * got, 0.0f);
         m_silences.emplace_back(m_framesOut, got);
     }
+    if (m_fadeLeft > 0) {
+        // Of what follows the fade, nothing is heard.
+        for (int i = 0; i < got; ++i) {
+            const double g = m_fadeLeft > 0 ? std::cos(0.5 * M_PI * double(m_fadeFrames - m_fadeLeft) / m_fadeFrames) : 0.0;
+            m_fadeLeft = std::max(0, m_fadeLeft - 1);
+            m_buffer[2 * size_t(i)] *= float(g * g);
+            m_buffer[2 * size_t(i) + 1] *= float(g * g);
+        }
+    }
+    return writeFrames(data, got);
+}
+
+qint64 LiveOutput::writeFrames(char *data, int got)
+{
     const float gain = m_controls->gain.load();
     uchar *out = reinterpret_cast<uchar *>(data);
     for (int i = 0; i < 2 * got; ++i) {
@@ -45,6 +63,15 @@ qint64 LiveOutput::readData(char *data, qint64 maxSize)
     }
     m_framesOut += got;
     return qint64(got) * frameBytes;
+}
+
+qint64 LiveOutput::fadeOut(int frames)
+{
+    if (m_fadeLeft < 0) {
+        m_fadeFrames = m_fadeLeft = std::max(1, frames);
+        m_fadeFrom = m_framesOut;
+    }
+    return m_fadeFrom + m_fadeFrames;
 }
 
 qint64 LiveOutput::producedAt(qint64 frame) const

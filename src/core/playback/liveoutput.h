@@ -27,10 +27,17 @@ public:
     bool isSequential() const override { return true; }
     // The output that pulls: nothing is handed to it once its stream has died.
     void setOutput(const QAudioOutput *audio) { m_audio = audio; }
+    // The next `frames` handed out fade to silence, and only silence follows: a pause or
+    // stop that does not click. The output frame where the fade ends.
+    qint64 fadeOut(int frames);
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
     qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    // The first `got` frames of the buffer, at the volume asked for, as 16-bit frames.
+    qint64 writeFrames(char *data, int got);
 
 private:
     LiveProducer *m_producer;
@@ -38,6 +45,8 @@ private:
     const QAudioOutput *m_audio = nullptr;
     int m_gapFrames;
     qint64 m_framesOut = 0;
+    int m_fadeFrames = 0, m_fadeLeft = -1; // -1: no fade asked for
+    qint64 m_fadeFrom = 0;
     std::vector<float> m_buffer;
     std::vector<std::pair<qint64, qint64>> m_silences; // (first output frame, length)
 };

@@ -54,7 +54,7 @@ bool LiveProducer::start(qint64 fromFrame, QString *reason)
             startCountIn();
         m_nominalOut = double(m_countInLeft);
     }
-    m_fadeInLeft = m_countInLeft > 0 ? 0 : m_fadeFrames;
+    m_fadeInLeft = m_countInLeft > 0 ? 0 : 2 * m_fadeFrames;
     const int prime = m_target + m_prime + int(primeSeconds * m_source.sampleRate());
     while (queued() < prime && !m_endFed)
         produceBlock();
@@ -122,7 +122,10 @@ LiveProducer::Wanted LiveProducer::wanted() const
     const double speed = m_controls->speed.load();
     const double pitch = m_controls->pitch.load();
     const int mode = passesStraight(speed, pitch) ? -1 : m_controls->backend.load();
-    return {mode, 100.0 / speed, std::pow(2.0, pitch / 12.0)};
+    // Only Rubber Band has engines: SOLA is the same path whichever is asked for.
+    const bool rubberBand = mode == int(LiveBackend::RubberBand);
+    return {mode, 100.0 / speed, std::pow(2.0, pitch / 12.0), rubberBand && m_controls->finer.load(),
+            rubberBand && m_controls->formants.load()};
 }
 
 std::unique_ptr<LiveProducer::Path> LiveProducer::makePath(const Wanted &w, qint64 from) const
@@ -134,7 +137,11 @@ std::unique_ptr<LiveProducer::Path> LiveProducer::makePath(const Wanted &w, qint
     path->position = path->mapFrom = std::clamp<qint64>(from, 0, m_source.frames());
     if (w.mode == -1)
         return path;
-    path->stretcher = makeLiveStretcher(LiveBackend(w.mode), m_source.sampleRate(), w.timeRatio, w.pitchScale);
+    path->finer = w.finer;
+    path->formants = w.formants;
+    path->stretcher = makeLiveStretcher(LiveBackend(w.mode), m_source.sampleRate(), w.timeRatio, w.pitchScale, w.finer);
+    if (w.formants)
+        path->stretcher->setFormants(true);
     // Not across the loop's start: what precedes it is not what the loop plays.
     const qint64 floor = m_loop.active() && path->mapFrom >= m_loop.start() ? m_loop.start() : 0;
     path->position = std::max(floor, path->mapFrom - stretcherPreroll);
@@ -142,10 +149,10 @@ std::unique_ptr<LiveProducer::Path> LiveProducer::makePath(const Wanted &w, qint
     return path;
 }
 
-// What the listener asks for, where the output is now. Rubber Band takes new ratios as it
-// goes; anything else (another path, SoundTouch at other ratios, whose queued sequence
-// would play out at the old pace) is a new path crossfaded in. One crossfade at a time:
-// a change that comes during one waits for its end, a few ms.
+// What the listener asks for, where the output is now. Rubber Band takes new ratios and
+// formants as it goes; anything else (another path, another engine, SoundTouch at other
+// ratios, whose queued sequence would play out at the old pace) is a new path crossfaded
+// in. One crossfade at a time: a change that comes during one waits for its end, a few ms.
 void LiveProducer::applyControls()
 {
     syncLoop();
@@ -165,9 +172,9 @@ void LiveProducer::applyControls()
         return;
     }
     // Rubber Band's resampler comes in or out at a pitch leaving or reaching 0: its delay
-    // with it, so that is a new path too.
+    // with it, so that is a new path too; so is another engine.
     const bool resamplerSame = (w.pitchScale != 1.0) == (m_heard->pitchScale != 1.0);
-    const bool same = w.mode == m_heard->mode
+    const bool same = w.mode == m_heard->mode && w.finer == m_heard->finer
                       && (w.mode == int(LiveBackend::SoundTouch)
                               ? w.timeRatio == m_heard->timeRatio && w.pitchScale == m_heard->pitchScale
                               : resamplerSame);
@@ -176,6 +183,9 @@ void LiveProducer::applyControls()
             if (w.timeRatio != m_heard->timeRatio)
                 retimePending(double(producedSoFar() + m_heard->readyFrames()), w.timeRatio);
             m_heard->stretcher->setRatios(w.timeRatio, w.pitchScale);
+            if (w.formants != m_heard->formants)
+                m_heard->stretcher->setFormants(w.formants);
+            m_heard->formants = w.formants;
             m_heard->timeRatio = w.timeRatio;
             m_heard->pitchScale = w.pitchScale;
         }
@@ -253,7 +263,8 @@ void LiveProducer::produceBlock()
     if (m_leaving)
         mixOld(n);
     for (int i = 0; i < n && m_fadeInLeft > 0; ++i, --m_fadeInLeft) {
-        const float g = float(std::sin(0.5 * M_PI * double(m_fadeFrames - m_fadeInLeft) / m_fadeFrames));
+        // From silence over twice a join's length: a sound that starts is heard as a step.
+        const float g = float(std::sin(0.5 * M_PI * double(2 * m_fadeFrames - m_fadeInLeft) / (2 * m_fadeFrames)));
         m_mix[2 * size_t(i)] *= g * g;
         m_mix[2 * size_t(i) + 1] *= g * g;
     }
@@ -394,7 +405,7 @@ void LiveProducer::wrapForCountIn()
     m_resumeAt = m_loop.start();
     m_heard.reset();
     m_leaving.reset();
-    m_fadeInLeft = m_fadeFrames;
+    m_fadeInLeft = 2 * m_fadeFrames;
     std::lock_guard<std::mutex> lock(m_mapMutex);
     m_nominalOut = double(producedSoFar());
     m_map.push_back({m_nominalOut, m_resumeAt, 0, 1.0});

@@ -21,6 +21,9 @@ struct LiveControls {
     std::atomic<double> speed{100.0};  // percent
     std::atomic<double> pitch{0.0};    // semitones
     std::atomic<int> backend{int(LiveBackend::RubberBand)};
+    // Of Rubber Band: its R3 engine (a new stretcher), formants kept (switched as it plays).
+    std::atomic<bool> finer{false};
+    std::atomic<bool> formants{false};
     std::atomic<float> gain{1.0f};
     // Clicks played before each pass of a loop (at its wrap, and at a start from its start).
     std::atomic<int> countInClicks{0};
@@ -97,6 +100,8 @@ private:
     struct Path {
         std::unique_ptr<LiveStretcher> stretcher;
         int mode = -1; // -1: samples pass straight through, else the LiveBackend
+        bool finer = false;
+        bool formants = false;
         double timeRatio = 1.0, pitchScale = 1.0;
         qint64 position = 0;
         qint64 mapFrom = 0;  // reads before it only prime the stretcher
@@ -111,6 +116,7 @@ private:
     struct Wanted {
         int mode;
         double timeRatio, pitchScale;
+        bool finer, formants;
     };
 
     void run();

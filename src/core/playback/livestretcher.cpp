@@ -17,12 +17,18 @@ RB::Options pitchOption(double pitchScale)
     return pitchScale != 1.0 ? RB::OptionPitchHighConsistency : RB::OptionPitchHighSpeed;
 }
 
-// Rubber Band in real-time mode, R2 engine, as the rubberband tool runs by default.
+// The engine is fixed for a stretcher's life: another one is a new stretcher.
+RB::Options engineOptions(bool finer)
+{
+    return finer ? RB::OptionEngineFiner | RB::OptionWindowShort : RB::OptionEngineFaster;
+}
+
+// Rubber Band in real-time mode, R2 engine as the rubberband tool runs by default, or R3.
 class RubberBandLive : public LiveStretcher
 {
 public:
-    RubberBandLive(int rate, double timeRatio, double pitchScale)
-        : rb(size_t(rate), 2, RB::OptionProcessRealTime | RB::OptionEngineFaster | pitchOption(pitchScale),
+    RubberBandLive(int rate, double timeRatio, double pitchScale, bool finer)
+        : rb(size_t(rate), 2, RB::OptionProcessRealTime | engineOptions(finer) | pitchOption(pitchScale),
              timeRatio, pitchScale)
     {
         // Silence in front so that the first real frame comes out whole; the delay it
@@ -46,6 +52,11 @@ public:
     }
 
     void put(const float *frames, int n, bool final) override { process(frames, n, final); }
+
+    void setFormants(bool keep) override
+    {
+        rb.setFormantOption(keep ? RB::OptionFormantPreserved : RB::OptionFormantShifted);
+    }
 
     int take(float *frames, int max) override
     {
@@ -143,9 +154,9 @@ static_assert(sizeof(soundtouch::SAMPLETYPE) == sizeof(float), "SoundTouch is bu
 } // namespace
 
 std::unique_ptr<LiveStretcher> makeLiveStretcher(LiveBackend backend, int sampleRate, double timeRatio,
-                                                 double pitchScale)
+                                                 double pitchScale, bool finer)
 {
     if (backend == LiveBackend::RubberBand)
-        return std::make_unique<RubberBandLive>(sampleRate, timeRatio, pitchScale);
+        return std::make_unique<RubberBandLive>(sampleRate, timeRatio, pitchScale, finer);
     return std::make_unique<SoundTouchLive>(sampleRate, timeRatio, pitchScale);
 }

@@ -17,11 +17,14 @@ public:
     virtual void put(const float *frames, int n, bool final) = 0;
     // Takes up to max frames of output; the number taken.
     virtual int take(float *frames, int max) = 0;
+    // A voice's formants kept through a pitch shift (where the stretcher can).
+    virtual void setFormants(bool) {}
 };
 
 // A stretcher whose first output frame is the first input frame (its start delay is
-// consumed inside), at the given ratios.
+// consumed inside), at the given ratios. finer: Rubber Band's R3 engine with its short
+// window, as the rubberband tool runs with --fine --window-short.
 std::unique_ptr<LiveStretcher> makeLiveStretcher(LiveBackend backend, int sampleRate, double timeRatio,
-                                                 double pitchScale);
+                                                 double pitchScale, bool finer = false);
 
 #endif // TARDIVOX_LIVESTRETCHER_H

@@ -66,6 +66,8 @@ void PlaybackSession::setLiveSettings(const SoundSettings &settings)
     engine->setPitch(settings.pitch);
     engine->setProcessor(settings.method);
     engine->setFilters(settings.filters);
+    engine->setFiner(settings.finer);
+    engine->setFormants(settings.formants);
     if (liveOn)
         liveSettleTimer->start();
 }

@@ -18,7 +18,7 @@ void PlaybackSession::startRender(const PlaybackJob &job, const QString &outputP
     // to this thread. renderEnded handles the end, then releases the thread.
     connect(thread, &QThread::finished, this, [this, thread] { renderEnded(thread); });
     thread->hold(ForegroundTools::instance().isRunning());
-    thread->startJob(job.settings.method, job.settings.speed, job.settings.pitch, job.inputPath, outputPath);
+    thread->startJob(job.settings, job.inputPath, outputPath);
     emit workingChanged(true);
 }
 

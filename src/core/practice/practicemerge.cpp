@@ -83,6 +83,8 @@ PracticeRecord mergePracticeRecords(const PracticeRecord &base, const PracticeRe
         hundredths(ours.pitchSemitones) != hundredths(base.pitchSemitones) ? ours.pitchSemitones : theirs.pitchSemitones;
     merged.processingMethod = changed(base.processingMethod, ours.processingMethod, theirs.processingMethod);
     merged.volume = changed(base.volume, ours.volume, theirs.volume);
+    merged.finerEngine = changed(base.finerEngine, ours.finerEngine, theirs.finerEngine);
+    merged.keepFormants = changed(base.keepFormants, ours.keepFormants, theirs.keepFormants);
     merged.cursorMs = changed(base.cursorMs, ours.cursorMs, theirs.cursorMs);
     return merged;
 }

@@ -38,6 +38,13 @@ public:
     qint64 position(const char *key) { return integer(key, 0, largestExactInteger); }
     QString string(const char *key) { return field(key, QJsonValue::String).toString(); }
     QJsonArray array(const char *key) { return field(key, QJsonValue::Array).toArray(); }
+    // A field a record may lack (added after its version): false when absent.
+    bool optionalFlag(const char *key)
+    {
+        if (!m_json.contains(QLatin1String(key)))
+            return false;
+        return field(key, QJsonValue::Bool).toBool();
+    }
 
     // Empty while every field read so far was there with its type.
     QString badField() const { return m_badField; }
@@ -126,6 +133,8 @@ void readSound(FieldReader &in, PracticeRecord *record)
     const int method = int(in.integer("processor", 0, 1000));
     record->processingMethod = findProcessor(method) ? method : PracticeRecord().processingMethod;
     record->volume = int(in.integer("volume", 0, 100));
+    record->finerEngine = in.optionalFlag("finer");
+    record->keepFormants = in.optionalFlag("formants");
     record->cursorMs = in.position("cursor");
 }
 
@@ -142,7 +151,8 @@ bool PracticeRecord::operator==(const PracticeRecord &other) const
 {
     return marks == other.marks && speedPercent == other.speedPercent
         && inHundredths(pitchSemitones) == inHundredths(other.pitchSemitones) && processingMethod == other.processingMethod
-        && volume == other.volume && cursorMs == other.cursorMs;
+        && volume == other.volume && cursorMs == other.cursorMs && finerEngine == other.finerEngine
+        && keepFormants == other.keepFormants;
 }
 
 QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileStamp &stamp)
@@ -156,6 +166,8 @@ QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileS
         {"pitch", inHundredths(record.pitchSemitones)},
         {"processor", record.processingMethod},
         {"volume", record.volume},
+        {"finer", record.finerEngine},
+        {"formants", record.keepFormants},
         {"cursor", double(record.cursorMs)},
     };
     return marksJson(record.marks, json);

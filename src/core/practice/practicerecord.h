@@ -15,6 +15,9 @@ struct PracticeRecord
     double pitchSemitones = 0.0; // kept to the hundredth
     int processingMethod = 1;    // 1 phase vocoder, 2 SOLA (processors.h)
     int volume = defaultVolumePercent; // 0 to 100
+    // Of PV: Rubber Band's finer engine, formants kept (absent from older records: off).
+    bool finerEngine = false;
+    bool keepFormants = false;
     qint64 cursorMs = 0;
 
     bool operator==(const PracticeRecord &other) const;

@@ -2,11 +2,17 @@
 
 namespace {
 
-ToolCommand phaseVocoderCommand(double tempo, double pitch, const QString &inputPath, const QString &outputPath)
+ToolCommand phaseVocoderCommand(const SoundSettings &settings, const QString &inputPath, const QString &outputPath)
 {
-    const double ratio = 100.0 / tempo;
+    const double ratio = 100.0 / settings.speed;
+    const double pitch = settings.pitch;
     ToolCommand command;
     command.program = pvProcessorProgram();
+    // The engine and window live playback uses, so that what is saved is what is heard.
+    if (settings.finer)
+        command.arguments << QStringLiteral("--fine") << QStringLiteral("--window-short");
+    if (settings.formants)
+        command.arguments << QStringLiteral("--formant");
     // rubberband takes "-t 1.25" as one argument: the option with its value after a blank.
     if (ratio != 1.0)
         command.arguments << QStringLiteral("-t ") + toolNumber(ratio);
@@ -16,8 +22,10 @@ ToolCommand phaseVocoderCommand(double tempo, double pitch, const QString &input
     return command;
 }
 
-ToolCommand solaCommand(double tempo, double pitch, const QString &inputPath, const QString &outputPath)
+ToolCommand solaCommand(const SoundSettings &settings, const QString &inputPath, const QString &outputPath)
 {
+    const double tempo = settings.speed;
+    const double pitch = settings.pitch;
     const double ratio = 100.0 / tempo;
     ToolCommand command;
     command.program = solaProcessorProgram();

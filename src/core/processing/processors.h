@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVector>
 
+#include "core/processing/soundsettings.h"
 #include "core/processing/toolcommands.h"
 
 // The library that stretches a processor's sound while it plays.
@@ -21,8 +22,9 @@ struct Processor {
     const char *buttonName;
     // Name of its program, looked up like every tool.
     QString (*program)();
-    // Its command line; options are left out when tempo is exactly 100 / pitch exactly 0.
-    ToolCommand (*command)(double tempo, double pitch, const QString &inputPath, const QString &outputPath);
+    // Its command line for the settings' speed, pitch and engine; options are left out when
+    // the speed is exactly 100 / the pitch exactly 0.
+    ToolCommand (*command)(const SoundSettings &settings, const QString &inputPath, const QString &outputPath);
     // It reads float samples as if they were integers: it is given an integer PCM copy of
     // any other recording.
     bool needsIntegerPcmInput;

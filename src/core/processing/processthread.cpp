@@ -71,12 +71,19 @@ ProcessThread::~ProcessThread()
 void ProcessThread::startJob(int method, int tempo, double pitch, const QString &inputPath,
                              const QString &outputPath)
 {
+    SoundSettings settings;
+    settings.method = method;
+    settings.speed = tempo;
+    settings.pitch = pitch;
+    startJob(settings, inputPath, outputPath);
+}
+
+void ProcessThread::startJob(const SoundSettings &settings, const QString &inputPath, const QString &outputPath)
+{
     // The worker reads the job while it runs, and outputPath() must keep naming what it writes.
     if (isRunning())
         return;
-    jobMethod = method;
-    jobTempo = tempo;
-    jobPitch = pitch;
+    jobSettings = settings;
     jobInput = inputPath;
     jobOutput = outputPath;
     start();
@@ -90,13 +97,13 @@ void ProcessThread::run()
     const double inputSeconds = wavFileSeconds(jobInput);
     problem = processorInputProblem(inputSeconds);
     if (problem.isEmpty())
-        problem = processorLimitProblem(jobMethod, jobInput);
+        problem = processorLimitProblem(jobSettings.method, jobInput);
     if (!problem.isEmpty())
         return;
     // The same generous limit as in the foreground: a tool that never ends is stopped.
-    const int limit = toolTimeLimitMs(qMax(inputSeconds, inputSeconds * 100.0 / qMax(jobTempo, 1)));
+    const int limit = toolTimeLimitMs(qMax(inputSeconds, inputSeconds * 100.0 / qMax(jobSettings.speed, 1)));
 
-    ProcessorInput input(jobMethod, jobInput, jobOutput);
+    ProcessorInput input(jobSettings.method, jobInput, jobOutput);
     if (input.needsCopy()) {
         const ToolCommand copy = input.reserveCopy() ? input.copyCommand() : ToolCommand();
         if (copy.program.isEmpty())
@@ -110,14 +117,14 @@ void ProcessThread::run()
         if (!problem.isEmpty())
             return;
     }
-    expectedOutputBytes.store(stretchedBytes(input.path(), jobTempo));
-    const ToolCommand command = processorCommand(jobMethod, double(jobTempo), jobPitch, input.path(), jobOutput);
+    expectedOutputBytes.store(stretchedBytes(input.path(), jobSettings.speed));
+    const ToolCommand command = processorCommand(jobSettings, input.path(), jobOutput);
     const ToolResult result = runCommand(command.program, command.arguments, limit);
     if (!result.succeeded()) {
         problem = result.timedOut ? timeLimitProblem(command.program, limit) : QString();
         return;
     }
-    problem = processorOutputProblem(result.errorText, inputSeconds, double(jobTempo), jobOutput);
+    problem = processorOutputProblem(result.errorText, inputSeconds, double(jobSettings.speed), jobOutput);
     runOk = problem.isEmpty();
 }
 

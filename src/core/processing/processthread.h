@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+#include "core/processing/soundsettings.h"
 #include "core/processing/toolrunner.h"
 
 // Runs one full-length time-stretch render on a worker thread. The job is handed over
@@ -24,6 +25,8 @@ public:
 
     // Stores the job and starts the thread. A thread already running keeps its job.
     void startJob(int method, int tempo, double pitch, const QString &inputPath, const QString &outputPath);
+    // The same with the settings' processor, speed, pitch and engine.
+    void startJob(const SoundSettings &settings, const QString &inputPath, const QString &outputPath);
     // Runs one tool on the calling thread, reachable by kill() while it runs, and killed
     // after timeLimitMs.
     ToolResult runCommand(const QString &program, const QStringList &arguments, int timeLimitMs);
@@ -49,9 +52,7 @@ protected:
     void run() override;
 
 private:
-    int jobMethod = 0;
-    int jobTempo = 100;
-    double jobPitch = 0.0;
+    SoundSettings jobSettings;
     QString jobInput;
     QString jobOutput;
     bool runOk = false;

@@ -14,6 +14,10 @@ struct SoundSettings {
     int speed = 100;     // percent
     double pitch = 0.0;  // semitones
     int method = 1;      // 1 phase vocoder (rubberband), 2 SOLA (soundstretch)
+    // Of the phase vocoder: Rubber Band's finer engine (R3, short window) rather than R2,
+    // and the voice's formants kept through a pitch shift.
+    bool finer = false;
+    bool formants = false;
     // Heard at, not processed with: no processed file depends on it.
     int volume = defaultVolumePercent; // 0 to 100
     // Applied after the processor, live and to what is saved: no processed file depends on it.
@@ -26,14 +30,16 @@ struct SoundSettings {
     {
         if (isNeutral() || other.isNeutral())
             return isNeutral() && other.isNeutral();
-        return speed == other.speed && qAbs(pitch - other.pitch) < 1e-9 && method == other.method;
+        return speed == other.speed && qAbs(pitch - other.pitch) < 1e-9 && method == other.method
+               && sameEngine(other);
     }
 
     // The same speed, pitch and processor exactly: what a processor is run with.
     bool sameProcessing(const SoundSettings &other) const
     {
-        return speed == other.speed && pitch == other.pitch && method == other.method;
+        return speed == other.speed && pitch == other.pitch && method == other.method && sameEngine(other);
     }
+    bool sameEngine(const SoundSettings &other) const { return finer == other.finer && formants == other.formants; }
     bool operator==(const SoundSettings &other) const
     {
         return sameProcessing(other) && volume == other.volume && filters == other.filters;

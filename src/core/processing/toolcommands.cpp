@@ -75,5 +75,14 @@ QStringList wavOutputOptions(const QString &outputPath)
 ToolCommand processorCommand(int method, double tempo, double pitch, const QString &inputPath,
                              const QString &outputPath)
 {
-    return processorFor(method).command(tempo, pitch, inputPath, outputPath);
+    SoundSettings settings;
+    settings.method = method;
+    settings.speed = qRound(tempo);
+    settings.pitch = pitch;
+    return processorCommand(settings, inputPath, outputPath);
+}
+
+ToolCommand processorCommand(const SoundSettings &settings, const QString &inputPath, const QString &outputPath)
+{
+    return processorFor(settings.method).command(settings, inputPath, outputPath);
 }

@@ -37,8 +37,12 @@ QStringList sampleLayoutOptions(const WavFile &headers);
 // over 4 GiB comes out as RF64 rather than cut short; none for other kinds.
 QStringList wavOutputOptions(const QString &outputPath);
 
+struct SoundSettings;
+
 // The time-stretch command of the processor of method (processors.h). Options are left out when tempo is exactly 100 / pitch exactly 0.
 ToolCommand processorCommand(int method, double tempo, double pitch, const QString &inputPath,
                              const QString &outputPath);
+// The same for the settings' processor, speed, pitch and engine.
+ToolCommand processorCommand(const SoundSettings &settings, const QString &inputPath, const QString &outputPath);
 
 #endif // TARDIVOX_TOOLCOMMANDS_H

@@ -74,6 +74,16 @@ bool RecordingSession::setMethod(int method)
     return setSettings(withField(m_settings, &SoundSettings::method, method));
 }
 
+bool RecordingSession::setFiner(bool on)
+{
+    return setSettings(withField(m_settings, &SoundSettings::finer, on));
+}
+
+bool RecordingSession::setFormants(bool on)
+{
+    return setSettings(withField(m_settings, &SoundSettings::formants, on));
+}
+
 bool RecordingSession::setVolume(int percent)
 {
     return setSettings(withField(m_settings, &SoundSettings::volume, percent));

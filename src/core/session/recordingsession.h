@@ -27,6 +27,8 @@ public:
     bool setSpeed(int percent);
     bool setPitch(double semitones);
     bool setMethod(int method);
+    bool setFiner(bool on);
+    bool setFormants(bool on);
     bool setVolume(int percent);
     bool setFilters(const FilterSettings &filters);
 

@@ -74,6 +74,8 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("actionPracticeLoop", {"P"}),
         entry("actionProcessorPV", {"F2"}),
         entry("actionProcessorSOLA", {"F3"}),
+        entry("actionFinerEngine", {"F4"}),
+        entry("actionKeepFormants", {"K"}),
         entry("actionVolumeDown", {"Ctrl+Down"}),
         entry("actionVolumeUp", {"Ctrl+Up"}),
         entry("actionChannelsStereo", {"Ctrl+1"}),

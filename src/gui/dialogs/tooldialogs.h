@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/processing/soundsettings.h"
+
 // The foreground tool runs, on the GUI thread. The windows take no input while a tool runs
 // but go on repainting; a close request stops the tool (ForegroundTools). Each run has a
 // time limit that grows with the audio it works on (toolTimeLimitMs).
@@ -34,6 +36,9 @@ bool decodeWithFfmpeg(const QString &inputPath, const QString &outputPath, QStri
 // be used (that output is removed), and for a recording without frames, which is never
 // handed to a processor.
 bool runProcessor(int method, double tempo, double pitch, const QString &inputPath, const QString &outputPath,
+                  int &exitCode, QString *reason = nullptr);
+// The same with the settings' processor, speed, pitch and engine.
+bool runProcessor(const SoundSettings &settings, const QString &inputPath, const QString &outputPath,
                   int &exitCode, QString *reason = nullptr);
 
 #endif // TARDIVOX_TOOLDIALOGS_H

@@ -164,6 +164,18 @@ bool decodeWithFfmpeg(const QString &inputPath, const QString &outputPath, QStri
 bool runProcessor(int method, double tempo, double pitch, const QString &inputPath, const QString &outputPath,
                   int &exitCode, QString *reason)
 {
+    SoundSettings settings;
+    settings.method = method;
+    settings.speed = qRound(tempo);
+    settings.pitch = pitch;
+    return runProcessor(settings, inputPath, outputPath, exitCode, reason);
+}
+
+bool runProcessor(const SoundSettings &settings, const QString &inputPath, const QString &outputPath,
+                  int &exitCode, QString *reason)
+{
+    const int method = settings.method;
+    const double tempo = settings.speed;
     const double inputSeconds = wavFileSeconds(inputPath);
     QString unfit = processorInputProblem(inputSeconds);
     if (unfit.isEmpty())
@@ -192,7 +204,7 @@ bool runProcessor(int method, double tempo, double pitch, const QString &inputPa
             return false;
         }
     }
-    const ToolCommand command = processorCommand(method, tempo, pitch, input.path(), outputPath);
+    const ToolCommand command = processorCommand(settings, input.path(), outputPath);
     const ToolResult result = runTool(command.program, command.arguments, limit);
     const QString interrupted = interruption(result, command.program, limit);
     if (!interrupted.isEmpty()) {

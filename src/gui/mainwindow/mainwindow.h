@@ -448,6 +448,8 @@ private:
     void resetSpeedAndPitchForNewRecording();
     void resetControls(bool checked);
     void switchProcessingMethod(int method);
+    // Finer Engine and Keep Formants: heard at once live, else processed anew.
+    void switchEngineOption(bool SoundSettings::*option, bool on);
     void focusPlot();
 
     // Size and place of the window (mainwindow_layout.cpp): it starts within the screen, at
@@ -577,6 +579,8 @@ private:
     // The name of the recording opened, as the title shows it.
     QString titleFileName;
     QAction *zoomInAction = nullptr;
+    QAction *finerAction = nullptr;
+    QAction *formantsAction = nullptr;
     QAction *zoomOutAction = nullptr;
     QAction *zoomFitAction = nullptr;
     QAction *zoomSelectionAction = nullptr;

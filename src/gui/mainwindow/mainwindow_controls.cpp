@@ -106,6 +106,10 @@ void MainWindow::drawSettings(const SoundSettings &settings)
     if (ui->txtPitchPct->text() != pitchText)
         ui->txtPitchPct->setText(pitchText);
     setModeButtonStyles(settings.method);
+    if (finerAction)
+        finerAction->setChecked(settings.finer);
+    if (formantsAction)
+        formantsAction->setChecked(settings.formants);
     ui->horizontalSliderVolume->setValue(settings.volume);
     const QString volumeText = QString::number(settings.volume);
     if (ui->txtVolume->text() != volumeText)
@@ -228,6 +232,17 @@ void MainWindow::switchProcessingMethod(int method)
     focusPlot();
 }
 
+void MainWindow::switchEngineOption(bool SoundSettings::*option, bool on)
+{
+    SoundSettings settings = recordingSession->settings();
+    settings.*option = on;
+    if (!recordingSession->setSound(settings) || session->isLive())
+        return;
+    // Only the phase vocoder has engines, and the recording itself needs none.
+    if (processorFor(settings.method).liveBackend == LiveBackend::RubberBand && !settings.isNeutral())
+        processAudio(true);
+}
+
 SoundSettings MainWindow::controlSettings() const
 {
     return recordingSession->settings();
@@ -251,6 +266,9 @@ void MainWindow::resetSpeedAndPitch()
 {
     SoundSettings neutral;
     neutral.method = recordingSession->settings().method;
+    // The engine is no speed or pitch: it stays.
+    neutral.finer = recordingSession->settings().finer;
+    neutral.formants = recordingSession->settings().formants;
     showSettings(neutral);
 }
 void MainWindow::resetSpeedAndPitchForNewRecording()

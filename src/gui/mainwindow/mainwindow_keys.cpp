@@ -81,7 +81,7 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     add("actionSkipToStart", tr("Skip to &Start"), [this] { on_btnStop_clicked(); });
     add("actionSkipToEnd", tr("Skip to &End"), [this] { on_btnEnd_clicked(); });
     menu->addSeparator();
-    add("actionSlower1", tr("Slowe&r by 1 %"), [this] { stepControls(-1, 0.0); });
+    add("actionSlower1", tr("Slower b&y 1 %"), [this] { stepControls(-1, 0.0); });
     add("actionFaster1", tr("&Faster by 1 %"), [this] { stepControls(1, 0.0); });
     add("actionSlower5", tr("Slower by &5 %"), [this] { stepControls(-5, 0.0); });
     add("actionFaster5", tr("F&aster by 5 %"), [this] { stepControls(5, 0.0); });
@@ -112,6 +112,20 @@ void MainWindow::addSoundActions(QMenu *menu)
     menu->addSeparator();
     addWindowAction(menu, "actionProcessorPV", tr("P&V Processor"), [this] { ui->btnProcessorPV->click(); });
     addWindowAction(menu, "actionProcessorSOLA", tr("S&OLA Processor"), [this] { ui->btnProcessorSOLA->click(); });
+    finerAction = addWindowAction(menu, "actionFinerEngine", tr("Finer En&gine"), nullptr);
+    finerAction->setCheckable(true);
+    finerAction->setChecked(recordingSession->settings().finer);
+    connect(finerAction, &QAction::triggered, this, [this](bool on) {
+        // Also the engine of recordings opened later with no record of their own.
+        config.finerEngine = on;
+        saveSettings();
+        switchEngineOption(&SoundSettings::finer, on);
+    });
+    formantsAction = addWindowAction(menu, "actionKeepFormants", tr("Keep Fo&rmants"), nullptr);
+    formantsAction->setCheckable(true);
+    formantsAction->setChecked(recordingSession->settings().formants);
+    connect(formantsAction, &QAction::triggered, this,
+            [this](bool on) { switchEngineOption(&SoundSettings::formants, on); });
     menu->addSeparator();
     addWindowAction(menu, "actionVolumeDown", tr("Volume Do&wn"), [this] { stepVolume(-volumeKeyStep); });
     addWindowAction(menu, "actionVolumeUp", tr("Volu&me Up"), [this] { stepVolume(volumeKeyStep); });

@@ -17,6 +17,7 @@ void MainWindow::setUpLivePlayback()
     connect(
         session, &PlaybackSession::liveOutputLost, this, [this](const QString &reason) { leftLive(reason, true); },
         Qt::QueuedConnection);
+    recordingSession->setFiner(config.finerEngine);
     ui->actionLivePlayback->setChecked(config.livePlayback);
     connect(ui->actionLivePlayback, &QAction::toggled, this, &MainWindow::toggleLivePlayback);
     applyLivePlayback(config.livePlayback);

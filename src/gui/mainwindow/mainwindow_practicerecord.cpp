@@ -37,6 +37,8 @@ PracticeRecord MainWindow::currentPracticeRecord() const
     record.pitchSemitones = settings.pitch;
     record.processingMethod = settings.method;
     record.volume = settings.volume;
+    record.finerEngine = settings.finer;
+    record.keepFormants = settings.formants;
     record.cursorMs = history.index == 0 ? qRound64(cursorRecordingMs()) : 0;
     return record;
 }
@@ -73,7 +75,7 @@ void MainWindow::connectPracticeChanges()
             connect(button, &QPushButton::clicked, this, &MainWindow::practiceChanged);
     }
     // These set the controls as a load does.
-    QList<QAction *> actions{ui->action_Reset_Current};
+    QList<QAction *> actions{ui->action_Reset_Current, finerAction, formantsAction};
     for (const char *name : {"actionSlower1", "actionFaster1", "actionSlower5", "actionFaster5", "actionPitchDown1",
                              "actionPitchUp1", "actionPitchDownTenth", "actionPitchUpTenth", "actionPitchDownCent",
                              "actionPitchUpCent", "actionTuneToA440"})
@@ -252,6 +254,8 @@ void MainWindow::applyPracticeRecord(const PracticeRecord &record)
     settings.speed = record.speedPercent;
     settings.pitch = record.pitchSemitones;
     settings.method = record.processingMethod;
+    settings.finer = record.finerEngine;
+    settings.formants = record.keepFormants;
     if (!RecordingSession::validated(settings, controlSettings().method).sameProcessing(controlSettings())) {
         showSettings(settings);
         // As after a slider's release: live playback hears it at once, else it is processed.

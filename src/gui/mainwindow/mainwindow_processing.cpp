@@ -135,7 +135,7 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
     } else {
         session->addWorkFile(snippetPath);
         int exitCode = 0;
-        if (!runProcessor(wanted.method, wanted.speed, wanted.pitch, cutPath, snippetPath, exitCode, &reason)) {
+        if (!runProcessor(wanted, cutPath, snippetPath, exitCode, &reason)) {
             showProcessingFailure(snippetPath, reason);
         } else if (exitCode != 0) {
             showUnexpectedError();
@@ -159,7 +159,7 @@ bool MainWindow::processWhole(const PlaybackJob &job, bool renderInBackground)
     session->addWorkFile(renderPath);
     int exitCode = 0;
     QString reason;
-    if (!runProcessor(wanted.method, wanted.speed, wanted.pitch, job.inputPath, renderPath, exitCode, &reason)) {
+    if (!runProcessor(wanted, job.inputPath, renderPath, exitCode, &reason)) {
         showProcessingFailure(renderPath, reason);
         return false;
     }
