@@ -54,12 +54,14 @@ inline bool writeWav8k(const QString &path, double seconds)
     return wavbytes::writeBytes(path, wav8k(seconds));
 }
 
-// Shows the window at its smallest size and lets the plot lay out its axis.
+// Shows the window at its smallest size, waits for the open of a file given to it at
+// start, and lets the plot lay out its axis.
 inline bool showWindow(MainWindow &w)
 {
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return false;
+    MainWindowTestAccess::waitForOpen(w);
     w.resize(w.minimumSize());
     QCoreApplication::processEvents();
     MainWindowTestAccess::ui(w)->customPlotLeft->repaint();

@@ -133,7 +133,11 @@ bool replaceWorkFile(const QString &from, const QString &to);
 // False, with no target left and errno saying why, on any failure.
 bool copyToWorkFile(const QString &source, const QString &target);
 
+// Told the bytes copied so far, a few MiB at a time; returning false stops the copy, which
+// then fails with ECANCELED.
+using CopyProgress = std::function<bool(qint64 copiedBytes)>;
+
 // The same from a file already open for reading, from its first byte whatever its offset.
-bool copyToWorkFile(int sourceHandle, const QString &target);
+bool copyToWorkFile(int sourceHandle, const QString &target, const CopyProgress &progress = CopyProgress());
 
 #endif // TARDIVOX_WORKSPACE_H

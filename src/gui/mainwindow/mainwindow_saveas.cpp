@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -117,9 +118,12 @@ void MainWindow::saveAs()
     const QString target = dialog.target();
     const QString source = session->heardPath().isEmpty() ? currentWavPath : session->heardPath();
     QString reason;
-    if (!writeSaveTarget(source, target, &reason))
+    if (!writeSaveTarget(source, target, &reason)) {
         showMessage(QStringLiteral("Error"), QStringLiteral("Error creating file.\n%1\n%2")
                                                  .arg(QDir::toNativeSeparators(target), reason));
+        return;
+    }
+    statusBar()->showMessage(tr("Saved \"%1\"").arg(QFileInfo(target).fileName()));
 }
 
 bool MainWindow::saveWaitsForRender()

@@ -11,6 +11,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (closeAfterForegroundRun(event))
         return;
+    // Nothing is staged into the workspace once it is cleaned.
+    stopOpen();
     savePracticeRecordAtClose();
     saveSettings();
     // A render must not write on once the workspace is cleaned.
