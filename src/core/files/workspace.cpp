@@ -317,10 +317,10 @@ bool replaceWorkFile(const QString &from, const QString &to)
     return true;
 }
 
-bool copyToWorkFile(const QString &source, const QString &target)
+bool copyToWorkFile(const QString &source, const QString &target, const CopyProgress &progress)
 {
     const SourceFile in(source);
-    return in.isRegular() && copyToWorkFile(in.handle(), target);
+    return in.isRegular() && copyToWorkFile(in.handle(), target, progress);
 }
 
 namespace {
