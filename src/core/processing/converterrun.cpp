@@ -91,6 +91,47 @@ double convertedSeconds(const QByteArray &progressText)
     return seconds;
 }
 
+namespace {
+
+// Waits for a started converter, reading how far it is as it goes, until it ends, is told
+// to stop, or runs past limitMs.
+ToolResult followConverter(ToolProcess &process, int limitMs, const ConversionProgress &progress)
+{
+    ToolResult result;
+    QByteArray errorText, progressText;
+    double duration = -1.0;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const bool ended = process.waitForFinished(100) || process.state() == QProcess::NotRunning;
+        errorText += process.readAllStandardError();
+        progressText += process.readAllStandardOutput();
+        if (ended)
+            break;
+        if (duration < 0.0)
+            duration = reportedDuration(errorText);
+        const double done = convertedSeconds(progressText);
+        // Only the last block is read again.
+        progressText.remove(0, qMax(0, progressText.lastIndexOf("progress=")));
+        const double fraction = duration > 0.0 && done >= 0.0 ? qBound(0.0, done / duration, 1.0) : 0.0;
+        result.cancelled = progress && !progress(fraction);
+        result.timedOut = !result.cancelled && limitMs >= 0 && clock.elapsed() > limitMs;
+        if (result.cancelled || result.timedOut) {
+            process.kill();
+            process.waitForFinished(-1);
+            break;
+        }
+    }
+    errorText += process.readAllStandardError();
+    result.ran = true;
+    result.exitCode = process.exitCode();
+    result.crashed = process.exitStatus() == QProcess::CrashExit;
+    result.errorText = QString::fromUtf8(errorText);
+    return result;
+}
+
+} // namespace
+
 ConversionVerdict decodeFollowing(const QString &inputPath, const QString &outputPath,
                                   const ConversionProgress &progress)
 {
@@ -108,39 +149,7 @@ ConversionVerdict decodeFollowing(const QString &inputPath, const QString &outpu
         process.start(path, command.arguments);
         if (process.waitForStarted(-1)) {
             process.closeWriteChannel();
-            QByteArray errorText, progressText;
-            double duration = -1.0;
-            QElapsedTimer clock;
-            clock.start();
-            bool finished = false;
-            while (!finished) {
-                finished = process.waitForFinished(100) || process.state() == QProcess::NotRunning;
-                errorText += process.readAllStandardError();
-                progressText += process.readAllStandardOutput();
-                if (duration < 0.0)
-                    duration = reportedDuration(errorText);
-                const int lastBlock = progressText.lastIndexOf("progress=");
-                const double done = convertedSeconds(progressText);
-                if (lastBlock >= 0)
-                    progressText.remove(0, lastBlock);
-                const double fraction = duration > 0.0 && done >= 0.0 ? qBound(0.0, done / duration, 1.0) : 0.0;
-                if (finished)
-                    break;
-                const bool stop = progress && !progress(fraction);
-                const bool late = limit >= 0 && clock.elapsed() > limit;
-                if (stop || late) {
-                    result.cancelled = stop;
-                    result.timedOut = late && !stop;
-                    process.kill();
-                    process.waitForFinished(-1);
-                    finished = true;
-                }
-            }
-            errorText += process.readAllStandardError();
-            result.ran = true;
-            result.exitCode = process.exitCode();
-            result.crashed = process.exitStatus() == QProcess::CrashExit;
-            result.errorText = QString::fromUtf8(errorText);
+            result = followConverter(process, limit, progress);
         }
     }
     return judgeConversion(result, command.program, limit, inputPath, outputPath, 0, 0);

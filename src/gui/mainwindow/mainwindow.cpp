@@ -140,11 +140,18 @@ void MainWindow::openAtStart(const QString &fileToOpen, const QString &startupFi
     }
     if (loadAudioFile(startupFile, true, false, false))
         restorePracticeRecord();
-    if (!startupNote.isEmpty()) {
-        // After what live playback has said about the audio output, if anything.
-        const QString before = statusBar()->currentMessage();
-        statusBar()->showMessage(before.isEmpty() ? startupNote : before + QLatin1Char(' ') + startupNote);
-    }
+    showStartupNote();
+}
+
+void MainWindow::showStartupNote()
+{
+    if (startupNote.isEmpty())
+        return;
+    // After what live playback has said about the audio output, if anything.
+    const QString before = statusBar()->currentMessage();
+    statusBar()->showMessage(before.isEmpty() ? startupNote : before + QLatin1Char(' ') + startupNote);
+    // Said once: it is about the start.
+    startupNote.clear();
 }
 
 void MainWindow::connectActions()

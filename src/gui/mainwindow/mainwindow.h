@@ -129,6 +129,8 @@ private:
     // recording to open at start: a recent one, else the demo.
     QString startupFileFromSettings();
     void openAtStart(const QString &fileToOpen, const QString &startupFile);
+    // Why the most recent file was not reopened, when it was not, in the status bar.
+    void showStartupNote();
     // The actions' and the transport buttons' connections.
     void connectActions();
 

@@ -126,7 +126,9 @@ void MainWindow::openJobEnded()
     }
     showStagingProblem(job->path(), result);
     // With a recording open, a failed or cancelled open leaves it as it was.
-    if (!recordingOpen)
+    if (!recordingOpen) {
         openStaged(QString());
+        showStartupNote();
+    }
     updateActions();
 }
