@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QtDebug>
 
 #include "core/processing/toolcommands.h"
 #include "core/processing/tooloutput.h"
@@ -127,6 +128,10 @@ ToolResult followConverter(ToolProcess &process, int limitMs, const ConversionPr
     result.exitCode = process.exitCode();
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.errorText = QString::fromUtf8(errorText);
+    if (!result.succeeded()) {
+        // As the other tool runs log it; passed as an argument, never as the format.
+        qDebug("%s", qUtf8Printable(result.errorText));
+    }
     return result;
 }
 
