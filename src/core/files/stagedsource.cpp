@@ -116,6 +116,24 @@ StagedSource stageOpened(const QString &path, const SourceFile &source, const QS
     return decodeSource(path, source, staged, decode, progress);
 }
 
+// Reads the staged file for its summary and headers, the work done so far being done.
+StagedSource summariseStaged(StagedSource result, const QString &staged, double done, const StageProgress &progress)
+{
+    result.summary = std::make_shared<WaveformSummary>();
+    QFile stagedFile(staged);
+    bool stopped = false;
+    const auto told = [&](qint64 read, qint64 total) {
+        const double own = double(read) / double(qMax<qint64>(1, total));
+        stopped = !tell(progress, done + (1.0 - done) * own);
+        return !stopped;
+    };
+    if (stagedFile.open(QIODevice::ReadOnly)
+        && WaveformSummary::fromFile(stagedFile, result.summary.get(), &result.headers, told))
+        return result;
+    removeWorkFile(staged);
+    return failure(stopped ? StagedSource::Problem::Cancelled : StagedSource::Problem::Unreadable);
+}
+
 } // namespace
 
 StagedSource stageSource(const QString &path, const QString &staged, const SourceDecoder &decode,
@@ -147,19 +165,6 @@ StagedSource stageSource(const QString &path, const QString &staged, const Sourc
         return result;
 
     // A decoded file, or a copy whose source could not be summarised, is read once more.
-    const double start = result.verdict.ok ? decodeShare : 0.0;
-    result.summary = std::make_shared<WaveformSummary>();
-    QFile stagedFile(staged);
-    bool stopped = false;
-    const bool read = stagedFile.open(QIODevice::ReadOnly)
-                      && WaveformSummary::fromFile(stagedFile, result.summary.get(), &result.headers,
-                                                   [&](qint64 done, qint64 total) {
-                                                       const double own = double(done) / double(qMax<qint64>(1, total));
-                                                       stopped = !tell(progress, start + (1.0 - start) * own);
-                                                       return !stopped;
-                                                   });
-    if (read)
-        return result;
-    removeWorkFile(staged);
-    return failure(stopped ? StagedSource::Problem::Cancelled : StagedSource::Problem::Unreadable);
+    const double done = result.verdict.ok ? decodeShare : 0.0;
+    return summariseStaged(std::move(result), staged, done, progress);
 }
