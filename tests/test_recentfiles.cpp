@@ -123,6 +123,7 @@ void TestRecentFiles::startReadsSettings()
 
     // Choosing the second entry opens it and moves it to the front.
     ui->actionRecent2->trigger();
+    Access::waitForOpen(w);
     QCOMPARE(ui->lblFilename->text(), QString("a.wav"));
     QCOMPARE(menuTexts(w), (QStringList{"a.wav", "b.wav"}));
     QVERIFY(!ui->actionRecent1->isEnabled());
@@ -195,6 +196,7 @@ void TestRecentFiles::tooLargeFirstEntry()
     QVERIFY(!ui->actionRecent1->isChecked());
 
     ui->actionRecent1->trigger();
+    Access::waitForOpen(w);
     QCOMPARE(ui->lblFilename->text(), name);
     QVERIFY2(qAbs(Access::durationMs(w) - 1000) < 120, qPrintable(QString::number(Access::durationMs(w))));
     QVERIFY(!ui->actionRecent1->isEnabled());
@@ -236,6 +238,7 @@ void TestRecentFiles::listRules()
 
     // The third entry moves to the front; the list keeps its length.
     ui->actionRecent3->trigger();
+    Access::waitForOpen(w);
     QCOMPARE(menuTexts(w), (QStringList{"c.wav", "e.wav", "d.wav", "b.wav", "a.wav"}));
     QCOMPARE(ui->actionRecent1->toolTip(), dir.filePath("c.wav"));
 
@@ -318,6 +321,7 @@ void TestRecentFiles::namedPipeAtStart()
         QVERIFY(!ui->actionRecent1->isChecked());
         w.show();
         ui->actionRecent1->trigger();
+        Access::waitForOpen(w);
         QCOMPARE(Access::messageBox(w).text(),
                  "\"" + fifo + "\" is a named pipe, not a regular file, and cannot be opened.");
         QCOMPARE(ui->lblFilename->text(), MainWindow::demoFileName());
@@ -362,6 +366,7 @@ void TestRecentFiles::undecodedNameRoundTrips()
     MainWindowForm *ui = Access::ui(again);
     QCOMPARE(Access::recentFiles(again), (QStringList{dir.filePath("a.wav"), name}));
     ui->actionRecent2->trigger();
+    Access::waitForOpen(again);
     QCOMPARE(ui->lblFilename->text(), shown);
     QCOMPARE(Access::durationMs(again), 1500);
     QCOMPARE(ui->horizontalSliderVolume->value(), 37);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStatusBar>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -402,6 +403,7 @@ void TestSaveAs::writesTheChosenFormat_data()
     QTest::newRow("aiff") << 2 << "take1" << "take1.aiff" << "aiff";
     QTest::newRow("a typed .wav with the MP3 filter") << 0 << "take.wav" << "take.wav" << "wav";
     QTest::newRow("a typed .aiff with the WAV filter") << 1 << "take.AIFF" << "take.AIFF" << "aiff";
+    QTest::newRow("a name with brackets and a space") << 0 << "take (slow).mp3" << "take (slow).mp3" << "mp3";
 }
 
 void TestSaveAs::writesTheChosenFormat()
@@ -419,6 +421,8 @@ void TestSaveAs::writesTheChosenFormat()
     QVERIFY(Access::messageBox(w).text().isEmpty());
     QCOMPARE(outFiles(), QStringList({written}));
     QCOMPARE(formatOf(out.filePath(written)), format);
+    // The status bar says it is done, by the name written.
+    QCOMPARE(w.statusBar()->currentMessage(), "Saved \"" + written + "\"");
     // Neutral speed and pitch: the current WAV as it is.
     if (format == "wav")
         QCOMPARE(readBytes(out.filePath(written)), readBytes(Access::currentWavPath(w)));
@@ -796,6 +800,7 @@ void TestSaveAs::failedSaveKeepsTheOldFile()
         QCOMPARE(lines.at(2), gone + ": " + qt_error_string(ENOENT));
     QCOMPARE(readBytes(out.filePath(name)), old);
     QCOMPARE(outFiles(), QStringList({name}));
+    QVERIFY2(!w.statusBar()->currentMessage().startsWith("Saved"), qPrintable(w.statusBar()->currentMessage()));
 }
 
 void TestSaveAs::failureSaysWhy_data()
@@ -867,6 +872,7 @@ void TestSaveAs::fullDiskKeepsTheOldFile()
     QVERIFY(Access::messageBox(w).isVisible());
     QCOMPARE(readBytes(out.filePath(name)), old);
     QCOMPARE(outFiles(), QStringList({name}));
+    QVERIFY2(!w.statusBar()->currentMessage().startsWith("Saved"), qPrintable(w.statusBar()->currentMessage()));
 }
 
 void TestSaveAs::refusedWhenTheControlsSayOtherwise()

@@ -3,6 +3,7 @@
 
 #include "core/audio/wavfile.h"
 #include "core/processing/soundsettings.h"
+#include "core/processing/converterrun.h"
 #include "core/processing/toolcommands.h"
 
 #include <QtEndian>
@@ -23,7 +24,36 @@ private slots:
     void relativePathsBecomeAbsolute();
     void sampleLayout_data();
     void sampleLayout();
+    void convertedSeconds_data();
+    void convertedSeconds();
 };
+
+// What the converter's -progress output says it has done.
+void TestToolCommands::convertedSeconds_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("nothing yet") << QByteArray() << -1.0;
+    QTest::newRow("not known yet") << QByteArray("out_time_us=N/A\nout_time_ms=N/A\nprogress=continue\n") << -1.0;
+    // Both names count in microseconds, whatever the second says.
+    QTest::newRow("one block") << QByteArray("bitrate=N/A\nout_time_us=1500000\nout_time_ms=1500000\n"
+                                             "out_time=00:00:01.500000\nprogress=continue\n")
+                               << 1.5;
+    QTest::newRow("the older name alone") << QByteArray("out_time_ms=2250000\nprogress=continue\n") << 2.25;
+    QTest::newRow("the last of several blocks") << QByteArray("out_time_us=1000000\nprogress=continue\n"
+                                                              "out_time_us=3600000000\nprogress=end\n")
+                                                << 3600.0;
+    QTest::newRow("a block cut short keeps the last whole number")
+        << QByteArray("out_time_us=2000000\nprogress=continue\nout_time_us=N/") << 2.0;
+    QTest::newRow("windows line ends") << QByteArray("out_time_us=500000\r\nprogress=continue\r\n") << 0.5;
+}
+
+void TestToolCommands::convertedSeconds()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(double, seconds);
+    QCOMPARE(::convertedSeconds(text), seconds);
+}
 
 void TestToolCommands::numberText_data()
 {

@@ -72,6 +72,8 @@ private slots:
     void replacedFileIsFreedAfterItsName();
     void copyToWorkFile_data();
     void copyToWorkFile();
+    void copyTellsAndStops_data();
+    void copyTellsAndStops();
     void newFolderIsPrivate();
     void ownFolderIsClosedToOthers();
     void takenName_data();
@@ -451,6 +453,52 @@ void TestWorkspace::copyToWorkFile()
         QVERIFY(!out.exists());
     }
     QCOMPARE(QFileInfo(dir.filePath("in.wav")).size(), qint64(bytes.size()));
+}
+
+void TestWorkspace::copyTellsAndStops_data()
+{
+    QTest::addColumn<int>("stopAfter");
+    QTest::newRow("never stopped") << -1;
+    QTest::newRow("stopped at the first word") << 1;
+    QTest::newRow("stopped at the second word") << 2;
+}
+
+void TestWorkspace::copyTellsAndStops()
+{
+    QFETCH(int, stopAfter);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Several of the pieces it is told in, and not a whole number of them.
+    QByteArray bytes(20 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + (i >> 16));
+    QFile in(dir.filePath("in.wav"));
+    QVERIFY(in.open(QIODevice::WriteOnly) && in.write(bytes) == bytes.size());
+    in.close();
+    const QString target = dir.filePath("12_o_0.wav");
+
+    QList<qint64> told;
+    const bool copied = ::copyToWorkFile(dir.filePath("in.wav"), target, [&](qint64 bytesCopied) {
+        told.append(bytesCopied);
+        return told.size() != stopAfter;
+    });
+    const int error = errno;
+    QVERIFY(!told.isEmpty());
+    for (int i = 1; i < told.size(); ++i)
+        QVERIFY(told.at(i) > told.at(i - 1));
+    if (stopAfter < 0) {
+        QVERIFY(copied);
+        QCOMPARE(told.last(), qint64(bytes.size()));
+        QVERIFY(told.size() >= 3);
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), bytes);
+    } else {
+        QVERIFY(!copied);
+        QCOMPARE(error, ECANCELED);
+        QCOMPARE(told.size(), stopAfter);
+        QVERIFY(!QFileInfo::exists(target));
+    }
 }
 
 void TestWorkspace::newFolderIsPrivate()

@@ -3,7 +3,9 @@
 #ifndef TARDIVOX_TESTS_WINDOWACCESS_H
 #define TARDIVOX_TESTS_WINDOWACCESS_H
 
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,7 @@
 
 #include "gui/mainwindow/mainwindow.h"
 #include "core/analysis/analysisrunner.h"
+#include "core/files/openjob.h"
 #include "core/processing/toolrunner.h"
 #include "core/view/timeaxis.h"
 #include "ui_mainwindow.h"
@@ -85,7 +88,31 @@ struct MainWindowTestAccess {
     }
     static QString editStateFileName(MainWindow &w, int n) { return w.workspace.editStateFileName(n); }
     static QString settingsFilePath(MainWindow &w) { return w.settingsFilePath(); }
-    static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
+    // Opens path and waits for the open to end, as File > Open would be seen to.
+    static void openFile(MainWindow &w, const QString &path)
+    {
+        w.openFile(path);
+        waitForOpen(w);
+    }
+    // Starts an open and returns at once, the open under way.
+    static OpenJob *startOpen(MainWindow &w, const QString &path)
+    {
+        w.openFile(path);
+        return w.openJob;
+    }
+    static OpenJob *openJob(MainWindow &w) { return w.openJob; }
+    static QWidget *openProgress(MainWindow &w) { return w.openProgress; }
+    static QPushButton *openCancelButton(MainWindow &w) { return w.openCancelButton; }
+    // Waits for the open under way, if any, to end: its job goes once the window has taken
+    // its result.
+    static void waitForOpen(MainWindow &w)
+    {
+        if (!w.openJob)
+            return;
+        QEventLoop loop;
+        QObject::connect(w.openJob, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     static bool load(MainWindow &w, const QString &path, bool newSource, bool asProcessed, bool keepZoom)
     {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);

@@ -54,13 +54,14 @@ inline bool writeWav8k(const QString &path, double seconds)
     return wavbytes::writeBytes(path, wav8k(seconds));
 }
 
-// Shows the window at the size the tests' pixel positions were worked out for, and lets the
-// plot lay out its axis.
+// Shows the window at the size the tests' pixel positions were worked out for, waits for
+// the open of a file given to it at start, and lets the plot lay out its axis.
 inline bool showWindow(MainWindow &w)
 {
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return false;
+    MainWindowTestAccess::waitForOpen(w);
     w.resize(986, 743);
     QCoreApplication::processEvents();
     // The plots are laid out at that size, and their ranges follow a moment later.

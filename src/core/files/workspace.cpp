@@ -317,57 +317,86 @@ bool replaceWorkFile(const QString &from, const QString &to)
     return true;
 }
 
-bool copyToWorkFile(const QString &source, const QString &target)
+bool copyToWorkFile(const QString &source, const QString &target, const CopyProgress &progress)
 {
     const SourceFile in(source);
-    return in.isRegular() && copyToWorkFile(in.handle(), target);
+    return in.isRegular() && copyToWorkFile(in.handle(), target, progress);
 }
 
-bool copyToWorkFile(int sourceHandle, const QString &target)
+namespace {
+
+// Told after each piece; false once the copy is to stop.
+bool goOn(const CopyProgress &progress, qint64 copied)
+{
+    if (!progress || progress(copied))
+        return true;
+    errno = ECANCELED;
+    return false;
+}
+
+// The kernel's copy of the file from offset on, in pieces small enough to be stopped
+// between; false, with errno, when it stopped before the end. ENOSYS and EXDEV leave the
+// rest to the buffer loop, as any other failure before the first byte does.
+bool copyInKernel(int in, int out, off64_t *offset, const CopyProgress &progress, bool *fallBack)
+{
+    const size_t piece = progress ? size_t(8) << 20 : size_t(1) << 30;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, offset, out, nullptr, piece, 0);
+        if (n > 0) {
+            if (!goOn(progress, *offset))
+                return false;
+            continue;
+        }
+        if (n == 0)
+            return true;
+        if (errno != EINTR) {
+            *fallBack = true;
+            return false;
+        }
+    }
+}
+
+bool copyThroughBuffer(int in, int out, off64_t offset, const CopyProgress &progress)
+{
+    std::vector<char> buffer(size_t(1) << 20);
+    for (;;) {
+        const ssize_t got = ::pread(in, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        offset += got;
+        ssize_t done = 0;
+        while (done < got) {
+            const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            done += put;
+        }
+        if (!goOn(progress, offset))
+            return false;
+    }
+}
+
+} // namespace
+
+bool copyToWorkFile(int sourceHandle, const QString &target, const CopyProgress &progress)
 {
     const QByteArray targetName = QFile::encodeName(target);
     const int out = ::open(targetName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0)
         return false;
 
-    bool ok = false;
     // The source is read from explicit offsets, so whoever read it before (a header check)
     // does not matter. The buffer loop takes over where the kernel's copy stopped (another
     // file system, or a kernel without it).
     off64_t offset = 0;
-    for (;;) {
-        const ssize_t n = ::copy_file_range(sourceHandle, &offset, out, nullptr, size_t(1) << 30, 0);
-        if (n > 0)
-            continue;
-        if (n == 0)
-            ok = true;
-        if (n == 0 || errno != EINTR)
-            break;
-    }
-    if (!ok) {
-        std::vector<char> buffer(size_t(1) << 20);
-        for (;;) {
-            const ssize_t got = ::pread(sourceHandle, buffer.data(), buffer.size(), offset);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                ok = got == 0;
-                break;
-            }
-            offset += got;
-            ssize_t done = 0;
-            while (done < got) {
-                const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put <= 0)
-                    break;
-                done += put;
-            }
-            if (done < got)
-                break;
-        }
-    }
+    bool fallBack = false;
+    bool ok = copyInKernel(sourceHandle, out, &offset, progress, &fallBack);
+    if (!ok && fallBack)
+        ok = copyThroughBuffer(sourceHandle, out, offset, progress);
 
     int error = ok ? 0 : errno;
     if (::close(out) != 0 && ok) {

@@ -130,10 +130,13 @@ bool replaceWorkFile(const QString &from, const QString &to);
 // for the copy to reach the disk, which for a long recording takes longer than the copy
 // itself; a work file is gone when the program closes anyway. Only a regular file is
 // copied, and it is opened without waiting, so a named pipe never holds the program up.
-// False, with no target left and errno saying why, on any failure.
-bool copyToWorkFile(const QString &source, const QString &target);
+// False, with no target left and errno saying why, on any failure. progress is told the
+// bytes copied so far, a few MiB at a time; returning false stops the
+// copy, which then fails with ECANCELED.
+using CopyProgress = std::function<bool(qint64 copiedBytes)>;
+bool copyToWorkFile(const QString &source, const QString &target, const CopyProgress &progress = CopyProgress());
 
 // The same from a file already open for reading, from its first byte whatever its offset.
-bool copyToWorkFile(int sourceHandle, const QString &target);
+bool copyToWorkFile(int sourceHandle, const QString &target, const CopyProgress &progress = CopyProgress());
 
 #endif // TARDIVOX_WORKSPACE_H

@@ -113,12 +113,15 @@ bool WaveformSummary::fromFile(const QString &path, WaveformSummary *summary, Wa
     return in.open(QIODevice::ReadOnly) && fromFile(in, summary, headers);
 }
 
-bool WaveformSummary::fromFile(QFile &in, WaveformSummary *summary, WavFile *headers)
+bool WaveformSummary::fromFile(QFile &in, WaveformSummary *summary, WavFile *headers, const ReadProgress &progress)
 {
     WavFile record;
     QVector<WavDataSpan> spans;
     if (!readWavHeaders(in, &record, &spans))
         return false;
+    qint64 total = 0, read = 0;
+    for (const WavDataSpan &span : qAsConst(spans))
+        total += span.size;
     Builder builder(record);
     QByteArray block(int(readBlockBytes), Qt::Uninitialized);
     for (const WavDataSpan &span : qAsConst(spans)) {
@@ -130,6 +133,9 @@ bool WaveformSummary::fromFile(QFile &in, WaveformSummary *summary, WavFile *hea
                 return false;
             builder.add(block.constData(), want);
             done += want;
+            read += want;
+            if (progress && !progress(read, total))
+                return false;
         }
     }
     *summary = builder.finish();

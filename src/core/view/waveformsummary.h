@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <functional>
+
 #include "core/audio/wavfile.h"
 #include "core/view/plotdata.h"
 
@@ -34,8 +36,12 @@ public:
     // summary left as it was, when the file cannot be read as readWavFile() would read it;
     // headers then gets the file's chunks, the data chunk empty.
     static bool fromFile(const QString &path, WaveformSummary *summary, WavFile *headers = nullptr);
+    // Told the bytes of samples read so far and in all, a block at a time; returning false
+    // stops the reading, which then fails.
+    using ReadProgress = std::function<bool(qint64 readBytes, qint64 totalBytes)>;
     // The same from a file open for reading, read through its own position only.
-    static bool fromFile(QFile &in, WaveformSummary *summary, WavFile *headers = nullptr);
+    static bool fromFile(QFile &in, WaveformSummary *summary, WavFile *headers = nullptr,
+                         const ReadProgress &progress = ReadProgress());
 
     qint64 frameCount() const { return m_frames; }
     int sampleRate() const { return m_rate; }

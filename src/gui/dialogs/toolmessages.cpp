@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "core/processing/converterrun.h"
 #include "core/processing/processorinput.h"
 #include "core/processing/processors.h"
 #include "core/processing/toolcommands.h"
@@ -40,18 +41,6 @@ void showToolBox(const QString &title, const QString &text)
     box->show();
 }
 
-// The last non-empty line a tool wrote to standard error: where ffmpeg says what went wrong.
-QString lastErrorLine(const QString &errorText)
-{
-    const QStringList lines = errorText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (int i = lines.size() - 1; i >= 0; --i) {
-        const QString line = lines.at(i).trimmed();
-        if (!line.isEmpty())
-            return line;
-    }
-    return QStringLiteral("the converter failed");
-}
-
 // The windows take no input while a tool runs in the foreground; they still repaint and
 // hear a close request.
 class InputBlocked
@@ -77,16 +66,6 @@ public:
 private:
     QList<QPointer<QWidget>> blocked;
 };
-
-// Why a run that did not end by itself failed; empty when it did.
-QString interruption(const ToolResult &result, const QString &program, int timeLimitMs)
-{
-    if (result.cancelled)
-        return QStringLiteral("%1 was stopped").arg(program);
-    if (result.timedOut)
-        return timeLimitProblem(program, timeLimitMs);
-    return QString();
-}
 
 void setReason(QString *reason, const QString &text)
 {
@@ -117,32 +96,16 @@ bool convert(const QString &inputPath, const QString &outputPath, double start, 
         InputBlocked blocked;
         result = runTool(command.program, command.arguments, limit);
     }
-    const QString interrupted = interruption(result, command.program, limit);
-    if (!interrupted.isEmpty()) {
-        setReason(reason, interrupted);
-        return false;
-    }
-    if (!result.ran) {
-        setReason(reason, QStringLiteral("%1 could not be run").arg(command.program));
-        return false;
-    }
-    if (result.succeeded()) {
-        const QString problem = converterOutputProblem(result.errorText, inputPath, outputPath, start, length);
-        if (problem.isEmpty())
-            return true;
-        setReason(reason, refuseOutput(outputPath, problem));
-        return false;
-    }
-    // A write that failed (a full disk) is told in the system's words, not as ffmpeg's last
-    // line ("Conversion failed!"), and is no sign of an input without audio.
-    const QString writeFailure = writeFailureIn(result.errorText);
-    setReason(reason, writeFailure.isEmpty() ? lastErrorLine(result.errorText) : writeFailure);
-    const bool denied = result.errorText.contains(QStringLiteral("Permission denied"), Qt::CaseSensitive);
+    const ConversionVerdict verdict =
+        judgeConversion(result, command.program, limit, inputPath, outputPath, start, length);
+    if (verdict.ok)
+        return true;
+    setReason(reason, verdict.reason);
     if (undecodable)
-        *undecodable = !denied && !result.crashed && writeFailure.isEmpty();
-    if (withBox) {
-        showToolBox(QStringLiteral("FFmpeg Error"), denied ? QStringLiteral("Error converting file (permission denied)")
-                                                           : QStringLiteral("Error converting file."));
+        *undecodable = verdict.undecodable;
+    if (withBox && verdict.converterFailed) {
+        showToolBox(QStringLiteral("FFmpeg Error"), verdict.denied ? QStringLiteral("Error converting file (permission denied)")
+                                                                   : QStringLiteral("Error converting file."));
     }
     return false;
 }
@@ -194,7 +157,7 @@ bool runProcessor(const SoundSettings &settings, const QString &inputPath, const
             return false;
         const ToolCommand copy = input.copyCommand();
         const ToolResult copied = runTool(copy.program, copy.arguments, limit);
-        QString problem = interruption(copied, copy.program, limit);
+        QString problem = toolInterruption(copied, copy.program, limit);
         if (problem.isEmpty() && copied.succeeded())
             problem = converterOutputProblem(copied.errorText, inputPath, input.path(), 0, 0);
         else if (problem.isEmpty())
@@ -206,7 +169,7 @@ bool runProcessor(const SoundSettings &settings, const QString &inputPath, const
     }
     const ToolCommand command = processorCommand(settings, input.path(), outputPath);
     const ToolResult result = runTool(command.program, command.arguments, limit);
-    const QString interrupted = interruption(result, command.program, limit);
+    const QString interrupted = toolInterruption(result, command.program, limit);
     if (!interrupted.isEmpty()) {
         setReason(reason, interrupted);
         return false;

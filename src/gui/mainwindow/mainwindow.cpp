@@ -65,6 +65,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
 void MainWindow::setUpWidgets()
 {
     setAcceptDrops(true);
+    setUpOpenProgress();
     ui->lblPleaseWait->hide();
     ui->lblBGThreadWorking->hide();
     ui->lblFilename->setStyleSheet(QStringLiteral("font: 12pt"));
@@ -133,20 +134,25 @@ void MainWindow::openAtStart(const QString &fileToOpen, const QString &startupFi
 {
     if (!fileToOpen.isEmpty()) {
         // Relative to where the program was started, not to the folder it works in.
-        const QString path = absoluteFileName(fileToOpen, startDirectory);
-        if (loadAudioFile(path, true, false, false)) {
-            addRecentFile(path);
-            restorePracticeRecord();
-            return;
-        }
+        // Opened once the window is up, however long that takes; the start-up file is
+        // shown instead when it fails.
+        startOpen(absoluteFileName(fileToOpen, startDirectory), startupFile);
+        return;
     }
     if (loadAudioFile(startupFile, true, false, false))
         restorePracticeRecord();
-    if (!startupNote.isEmpty()) {
-        // After what live playback has said about the audio output, if anything.
-        const QString before = statusBar()->currentMessage();
-        statusBar()->showMessage(before.isEmpty() ? startupNote : before + QLatin1Char(' ') + startupNote);
-    }
+    showStartupNote();
+}
+
+void MainWindow::showStartupNote()
+{
+    if (startupNote.isEmpty())
+        return;
+    // After what live playback has said about the audio output, if anything.
+    const QString before = statusBar()->currentMessage();
+    statusBar()->showMessage(before.isEmpty() ? startupNote : before + QLatin1Char(' ') + startupNote);
+    // Said once: it is about the start.
+    startupNote.clear();
 }
 
 void MainWindow::connectActions()
@@ -184,6 +190,7 @@ MainWindow::~MainWindow()
     // No call from the bus may reach the window while it goes.
     delete mpris;
     mpris = nullptr;
+    stopOpen();
     stopPracticeSaves();
     // Deleting the session may run the event loop (the audio output's destructor does): no
     // timer or signal of it may reach the window in between.

@@ -19,6 +19,7 @@
 #include "core/audio/wavedit.h"
 #include "core/files/audiofiletype.h"
 #include "core/files/settingsfile.h"
+#include "core/files/stagedsource.h"
 #include "core/files/workspace.h"
 #include "core/playback/playbacksession.h"
 #include "core/practice/practicemarkshistory.h"
@@ -40,6 +41,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class QEvent;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QAction;
 class QMimeData;
@@ -54,6 +56,9 @@ class AboutForm;
 class AnalysisRunner;
 class QLabel;
 class QPalette;
+class OpenJob;
+class QProgressBar;
+class QShortcut;
 class PracticeDialog;
 class PracticeRun;
 class FileInfoDialog;
@@ -132,6 +137,8 @@ private:
     // recording to open at start: a recent one, else the demo.
     QString startupFileFromSettings();
     void openAtStart(const QString &fileToOpen, const QString &startupFile);
+    // Why the most recent file was not reopened, when it was not, in the status bar.
+    void showStartupNote();
     // The actions' and the transport buttons' connections.
     void connectActions();
 
@@ -158,14 +165,9 @@ private:
     // and the open recording's files untouched, on failure.
     bool loadNewSource(const QString &path, WavFile *headers,
                        std::shared_ptr<const WaveformSummary> *summary);
-    // Copies or decodes path into staged, with its summary and headers. A WAV file of plain
-    // samples is summarised while it is copied.
-    bool stageNewSource(const QString &path, const QString &staged, WaveformSummary *summary, WavFile *headers);
-    // Says why a file chosen by the user cannot be opened.
-    bool stageUnopenedSource(const QString &path);
-    // Decodes a file that is not a WAV file of plain samples into staged with ffmpeg, which
-    // reads it as readable (localfilename.h: nameForOtherPrograms).
-    bool decodeNewSource(const QString &path, const QString &readable, const QString &staged);
+    // Says why a file chosen by the user could not be made a work file; nothing when cancelled.
+    void showStagingProblem(const QString &path, const StagedSource &staged);
+    void showDecodeFailure(const QString &path, const ConversionVerdict &verdict);
     void showConversionError(const QString &path, const QString &reason);
     // Why a work file could not be made in the working folder (mainwindow_workfolder.cpp):
     // the file, the folder and the system's reason, and for a reason that is the folder's
@@ -180,7 +182,20 @@ private:
     QString editWriteFailureText(int error) const;
     void showNotRegularFile(const QString &path, const QString &kind);
     void releasePlayerMedia();
+    // Opens path off the window's thread (mainwindow_opening.cpp); the window goes on
+    // answering meanwhile, and shows how far it is once it takes a while.
     void openFile(const QString &path);
+    // The same; fallback is opened instead when path fails and no recording is open.
+    void startOpen(const QString &path, const QString &fallback);
+    // Stops the open under way, leaving the recording open as it is.
+    void cancelOpen();
+    // The same, waiting for its work to stop (for a new open, and when the window goes).
+    void stopOpen();
+    void openJobEnded();
+    void hideOpenProgress();
+    void setUpOpenProgress();
+    // Makes the file just staged the recording, as an open does (empty: the fallback).
+    void openStaged(const QString &path);
     void openFromDialog();
 
     // Settings and recent files (mainwindow_settings.cpp)
@@ -518,6 +533,16 @@ private:
     QMessageBox messageBox;
     // The window is being built: messages wait until it is shown.
     bool building = true;
+    // The open under way, and the one whose staged file is being taken.
+    OpenJob *openJob = nullptr;
+    OpenJob *finishedOpen = nullptr;
+    QString openFallback;
+    QWidget *openProgress = nullptr;
+    QLabel *openProgressLabel = nullptr;
+    QProgressBar *openProgressBar = nullptr;
+    QPushButton *openCancelButton = nullptr;
+    QShortcut *openCancelKey = nullptr;
+    QTimer *openProgressDelay = nullptr;
     // Why the most recent file was not reopened at start, for the status bar.
     QString startupNote;
     bool messagePending = false;

@@ -2,21 +2,19 @@
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMediaPlayer>
 
 #include <cerrno>
 #include <cstdio>
-#include <thread>
 #include <utility>
 
 #include "core/files/audiofiletype.h"
 #include "core/files/localfilename.h"
-#include "core/files/sourcefile.h"
+#include "core/files/openjob.h"
+#include "core/files/stagedsource.h"
 #include "gui/dialogs/tooldialogs.h"
 #include "core/audio/wavfile.h"
 #include "core/files/workspace.h"
@@ -26,31 +24,12 @@ namespace {
 
 const QString readError = QStringLiteral("Error reading temp (wav) file.");
 
-// Copies a WAV file of plain samples into staged while this thread reads the same file for
-// its summary, so a long recording opens in the time of the longer of the two. The copy
-// reads at offsets of its own and never moves the file's position, which the summary's
-// reads use. False, with errno saying why, when the copy failed; summarised says whether
-// summary and headers are the file's (else the copy is to be summarised as any other staged file).
-bool copySummarising(int sourceHandle, QFile &source, const QString &staged, WaveformSummary *summary,
-                     WavFile *headers, bool *summarised)
+// The foreground converter, as the staging of a file opened at once runs it.
+ConversionVerdict decodeInForeground(const QString &readable, const QString &staged, const ConversionProgress &)
 {
-    bool copied = false;
-    int copyError = 0;
-    std::thread copier([&] {
-        copied = copyToWorkFile(sourceHandle, staged);
-        copyError = errno;
-    });
-    WaveformSummary made;
-    WavFile madeHeaders;
-    const bool read = WaveformSummary::fromFile(source, &made, &madeHeaders);
-    copier.join();
-    *summarised = copied && read;
-    if (*summarised) {
-        *summary = std::move(made);
-        *headers = std::move(madeHeaders);
-    }
-    errno = copyError;
-    return copied;
+    ConversionVerdict verdict;
+    verdict.ok = decodeWithFfmpeg(readable, staged, &verdict.reason, &verdict.undecodable);
+    return verdict;
 }
 
 } // namespace
@@ -75,86 +54,42 @@ void MainWindow::showConversionError(const QString &path, const QString &reason)
     showMessage(QStringLiteral("FFmpeg Error"), text);
 }
 
-bool MainWindow::stageNewSource(const QString &path, const QString &staged, WaveformSummary *summary,
-                                WavFile *headers)
+void MainWindow::showStagingProblem(const QString &path, const StagedSource &staged)
 {
-    // A named pipe would hold the program (or the converter) up for good, and a device
-    // fill the workspace: only regular files are opened.
-    const QString kind = nonRegularFileKind(path);
-    if (!kind.isEmpty()) {
-        showNotRegularFile(path, kind);
-        return false;
-    }
-    removeWorkFile(staged);
-
-    const SourceFile source(path);
-    if (!source.isOpen())
-        return stageUnopenedSource(path);
-    if (!source.isRegular()) {
-        showNotRegularFile(path, source.kind());
-        return false;
-    }
-    // A WAV file of plain samples is copied, so that the user's file is never the one worked
-    // on and edit state 0 always exists for undo; its headers are judged before the copy, so
-    // that one too large is never copied. Anything else, whatever its name, is decoded.
-    QFile sourceFile;
-    if (!sourceFile.open(source.handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+    switch (staged.problem) {
+    case StagedSource::Problem::None:
+    case StagedSource::Problem::Cancelled:
+        return;
+    case StagedSource::Problem::NotRegular:
+        showNotRegularFile(path, staged.kind);
+        return;
+    case StagedSource::Problem::NotOpened:
+        showMessage(QStringLiteral("Error"), QStringLiteral("\"%1\" cannot be opened: %2.")
+                                                 .arg(QDir::toNativeSeparators(path), staged.reason));
+        return;
+    case StagedSource::Problem::Unreadable:
         showMessage(QStringLiteral("Error"), readError);
-        return false;
+        return;
+    case StagedSource::Problem::CopyFailed:
+        showMessage(QStringLiteral("Error"), copyFailureText(path, staged.error));
+        return;
+    case StagedSource::Problem::DecodeFailed:
+        showDecodeFailure(path, staged.verdict);
+        return;
     }
-    bool summarised = false;
-    switch (wavKind(sourceFile)) {
-    case WavKind::Plain:
-        if (!copySummarising(source.handle(), sourceFile, staged, summary, headers, &summarised)) {
-            showMessage(QStringLiteral("Error"), copyFailureText(path, errno));
-            return false;
-        }
-        break;
-    case WavKind::TooLarge:
-        showMessage(QStringLiteral("Error"), readError);
-        return false;
-    case WavKind::Coded:
-    case WavKind::NotWav:
-        // The converter reads the file by a name it can be given.
-        if (!decodeNewSource(path, nameForOtherPrograms(path, source.handle()), staged))
-            return false;
-        break;
-    }
-    // A decoded file, or a copy whose source could not be summarised, is read once more.
-    if (summarised || WaveformSummary::fromFile(staged, summary, headers))
-        return true;
-    removeWorkFile(staged);
-    showMessage(QStringLiteral("Error"), readError);
-    return false;
 }
 
-bool MainWindow::stageUnopenedSource(const QString &path)
+void MainWindow::showDecodeFailure(const QString &path, const ConversionVerdict &verdict)
 {
-    // Asked again, by the name's bytes, only for the reason.
-    const SourceFile again(path);
-    const QString reason = again.isOpen() ? QStringLiteral("it could not be read") : again.errorString();
-    showMessage(QStringLiteral("Error"),
-                QStringLiteral("\"%1\" cannot be opened: %2.").arg(QDir::toNativeSeparators(path), reason));
-    return false;
-}
-
-bool MainWindow::decodeNewSource(const QString &path, const QString &readable, const QString &staged)
-{
-    QString reason;
-    bool undecodable = false;
-    if (decodeWithFfmpeg(readable, staged, &reason, &undecodable))
-        return true;
-    removeWorkFile(staged);
-    const int folderError = decodeFolderError(reason);
+    const int folderError = decodeFolderError(verdict.reason);
     if (folderError != 0) {
         showMessage(QStringLiteral("Error"), decodeFailureText(path, folderError));
-    } else if (undecodable) {
+    } else if (verdict.undecodable) {
         showMessage(QStringLiteral("Error"), QStringLiteral("\"%1\" holds no audio that can be read.")
                                                  .arg(QDir::toNativeSeparators(path)));
     } else {
-        showConversionError(path, reason);
+        showConversionError(path, verdict.reason);
     }
-    return false;
 }
 
 bool MainWindow::loadNewSource(const QString &path, WavFile *headers,
@@ -162,11 +97,21 @@ bool MainWindow::loadNewSource(const QString &path, WavFile *headers,
 {
     // Made beside the open recording's edit state 0, which stays whole until the new one
     // has been read, so that a failed open leaves the recording and its history as they were.
-    const QString staged = workspace.workFileName(QStringLiteral("_o_"), 0);
-    // One pass over the samples, a block at a time: the summary is all that stays.
-    auto made = std::make_shared<WaveformSummary>();
-    if (!stageNewSource(path, staged, made.get(), headers))
-        return false;
+    // An open that ran off the window's thread has made it already.
+    QString staged;
+    StagedSource made;
+    if (OpenJob *job = std::exchange(finishedOpen, nullptr)) {
+        staged = job->stagedPath();
+        made = job->result();
+        job->takeResult();
+    } else {
+        staged = workspace.workFileName(QStringLiteral("_o_"), 0);
+        made = stageSource(path, staged, decodeInForeground);
+        if (!made.ok()) {
+            showStagingProblem(path, made);
+            return false;
+        }
+    }
     // The players let go of the file that is about to be replaced.
     releasePlayerMedia();
     // The old state 0 stays until the new one is in its place; a link there goes as a link.
@@ -176,7 +121,8 @@ bool MainWindow::loadNewSource(const QString &path, WavFile *headers,
         showMessage(QStringLiteral("Error"), copyFailureText(path, error));
         return false;
     }
-    *summary = std::move(made);
+    *headers = made.headers;
+    *summary = std::move(made.summary);
     return true;
 }
 
@@ -273,15 +219,11 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     return true;
 }
 
-void MainWindow::openFile(const QString &path)
+void MainWindow::openStaged(const QString &path)
 {
     // With a recording open, a failed open leaves it as it was. With none (the start-up
-    // file could not be opened), the most recent file, else the demo, is shown instead.
+    // file could not be opened), the fallback is shown instead; an empty path goes to it.
     const bool recordingOpen = !currentWavPath.isEmpty();
-    const QString fallback = ui->actionRecent1->isVisible() ? ui->actionRecent1->data().toString() : demoFileName();
-
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    QCoreApplication::processEvents();
 
     // Kept before the controls are reset for the new one; a failed open loses nothing by it.
     if (recordingOpen)
@@ -289,7 +231,7 @@ void MainWindow::openFile(const QString &path)
     const RecordingSession::Place oldPlace = recordingSession->place();
     recordingSession->setPlace(RecordingSession::Place());
 
-    if (loadAudioFile(path, true, false, false)) {
+    if (!path.isEmpty() && loadAudioFile(path, true, false, false)) {
         addRecentFile(path);
         history.clear();
         resetDone();
@@ -297,11 +239,10 @@ void MainWindow::openFile(const QString &path)
         // The message is on screen; the recording, its playback and its render go on.
         recordingSession->setPlace(oldPlace);
         updateActions();
-        QGuiApplication::restoreOverrideCursor();
         return;
     } else {
         // The message is on screen; a failing fallback replaces it with its own.
-        loadAudioFile(fallback, true, false, false);
+        loadAudioFile(openFallback, true, false, false);
     }
 
     // The render of the replaced recording must not become the new one's processed file.
@@ -319,8 +260,6 @@ void MainWindow::openFile(const QString &path)
     resetSpeedAndPitchForNewRecording();
     restorePracticeRecord();
     updateActions();
-
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void MainWindow::openFromDialog()

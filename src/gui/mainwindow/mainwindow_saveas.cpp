@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -128,6 +129,7 @@ void MainWindow::saveAs()
         return;
     }
     editsSaved();
+    statusBar()->showMessage(tr("Saved \"%1\"").arg(QFileInfo(target).fileName()));
 }
 
 bool MainWindow::saveWaitsForRender()

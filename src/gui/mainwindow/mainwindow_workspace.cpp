@@ -11,6 +11,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (closeAfterForegroundRun(event))
         return;
+    // Nothing is staged into the workspace once it is cleaned.
+    stopOpen();
     savePracticeRecordAtClose();
     config.windowGeometry = saveGeometry();
     saveSettings();
