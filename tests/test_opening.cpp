@@ -125,8 +125,8 @@ void TestOpening::openTypes()
     const Snapshot before = snapshot(path);
 
     // State left by an earlier recording that opening must reset.
-    Access::historyIndex(*w) = 2;
-    Access::historyLabels(*w) = QStringList{"Delete", "Crop"};
+    Access::recordingSession(*w)->recordEdit("Delete", MarksEdit());
+    Access::recordingSession(*w)->recordEdit("Crop", MarksEdit());
     ui->action_Undo->setEnabled(true);
     ui->action_Undo->setText("Undo Crop");
     ui->action_Redo->setText("Redo Paste");

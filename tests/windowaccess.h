@@ -46,7 +46,7 @@ struct MainWindowTestAccess {
     }
     static bool &controlsChanged(MainWindow &w) { return w.controls.changed; }
     static bool &resettingControls(MainWindow &w) { return w.controls.resetting; }
-    static int &historyIndex(MainWindow &w) { return w.history.index; }
+    static int historyIndex(MainWindow &w) { return w.recordingSession->editState(); }
     static PracticeMarks marks(MainWindow &w) { return w.shownMarks(); }
     static std::function<bool(const QString &, const QString &, QString *)> &nameAsker(MainWindow &w)
     {
@@ -62,7 +62,7 @@ struct MainWindowTestAccess {
     {
         return (w.practiceSaveTimer && w.practiceSaveTimer->isActive()) || w.practiceRecord.saving;
     }
-    static QStringList &historyLabels(MainWindow &w) { return w.history.labels; }
+    static QStringList historyLabels(MainWindow &w) { return w.recordingSession->editLabels(); }
     static QStringList &recentFiles(MainWindow &w) { return w.config.recentFiles; }
     static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
     static int &graphQuality(MainWindow &w) { return w.config.graphQuality; }

@@ -148,3 +148,49 @@ void RecordingSession::announceLoop(bool loopedBefore, double startBefore, doubl
         return;
     emit loopChanged(loops(), loopStartMs(), loopEndMs());
 }
+
+void RecordingSession::recordEdit(const QString &label, const MarksEdit &marksEdit)
+{
+    // A state saved after the one shown is gone; the new one takes its number.
+    if (m_savedState >= m_history.index + 1)
+        m_savedState = -1;
+    m_history.record(label);
+    m_marks.recordEdit(m_history.index, marksEdit);
+    emit editStateChanged(m_history.index);
+    emit marksChanged();
+}
+
+void RecordingSession::showEditState(int state)
+{
+    const int shown = qBound(0, state, m_history.labels.size());
+    if (shown == m_history.index)
+        return;
+    m_history.index = shown;
+    emit editStateChanged(m_history.index);
+    emit marksChanged();
+}
+
+void RecordingSession::dropRedoTail()
+{
+    if (m_history.redoTarget() == m_history.index)
+        return;
+    m_history.dropRedoTail();
+    emit editStateChanged(m_history.index);
+}
+
+void RecordingSession::resetEdits(const PracticeMarks &marks)
+{
+    m_history.clear();
+    m_savedState = 0;
+    m_marks.reset(marks);
+    emit editStateChanged(m_history.index);
+    emit marksChanged();
+}
+
+void RecordingSession::setMarks(const PracticeMarks &marks)
+{
+    if (marks == m_marks.at(m_history.index))
+        return;
+    m_marks.set(m_history.index, marks);
+    emit marksChanged();
+}

@@ -209,17 +209,18 @@ private:
     bool takeSharedAudio(const QString &path, const WavFile &recording, QByteArray *audio);
     void showPasteProblem(const QString &reason);
     // Runs an edit that writes the next edit state a block at a time (editWavFile(),
-    // insertIntoWavFile()), summarising what it writes, then loads it and records label.
+    // insertIntoWavFile()), summarising what it writes, then loads it and records label
+    // in the session.
     // False, with the message shown and nothing recorded, when it fails.
     using StreamedEdit = std::function<FileEdit(const QString &path, const EditSink &sink, WavFile *headers)>;
-    bool commitStreamedEdit(const StreamedEdit &edit, const QString &label);
-    // Loads the edit state an edit has written to path, whose summary it made while writing,
-    // and records label. False, with the message shown and nothing recorded, when it fails.
-    bool commitWrittenState(const QString &path, std::shared_ptr<const WaveformSummary> summary,
-                            const QString &label);
-    void pushHistory(const QString &label);
+    // marksEdit: what the edit did to the timeline, asked once the new state is loaded.
+    bool commitStreamedEdit(const StreamedEdit &edit, const QString &label,
+                            const std::function<MarksEdit()> &marksEdit);
+    static MarksEdit marksEditOf(MarksEdit::Kind kind, double startMs, double endMs);
     void undoEdit();
     void redoEdit();
+    // Loads edit state target, then the session shows it; the cursor keeps its time.
+    void showEditState(int target);
     void collectInfoLines(const WavChunk &chunk);
     void showFileInfo();
     void showAbout();
@@ -244,14 +245,12 @@ private:
     // Loop Start and Loop End: one end of the selection at the cursor.
     void setLoopPoint(bool start);
 
-    // Markers and named loops (mainwindow_marks.cpp): one set per edit state, beside the history.
+    // Markers and named loops (mainwindow_marks.cpp): the session keeps one set per edit state.
     void setUpMarks();
     PracticeMarks shownMarks() const;
     void setShownMarks(const PracticeMarks &shown);
-    // The panel and the plots show the marks of the state shown.
-    void marksChanged();
-    // An edit has just been recorded as the state shown: its marks follow it from the last.
-    void recordMarksEdit(MarksEdit::Kind kind, double startMs, double endMs);
+    // The panel and the plots show the session's marks.
+    void drawMarks();
     // False when the user gives no name.
     bool askName(const QString &title, const QString &suggested, QString *name);
     void addMarker();
@@ -507,7 +506,6 @@ private:
     QString currentWavPath;
     // The user's file that edit state 0 was made from.
     QString recordingPath;
-    PracticeMarksHistory marks;
     MarksPanel *marksPanel = nullptr;
     // The current folder when the window was made, for a relative file on the command line.
     QString startDirectory;
@@ -516,7 +514,6 @@ private:
     PlotTracking tracking;
     ControlState controls;
     int durationMs = 0;
-    EditHistory history;
     QStringList infoLines;
     // The tags of the user's file, kept through its edits.
     QList<InfoTag> infoTags;
@@ -552,8 +549,6 @@ private:
     std::function<int(QMessageBox *)> practiceSaveFailureRunner;
     // The plots' colours from the palette, for the overlay painted on them.
     PlotColors plotLook;
-    // The history state Save As last wrote, or the one opened; -1 when none is saved.
-    int savedHistoryIndex = 0;
     // The name of the recording opened, as the title shows it.
     QString titleFileName;
     QAction *zoomInAction = nullptr;

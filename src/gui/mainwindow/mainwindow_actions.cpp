@@ -43,7 +43,7 @@ void MainWindow::updateActions()
     ui->action_Copy->setEnabled(selected);
     ui->action_Paste->setEnabled(actionState.clipboardHasAudio);
 
-    const HistoryActions undoRedo = history.actions();
+    const HistoryActions undoRedo = recordingSession->editActions();
     ui->action_Undo->setText(undoRedo.undoText);
     ui->action_Undo->setEnabled(undoRedo.undoEnabled);
     ui->action_Redo->setText(undoRedo.redoText);

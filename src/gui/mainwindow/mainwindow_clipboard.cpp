@@ -107,9 +107,11 @@ void MainWindow::insertClipboardAudio(const QByteArray &audio)
     const auto edit = [&](const QString &path, const EditSink &sink, WavFile *headers) {
         return insertIntoWavFile(currentWavPath, path, cursorFraction, audio, sink, headers);
     };
-    if (!commitStreamedEdit(edit, pasteLabel()))
+    const auto marksEdit = [&] {
+        return marksEditOf(MarksEdit::Kind::Insert, cursorMs, cursorMs + (durationMs - oldDurationMs));
+    };
+    if (!commitStreamedEdit(edit, pasteLabel(), marksEdit))
         return;
-    recordMarksEdit(MarksEdit::Kind::Insert, cursorMs, cursorMs + (durationMs - oldDurationMs));
 
     recordingSession->setCursorMs(qMin(cursorMs, double(durationMs)));
     soundEditedState();

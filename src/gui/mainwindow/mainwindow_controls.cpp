@@ -53,6 +53,8 @@ void MainWindow::setUpRecordingSession()
         ui->customPlotRight->update();
     });
     connect(recordingSession, &RecordingSession::loopChanged, this, &MainWindow::liveLoopChanged);
+    // Undo and Redo name the edits either side of the state shown.
+    connect(recordingSession, &RecordingSession::editStateChanged, this, &MainWindow::updateActions);
     connect(recordingSession, &RecordingSession::cursorMoved, this,
             [this](double ms, double fromMs) { updateCursorColumns(fromMs, ms); });
     // What is typed is the speed or pitch; the sliders, the engine and processing hear of it

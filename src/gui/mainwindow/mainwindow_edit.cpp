@@ -46,13 +46,14 @@ void MainWindow::editSelection(bool crop, bool cut)
     const auto edit = [&](const QString &path, const EditSink &sink, WavFile *headers) {
         return editWavFile(currentWavPath, path, startFraction, endFraction, crop, sink, headers);
     };
-    if (!commitStreamedEdit(edit, selectionEditLabel(crop, cut)))
-        return;
     // The lengths as written, whole frames, rather than the selection as drawn.
-    if (crop)
-        recordMarksEdit(MarksEdit::Kind::Crop, startMs, startMs + durationMs);
-    else
-        recordMarksEdit(MarksEdit::Kind::Delete, startMs, startMs + (oldDurationMs - durationMs));
+    const auto marksEdit = [&] {
+        if (crop)
+            return marksEditOf(MarksEdit::Kind::Crop, startMs, startMs + durationMs);
+        return marksEditOf(MarksEdit::Kind::Delete, startMs, startMs + (oldDurationMs - durationMs));
+    };
+    if (!commitStreamedEdit(edit, selectionEditLabel(crop, cut), marksEdit))
+        return;
 
     // After a crop the cursor is at time 0, where the selection now begins; after a delete
     // or cut it keeps its time.
@@ -60,9 +61,15 @@ void MainWindow::editSelection(bool crop, bool cut)
     soundEditedState();
 }
 
-bool MainWindow::commitStreamedEdit(const StreamedEdit &edit, const QString &label)
+MarksEdit MainWindow::marksEditOf(MarksEdit::Kind kind, double startMs, double endMs)
 {
-    const QString path = workspace.editStateFileName(history.index + 1);
+    return MarksEdit{kind, qRound64(startMs), qRound64(endMs)};
+}
+
+bool MainWindow::commitStreamedEdit(const StreamedEdit &edit, const QString &label,
+                                    const std::function<MarksEdit()> &marksEdit)
+{
+    const QString path = workspace.editStateFileName(recordingSession->editState() + 1);
     WavFile headers;
     std::unique_ptr<WaveformSummary::Builder> builder;
     const FileEdit done = edit(
@@ -81,19 +88,13 @@ bool MainWindow::commitStreamedEdit(const StreamedEdit &edit, const QString &lab
     }
     if (!builder)
         builder = std::make_unique<WaveformSummary::Builder>(headers);
-    return commitWrittenState(path, std::make_shared<WaveformSummary>(builder->finish()), label);
-}
-
-bool MainWindow::commitWrittenState(const QString &path, std::shared_ptr<const WaveformSummary> summary,
-                                    const QString &label)
-{
-    if (!loadAudioFile(path, false, false, true, std::move(summary))) {
+    if (!loadAudioFile(path, false, false, true, std::make_shared<WaveformSummary>(builder->finish()))) {
         // The redo tail's file of that number has been replaced, so that tail is gone.
-        history.dropRedoTail();
-        updateActions();
+        recordingSession->dropRedoTail();
         return false;
     }
-    pushHistory(label);
+    recordingSession->recordEdit(label, marksEdit());
+    clearSelection();
     return true;
 }
 

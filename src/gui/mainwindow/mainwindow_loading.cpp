@@ -203,7 +203,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         workingPath = workspace.editStateFileName(0);
     } else if (convert) {
         releasePlayerMedia();
-        const QString target = workspace.editStateFileName(history.index);
+        const QString target = workspace.editStateFileName(recordingSession->editState());
         removeWorkFile(target);
         QString reason;
         if (!runFfmpeg(path, target, 0, 0, &reason)) {
@@ -234,8 +234,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         recordingSession->setLengthMs(durationMs);
         if (newSource) {
             recordingPath = path;
-            marks.reset();
-            marksChanged();
+            recordingSession->resetEdits();
             infoTags.clear();
             for (const WavChunk &chunk : file.chunks()) {
                 if (chunk.isListChunk())
@@ -290,7 +289,6 @@ void MainWindow::openFile(const QString &path)
 
     if (loadAudioFile(path, true, false, false)) {
         addRecentFile(path);
-        history.clear();
         resetDone();
     } else if (recordingOpen) {
         // The message is on screen; the recording, its playback and its render go on.

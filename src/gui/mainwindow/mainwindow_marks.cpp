@@ -42,33 +42,26 @@ void MainWindow::setUpMarks()
     connect(marksPanel, &MarksPanel::addMarkerRequested, this, &MainWindow::addMarker);
     connect(marksPanel, &MarksPanel::renameMarkerRequested, this, [this](int i) { renameMark(false, i); });
     connect(marksPanel, &MarksPanel::removeMarkerRequested, this, [this](int i) { removeMark(false, i); });
-    marksChanged();
+    connect(recordingSession, &RecordingSession::marksChanged, this, &MainWindow::drawMarks);
+    drawMarks();
 }
 
 PracticeMarks MainWindow::shownMarks() const
 {
-    return marks.at(history.index);
+    return recordingSession->marks();
 }
 
 void MainWindow::setShownMarks(const PracticeMarks &shown)
 {
-    marks.set(history.index, shown);
-    marksChanged();
+    recordingSession->setMarks(shown);
     practiceChanged();
 }
 
-void MainWindow::marksChanged()
+void MainWindow::drawMarks()
 {
-    if (marksPanel)
-        marksPanel->showMarks(shownMarks());
+    marksPanel->showMarks(shownMarks());
     ui->customPlotLeft->update();
     ui->customPlotRight->update();
-}
-
-void MainWindow::recordMarksEdit(MarksEdit::Kind kind, double startMs, double endMs)
-{
-    marks.recordEdit(history.index, MarksEdit{kind, qRound64(startMs), qRound64(endMs)});
-    marksChanged();
 }
 
 bool MainWindow::askName(const QString &title, const QString &suggested, QString *name)

@@ -68,8 +68,7 @@ void MainWindow::finishPlots(bool newSource, bool keepZoom, const QString &opene
         titleFileName = fileNameOf(displayedFileName(openedPath));
         ui->lblFilename->setText(titleFileName);
         ui->lblFilename->setVisible(true);
-        // Nothing of it is edited yet.
-        savedHistoryIndex = 0;
+        // Nothing of it is edited yet (the session's stack is new).
         updateWindowTitle();
     }
 

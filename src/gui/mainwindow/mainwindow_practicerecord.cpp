@@ -31,13 +31,13 @@ PracticeRecord MainWindow::currentPracticeRecord() const
 {
     PracticeRecord record;
     // Edits live only in this session: the marks are kept as they fall on the file itself.
-    record.marks = marks.onRecording(history.index);
+    record.marks = recordingSession->marksOnRecording();
     const SoundSettings settings = controlSettings();
     record.speedPercent = settings.speed;
     record.pitchSemitones = settings.pitch;
     record.processingMethod = settings.method;
     record.volume = settings.volume;
-    record.cursorMs = history.index == 0 ? qRound64(cursorRecordingMs()) : 0;
+    record.cursorMs = recordingSession->editState() == 0 ? qRound64(cursorRecordingMs()) : 0;
     return record;
 }
 
@@ -242,8 +242,7 @@ void MainWindow::restorePracticeRecord()
 void MainWindow::applyPracticeRecord(const PracticeRecord &record)
 {
     practiceRecord.restoring = true;
-    marks.reset(record.marks);
-    marksChanged();
+    recordingSession->resetEdits(record.marks);
     recordingSession->setVolume(record.volume);
     session->setVolume(recordingSession->settings().volume);
     recordingSession->setCursorMs(qBound(0.0, double(record.cursorMs), double(durationMs)));

@@ -35,7 +35,7 @@ PlaybackJob MainWindow::processingJob(bool renderInBackground)
     if (speedPercentFromText(ui->txtPlaybackPct->text()) != job.settings.speed)
         drawSettings(job.settings);
     job.inputPath = currentWavPath;
-    job.historyIndex = history.index;
+    job.historyIndex = recordingSession->editState();
     return job;
 }
 
@@ -118,7 +118,7 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
     const SnippetCut cut = snippetCut(request);
 
     const QString cutPath = workspace.workFileName(QStringLiteral("_s_"), job.historyIndex);
-    const QString snippetPath = workspace.freshWorkFileName(QStringLiteral("_ps_"), history.index);
+    const QString snippetPath = workspace.freshWorkFileName(QStringLiteral("_ps_"), recordingSession->editState());
     removeWorkFile(cutPath);
     bool ok = false;
     QString reason;
@@ -152,7 +152,7 @@ bool MainWindow::processWhole(const PlaybackJob &job, bool renderInBackground)
 {
     const SoundSettings &wanted = job.settings;
     // Written under a name of its own: a failed run leaves the file heard now untouched.
-    const QString renderPath = workspace.freshWorkFileName(QStringLiteral("_p_"), history.index);
+    const QString renderPath = workspace.freshWorkFileName(QStringLiteral("_p_"), recordingSession->editState());
     session->addWorkFile(renderPath);
     int exitCode = 0;
     QString reason;
@@ -175,7 +175,7 @@ bool MainWindow::processWhole(const PlaybackJob &job, bool renderInBackground)
 
 void MainWindow::startRender(const PlaybackJob &job)
 {
-    session->startRender(job, workspace.freshWorkFileName(QStringLiteral("_p_"), history.index));
+    session->startRender(job, workspace.freshWorkFileName(QStringLiteral("_p_"), recordingSession->editState()));
 }
 
 void MainWindow::renderWorking(bool working)
