@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/practice/practicestore.h"
+#include "core/session/practicekeeper.h"
 #include "gui/panels/markspanel.h"
 #include "gui/plots/plotpalette.h"
 #include "practicefixtures.h"
@@ -379,9 +380,9 @@ void TestPracticeWindow::linkedRecordLeftAlone()
         QVERIFY(open(w, path));
         QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
         addMarkerAt(w, 1000.0);
-        QTRY_VERIFY(!Access::practiceSavePending(w));
+        QTRY_VERIFY(!Access::recordingSession(w)->practice()->savePending());
         addMarkerAt(w, 2000.0);
-        QTRY_VERIFY(!Access::practiceSavePending(w));
+        QTRY_VERIFY(!Access::recordingSession(w)->practice()->savePending());
         QVERIFY(w.close());
         // Said once, not at every save.
         QCOMPARE(countContaining(messages, "are not saved"), 1);
@@ -558,9 +559,9 @@ void TestPracticeWindow::notSavedAtClose()
     // While the window is open, the status bar says so, once.
     QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
     addMarkerAt(w, 1000.0);
-    QTRY_VERIFY(!Access::practiceSavePending(w));
+    QTRY_VERIFY(!Access::recordingSession(w)->practice()->savePending());
     addMarkerAt(w, 2000.0);
-    QTRY_VERIFY(!Access::practiceSavePending(w));
+    QTRY_VERIFY(!Access::recordingSession(w)->practice()->savePending());
     QCOMPARE(countContaining(messages, "could not be saved in " + QDir::toNativeSeparators(folder)), 1);
 
     // At close, a box asks, naming the folder and the reason.

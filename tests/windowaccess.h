@@ -57,11 +57,6 @@ struct MainWindowTestAccess {
     {
         return w.practiceSaveFailureRunner;
     }
-    // A save of the practice record is due or under way.
-    static bool practiceSavePending(MainWindow &w)
-    {
-        return (w.practiceSaveTimer && w.practiceSaveTimer->isActive()) || w.practiceRecord.saving;
-    }
     static QStringList historyLabels(MainWindow &w) { return w.recordingSession->editLabels(); }
     static QStringList &recentFiles(MainWindow &w) { return w.config.recentFiles; }
     static QStringList &infoLines(MainWindow &w) { return w.infoLines; }

@@ -3,6 +3,7 @@
 #include <QtMath>
 
 #include "core/processing/processors.h"
+#include "core/session/practicekeeper.h"
 #include "core/view/controlmapping.h"
 
 namespace {
@@ -22,6 +23,9 @@ RecordingSession::RecordingSession(QObject *parent)
 {
     // For queued connections and signal spies.
     qRegisterMetaType<SoundSettings>();
+    m_practice = new PracticeKeeper([this] { return practiceRecord(); }, this);
+    // A marker's way to the disk: set here, announced, saved.
+    connect(this, &RecordingSession::marksChanged, m_practice, &PracticeKeeper::changed);
 }
 
 SoundSettings RecordingSession::validated(const SoundSettings &settings, int heldMethod)
@@ -193,4 +197,37 @@ void RecordingSession::setMarks(const PracticeMarks &marks)
         return;
     m_marks.set(m_history.index, marks);
     emit marksChanged();
+}
+
+void RecordingSession::beginRecording(const QString &path)
+{
+    m_practice->forget();
+    m_recordingPath = path;
+    resetEdits();
+}
+
+PracticeRecord RecordingSession::practiceRecord() const
+{
+    PracticeRecord record;
+    // Edits live only in this session: the marks are kept as they fall on the file itself.
+    record.marks = marksOnRecording();
+    record.speedPercent = m_settings.speed;
+    record.pitchSemitones = m_settings.pitch;
+    record.processingMethod = m_settings.method;
+    record.volume = m_settings.volume;
+    record.cursorMs = m_history.index == 0 ? qRound64(m_cursorMs) : 0;
+    return record;
+}
+
+void RecordingSession::restorePractice(const QString &dataFolder,
+                                       const std::function<void(const PracticeRecord &)> &applySound)
+{
+    const PracticeRecordFile file = m_practice->open(dataFolder, m_recordingPath);
+    if (file.state == PracticeRecordFile::State::Valid) {
+        resetEdits(file.record.marks);
+        setVolume(file.record.volume);
+        setCursorMs(double(file.record.cursorMs));
+        applySound(file.record);
+    }
+    m_practice->begin(file);
 }

@@ -2,14 +2,19 @@
 #define TARDIVOX_RECORDINGSESSION_H
 
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 #include "core/audio/edithistory.h"
 #include "core/practice/practicemarkshistory.h"
+#include "core/practice/practicerecord.h"
 #include "core/processing/soundsettings.h"
+#include "core/session/practicekeeper.h"
 
 // The state of one open recording that the user changes and every view follows: the sound
 // settings, the cursor, the selection, the loop, the edit stack and the marks of each edit
-// state. Each setter validates what it is given and announces a real change once; a value
+// state, and the practice record they are kept in. Each setter validates what it is given and announces a real change once; a value
 // already held announces nothing.
 class RecordingSession : public QObject
 {
@@ -99,6 +104,21 @@ public:
     // The marks shown, placed on the recording as opened.
     PracticeMarks marksOnRecording() const { return m_marks.onRecording(m_history.index); }
 
+    // The user's file that edit state 0 was made from.
+    QString recordingPath() const { return m_recordingPath; }
+    // A recording just opened from path: state 0, no edits or marks, and no record until
+    // restorePractice() reads it.
+    void beginRecording(const QString &path);
+    // The record as it is now: the marks on the recording as opened, the settings, and the
+    // cursor while no edit is shown.
+    PracticeRecord practiceRecord() const;
+    // Reads the record of the recording from the data folder and takes its marks, volume and
+    // cursor; applySound, given the record, sets its speed, pitch and processor as a load does.
+    // What the session holds then is what later changes are changes from.
+    void restorePractice(const QString &dataFolder, const std::function<void(const PracticeRecord &)> &applySound);
+    // Saves the record once the user's changes pause (a change of the marks is one by itself).
+    PracticeKeeper *practice() const { return m_practice; }
+
 signals:
     // before: the settings until now, for a listener that follows only some of them.
     void settingsChanged(const SoundSettings &settings, const SoundSettings &before);
@@ -127,6 +147,8 @@ private:
     PracticeMarksHistory m_marks;
     // The state saved; -1 once an edit has replaced it.
     int m_savedState = 0;
+    QString m_recordingPath;
+    PracticeKeeper *m_practice = nullptr;
 };
 
 Q_DECLARE_METATYPE(SoundSettings)

@@ -183,7 +183,7 @@ MainWindow::~MainWindow()
     // No call from the bus may reach the window while it goes.
     delete mpris;
     mpris = nullptr;
-    stopPracticeSaves();
+    recordingSession->practice()->stop();
     // Deleting the session may run the event loop (the audio output's destructor does): no
     // timer or signal of it may reach the window in between.
     for (QTimer *timer : {playbackTimer, workingTimer}) {

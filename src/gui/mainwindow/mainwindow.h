@@ -14,16 +14,13 @@
 #include <functional>
 #include <memory>
 
-#include "core/audio/edithistory.h"
 #include "core/audio/infolines.h"
 #include "core/audio/wavedit.h"
 #include "core/files/audiofiletype.h"
 #include "core/files/settingsfile.h"
 #include "core/files/workspace.h"
 #include "core/playback/playbacksession.h"
-#include "core/practice/practicemarkshistory.h"
 #include "core/practice/practicerecord.h"
-#include "core/practice/practicestore.h"
 #include "core/practice/practiceschedule.h"
 #include "core/processing/soundsettings.h"
 #include "core/session/recordingsession.h"
@@ -263,30 +260,15 @@ private:
     void renameMark(bool loop, int index);
     void removeMark(bool loop, int index);
 
-    // The practice record of the recording opened (mainwindow_practicerecord.cpp): saved within a
-    // second of each change by the user, at close and before another is opened; restored when
-    // it is opened again. A recording never practised with leaves no record behind.
+    // The practice record of the recording opened (mainwindow_practicerecord.cpp): the session
+    // keeps it; the window reports the user's changes of the controls, restores it when a
+    // recording is opened, and at close says in a box when it cannot be saved.
     QString practiceDataFolder() const;
-    PracticeRecord currentPracticeRecord() const;
-    // The user changed the marks or a setting: the record is saved soon, off the window's thread.
-    void practiceChanged();
-    // The controls the user sets call practiceChanged; the settings a load applies do not.
+    // The controls the user sets are changes; the settings a load applies are not.
     void connectPracticeChanges();
-    // Saves now what there is to save, once a save under way has finished. False, with the
-    // reason, when nothing could be written; without reason the status bar says so.
-    bool savePracticeRecordOfRecording(QString *reason = nullptr);
     // At close: a record that cannot be saved is said in a box, with Retry and Close Anyway.
     void savePracticeRecordAtClose();
     void restorePracticeRecord();
-    void applyPracticeRecord(const PracticeRecord &record);
-    // There is something to save in ours: practice, or a change of a record in use.
-    bool practiceToSave(const PracticeRecord &ours) const;
-    void startPracticeSave();
-    // Waits for the save under way, if any, and takes its result.
-    void finishPracticeSave();
-    void practiceSaved(const PracticeSaveResult &result, const PracticeRecord &ours, bool sayFailure);
-    // No save runs on and none starts: the window goes.
-    void stopPracticeSaves();
     // The practice loop (mainwindow_practice.cpp): the selection's passes at speeds that
     // step toward a target, the window forwarding each pass's end to the run.
     void addPracticeAction(QMenu *menu);
@@ -504,8 +486,6 @@ private:
     RecordingSession *recordingSession = nullptr;
     MprisService *mpris = nullptr;
     QString currentWavPath;
-    // The user's file that edit state 0 was made from.
-    QString recordingPath;
     MarksPanel *marksPanel = nullptr;
     // The current folder when the window was made, for a relative file on the command line.
     QString startDirectory;
@@ -523,28 +503,6 @@ private:
     WorkFileNames workspace;
     bool closeAfterToolRun = false;
 
-    // The practice record as this window last read or wrote it.
-    struct PracticeRecordState {
-        // The recording it is the record of: no other's is written with it.
-        QString recording;
-        PracticeRecord base;
-        PracticeRecordFile known;
-        // The user practised since the recording was opened.
-        bool practised = false;
-        // The record is being restored: the controls it sets are no change.
-        bool restoring = false;
-        // The status bar said so already, for this recording.
-        bool notAFileSaid = false;
-        bool failureSaid = false;
-        // The save under way off the window's thread, and the record it writes.
-        QFutureWatcher<PracticeSaveResult> *saving = nullptr;
-        PracticeRecord savingOurs;
-        // A change came while it ran: another save follows it.
-        bool saveAgain = false;
-    };
-    PracticeRecordState practiceRecord;
-    // Restarted by each change: the record is written once the changes pause.
-    QTimer *practiceSaveTimer = nullptr;
     // Runs the box of a record not saved at close; tests answer it here instead of a modal loop.
     std::function<int(QMessageBox *)> practiceSaveFailureRunner;
     // The plots' colours from the palette, for the overlay painted on them.

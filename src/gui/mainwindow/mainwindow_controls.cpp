@@ -4,8 +4,10 @@
 #include <QDebug>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "core/processing/processors.h"
+#include "core/session/practicekeeper.h"
 #include "core/view/controlmapping.h"
 #include "gui/palettestyles.h"
 
@@ -53,6 +55,8 @@ void MainWindow::setUpRecordingSession()
         ui->customPlotRight->update();
     });
     connect(recordingSession, &RecordingSession::loopChanged, this, &MainWindow::liveLoopChanged);
+    connect(recordingSession->practice(), &PracticeKeeper::note, this,
+            [this](const QString &text) { statusBar()->showMessage(text); });
     // Undo and Redo name the edits either side of the state shown.
     connect(recordingSession, &RecordingSession::editStateChanged, this, &MainWindow::updateActions);
     connect(recordingSession, &RecordingSession::cursorMoved, this,

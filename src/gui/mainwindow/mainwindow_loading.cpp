@@ -233,8 +233,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         session->setRecordingLength(durationMs);
         recordingSession->setLengthMs(durationMs);
         if (newSource) {
-            recordingPath = path;
-            recordingSession->resetEdits();
+            recordingSession->beginRecording(path);
             infoTags.clear();
             for (const WavChunk &chunk : file.chunks()) {
                 if (chunk.isListChunk())
@@ -283,7 +282,7 @@ void MainWindow::openFile(const QString &path)
 
     // Kept before the controls are reset for the new one; a failed open loses nothing by it.
     if (recordingOpen)
-        savePracticeRecordOfRecording();
+        recordingSession->practice()->saveNow();
     const RecordingSession::Place oldPlace = recordingSession->place();
     recordingSession->setPlace(RecordingSession::Place());
 

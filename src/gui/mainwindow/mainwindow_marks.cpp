@@ -54,7 +54,6 @@ PracticeMarks MainWindow::shownMarks() const
 void MainWindow::setShownMarks(const PracticeMarks &shown)
 {
     recordingSession->setMarks(shown);
-    practiceChanged();
 }
 
 void MainWindow::drawMarks()

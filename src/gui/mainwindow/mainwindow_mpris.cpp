@@ -122,11 +122,11 @@ void MainWindow::updateMprisTrack()
     if (!mpris)
         return;
     MprisTrack track;
-    if (!recordingPath.isEmpty()) {
-        track.url = QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(recordingPath).absoluteFilePath()).toEncoded());
+    if (!recordingSession->recordingPath().isEmpty()) {
+        track.url = QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(recordingSession->recordingPath()).absoluteFilePath()).toEncoded());
         track.title = infoTagText(infoTags, "INAM");
         if (track.title.isEmpty())
-            track.title = QFileInfo(recordingPath).fileName();
+            track.title = QFileInfo(recordingSession->recordingPath()).fileName();
         track.artist = infoTagText(infoTags, "IART");
         track.album = infoTagText(infoTags, "IPRD");
         track.lengthMs = durationMs;

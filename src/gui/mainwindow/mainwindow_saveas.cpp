@@ -106,6 +106,7 @@ void MainWindow::saveAs()
 
     // The recording heard, not the most recent file: that one may have been passed over at
     // start for the demo. The demo, beside the program, is offered where it was started.
+    const QString recordingPath = recordingSession->recordingPath();
     QString suggestion = saveSuggestion(recordingPath, startDirectory);
     if (!config.lastFolder.isEmpty() && !recordingPath.isEmpty())
         suggestion = dialogFolder() + QLatin1Char('/') + QFileInfo(suggestion).fileName();
