@@ -203,7 +203,15 @@ void RecordingSession::beginRecording(const QString &path)
 {
     m_practice->forget();
     m_recordingPath = path;
+    m_infoTags.clear();
+    m_infoLines.clear();
     resetEdits();
+}
+
+void RecordingSession::addInfoList(const QByteArray &listData)
+{
+    m_infoLines.append(infoLinesFromList(listData));
+    m_infoTags.append(infoTagsFromList(listData));
 }
 
 PracticeRecord RecordingSession::practiceRecord() const

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/audio/edithistory.h"
+#include "core/audio/infolines.h"
 #include "core/practice/practicemarkshistory.h"
 #include "core/practice/practicerecord.h"
 #include "core/processing/soundsettings.h"
@@ -109,6 +110,14 @@ public:
     // A recording just opened from path: state 0, no edits or marks, and no record until
     // restorePractice() reads it.
     void beginRecording(const QString &path);
+    // The tags of the user's file, kept through its edits, and the lines File Info shows of
+    // them (none once an edit state is shown). beginRecording() clears both.
+    QList<InfoTag> infoTags() const { return m_infoTags; }
+    QStringList infoLines() const { return m_infoLines; }
+    // The bytes of one LIST chunk of the file opened.
+    void addInfoList(const QByteArray &listData);
+    void clearInfoLines() { m_infoLines.clear(); }
+
     // The record as it is now: the marks on the recording as opened, the settings, and the
     // cursor while no edit is shown.
     PracticeRecord practiceRecord() const;
@@ -148,6 +157,8 @@ private:
     // The state saved; -1 once an edit has replaced it.
     int m_savedState = 0;
     QString m_recordingPath;
+    QList<InfoTag> m_infoTags;
+    QStringList m_infoLines;
     PracticeKeeper *m_practice = nullptr;
 };
 

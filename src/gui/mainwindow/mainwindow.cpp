@@ -102,7 +102,7 @@ void MainWindow::setUpSession()
     connect(session, &PlaybackSession::renderFailed, this, &MainWindow::renderFailed);
     // The snippet and the render it waits for decide what Save As and Reset may do.
     connect(session, &PlaybackSession::stateChanged, this, &MainWindow::updateActions);
-    connect(session, &PlaybackSession::resumeWanted, this, [this] { session->play(cursorRecordingMs()); });
+    connect(session, &PlaybackSession::resumeWanted, this, [this] { session->play(recordingSession->cursorMs()); });
 }
 
 QString MainWindow::startupFileFromSettings()

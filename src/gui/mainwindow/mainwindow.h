@@ -67,7 +67,8 @@ class MainWindowForm;
 }
 using MainWindowForm = Ui::MainWindowForm;
 
-// The one window of the program and the holder of all application state.
+// The one window of the program: the form, the actions, the work files and the wiring. What
+// the user sets about the open recording is its RecordingSession's.
 // Its member functions are split by concern over mainwindow_*.cpp files.
 class MainWindow : public QMainWindow
 {
@@ -218,7 +219,6 @@ private:
     void redoEdit();
     // Loads edit state target, then the session shows it; the cursor keeps its time.
     void showEditState(int target);
-    void collectInfoLines(const WavChunk &chunk);
     void showFileInfo();
     void showAbout();
 
@@ -244,8 +244,6 @@ private:
 
     // Markers and named loops (mainwindow_marks.cpp): the session keeps one set per edit state.
     void setUpMarks();
-    PracticeMarks shownMarks() const;
-    void setShownMarks(const PracticeMarks &shown);
     // The panel and the plots show the session's marks.
     void drawMarks();
     // False when the user gives no name.
@@ -338,7 +336,6 @@ private:
     bool saveSourceMatchesControls();
     bool isPlaying() const;
     double playerPositionForMs(double ms, bool snippetRelative) const;
-    double cursorRecordingMs() const;
     void seekToMs(double ms);
     PlaybackGeometry playbackGeometry() const;
     void saveAs();
@@ -411,8 +408,6 @@ private:
     // The sliders, the fields, the processor buttons and the volume show settings.
     void drawSettings(const SoundSettings &settings);
     void showFieldText(QLineEdit *field, const QString &text);
-    // The session's settings, which processing and the live engine use.
-    SoundSettings controlSettings() const;
     // The session takes the speed, pitch and processor of settings, and the controls show them.
     void showSettings(const SoundSettings &settings);
     // Neutral speed and pitch in the sliders and the fields, the processor kept.
@@ -493,10 +488,6 @@ private:
     WaveformColumns waveform;
     PlotTracking tracking;
     ControlState controls;
-    int durationMs = 0;
-    QStringList infoLines;
-    // The tags of the user's file, kept through its edits.
-    QList<InfoTag> infoTags;
     // What config.ini remembers: the graph quality and the recent files.
     SettingsValues config;
     // The names of this instance's work files.

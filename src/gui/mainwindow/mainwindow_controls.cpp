@@ -234,11 +234,6 @@ void MainWindow::switchProcessingMethod(int method)
     focusPlot();
 }
 
-SoundSettings MainWindow::controlSettings() const
-{
-    return recordingSession->settings();
-}
-
 void MainWindow::showSettings(const SoundSettings &settings)
 {
     const bool wasResetting = controls.resetting;
@@ -262,7 +257,7 @@ void MainWindow::resetSpeedAndPitch()
 void MainWindow::resetSpeedAndPitchForNewRecording()
 {
     resetSpeedAndPitch();
-    session->setHeardSettings(controlSettings());
+    session->setHeardSettings(recordingSession->settings());
 }
 
 void MainWindow::resetControls(bool checked)
@@ -271,7 +266,7 @@ void MainWindow::resetControls(bool checked)
     resetSpeedAndPitch();
     practiceSpeedTouched();
     // The default zoom: 20 pixels per second.
-    setPlotWidth(int(durationMs / 50.0));
+    setPlotWidth(int(recordingSession->lengthMs() / 50.0));
     processAudio(true);
     focusPlot();
 }

@@ -34,10 +34,10 @@ void MainWindow::editSelection(bool crop, bool cut)
     // The actions are only enabled with a selection; a stray trigger without one edits nothing.
     if (!recordingSession->hasSelection())
         return;
-    const double startFraction = recordingFraction(recordingSession->selectionStartMs(), durationMs);
-    const double endFraction = recordingFraction(recordingSession->selectionEndMs(), durationMs);
+    const double startFraction = recordingFraction(recordingSession->selectionStartMs(), recordingSession->lengthMs());
+    const double endFraction = recordingFraction(recordingSession->selectionEndMs(), recordingSession->lengthMs());
     const double startMs = qMin(recordingSession->selectionStartMs(), recordingSession->selectionEndMs());
-    const int oldDurationMs = durationMs;
+    const int oldDurationMs = recordingSession->lengthMs();
 
     const double cursorMs = prepareForEdit();
 
@@ -49,15 +49,15 @@ void MainWindow::editSelection(bool crop, bool cut)
     // The lengths as written, whole frames, rather than the selection as drawn.
     const auto marksEdit = [&] {
         if (crop)
-            return marksEditOf(MarksEdit::Kind::Crop, startMs, startMs + durationMs);
-        return marksEditOf(MarksEdit::Kind::Delete, startMs, startMs + (oldDurationMs - durationMs));
+            return marksEditOf(MarksEdit::Kind::Crop, startMs, startMs + recordingSession->lengthMs());
+        return marksEditOf(MarksEdit::Kind::Delete, startMs, startMs + (oldDurationMs - recordingSession->lengthMs()));
     };
     if (!commitStreamedEdit(edit, selectionEditLabel(crop, cut), marksEdit))
         return;
 
     // After a crop the cursor is at time 0, where the selection now begins; after a delete
     // or cut it keeps its time.
-    recordingSession->setCursorMs(crop ? 0.0 : qMin(cursorMs, double(durationMs)));
+    recordingSession->setCursorMs(crop ? 0.0 : qMin(cursorMs, recordingSession->lengthMs()));
     soundEditedState();
 }
 
@@ -100,6 +100,6 @@ bool MainWindow::commitStreamedEdit(const StreamedEdit &edit, const QString &lab
 
 void MainWindow::selectAll()
 {
-    recordingSession->setSelection(0.0, durationMs, true);
+    recordingSession->setSelection(0.0, recordingSession->lengthMs(), true);
     updateActions();
 }

@@ -19,6 +19,6 @@ void MainWindow::showEditState(int target)
     if (!loadAudioFile(workspace.editStateFileName(target), false, false, true))
         return;
     recordingSession->showEditState(target);
-    recordingSession->setCursorMs(qMin(cursorMs, double(durationMs)));
+    recordingSession->setCursorMs(qMin(cursorMs, recordingSession->lengthMs()));
     soundEditedState();
 }

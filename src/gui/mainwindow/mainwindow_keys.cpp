@@ -89,8 +89,8 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     add("actionPitchDownTenth", tr("Pitch Down &0.1 Semitone"), [this] { stepControls(0, -0.1); });
     add("actionPitchUpTenth", tr("Pitch Up 0.&1 Semitone"), [this] { stepControls(0, 0.1); });
     menu->addSeparator();
-    add("actionBack2s", tr("&Back 2 Seconds"), [this] { seekToMs(cursorRecordingMs() - 2000.0); });
-    add("actionBack5s", tr("Bac&k 5 Seconds"), [this] { seekToMs(cursorRecordingMs() - 5000.0); });
+    add("actionBack2s", tr("&Back 2 Seconds"), [this] { seekToMs(recordingSession->cursorMs() - 2000.0); });
+    add("actionBack5s", tr("Bac&k 5 Seconds"), [this] { seekToMs(recordingSession->cursorMs() - 5000.0); });
     menu->addSeparator();
     QAction *loop = add("actionLoop", tr("&Loop Selection"), nullptr);
     loop->setCheckable(true);
@@ -150,7 +150,7 @@ void MainWindow::editKeyBindings()
 
 void MainWindow::stepControls(int speedPercent, double pitchSemitones)
 {
-    const SoundSettings now = controlSettings();
+    const SoundSettings now = recordingSession->settings();
     SoundSettings wanted = now;
     wanted.speed = clampSpeedPercent(now.speed + speedPercent);
     // The pitch field takes one decimal.
@@ -173,7 +173,7 @@ void MainWindow::stepVolume(int by)
 
 void MainWindow::setLoopPoint(bool start)
 {
-    const double at = cursorRecordingMs();
+    const double at = recordingSession->cursorMs();
     const double startMs = recordingSession->selectionStartMs();
     const double endMs = recordingSession->selectionEndMs();
     if (start) {

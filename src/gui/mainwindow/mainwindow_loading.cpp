@@ -187,7 +187,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     int oldDurationMs = 0;
     if (keepZoom) {
         oldPlotWidth = plotWidth;
-        oldDurationMs = durationMs;
+        oldDurationMs = recordingSession->lengthMs();
     }
 
     const AudioFileType type = audioFileType(path);
@@ -228,16 +228,14 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     }
 
     if (newSource || keepZoom) {
-        infoLines.clear();
-        durationMs = summary->lengthMs();
-        session->setRecordingLength(durationMs);
-        recordingSession->setLengthMs(durationMs);
+        recordingSession->clearInfoLines();
+        session->setRecordingLength(summary->lengthMs());
+        recordingSession->setLengthMs(summary->lengthMs());
         if (newSource) {
             recordingSession->beginRecording(path);
-            infoTags.clear();
             for (const WavChunk &chunk : file.chunks()) {
                 if (chunk.isListChunk())
-                    collectInfoLines(chunk);
+                    recordingSession->addInfoList(chunk.data());
             }
         }
         // A file without samples shows empty plots rather than the previous recording.

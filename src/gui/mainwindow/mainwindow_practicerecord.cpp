@@ -70,11 +70,12 @@ void MainWindow::restorePracticeRecord()
 {
     recordingSession->restorePractice(practiceDataFolder(), [this](const PracticeRecord &record) {
         session->setVolume(recordingSession->settings().volume);
-        SoundSettings settings = controlSettings();
+        const SoundSettings held = recordingSession->settings();
+        SoundSettings settings = held;
         settings.speed = record.speedPercent;
         settings.pitch = record.pitchSemitones;
         settings.method = record.processingMethod;
-        if (!RecordingSession::validated(settings, controlSettings().method).sameProcessing(controlSettings())) {
+        if (!RecordingSession::validated(settings, held.method).sameProcessing(held)) {
             showSettings(settings);
             // As after a slider's release: live playback hears it at once, else it is processed.
             processAudio(true);

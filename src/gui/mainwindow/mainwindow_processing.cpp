@@ -30,7 +30,7 @@ PlaybackJob MainWindow::processingJob(bool renderInBackground)
     if (!renderInBackground && !session->job().inputPath.isEmpty())
         return session->job();
     PlaybackJob job;
-    job.settings = controlSettings();
+    job.settings = recordingSession->settings();
     // A speed typed outside the limits is processed clamped, as the controls then show it.
     if (speedPercentFromText(ui->txtPlaybackPct->text()) != job.settings.speed)
         drawSettings(job.settings);
@@ -81,7 +81,7 @@ void MainWindow::processAudio(bool renderInBackground)
     } else if (!renderInBackground && session->isRenderReady()) {
         // The render left running finished while the window was being disabled above: it
         // is played instead of a new snippet.
-    } else if (durationMs * ratio > wholeInForegroundMs) {
+    } else if (recordingSession->lengthMs() * ratio > wholeInForegroundMs) {
         done = processSnippet(job, renderInBackground);
     } else {
         done = processWhole(job, renderInBackground);
@@ -97,7 +97,7 @@ void MainWindow::processAudio(bool renderInBackground)
     QGuiApplication::restoreOverrideCursor();
     ui->lblPleaseWait->hide();
 
-    session->startHeard(wasPlaying, cursorRecordingMs());
+    session->startHeard(wasPlaying, recordingSession->cursorMs());
     if (wasPlaying && playbackTimer)
         playbackTimer->start(10);
 
@@ -110,7 +110,7 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
         session->killRender();
     const double ratio = 100.0 / job.settings.speed;
     SnippetRequest request;
-    request.durationMs = durationMs;
+    request.durationMs = int(recordingSession->lengthMs());
     request.cursorMs = recordingSession->cursorMs();
     request.selectionStartMs = recordingSession->selectionStartMs();
     request.selectionEndMs = recordingSession->selectionEndMs();
@@ -135,7 +135,7 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
         } else {
             ok = true;
             loadAudioFile(snippetPath, false, true, false);
-            const ProcessedSnippet snippet = processedSnippet(cut, durationMs, ratio);
+            const ProcessedSnippet snippet = processedSnippet(cut, int(recordingSession->lengthMs()), ratio);
             session->hearSnippet(snippetPath, snippet.start, snippet.length);
             updateActions();
         }

@@ -134,7 +134,7 @@ bool MainWindow::saveWaitsForRender()
     // The render of settings changed a moment ago starts now.
     if (session->isLive())
         session->takeLiveSettle();
-    SoundSettings shown = controlSettings();
+    SoundSettings shown = recordingSession->settings();
     shown.speed = qMax(shown.speed, minSpeedPercent);
     if (!session->renderComingFor(shown))
         return false;
@@ -191,7 +191,7 @@ bool MainWindow::waitForSaveRender()
 
 bool MainWindow::saveSourceMatchesControls()
 {
-    SoundSettings shown = controlSettings();
+    SoundSettings shown = recordingSession->settings();
     shown.speed = qMax(shown.speed, minSpeedPercent);
     if (session->heardSettings().soundsLike(shown))
         return true;
