@@ -26,6 +26,7 @@ private slots:
     void editStackAndMarksAnnounced();
     void editStateWithinTheStack_data();
     void editStateWithinTheStack();
+    void savedStateFollowsTheStack();
 };
 
 namespace {
@@ -323,6 +324,31 @@ void TestRecordingSession::editStateWithinTheStack()
     session.showEditState(asked);
     QCOMPARE(session.editState(), shown);
     QCOMPARE(states.count(), announced ? 1 : 0);
+}
+
+void TestRecordingSession::savedStateFollowsTheStack()
+{
+    RecordingSession session;
+    session.resetEdits();
+    QVERIFY(session.savedShown());
+    session.recordEdit(QStringLiteral("Delete"), MarksEdit());
+    QVERIFY(!session.savedShown());
+    session.markSaved();
+    QVERIFY(session.savedShown());
+    session.showEditState(0);
+    QVERIFY(!session.savedShown());
+    session.showEditState(1);
+    QVERIFY(session.savedShown());
+
+    // An edit made below the saved state replaces it: no state shown is the one saved.
+    session.showEditState(0);
+    session.recordEdit(QStringLiteral("Paste"), MarksEdit());
+    QVERIFY(!session.savedShown());
+    session.showEditState(0);
+    QVERIFY(!session.savedShown());
+
+    session.resetEdits();
+    QVERIFY(session.savedShown());
 }
 
 QTEST_GUILESS_MAIN(TestRecordingSession)
