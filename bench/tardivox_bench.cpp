@@ -240,7 +240,7 @@ void playFromMiddle(MainWindow &w)
     waitUntil(
         [&] {
             return Access::session(w)->isLive() ? Access::isPlaying(w)
-                                                : reportsPlaying(Access::activePlayer(w)) && !Access::seekPending(w);
+                                                : reportsPlaying(Access::session(w)->activePlayer()) && !Access::session(w)->isSeekPending();
         },
         20000, "playback");
 }
@@ -353,13 +353,13 @@ SpeedChange speedChangeOnce(MainWindow &w, int method, const QString &scratch, Q
 {
     constexpr int speed = 75;
     constexpr int sliderAt75 = 10;
-    Access::setProcessingMethod(w, method);
+    Access::recordingSession(w)->setMethod(method);
     playFromMiddle(w);
 
     // The snippet the program cuts now, for the bare tools to cut too.
     SnippetRequest request;
     request.durationMs = Access::durationMs(w);
-    request.cursorMs = Access::cursorMs(w);
+    request.cursorMs = Access::recordingSession(w)->cursorMs();
     request.ratio = 100.0 / speed;
     const SnippetCut window = snippetCut(request);
 
@@ -368,7 +368,7 @@ SpeedChange speedChangeOnce(MainWindow &w, int method, const QString &scratch, Q
         releaseSpeedSlider(w, sliderAt75);
         waitUntil(
             [&] {
-                return Access::snippetActive(w) && reportsPlaying(Access::snippetPlayer(w)) && !Access::seekPending(w);
+                return Access::session(w)->isSnippetHeard() && reportsPlaying(Access::session(w)->snippetPlayer()) && !Access::session(w)->isSeekPending();
             },
             60000, "the snippet to play");
     });
@@ -376,7 +376,7 @@ SpeedChange speedChangeOnce(MainWindow &w, int method, const QString &scratch, Q
 
     // Back to 100 %: the render is killed, and nothing plays while the bare tools run.
     releaseSpeedSlider(w, 15);
-    waitUntil([&] { return Access::renderThread(w) == nullptr; }, 20000, "the render to end");
+    waitUntil([&] { return Access::session(w)->renderThread() == nullptr; }, 20000, "the render to end");
     pause(w);
     if (!bare)
         return result;
@@ -434,15 +434,15 @@ void renderPv(MainWindow &w, const QString &path, const char *name, const QStrin
     std::vector<double> ours, base;
     for (int i = 0; i < runs; ++i) {
         openShown(w, path);
-        Access::setProcessingMethod(w, 1);
+        Access::recordingSession(w)->setMethod(1);
         playFromMiddle(w);
         releaseSpeedSlider(w, speedSliderForPercent(speed));
-        waitUntil([&] { return Access::renderThread(w) != nullptr; }, 60000, "the render to start");
+        waitUntil([&] { return Access::session(w)->renderThread() != nullptr; }, 60000, "the render to start");
         ours.push_back(secondsOf([&] {
-            waitUntil([&] { return Access::renderThread(w) == nullptr; }, 3600000, "the render");
+            waitUntil([&] { return Access::session(w)->renderThread() == nullptr; }, 3600000, "the render");
         }));
         failOnMessage(w, "rendering");
-        if (Access::heardSettings(w).speed != speed || !QFileInfo::exists(Access::processedWavPath(w)))
+        if (Access::session(w)->heardSettings().speed != speed || !QFileInfo::exists(Access::session(w)->heardPath()))
             fail("the render is not heard");
         pause(w);
         QFile::remove(out);
@@ -480,7 +480,7 @@ void deleteMiddle(MainWindow &w, const Inputs &in, const QString &scratch)
     MainWindowForm *ui = Access::ui(w);
     std::vector<double> ours, base;
     for (int i = 0; i < runs; ++i) {
-        Access::setSelection(w, msAtFraction(w, 0.4), msAtFraction(w, 0.6));
+        Access::recordingSession(w)->setSelection(msAtFraction(w, 0.4), msAtFraction(w, 0.6));
         ui->action_Delete_Selection->setEnabled(true);
         ours.push_back(secondsOf([&] {
             ui->action_Delete_Selection->trigger();
@@ -610,7 +610,7 @@ void practiceRecord300k(const QString &scratch)
             MainWindow w(wav);
             w.show();
             drawNow();
-            if (Access::marks(w).markers().size() != practiceMarkerCap)
+            if (Access::recordingSession(w)->marks().markers().size() != practiceMarkerCap)
                 fail("practice_record_300k: the record was not read");
         }));
     }
@@ -672,7 +672,7 @@ void liveCpu100(MainWindow &w, const QString &path)
 void rendersOfAMinute(MainWindow &w, const QString &path, int settleMs, double *cpu, int *started)
 {
     openShown(w, path);
-    Access::setProcessingMethod(w, 1);
+    Access::recordingSession(w)->setMethod(1);
     Access::session(w)->setLiveSettleDelay(settleMs);
     playFromMiddle(w);
     *started = 0;

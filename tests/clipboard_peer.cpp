@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         const bool copied = QFile::copy(Access::currentWavPath(w), out);
         say(QStringLiteral("paste-enabled %1 index %2 message '%3'")
                 .arg(enabled ? 1 : 0)
-                .arg(Access::historyIndex(w))
+                .arg(Access::recordingSession(w)->editState())
                 .arg(Access::messageBox(w).text()));
         w.close();
         return copied ? 0 : 1;

@@ -47,7 +47,7 @@ inline void type(QLineEdit *field, const QString &text)
 // Seconds of the unprocessed recording at the playhead.
 inline double playheadSeconds(MainWindow &w)
 {
-    return Access::cursorMs(w) / 1000.0;
+    return Access::recordingSession(w)->cursorMs() / 1000.0;
 }
 
 // Stand-ins for the three tools that append their command line to a shared log, one
@@ -132,7 +132,7 @@ inline bool waitForRender(MainWindow &w, int ms = 30000)
 {
     QElapsedTimer clock;
     clock.start();
-    while (Access::renderThread(w)) {
+    while (Access::session(w)->renderThread()) {
         if (clock.elapsed() > ms)
             return false;
         QTest::qWait(10);

@@ -51,7 +51,7 @@ int main(int argc, char **argv)
             const QList<QByteArray> words = pending.left(end).trimmed().split(' ');
             pending.remove(0, end + 1);
             if (words.value(0) == "marker") {
-                Access::setCursorMs(w, words.value(1).toDouble());
+                Access::recordingSession(w)->setCursorMs(words.value(1).toDouble());
                 w.findChild<QAction *>("actionAddMarker")->trigger();
                 say("added");
             } else if (words.value(0) == "close") {

@@ -56,8 +56,8 @@ inline double msAtFraction(MainWindow &w, double f)
 
 inline void select(MainWindow &w, double from, double to)
 {
-    Access::setSelection(w, msAtFraction(w, from), msAtFraction(w, to));
-    Access::setCursorMs(w, msAtFraction(w, from));
+    Access::recordingSession(w)->setSelection(msAtFraction(w, from), msAtFraction(w, to));
+    Access::recordingSession(w)->setCursorMs(msAtFraction(w, from));
 }
 
 // "Title: text" of the window's message box while it is shown, else empty.
@@ -115,7 +115,7 @@ inline void triggerEdit(MainWindow &w, const QString &edit)
     } else {
         ui->action_Copy->trigger();
         QTRY_VERIFY(ui->action_Paste->isEnabled());
-        Access::setCursorMs(w, 500.0);
+        Access::recordingSession(w)->setCursorMs(500.0);
         ui->action_Paste->trigger();
     }
 }

@@ -196,7 +196,7 @@ void TestControls::betweenPositionsStaysAsTyped()
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs[0].mid(2), QStringList({"-tempo=2", "-pitch=-0.2"}));
     QCOMPARE(ui->txtPlaybackPct->text(), QString("102"));
-    QCOMPARE(Access::timeScale(w), 1.02);
+    QCOMPARE(Access::session(w)->timeScale(), 1.02);
 }
 
 void TestControls::processorButtons()
@@ -210,7 +210,7 @@ void TestControls::processorButtons()
 
     // At neutral values only the styles change.
     ui->btnProcessorSOLA->click();
-    QCOMPARE(Access::processingMethod(w), 2);
+    QCOMPARE(Access::recordingSession(w)->settings().method, 2);
     QCOMPARE(ui->btnProcessorPV->styleSheet(), otherStyle());
     QCOMPARE(ui->btnProcessorSOLA->styleSheet(), selectedStyle());
     QCOMPARE(tools.calls(), QList<QStringList>());
@@ -225,7 +225,7 @@ void TestControls::processorButtons()
     type(ui->txtPitchPct, "0.5");
     QCOMPARE(tools.callsOf("soundstretch").size(), 1);
     ui->btnProcessorPV->click();
-    QCOMPARE(Access::processingMethod(w), 1);
+    QCOMPARE(Access::recordingSession(w)->settings().method, 1);
     QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle());
     const QList<QStringList> runs = tools.callsOf("rubberband");
     QCOMPARE(runs.size(), 1);
@@ -238,8 +238,8 @@ void TestControls::invalidMethodChangesNoStyle()
     MainWindow w;
     MainWindowForm *ui = Access::ui(w);
     // The session keeps a processor of the table; the buttons never show another.
-    Access::setProcessingMethod(w, 3);
-    QCOMPARE(Access::processingMethod(w), 1);
+    Access::recordingSession(w)->setMethod(3);
+    QCOMPARE(Access::recordingSession(w)->settings().method, 1);
     QTest::ignoreMessage(QtDebugMsg, "Invalid processing method in MainWindow::setModeButtonStyles()");
     Access::setModeButtonStyles(w, 3);
     QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle());
@@ -269,8 +269,8 @@ void TestControls::volume()
     MainWindowForm *ui = Access::ui(w);
     ui->horizontalSliderPitch->setValue(2);
     Access::processAudio(w, true);
-    QMediaPlayer *main = Access::mainPlayer(w);
-    QMediaPlayer *snippet = Access::snippetPlayer(w);
+    QMediaPlayer *main = Access::session(w)->mainPlayer();
+    QMediaPlayer *snippet = Access::session(w)->snippetPlayer();
     QVERIFY(main && snippet);
     main->setVolume(75);
 
@@ -318,8 +318,8 @@ void TestControls::resetControls()
     // 20 pixels per second again.
     QCOMPARE(Access::plotWidth(w), 1820);
     QVERIFY(!ui->action_Reset_Current->isEnabled());
-    QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
-    QCOMPARE(Access::timeScale(w), 1.0);
+    QCOMPARE(Access::session(w)->heardPath(), Access::currentWavPath(w));
+    QCOMPARE(Access::session(w)->timeScale(), 1.0);
     QCOMPARE(tools.calls(), QList<QStringList>());
     QVERIFY(ui->customPlotLeft->hasFocus());
 }
@@ -362,8 +362,8 @@ void TestControls::typedValuesDoNotOutliveAReset()
     // What is heard is the recording itself, and stays so at the next processing.
     ui->btnProcessorPV->click();
     QCOMPARE(tools.calls(), QList<QStringList>());
-    QVERIFY(Access::processedWavPath(w).isEmpty() || Access::processedWavPath(w) == Access::currentWavPath(w));
-    QVERIFY(Access::heardSettings(w).isNeutral());
+    QVERIFY(Access::session(w)->heardPath().isEmpty() || Access::session(w)->heardPath() == Access::currentWavPath(w));
+    QVERIFY(Access::session(w)->heardSettings().isNeutral());
 }
 
 void TestControls::typedValuesOutliveAnEdit_data()
@@ -391,10 +391,10 @@ void TestControls::typedValuesOutliveAnEdit()
     QLineEdit *edited = field == "speed" ? ui->txtPlaybackPct : ui->txtPitchPct;
     type(edited, typed);
     ui->btnProcessorSOLA->click();
-    const SoundSettings shown = Access::controlSettings(w);
+    const SoundSettings shown = Access::recordingSession(w)->settings();
     tools.clear();
 
-    Access::setSelection(w, 1.0 * 1000.0, 2.0 * 1000.0);
+    Access::recordingSession(w)->setSelection(1.0 * 1000.0, 2.0 * 1000.0);
     ui->action_Delete_Selection->trigger();
     QCOMPARE(edited->text(), typed);
     QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
@@ -403,8 +403,8 @@ void TestControls::typedValuesOutliveAnEdit()
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs[0][0], Access::editStateFileName(w, 1));
     QCOMPARE(runs[0].mid(2).join(" "), options.join(" "));
-    QVERIFY(Access::heardSettings(w).soundsLike(shown));
-    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 1));
+    QVERIFY(Access::session(w)->heardSettings().soundsLike(shown));
+    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 1));
     QVERIFY(ui->action_Reset_Current->isEnabled());
     tools.clear();
 
@@ -414,8 +414,8 @@ void TestControls::typedValuesOutliveAnEdit()
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs[0][0], Access::editStateFileName(w, 0));
     QCOMPARE(runs[0].mid(2).join(" "), options.join(" "));
-    QVERIFY(Access::heardSettings(w).soundsLike(shown));
-    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
+    QVERIFY(Access::session(w)->heardSettings().soundsLike(shown));
+    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
 }
 
 void TestControls::sessionSettingsDrawn_data()
@@ -461,8 +461,8 @@ void TestControls::sessionSettingsDrawn()
     QCOMPARE(ui->horizontalSliderVolume->value(), volume);
     QCOMPARE(ui->txtVolume->text(), QString::number(volume));
     QCOMPARE(ui->btnProcessorSOLA->styleSheet(), method == 2 ? selectedStyle() : otherStyle());
-    QCOMPARE(Access::controlSettings(w).speed, speed);
-    QCOMPARE(Access::controlSettings(w).pitch, pitch);
+    QCOMPARE(Access::recordingSession(w)->settings().speed, speed);
+    QCOMPARE(Access::recordingSession(w)->settings().pitch, pitch);
     QCOMPARE(tools.calls(), QList<QStringList>());
 }
 
@@ -480,7 +480,7 @@ void TestControls::typingMovesNoSlider()
     field->del();
     QTest::keyClicks(field, "57");
     QCOMPARE(field->text(), QString("57"));
-    QCOMPARE(Access::controlSettings(w).speed, 57);
+    QCOMPARE(Access::recordingSession(w)->settings().speed, 57);
     QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
     QCOMPARE(tools.calls(), QList<QStringList>());
 

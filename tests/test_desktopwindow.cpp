@@ -300,15 +300,15 @@ void TestDesktopWindow::titleNamesTheFileAndItsEdits()
 
     Access::select(w, 240, 540, 240);
     robust::triggerEdit(w, "Delete");
-    QTRY_COMPARE(Access::historyIndex(w), 1);
+    QTRY_COMPARE(Access::recordingSession(w)->editState(), 1);
     QVERIFY(w.isWindowModified());
 
     // Undone, the recording is as opened.
     Access::ui(w)->action_Undo->trigger();
-    QTRY_COMPARE(Access::historyIndex(w), 0);
+    QTRY_COMPARE(Access::recordingSession(w)->editState(), 0);
     QVERIFY(!w.isWindowModified());
     Access::ui(w)->action_Redo->trigger();
-    QTRY_COMPARE(Access::historyIndex(w), 1);
+    QTRY_COMPARE(Access::recordingSession(w)->editState(), 1);
     QVERIFY(w.isWindowModified());
 
     QDir().mkpath(dir.filePath("out"));
@@ -320,11 +320,11 @@ void TestDesktopWindow::titleNamesTheFileAndItsEdits()
 
     // Undo to the state opened, then another edit: the state saved is gone.
     Access::ui(w)->action_Undo->trigger();
-    QTRY_COMPARE(Access::historyIndex(w), 0);
+    QTRY_COMPARE(Access::recordingSession(w)->editState(), 0);
     QVERIFY(w.isWindowModified());
     Access::select(w, 240, 440, 240);
     robust::triggerEdit(w, "Crop");
-    QTRY_COMPARE(Access::historyIndex(w), 1);
+    QTRY_COMPARE(Access::recordingSession(w)->editState(), 1);
     QVERIFY(w.isWindowModified());
 
     // Another file: its name, nothing edited.
@@ -395,11 +395,11 @@ void TestDesktopWindow::plotsDescribeCursorSelectionAndMarker()
         return QAccessible::queryAccessibleInterface(plot)->text(QAccessible::Description);
     };
 
-    Access::setCursorMs(w, 1250.0);
+    Access::recordingSession(w)->setCursorMs(1250.0);
     QCOMPARE(description(), "Cursor at 00:01.2 / 00:04.0");
     QCOMPARE(ui->lblTime->text(), QString("00:01.2 / 00:04.0"));
 
-    Access::setSelection(w, 2500.0, 1000.0);
+    Access::recordingSession(w)->setSelection(2500.0, 1000.0);
     QVERIFY(description().contains("Selection 00:01.0\u201300:02.5 (1.5 s)"));
     QCOMPARE(ui->lblTime->text(), timeLabelText(1250.0, 4000.0, true, 2500.0, 1000.0));
 
@@ -407,10 +407,10 @@ void TestDesktopWindow::plotsDescribeCursorSelectionAndMarker()
         *name = "Bridge";
         return true;
     };
-    Access::setSelection(w, -1.0, -1.0);
+    Access::recordingSession(w)->setSelection(-1.0, -1.0);
     w.findChild<QAction *>("actionAddMarker")->trigger();
     QTRY_VERIFY(description().contains("\nMarker "));
-    Access::setCursorMs(w, 3000.0);
+    Access::recordingSession(w)->setCursorMs(3000.0);
     QTRY_VERIFY(!description().contains("Marker"));
     QCOMPARE(QAccessible::queryAccessibleInterface(ui->customPlotRight)->text(QAccessible::Description),
              description());

@@ -76,21 +76,21 @@ void TestEditControls::expectKept(MainWindow &w, int n)
 {
     MainWindowForm *ui = Access::ui(w);
     QCOMPARE(robust::boxText(w), QString());
-    QCOMPARE(Access::historyIndex(w), n);
+    QCOMPARE(Access::recordingSession(w)->editState(), n);
     QCOMPARE(ui->txtPlaybackPct->text(), QString::number(speed));
     QCOMPARE(ui->horizontalSliderPlayback->value(), speedSliderForPercent(speed));
     QCOMPARE(ui->txtPitchPct->text(), QString::number(pitch));
     QCOMPARE(ui->horizontalSliderPitch->value(), pitchSliderForSemitones(pitch));
-    QCOMPARE(Access::processingMethod(w), sola);
+    QCOMPARE(Access::recordingSession(w)->settings().method, sola);
     QCOMPARE(ui->horizontalSliderVolume->value(), volume);
     QCOMPARE(ui->txtVolume->text(), QString::number(volume));
 
-    const SoundSettings heard = Access::heardSettings(w);
+    const SoundSettings heard = Access::session(w)->heardSettings();
     QCOMPARE(heard.speed, speed);
     QCOMPARE(heard.pitch, pitch);
     QCOMPARE(heard.method, sola);
-    QCOMPARE(Access::timeScale(w), speed / 100.0);
-    const QString processed = Access::processedWavPath(w);
+    QCOMPARE(Access::session(w)->timeScale(), speed / 100.0);
+    const QString processed = Access::session(w)->heardPath();
     QVERIFY2(Access::isRunFile(w, processed, "_p_", n), qPrintable(processed));
     const double seconds = fixtures::durationOf(processed);
     QVERIFY2(qAbs(seconds - heardSeconds(w)) < 0.1,
@@ -134,7 +134,7 @@ void TestEditControls::editsKeepTheControls()
     const QString saved = dir.filePath(edit + " at 60");
     robust::saveAs(w, robust::wavFilter, saved);
     QCOMPARE(robust::boxText(w), QString());
-    QCOMPARE(wavbytes::readBytes(saved + ".wav"), wavbytes::readBytes(Access::processedWavPath(w)));
+    QCOMPARE(wavbytes::readBytes(saved + ".wav"), wavbytes::readBytes(Access::session(w)->heardPath()));
     QVERIFY(qAbs(fixtures::durationOf(saved + ".wav") - editedMs / 1000.0 * 100.0 / speed) < 0.1);
 
     ui->action_Undo->trigger();
@@ -156,8 +156,8 @@ void TestEditControls::longRecordingIsPreviewedThenRendered()
     QVERIFY(robust::openShown(w, longWav));
     MainWindowForm *ui = Access::ui(w);
     setControls(w, false);
-    QVERIFY(Access::snippetActive(w));
-    QVERIFY(Access::renderThread(w));
+    QVERIFY(Access::session(w)->isSnippetHeard());
+    QVERIFY(Access::session(w)->renderThread());
     // The render of state 0 has started, and waits.
     QTRY_VERIFY(tools.callsOf("soundstretch").size() == 2);
     QCOMPARE(tools.callsOf("soundstretch").last().first(), Access::editStateFileName(w, 0));
@@ -168,13 +168,13 @@ void TestEditControls::longRecordingIsPreviewedThenRendered()
     ui->action_Delete_Selection->trigger();
     QCOMPARE(Access::durationMs(w), 70000);
     QCOMPARE(ui->txtPlaybackPct->text(), QString::number(speed));
-    QCOMPARE(Access::processingMethod(w), sola);
+    QCOMPARE(Access::recordingSession(w)->settings().method, sola);
     QCOMPARE(ui->horizontalSliderVolume->value(), volume);
     // A snippet of the new state at 60 %, and the whole of it on its way.
-    QVERIFY(Access::snippetActive(w));
-    QVERIFY(!Access::renderReady(w));
-    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_ps_", 1));
-    QCOMPARE(Access::heardSettings(w).speed, speed);
+    QVERIFY(Access::session(w)->isSnippetHeard());
+    QVERIFY(!Access::session(w)->isRenderReady());
+    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_ps_", 1));
+    QCOMPARE(Access::session(w)->heardSettings().speed, speed);
     // The snippet's run in the foreground, then the render's once its thread has started.
     QTRY_COMPARE(tools.callsOf("soundstretch").size(), 2);
     const QList<QStringList> runs = tools.callsOf("soundstretch");
@@ -197,10 +197,10 @@ void TestEditControls::longRecordingIsPreviewedThenRendered()
 
     QVERIFY(pb::releaseRenders(tools));
     QVERIFY(pb::waitForRender(w));
-    QTRY_VERIFY(Access::retiredThreads(w).isEmpty());
-    QVERIFY(Access::renderReady(w));
+    QTRY_VERIFY(Access::session(w)->retiredRenders().isEmpty());
+    QVERIFY(Access::session(w)->isRenderReady());
     QCOMPARE(robust::boxText(w), QString());
-    const QString rendered = Access::processedWavPath(w);
+    const QString rendered = Access::session(w)->heardPath();
     QVERIFY2(Access::isRunFile(w, rendered, "_p_", 1), qPrintable(rendered));
     QVERIFY(qAbs(fixtures::durationOf(rendered) - heardSeconds(w)) < 0.1);
     QVERIFY(ui->action_Save->isEnabled());

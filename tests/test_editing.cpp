@@ -129,8 +129,8 @@ void TestEditing::expectHistory(MainWindow &w, const QStringList &labels, int in
                                 const QString &redo, bool redoOn)
 {
     MainWindowForm *ui = Access::ui(w);
-    QCOMPARE(Access::historyLabels(w), labels);
-    QCOMPARE(Access::historyIndex(w), index);
+    QCOMPARE(Access::recordingSession(w)->editLabels(), labels);
+    QCOMPARE(Access::recordingSession(w)->editState(), index);
     QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, index));
     QCOMPARE(ui->action_Undo->text(), undo);
     QCOMPARE(ui->action_Undo->isEnabled(), undoOn);
@@ -177,8 +177,8 @@ void TestEditing::selectionEdits()
     QCOMPARE(readBytes(input), stereoFile(data));
     const QString label = crop ? "Crop" : "Delete";
     expectHistory(w, {label}, 1, "&Undo " + label, true, "&Redo", false);
-    QCOMPARE(Access::cursorMs(w), cursorAfter);
-    QCOMPARE(Access::selectionStartMs(w), -1.0);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), cursorAfter);
+    QCOMPARE(Access::recordingSession(w)->selectionStartMs(), -1.0);
     for (QAction *a : {ui->action_Delete_Selection, ui->action_Crop_to_Selection, ui->action_Copy, ui->action_Cut})
         QVERIFY(!a->isEnabled());
     QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
@@ -189,7 +189,7 @@ void TestEditing::selectionEdits()
     Access::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
     QVERIFY(QFileInfo::exists(Access::editStateFileName(w, 2)));
-    QCOMPARE(Access::historyIndex(w), 2);
+    QCOMPARE(Access::recordingSession(w)->editState(), 2);
 }
 
 void TestEditing::selectAllCopiesEverything()
@@ -198,15 +198,15 @@ void TestEditing::selectAllCopiesEverything()
     open(w, input);
     MainWindowForm *ui = Access::ui(w);
     ui->action_Select_All->trigger();
-    QCOMPARE(Access::selectionStartMs(w), 0.0);
-    QCOMPARE(Access::selectionEndMs(w), 1000.0);
+    QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 0.0);
+    QCOMPARE(Access::recordingSession(w)->selectionEndMs(), 1000.0);
     QVERIFY(ui->action_Copy->isEnabled());
     for (QAction *a : {ui->action_Delete_Selection, ui->action_Crop_to_Selection, ui->action_Cut})
         QVERIFY(!a->isEnabled());
     ui->action_Copy->trigger();
     QCOMPARE(clipboardPayload(), payloadHeader(2, 44100, 16) + data);
     // Copy is no edit.
-    QCOMPARE(Access::historyIndex(w), 0);
+    QCOMPARE(Access::recordingSession(w)->editState(), 0);
     QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 1)));
 }
 
@@ -223,7 +223,7 @@ void TestEditing::copyAndCut()
     QCOMPARE(payload.size(), 16 + 66504);
     QCOMPARE(payload, payloadHeader(2, 44100, 16) + data.mid(21696, 66504));
     QTRY_VERIFY(ui->action_Paste->isEnabled());
-    QCOMPARE(Access::selectionStartMs(w), 123.0);
+    QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 123.0);
 
     // Another program puts text there: nothing to paste.
     QGuiApplication::clipboard()->setText("hello");
@@ -256,7 +256,7 @@ void TestEditing::pasteInsertsAtThePlayhead()
     QCOMPARE(le32(quint32(file.size() - 8)), file.mid(4, 4));
     QCOMPARE(quint32(file.size()), quint32(stereoFile(data).size()) + 4000);
     expectHistory(w, {"Paste"}, 1, "&Undo Paste", true, "&Redo", false);
-    QCOMPARE(Access::cursorMs(w), 500.0);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 500.0);
 
     // At the start of the axis it goes in front; the clipboard is not used up. A
     // playhead beyond the end pastes at the end.
@@ -305,7 +305,7 @@ void TestEditing::pasteOfForeignPayloads()
         expectHistory(w, {}, 0, "&Undo", false, "&Redo", false);
     } else {
         QCOMPARE(readBytes(Access::editStateFileName(w, 1)), stereoFile(inserted + data));
-        QCOMPARE(Access::historyIndex(w), 1);
+        QCOMPARE(Access::recordingSession(w)->editState(), 1);
     }
 }
 
@@ -325,20 +325,20 @@ void TestEditing::undoAndRedo()
 
     // Undo loads the earlier states and keeps the cursor's time.
     Access::placeCursor(w, 321.0);
-    const double cursor = Access::cursorMs(w);
+    const double cursor = Access::recordingSession(w)->cursorMs();
     QVERIFY(cursor > 0.0);
     ui->action_Undo->trigger();
     expectHistory(w, {"Delete", "Crop"}, 1, "&Undo Delete", true, "&Redo Crop", true);
-    QCOMPARE(Access::cursorMs(w), cursor);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), cursor);
     ui->action_Undo->trigger();
     expectHistory(w, {"Delete", "Crop"}, 0, "&Undo", false, "&Redo Delete", true);
-    QCOMPARE(Access::cursorMs(w), cursor);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), cursor);
 
     ui->action_Redo->trigger();
     expectHistory(w, {"Delete", "Crop"}, 1, "&Undo Delete", true, "&Redo Crop", true);
     ui->action_Redo->trigger();
     expectHistory(w, {"Delete", "Crop"}, 2, "&Undo Crop", true, "&Redo", false);
-    QCOMPARE(Access::cursorMs(w), cursor);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), cursor);
     // The states themselves were never rewritten.
     QCOMPARE(readBytes(Access::editStateFileName(w, 0)), stereoFile(data));
     QCOMPARE(readBytes(Access::editStateFileName(w, 1)), state1);
@@ -422,14 +422,14 @@ void TestEditing::unreadableStatesRecordNothing()
     ui->action_Delete_Selection->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
     QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 2)));
-    QCOMPARE(Access::historyLabels(w), QStringList({"Delete"}));
+    QCOMPARE(Access::recordingSession(w)->editLabels(), QStringList({"Delete"}));
 
     Access::messageBox(w).setText(QString());
     putOnClipboard(payloadHeader(2, 44100, 16) + pattern(40));
     ui->action_Paste->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
     QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 2)));
-    QCOMPARE(Access::historyIndex(w), 1);
+    QCOMPARE(Access::recordingSession(w)->editState(), 1);
 }
 
 void TestEditing::secondRecordingStartsAFreshHistory()
@@ -441,7 +441,7 @@ void TestEditing::secondRecordingStartsAFreshHistory()
         Access::select(w, 163.0, 540.0, 300.0);
         ui->action_Delete_Selection->trigger();
     }
-    QCOMPARE(Access::historyIndex(w), 3);
+    QCOMPARE(Access::recordingSession(w)->editState(), 3);
 
     open(w, second);
     expectHistory(w, {}, 0, "&Undo", false, "&Redo", false);

@@ -135,12 +135,12 @@ void TestFailures::stillWorks(MainWindow &w)
 {
     QVERIFY(usable(w));
     hideBox(w);
-    const int index = Access::historyIndex(w);
+    const int index = Access::recordingSession(w)->editState();
     select(w, 0.25, 0.5);
     Access::ui(w)->action_Delete_Selection->trigger();
-    QCOMPARE(Access::historyIndex(w), index + 1);
+    QCOMPARE(Access::recordingSession(w)->editState(), index + 1);
     Access::ui(w)->action_Undo->trigger();
-    QCOMPARE(Access::historyIndex(w), index);
+    QCOMPARE(Access::recordingSession(w)->editState(), index);
     Access::ui(w)->btnPlay->click();
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
     Access::ui(w)->btnStop->click();
@@ -179,7 +179,7 @@ void TestFailures::exercise(MainWindow &w, const QString &missing)
     moveSlider(ui->horizontalSliderPitch, 2);
     QVERIFY(usable(w));
     QCOMPARE(boxText(w), missing == "rubberband" ? notRun : QString());
-    QCOMPARE(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0), missing != "rubberband");
+    QCOMPARE(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0), missing != "rubberband");
     hideBox(w);
     ui->btnProcessorSOLA->click();
     QVERIFY(usable(w));
@@ -193,13 +193,13 @@ void TestFailures::exercise(MainWindow &w, const QString &missing)
     moveSlider(ui->horizontalSliderPitch, 2);
     QVERIFY(usable(w));
     QCOMPARE(boxText(w), missing == "soundstretch" ? QString() : notRun);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->renderThread() == nullptr, 60000);
     if (missing == "rubberband") {
         QCOMPARE(boxText(w), QString("Error: Something went wrong. :("));
     } else {
         QCOMPARE(boxText(w), missing == "ffmpeg" ? notRun : QString());
-        QVERIFY(Access::renderReady(w));
-        QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
+        QVERIFY(Access::session(w)->isRenderReady());
+        QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
     }
     QVERIFY(!ui->lblBGThreadWorking->isVisible());
     QCOMPARE(toolBoxes(&w), QStringList());
@@ -288,14 +288,14 @@ void TestFailures::toolFails()
     QVERIFY(openShown(w, step == "long pitch" ? longWav : shortWav));
     MainWindowForm *ui = Access::ui(w);
     const QString before = Access::currentWavPath(w);
-    const QString beforeProcessed = Access::processedWavPath(w);
+    const QString beforeProcessed = Access::session(w)->heardPath();
 
     StandInTools tools;
     QVERIFY(tools.isValid());
     QVERIFY(tools.add(tool, body));
     if (step.startsWith("sola")) {
         tools.add("rubberband", "exit 9");
-        Access::setProcessingMethod(w, 2);
+        Access::recordingSession(w)->setMethod(2);
     }
 
     if (step == "open mp3") {
@@ -308,7 +308,7 @@ void TestFailures::toolFails()
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
     } else {
         moveSlider(ui->horizontalSliderPitch, 2);
-        QCOMPARE(Access::processedWavPath(w), beforeProcessed);
+        QCOMPARE(Access::session(w)->heardPath(), beforeProcessed);
     }
     QVERIFY(usable(w));
     if (message.endsWith("\n"))
@@ -319,10 +319,10 @@ void TestFailures::toolFails()
     else
         QCOMPARE(boxText(w), message);
     QCOMPARE(toolBoxes(&w), toolBox);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->renderThread() == nullptr, 60000);
     closeToolBoxes();
     ui->horizontalSliderPitch->setValue(0);
-    Access::setProcessingMethod(w, 1);
+    Access::recordingSession(w)->setMethod(1);
     stillWorks(w);
     w.close();
 }
@@ -373,7 +373,7 @@ void TestFailures::workspaceCannotBeMade()
         QVERIFY(usable(w));
         Access::ui(w)->action_Select_All->trigger();
         Access::ui(w)->action_Delete_Selection->trigger();
-        QCOMPARE(Access::historyIndex(w), 0);
+        QCOMPARE(Access::recordingSession(w)->editState(), 0);
         QVERIFY(usable(w));
         w.close();
     }
@@ -452,12 +452,12 @@ void TestFailures::renderThatFillsTheDiskSaysSo()
         MainWindow w;
         QVERIFY(openShown(w, longWav));
         moveSlider(Access::ui(w)->horizontalSliderPitch, 2);
-        QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->renderThread() == nullptr, 60000);
         const QString processed = QRegularExpression::escape(Access::workFileName(w, "_p", 0).chopped(5));
         const QRegularExpression message("^Error: Error calling audio processor\\.\n" + processed
                                          + "(s_0|_0)-\\d+\\.wav: No space left on device\\.$");
         QVERIFY2(message.match(boxText(w)).hasMatch(), qPrintable(boxText(w)));
-        QVERIFY(!Access::renderReady(w));
+        QVERIFY(!Access::session(w)->isRenderReady());
         QVERIFY(usable(w));
         w.close();
     }
@@ -485,7 +485,7 @@ void TestFailures::editIntoAFullTempFolder()
         QCOMPARE(boxText(w), QString("Error: Cannot write the edit into the working folder %1: No space left on "
                                      "device. Set TMPDIR to use another folder.")
                                  .arg(Access::tempFolder(w)));
-        QCOMPARE(Access::historyIndex(w), 0);
+        QCOMPARE(Access::recordingSession(w)->editState(), 0);
         QCOMPARE(Access::durationMs(w), 6000);
         filler.remove();
         stillWorks(w);
@@ -516,8 +516,8 @@ void TestFailures::speedMovedWhileRendersRun()
         for (int i = 0; i < 20; ++i) {
             moveSlider(speed, i % 2 ? speedSliderForPercent(50) : speedSliderForPercent(75));
             QVERIFY(usable(w));
-            QVERIFY(Access::renderThread(w));
-            renders << Access::renderThread(w);
+            QVERIFY(Access::session(w)->renderThread());
+            renders << Access::session(w)->renderThread();
             QCOMPARE(boxText(w), QString());
         }
         // Each move killed the render before it, some before their tool had even started;
@@ -532,7 +532,7 @@ void TestFailures::speedMovedWhileRendersRun()
             if (pid.toLongLong() != last)
                 QVERIFY(!fixtures::processExists(pid.toLongLong()));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(Access::retiredThreads(w).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->retiredRenders().isEmpty(), 10000);
         for (int i = 0; i < 19; ++i)
             QTRY_VERIFY(renders.at(i).isNull());
         QVERIFY(renders.last() && renders.last()->isRunning());
@@ -564,7 +564,7 @@ void TestFailures::openWhileARenderRuns()
         MainWindow w;
         QVERIFY(openShown(w, longWav));
         moveSlider(Access::ui(w)->horizontalSliderPitch, 3);
-        QPointer<ProcessThread> render = Access::renderThread(w);
+        QPointer<ProcessThread> render = Access::session(w)->renderThread();
         QVERIFY(render);
         const qint64 child = tools.waitForPid("pid");
         QVERIFY(child > 0);
@@ -572,11 +572,11 @@ void TestFailures::openWhileARenderRuns()
         Access::openFile(w, otherWav);
         QTRY_VERIFY_WITH_TIMEOUT(!fixtures::processExists(child), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(render.isNull(), 10000);
-        QCOMPARE(Access::renderThread(w), nullptr);
+        QCOMPARE(Access::session(w)->renderThread(), nullptr);
         QCOMPARE(boxText(w), QString());
         QVERIFY(!Access::ui(w)->lblBGThreadWorking->isVisible());
         QCOMPARE(Access::durationMs(w), 3000);
-        QVERIFY(Access::processedWavPath(w).isEmpty());
+        QVERIFY(Access::session(w)->heardPath().isEmpty());
         QVERIFY(childProcesses().isEmpty());
         stillWorks(w);
         w.close();
@@ -621,7 +621,7 @@ void TestFailures::failedRunKeepsWhatIsHeard()
     MainWindowForm *ui = Access::ui(w);
     moveSlider(ui->horizontalSliderPlayback, speedSliderForPercent(50));
     QCOMPARE(boxText(w), QString());
-    const QString heard = Access::processedWavPath(w);
+    const QString heard = Access::session(w)->heardPath();
     QVERIFY(qAbs(fixtures::durationOf(heard) - 12.0) < 0.1);
     const QByteArray heardBytes = wavbytes::readBytes(heard);
 
@@ -639,9 +639,9 @@ void TestFailures::failedRunKeepsWhatIsHeard()
     QCOMPARE(toolBoxes(&w), toolBox);
 
     // Still the 50 % file, whole, and the controls say so.
-    QCOMPARE(Access::processedWavPath(w), heard);
+    QCOMPARE(Access::session(w)->heardPath(), heard);
     QCOMPARE(wavbytes::readBytes(heard), heardBytes);
-    QCOMPARE(Access::timeScale(w), 0.5);
+    QCOMPARE(Access::session(w)->timeScale(), 0.5);
     QCOMPARE(ui->horizontalSliderPlayback->value(), speedSliderForPercent(50));
     QCOMPARE(ui->txtPlaybackPct->text(), QString("50"));
     // What Save As writes is what is heard.
@@ -656,7 +656,7 @@ void TestFailures::failedRunKeepsWhatIsHeard()
     // The tool works again: an edit, processed at the 50 % the controls keep, and its undo.
     QVERIFY(tools.add("rubberband", "exec '" + QFile::encodeName(fixtures::realTool("rubberband")) + "' \"$@\""));
     stillWorks(w);
-    QCOMPARE(Access::heardSettings(w).speed, 50);
+    QCOMPARE(Access::session(w)->heardSettings().speed, 50);
     w.close();
 }
 
@@ -670,13 +670,13 @@ void TestFailures::renderThatIsNotWholeIsRefused()
     MainWindow w;
     QVERIFY(openShown(w, longWav));
     moveSlider(Access::ui(w)->horizontalSliderPitch, 2);
-    QVERIFY(Access::snippetActive(w));
+    QVERIFY(Access::session(w)->isSnippetHeard());
     const QString render = Access::workFileName(w, "_p_", 0).chopped(4) + "-2.wav";
-    QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->renderThread() == nullptr, 60000);
     QCOMPARE(boxText(w), "Error: Error calling audio processor.\n" + render + ": the written file is cut short.");
-    QVERIFY(Access::snippetActive(w));
-    QVERIFY(!Access::renderReady(w));
-    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_ps_", 0));
+    QVERIFY(Access::session(w)->isSnippetHeard());
+    QVERIFY(!Access::session(w)->isRenderReady());
+    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_ps_", 0));
 
     // The snippet is not the whole recording: nothing is saved.
     hideBox(w);
@@ -726,8 +726,8 @@ void TestFailures::recordingWithoutFramesIsNeverProcessed()
     QVERIFY(usable(w));
     QCOMPARE(boxText(w), QString());
     QVERIFY(!QFile::exists(tools.filePath("called")));
-    QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
-    QVERIFY(!Access::renderThread(w));
+    QCOMPARE(Access::session(w)->heardPath(), Access::currentWavPath(w));
+    QVERIFY(!Access::session(w)->renderThread());
     // Nothing processed sounds the same at any setting: Save As writes the recording.
     saveAs(w, wavFilter, dir.filePath("empty saved"));
     QCOMPARE(boxText(w), QString());
@@ -765,7 +765,7 @@ void TestFailures::closeDuringAForegroundRun()
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(boxText(*w), QString());
     QVERIFY(childProcesses().isEmpty());
-    QVERIFY(!Access::renderThread(*w));
+    QVERIFY(!Access::session(*w)->renderThread());
     delete w;
 }
 

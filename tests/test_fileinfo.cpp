@@ -93,11 +93,12 @@ void TestFileInfo::linesAndClose()
 void TestFileInfo::collectAndShow()
 {
     MainWindow w;
-    Access::infoLines(w).clear();
-    Access::collectInfoLines(w, WavChunk("LIST", infoList({{"INAM", "One"}, {"ISFT", "Lavf"}})));
-    Access::collectInfoLines(w, WavChunk("list", infoList({{"IART", "Two"}})));
+    RecordingSession *session = Access::recordingSession(w);
+    session->clearInfoLines();
+    session->addInfoList(infoList({{"INAM", "One"}, {"ISFT", "Lavf"}}));
+    session->addInfoList(infoList({{"IART", "Two"}}));
     const QStringList expected{"Title: " + QString(11, ' ') + "One", "Artist: " + QString(10, ' ') + "Two"};
-    QCOMPARE(Access::infoLines(w), expected);
+    QCOMPARE(session->infoLines(), expected);
 
     QString shown;
     bool modal = false;

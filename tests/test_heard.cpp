@@ -18,10 +18,10 @@ constexpr double toneB = 2500.0;
 // Position of the active player in ms of processed time from the start of the recording.
 double processedPosition(MainWindow &w)
 {
-    QMediaPlayer *player = Access::activePlayer(w);
+    QMediaPlayer *player = Access::session(w)->activePlayer();
     if (!player)
         return -1.0;
-    return player->position() + (Access::snippetActive(w) ? Access::snippetStart(w) * 1000.0 : 0.0);
+    return player->position() + (Access::session(w)->isSnippetHeard() ? Access::session(w)->snippetStart() * 1000.0 : 0.0);
 }
 
 // The first channel of a WAV file in [-1, 1]; empty when it cannot be read.
@@ -96,14 +96,14 @@ void TestHeard::nothingBeforeTheCursor()
     MainWindow w;
     QVERIFY(openShown(w, path));
     MainWindowForm *ui = Access::ui(w);
-    Access::setCursorMs(w, 10.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(10.0 * 1000.0);
 
     sound::Recorder recorder;
     QVERIFY(recorder.start());
     // Until the player plays on from its place, and a second more: the output lags, and
     // at least half a second of it must be heard.
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 10000);
     double mark = recorder.seconds();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 1.0, 5000);
     // A speed change is judged on its own: from the moment it is typed.
@@ -111,9 +111,9 @@ void TestHeard::nothingBeforeTheCursor()
     if (!speed.isEmpty()) {
         judgedFrom = recorder.seconds();
         type(ui->txtPlaybackPct, speed);
-        QVERIFY(Access::timeScale(w) < 1.0);
-        QCOMPARE(Access::snippetActive(w), seconds > 60.0);
-        QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 10000);
+        QVERIFY(Access::session(w)->timeScale() < 1.0);
+        QCOMPARE(Access::session(w)->isSnippetHeard(), seconds > 60.0);
+        QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 10000);
         mark = recorder.seconds();
         QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 1.0, 5000);
     }
@@ -153,14 +153,14 @@ void TestHeard::takeOverHasNoGapRepeatOrSkip()
     MainWindow w;
     QVERIFY(openShown(w, path));
     MainWindowForm *ui = Access::ui(w);
-    Access::setProcessingMethod(w, method);
+    Access::recordingSession(w)->setMethod(method);
     // The snippet runs from 62.5 s to the end; the take-over begins about 1.8 s before its end.
-    Access::setCursorMs(w, 64.9 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(64.9 * 1000.0);
     type(ui->txtPlaybackPct, "75");
-    QVERIFY(Access::snippetActive(w));
-    const double snippetStart = Access::snippetStart(w);
+    QVERIFY(Access::session(w)->isSnippetHeard());
+    const double snippetStart = Access::session(w)->snippetStart();
     // Read now: once the render has taken over, the snippet's file is no longer needed.
-    const QVector<double> snippet = samplesOf(Access::processedWavPath(w));
+    const QVector<double> snippet = samplesOf(Access::session(w)->heardPath());
 
     sound::Recorder recorder;
     QVERIFY(recorder.start());
@@ -168,14 +168,14 @@ void TestHeard::takeOverHasNoGapRepeatOrSkip()
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && processedPosition(w) > 64.9 / 0.75 * 1000.0 + 100.0, 10000);
     QVERIFY(releaseRenders(tools));
     QTRY_VERIFY_WITH_TIMEOUT(Access::switchPending(w), 20000);
-    QVERIFY(Access::snippetActive(w));
-    QTRY_VERIFY_WITH_TIMEOUT(!Access::snippetActive(w), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::mainPlayer(w)->volume() > 0, 5000);
+    QVERIFY(Access::session(w)->isSnippetHeard());
+    QTRY_VERIFY_WITH_TIMEOUT(!Access::session(w)->isSnippetHeard(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->mainPlayer()->volume() > 0, 5000);
     // What the render plays after the take-over reaches the recording.
     const double mark = recorder.seconds();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 0.8, 5000);
     const QVector<double> heard = recorder.stop();
-    const QVector<double> render = samplesOf(Access::processedWavPath(w));
+    const QVector<double> render = samplesOf(Access::session(w)->heardPath());
     Access::stop(w);
     QVERIFY(!snippet.isEmpty() && !render.isEmpty());
 

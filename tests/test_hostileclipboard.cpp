@@ -119,9 +119,9 @@ void TestHostileClipboard::randomPayloads()
 
         const QString before = Access::currentWavPath(w);
         const QByteArray beforeBytes = wavbytes::readBytes(before);
-        const int index = Access::historyIndex(w);
+        const int index = Access::recordingSession(w)->editState();
         const double fraction = random.bounded(1.0);
-        Access::setCursorMs(w, msAtFraction(w, fraction));
+        Access::recordingSession(w)->setCursorMs(msAtFraction(w, fraction));
         hideBox(w);
 
         // Called directly: a disabled action would not even try.
@@ -130,7 +130,7 @@ void TestHostileClipboard::randomPayloads()
         QVERIFY2(usable(w), qPrintable(what));
         QCOMPARE(wavbytes::readBytes(before), beforeBytes);
         const int frames = (payload.size() - 16) / 2;
-        if (Access::historyIndex(w) == index + 1) {
+        if (Access::recordingSession(w)->editState() == index + 1) {
             ++inserted;
             QVERIFY2(payload.left(16) == ownFormat && frames > 0, qPrintable(what));
             QCOMPARE(boxText(w), QString());
@@ -146,7 +146,7 @@ void TestHostileClipboard::randomPayloads()
             QVERIFY2(found, qPrintable(what));
         } else {
             ++refused;
-            QCOMPARE(Access::historyIndex(w), index);
+            QCOMPARE(Access::recordingSession(w)->editState(), index);
             QCOMPARE(Access::currentWavPath(w), before);
             if (!payload.isEmpty() && payload.left(16) != ownFormat)
                 QCOMPARE(boxText(w), QString("Error: Source and destination audio formats do not match."));
@@ -158,7 +158,7 @@ void TestHostileClipboard::randomPayloads()
     QVERIFY(refused > 5);
 
     // Every state the history holds reads back.
-    for (int n = 0; n <= Access::historyIndex(w); ++n)
+    for (int n = 0; n <= Access::recordingSession(w)->editState(); ++n)
         QVERIFY(wavbytes::readBytes(Access::editStateFileName(w, n)).startsWith("RIFF"));
 
     filler.closeWriteChannel();
@@ -212,7 +212,7 @@ void TestHostileClipboard::largePayloadFetchedOnlyOnPaste()
 
     const int before = wavbytes::readBytes(Access::currentWavPath(w)).size();
     paste->trigger();
-    QCOMPARE(Access::historyIndex(w), 1);
+    QCOMPARE(Access::recordingSession(w)->editState(), 1);
     QCOMPARE(boxText(w), QString());
     QCOMPARE(wavbytes::readBytes(Access::currentWavPath(w)).size(), before + audioBytes);
     filler.write("count\n");

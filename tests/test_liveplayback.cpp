@@ -99,7 +99,7 @@ bool TestLivePlayback::startPlaying(MainWindow &w, const QString &path, sound::R
         return false;
     Access::play(w);
     // No snippet, no wait: the window stays enabled and the engine plays at once.
-    return Access::state(w) == PlaybackSession::State::PlayingLive && w.isEnabled()
+    return Access::session(w)->state() == PlaybackSession::State::PlayingLive && w.isEnabled()
         && !Access::ui(w)->lblPleaseWait->isVisible();
 }
 
@@ -170,12 +170,12 @@ void TestLivePlayback::controlsChangeWhatIsHeard()
     });
     QVERIFY(changedAt > 0.0);
     if (control == "speed keys")
-        QCOMPARE(double(Access::controlSettings(w).speed), value);
+        QCOMPARE(double(Access::recordingSession(w)->settings().speed), value);
     else if (control == "pitch keys")
-        QCOMPARE(Access::controlSettings(w).pitch, value);
+        QCOMPARE(Access::recordingSession(w)->settings().pitch, value);
     // Heard at once, while it plays: never processed into a file first.
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
-    QVERIFY(!Access::snippetActive(w));
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
+    QVERIFY(!Access::session(w)->isSnippetHeard());
 
     const int from = int((changedAt + 0.5) * sound::recordRate);
     const int to = x.size() - sound::recordRate / 4;
@@ -201,35 +201,35 @@ void TestLivePlayback::transportMovesTheStream()
     sound::Recorder recorder;
     QVERIFY(startPlaying(w, tonePath, recorder));
     LiveEngine *engine = Access::session(w)->liveEngine();
-    QTRY_VERIFY(Access::cursorMs(w) > 500.0);
+    QTRY_VERIFY(Access::recordingSession(w)->cursorMs() > 500.0);
 
     Access::play(w); // pauses
-    QCOMPARE(Access::state(w), PlaybackSession::State::Paused);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Paused);
     const double pausedAt = engine->positionMs();
     Access::seekToMs(w, 4000.0);
-    QCOMPARE(Access::cursorMs(w), 4000.0);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 4000.0);
     QCOMPARE(engine->positionMs(), 4000.0);
     QVERIFY(pausedAt < 4000.0);
 
     Access::play(w); // resumes where the click was
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
-    QTRY_VERIFY(Access::cursorMs(w) > 4100.0);
-    QVERIFY(Access::cursorMs(w) < 5500.0);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
+    QTRY_VERIFY(Access::recordingSession(w)->cursorMs() > 4100.0);
+    QVERIFY(Access::recordingSession(w)->cursorMs() < 5500.0);
 
     Access::stop(w); // Skip to Start
-    QCOMPARE(Access::state(w), PlaybackSession::State::Paused);
-    QCOMPARE(Access::cursorMs(w), 0.0);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Paused);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 0.0);
     Access::play(w);
-    QTRY_VERIFY(Access::cursorMs(w) > 100.0);
-    QVERIFY(Access::cursorMs(w) < 2000.0);
+    QTRY_VERIFY(Access::recordingSession(w)->cursorMs() > 100.0);
+    QVERIFY(Access::recordingSession(w)->cursorMs() < 2000.0);
 
     Access::end(w); // Skip to End
-    QCOMPARE(Access::state(w), PlaybackSession::State::Stopped);
-    QCOMPARE(Access::cursorMs(w), 6000.0);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Stopped);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 6000.0);
     // Play at the end starts again from the beginning.
     Access::play(w);
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
-    QTRY_VERIFY(Access::cursorMs(w) > 50.0 && Access::cursorMs(w) < 2000.0);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
+    QTRY_VERIFY(Access::recordingSession(w)->cursorMs() > 50.0 && Access::recordingSession(w)->cursorMs() < 2000.0);
     recorder.stop();
 }
 
@@ -242,7 +242,7 @@ void TestLivePlayback::emptyRecordingEndsAtOnce()
     QVERIFY(fixtures::openShown(w, empty));
     QVERIFY(Access::session(w)->isLive());
     Access::play(w);
-    QTRY_COMPARE(Access::state(w), PlaybackSession::State::Stopped);
+    QTRY_COMPARE(Access::session(w)->state(), PlaybackSession::State::Stopped);
     QVERIFY(Access::session(w)->isLive());
     QVERIFY(Access::messageBox(w).text().isEmpty());
 }
@@ -253,15 +253,15 @@ void TestLivePlayback::selectionLoopsInTheEngine()
 {
     MainWindow w;
     QVERIFY(fixtures::openShown(w, pulsePath));
-    Access::setSelection(w, 2050.0, 3050.0);
-    Access::setCursorMs(w, 2050.0);
+    Access::recordingSession(w)->setSelection(2050.0, 3050.0);
+    Access::recordingSession(w)->setCursorMs(2050.0);
     sound::Recorder recorder;
     QVERIFY(recorder.start());
     Access::play(w);
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
     double leftAt = -1.0;
     const QVector<double> x = sound::recordFor(recorder, 4.5, [&](double) {
-        const double cursor = Access::cursorMs(w);
+        const double cursor = Access::recordingSession(w)->cursorMs();
         if (leftAt < 0.0 && (cursor < 2000.0 || cursor > 3100.0))
             leftAt = cursor;
     });
@@ -285,18 +285,18 @@ void TestLivePlayback::loopOffPlaysOnInTheEngine()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_L);
-    QVERIFY(!Access::loopSelection(w));
-    Access::setSelection(w, 1000.0, 1500.0);
-    Access::setCursorMs(w, 1000.0);
+    QVERIFY(!Access::recordingSession(w)->loopSelection());
+    Access::recordingSession(w)->setSelection(1000.0, 1500.0);
+    Access::recordingSession(w)->setCursorMs(1000.0);
     Access::play(w);
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) > 2000.0, 3000);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::recordingSession(w)->cursorMs() > 2000.0, 3000);
 
     // The playhead is past the end: the loop takes it back to the start.
-    Access::setSelection(w, Access::selectionStartMs(w), 4000.0);
+    Access::recordingSession(w)->setSelection(Access::recordingSession(w)->selectionStartMs(), 4000.0);
     QTest::keyClick(&w, Qt::Key_L);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) > 3500.0, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) < 1500.0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::recordingSession(w)->cursorMs() > 3500.0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::recordingSession(w)->cursorMs() < 1500.0, 2000);
 }
 
 // Stopped, with no playback tick to carry it: each change of the loop is the engine's as
@@ -310,7 +310,7 @@ void TestLivePlayback::loopReachesTheEngineAtOnce()
     auto loop = [engine] { return QPair<qint64, qint64>(engine->loopStartMs(), engine->loopEndMs()); };
     using Span = QPair<qint64, qint64>;
     QCOMPARE(loop(), Span(0, 0));
-    Access::setSelection(w, 1000.0, 2000.0);
+    Access::recordingSession(w)->setSelection(1000.0, 2000.0);
     QCOMPARE(loop(), Span(1000, 2000));
 
     QAction *loopSelection = w.findChild<QAction *>("actionLoop");
@@ -321,10 +321,10 @@ void TestLivePlayback::loopReachesTheEngineAtOnce()
     QCOMPARE(loop(), Span(1000, 2000));
 
     // Loop Start past the end leaves a start only: nothing loops until Loop End.
-    Access::setCursorMs(w, 2500.0);
+    Access::recordingSession(w)->setCursorMs(2500.0);
     w.findChild<QAction *>("actionLoopStart")->trigger();
     QCOMPARE(loop(), Span(0, 0));
-    Access::setCursorMs(w, 3500.0);
+    Access::recordingSession(w)->setCursorMs(3500.0);
     w.findChild<QAction *>("actionLoopEnd")->trigger();
     QCOMPARE(loop(), Span(2500, 3500));
 
@@ -341,7 +341,7 @@ void TestLivePlayback::loopReachesTheEngineAtOnce()
     QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, QPoint(from, y));
     QVERIFY2(qAbs(loop().first - 4000) < 20 && qAbs(loop().second - 5000) < 20,
              qPrintable(QString("%1 to %2 ms").arg(loop().first).arg(loop().second)));
-    QCOMPARE(Access::state(w), PlaybackSession::State::Stopped);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Stopped);
 }
 
 void TestLivePlayback::editGoesOnInTheNewState()
@@ -349,17 +349,17 @@ void TestLivePlayback::editGoesOnInTheNewState()
     MainWindow w;
     sound::Recorder recorder;
     QVERIFY(startPlaying(w, tonePath, recorder));
-    QTRY_VERIFY(Access::cursorMs(w) > 300.0);
-    Access::setSelection(w, 4000.0, 5000.0);
+    QTRY_VERIFY(Access::recordingSession(w)->cursorMs() > 300.0);
+    Access::recordingSession(w)->setSelection(4000.0, 5000.0);
     Access::updateActions(w);
     Access::ui(w)->action_Delete_Selection->trigger();
-    QCOMPARE(Access::historyIndex(w), 1);
+    QCOMPARE(Access::recordingSession(w)->editState(), 1);
     // The stream starts again in state 1, where the playhead was.
-    QTRY_COMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QTRY_COMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
     QCOMPARE(Access::session(w)->liveEngine()->path(), Access::currentWavPath(w));
     QCOMPARE(Access::session(w)->liveEngine()->lengthMs(), 5000);
-    const double at = Access::cursorMs(w);
-    QTRY_VERIFY(Access::cursorMs(w) > at + 200.0);
+    const double at = Access::recordingSession(w)->cursorMs();
+    QTRY_VERIFY(Access::recordingSession(w)->cursorMs() > at + 200.0);
     recorder.stop();
 }
 
@@ -392,8 +392,8 @@ void TestLivePlayback::editKeepsTheLiveSettings()
     LiveEngine *engine = Access::session(w)->liveEngine();
 
     const auto expectKept = [&](int n, int ms) {
-        QTRY_COMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
-        QCOMPARE(Access::historyIndex(w), n);
+        QTRY_COMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
+        QCOMPARE(Access::recordingSession(w)->editState(), n);
         QCOMPARE(Access::durationMs(w), ms);
         QCOMPARE(engine->path(), Access::currentWavPath(w));
         QCOMPARE(engine->speed(), 60.0);
@@ -402,18 +402,18 @@ void TestLivePlayback::editKeepsTheLiveSettings()
         QCOMPARE(engine->volume(), 70);
         QCOMPARE(ui->txtPlaybackPct->text(), QString("60"));
         QCOMPARE(ui->txtPitchPct->text(), QString("3"));
-        QCOMPARE(Access::processingMethod(w), sola);
+        QCOMPARE(Access::recordingSession(w)->settings().method, sola);
         QCOMPARE(ui->horizontalSliderVolume->value(), 70);
         QVERIFY(ui->action_Reset_Current->isEnabled());
         QCOMPARE(Access::messageBox(w).text(), QString());
     };
     // Nothing processed from the state before is what the new one sounds like.
     const auto expectNothingProcessed = [&] {
-        QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
-        QVERIFY(Access::heardSettings(w).isNeutral());
+        QCOMPARE(Access::session(w)->heardPath(), Access::currentWavPath(w));
+        QVERIFY(Access::session(w)->heardSettings().isNeutral());
     };
 
-    Access::setSelection(w, 1500.0, 3000.0);
+    Access::recordingSession(w)->setSelection(1500.0, 3000.0);
     Access::updateActions(w);
     robust::triggerEdit(w, edit);
     if (QTest::currentTestFailed())
@@ -445,20 +445,20 @@ void TestLivePlayback::editIsHeardAndSavedAtTheSameSpeed()
     ui->btnProcessorSOLA->click();
     ui->horizontalSliderPlayback->setValue(speedSliderForPercent(60));
     QVERIFY(rendered.wait(60000));
-    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
+    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
 
     double editedAt = -1.0;
     const QVector<double> x = sound::recordFor(recorder, 4.0, [&](double now) {
         if (editedAt >= 0.0 || now < 1.0)
             return;
-        Access::setSelection(w, 4000.0, 5000.0);
+        Access::recordingSession(w)->setSelection(4000.0, 5000.0);
         Access::updateActions(w);
         ui->action_Delete_Selection->trigger();
         editedAt = now;
     });
     QVERIFY(editedAt > 0.0);
-    QCOMPARE(Access::historyIndex(w), 1);
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QCOMPARE(Access::recordingSession(w)->editState(), 1);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
     const int from = int((editedAt + 0.5) * sound::recordRate);
     const int to = x.size() - sound::recordRate / 4;
     const double expected = interval / 0.6;
@@ -469,8 +469,8 @@ void TestLivePlayback::editIsHeardAndSavedAtTheSameSpeed()
              qPrintable(QString("bursts every %1 s, expected %2 s").arg(heard).arg(expected)));
     recorder.stop();
 
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 1), 60000);
-    QCOMPARE(Access::heardSettings(w).speed, 60);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 1), 60000);
+    QCOMPARE(Access::session(w)->heardSettings().speed, 60);
     QTemporaryDir out;
     Access::setSaveDialogRunner(w, saveAs(out.path(), "edited.wav"));
     ui->action_Save->trigger();
@@ -500,8 +500,8 @@ void TestLivePlayback::stillSettingsAreRenderedForSaveAs()
     QCOMPARE(waits, 1);
     QCOMPARE(rendered.count(), 1);
     QCOMPARE(Access::messageBox(w).text(), QString());
-    QCOMPARE(Access::heardSettings(w).speed, 50);
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QCOMPARE(Access::session(w)->heardSettings().speed, 50);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
     QCOMPARE(Access::session(w)->liveEngine()->path(), Access::currentWavPath(w));
     recorder.stop();
     QVERIFY(std::abs(fixtures::durationOf(out.filePath("slow.wav")) - 12.0) < 0.1);
@@ -528,10 +528,10 @@ void TestLivePlayback::liveOffProcessesFilesAndIsRemembered()
         Access::ui(w)->txtPlaybackPct->setText("50");
         emit Access::ui(w)->txtPlaybackPct->editingFinished();
         // Processed before the call returns: the whole of a short recording at 50 %.
-        QCOMPARE(Access::heardSettings(w).speed, 50);
-        QVERIFY(Access::processedWavPath(w) != Access::currentWavPath(w));
+        QCOMPARE(Access::session(w)->heardSettings().speed, 50);
+        QVERIFY(Access::session(w)->heardPath() != Access::currentWavPath(w));
         Access::play(w);
-        QTRY_COMPARE(Access::state(w), PlaybackSession::State::PlayingWhole);
+        QTRY_COMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingWhole);
     }
     MainWindow again;
     QVERIFY(!Access::ui(again)->actionLivePlayback->isChecked());

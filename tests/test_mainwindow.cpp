@@ -387,10 +387,10 @@ void TestMainWindow::constructorSettings()
     QCOMPARE(ui->lblFilename->styleSheet(), QString("font: 12pt"));
     QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
     QCOMPARE(MainWindowTestAccess::processId(window), QCoreApplication::applicationPid());
-    QCOMPARE(MainWindowTestAccess::processingMethod(window), 1);
-    QCOMPARE(MainWindowTestAccess::selectionStartMs(window), -1.0);
-    QCOMPARE(MainWindowTestAccess::selectionEndMs(window), -1.0);
-    QCOMPARE(MainWindowTestAccess::timeScale(window), 1.0);
+    QCOMPARE(MainWindowTestAccess::recordingSession(window)->settings().method, 1);
+    QCOMPARE(MainWindowTestAccess::recordingSession(window)->selectionStartMs(), -1.0);
+    QCOMPARE(MainWindowTestAccess::recordingSession(window)->selectionEndMs(), -1.0);
+    QCOMPARE(MainWindowTestAccess::session(window)->timeScale(), 1.0);
     QCOMPARE(ui->btnProcessorPV->styleSheet(), modeButtonStyle(true, QApplication::palette()));
     QCOMPARE(ui->btnProcessorSOLA->styleSheet(), modeButtonStyle(false, QApplication::palette()));
 

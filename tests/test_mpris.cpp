@@ -145,7 +145,7 @@ bool writeTaggedMp3(const QString &path)
 
 bool cursorAtStart(MainWindow &w)
 {
-    return Access::cursorMs(w) == 0.0;
+    return Access::recordingSession(w)->cursorMs() == 0.0;
 }
 
 } // namespace
@@ -279,7 +279,7 @@ void TestMpris::describesThePlayer()
         {player, "Rate", 1.0},
         {player, "MinimumRate", 0.25},
         {player, "MaximumRate", 2.0},
-        {player, "LoopStatus", QString(Access::loopSelection(w) ? "Track" : "None")},
+        {player, "LoopStatus", QString(Access::recordingSession(w)->loopSelection() ? "Track" : "None")},
         {player, "Volume", Access::ui(w)->horizontalSliderVolume->value() / 100.0},
         {player, "Position", qlonglong(0)},
     };
@@ -290,8 +290,8 @@ void TestMpris::describesThePlayer()
     }
     // Next is there, and does nothing.
     QVERIFY(callPlayer("Next"));
-    QCOMPARE(Access::state(w), PlaybackSession::State::Stopped);
-    QCOMPARE(Access::cursorMs(w), 0.0);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Stopped);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 0.0);
 }
 
 void TestMpris::transport_data()
@@ -322,7 +322,7 @@ void TestMpris::transport()
         const bool playing = statuses[i] == "Playing";
         QTRY_COMPARE_WITH_TIMEOUT(Access::isPlaying(w), playing, 5000);
         if (statuses[i] == "Paused")
-            QCOMPARE(Access::activePlayer(w)->state(), QMediaPlayer::PausedState);
+            QCOMPARE(Access::session(w)->activePlayer()->state(), QMediaPlayer::PausedState);
         QCOMPARE(playbackStatus(), statuses[i]);
         if (changes.value(changes.size() - 1, "Stopped") != statuses[i])
             changes << statuses[i];
@@ -345,20 +345,20 @@ void TestMpris::stopAndPreviousGoToTheStart()
     QFETCH(QString, status);
     MainWindow w;
     QVERIFY(openShown(w, recording));
-    Access::setCursorMs(w, 3000.0);
+    Access::recordingSession(w)->setCursorMs(3000.0);
     QVERIFY(callPlayer("PlayPause"));
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
-    QTRY_VERIFY(Access::cursorMs(w) > 3000.0);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY(Access::recordingSession(w)->cursorMs() > 3000.0);
 
     QVERIFY(callPlayer(call));
     QVERIFY(!Access::isPlaying(w));
     QVERIFY(cursorAtStart(w));
     QCOMPARE(playbackStatus(), status);
-    QTRY_VERIFY(Access::mainPlayer(w)->position() < 500);
+    QTRY_VERIFY(Access::session(w)->mainPlayer()->position() < 500);
 
     // Play goes on from the start.
     QVERIFY(callPlayer("Play"));
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
     QTest::qWait(200);
     QVERIFY2(playheadSeconds(w) < 1.5, qPrintable(QString::number(playheadSeconds(w))));
 }
@@ -393,7 +393,7 @@ void TestMpris::metadataIsTheOpenRecording()
     QCOMPARE(read.value("mpris:trackid").value<QDBusObjectPath>().path(), toldId);
 
     // An edit that shortens the recording tells its new length.
-    Access::setSelection(w, 1000.0, 2000.0);
+    Access::recordingSession(w)->setSelection(1000.0, 2000.0);
     Access::updateActions(w);
     Access::ui(w)->action_Delete_Selection->trigger();
     QVERIFY(qAbs(Access::durationMs(w) - 2000) < 2);
@@ -450,7 +450,7 @@ void TestMpris::metadataFromTags()
         QCOMPARE(read.value("xesam:artist").toStringList(), artist.isEmpty() ? QStringList() : QStringList{artist});
         QCOMPARE(read.value("xesam:album").toString(), album);
         QCOMPARE(read.value("xesam:url").toString(), urlOf(file));
-        Access::setSelection(w, 100.0, 300.0);
+        Access::recordingSession(w)->setSelection(100.0, 300.0);
         Access::updateActions(w);
         Access::ui(w)->action_Delete_Selection->trigger();
         QTRY_COMPARE(lastAnnounced("mpris:length").toLongLong(), qlonglong(Access::durationMs(w)) * 1000);
@@ -483,7 +483,7 @@ void TestMpris::seekAndSetPosition()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     QCOMPARE(Access::durationMs(w), 6000);
-    Access::setCursorMs(w, 1000.0);
+    Access::recordingSession(w)->setCursorMs(1000.0);
     QCOMPARE(properties(playerInterface).value("Position").toLongLong(), 1000000LL);
 
     QStringList arguments = call.mid(1);
@@ -493,13 +493,13 @@ void TestMpris::seekAndSetPosition()
                                  playerInterface + "." + call.first()}
                      + arguments));
     const qlonglong now = expectedUs < 0 ? 1000000 : expectedUs;
-    QCOMPARE(qRound64(Access::cursorMs(w) * 1000.0), now);
+    QCOMPARE(qRound64(Access::recordingSession(w)->cursorMs() * 1000.0), now);
     QCOMPARE(properties(playerInterface).value("Position").toLongLong(), now);
     if (expectedUs >= 0)
         QTRY_COMPARE(announced.seeks, QList<qlonglong>{expectedUs});
     else
         QVERIFY(announced.seeks.isEmpty());
-    QCOMPARE(Access::state(w), PlaybackSession::State::Stopped);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Stopped);
 }
 
 // While playing, the player goes on from where a seek put it.
@@ -508,10 +508,10 @@ void TestMpris::seekWhilePlaying()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     QVERIFY(callPlayer("Play"));
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
     QVERIFY(dbusSend({"--dest=" + playerName, "--type=method_call", objectPath, playerInterface + ".Seek",
                       "int64:4000000"}));
-    QTRY_VERIFY_WITH_TIMEOUT(!Access::seekPending(w) && playheadSeconds(w) >= 4.0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Access::session(w)->isSeekPending() && playheadSeconds(w) >= 4.0, 5000);
     QVERIFY(Access::isPlaying(w));
     QCOMPARE(announced.seeks.size(), 1);
     QVERIFY(announced.seeks.first() >= 4000000);
@@ -532,10 +532,10 @@ void TestMpris::staleTrackIdIsIgnored()
                          "objpath:" + id, "int64:" + QString::number(us)});
     };
     QVERIFY(setPosition(stale, 2000000));
-    QCOMPARE(Access::cursorMs(w), 0.0);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 0.0);
     QVERIFY(announced.seeks.isEmpty());
     QVERIFY(setPosition(current, 2000000));
-    QCOMPARE(Access::cursorMs(w), 2000.0);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 2000.0);
     QTRY_COMPARE(announced.seeks, QList<qlonglong>{2000000});
 }
 
@@ -564,7 +564,7 @@ void TestMpris::rateIsTheSpeed()
     QCOMPARE(ui->txtPlaybackPct->text(), QString::number(percent));
     QCOMPARE(ui->horizontalSliderPlayback->value(), speedSliderForPercent(percent));
     QVERIFY(waitForRender(w));
-    QCOMPARE(Access::timeScale(w), percent / 100.0);
+    QCOMPARE(Access::session(w)->timeScale(), percent / 100.0);
     QCOMPARE(properties(playerInterface).value("Rate").toDouble(), percent / 100.0);
     QTRY_COMPARE(announced.values("Rate"), QStringList{QString::number(percent / 100.0)});
 
@@ -586,14 +586,14 @@ void TestMpris::loopStatusIsLoopSelection()
 
     QVERIFY(setPlayerProperty("LoopStatus", "string:None"));
     QVERIFY(!loop->isChecked());
-    QVERIFY(!Access::loopSelection(w));
+    QVERIFY(!Access::recordingSession(w)->loopSelection());
     QCOMPARE(properties(playerInterface).value("LoopStatus").toString(), QString("None"));
     // What a single recording cannot do changes nothing.
     QVERIFY(setPlayerProperty("LoopStatus", "string:Playlist"));
     QVERIFY(!loop->isChecked());
     QVERIFY(setPlayerProperty("LoopStatus", "string:Track"));
     QVERIFY(loop->isChecked());
-    QVERIFY(Access::loopSelection(w));
+    QVERIFY(Access::recordingSession(w)->loopSelection());
     // The menu's toggle is told to the clients.
     loop->trigger();
     QCOMPARE(properties(playerInterface).value("LoopStatus").toString(), QString("None"));
@@ -660,7 +660,7 @@ void TestMpris::windowWithoutABus()
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
     Access::play(w);
-    QCOMPARE(Access::state(w), PlaybackSession::State::Paused);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Paused);
     QVERIFY(announced.changes.isEmpty());
 }
 

@@ -125,8 +125,8 @@ void TestOpening::openTypes()
     const Snapshot before = snapshot(path);
 
     // State left by an earlier recording that opening must reset.
-    Access::historyIndex(*w) = 2;
-    Access::historyLabels(*w) = QStringList{"Delete", "Crop"};
+    Access::recordingSession(*w)->recordEdit("Delete", MarksEdit());
+    Access::recordingSession(*w)->recordEdit("Crop", MarksEdit());
     ui->action_Undo->setEnabled(true);
     ui->action_Undo->setText("Undo Crop");
     ui->action_Redo->setText("Redo Paste");
@@ -139,7 +139,7 @@ void TestOpening::openTypes()
 
     const QString working = Access::editStateFileName(*w, 0);
     QCOMPARE(Access::currentWavPath(*w), working);
-    QVERIFY(Access::processedWavPath(*w).isEmpty());
+    QVERIFY(Access::session(*w)->heardPath().isEmpty());
     WavFile file;
     QVERIFY(readWavFile(working, &file));
     QCOMPARE(file.numChannels(), quint16(2));
@@ -158,22 +158,22 @@ void TestOpening::openTypes()
 
     QVERIFY(ui->action_Save->isEnabled());
     QVERIFY(!ui->action_Reset_Current->isEnabled());
-    QCOMPARE(Access::historyIndex(*w), 0);
-    QVERIFY(Access::historyLabels(*w).isEmpty());
+    QCOMPARE(Access::recordingSession(*w)->editState(), 0);
+    QVERIFY(Access::recordingSession(*w)->editLabels().isEmpty());
     QVERIFY(!ui->action_Undo->isEnabled());
     QVERIFY(!ui->action_Redo->isEnabled());
     QCOMPARE(ui->action_Undo->text(), QString("&Undo"));
     QCOMPARE(ui->action_Redo->text(), QString("&Redo"));
     QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
     QCOMPARE(ui->horizontalSliderPitch->value(), 0);
-    QCOMPARE(Access::timeScale(*w), 1.0);
-    QCOMPARE(Access::selectionStartMs(*w), -1.0);
+    QCOMPARE(Access::session(*w)->timeScale(), 1.0);
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), -1.0);
     QVERIFY(!ui->action_Copy->isEnabled());
     QVERIFY(!ui->action_View_File_Info->isEnabled()); // no tags in these files
     QVERIFY(!QGuiApplication::overrideCursor());
 
     ui->customPlotLeft->repaint();
-    QCOMPARE(Access::cursorMs(*w), 0.0);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), 0.0);
     QCOMPARE(ui->lblTime->text().section(" / ", 0, 0), QString("00:00.0"));
 
     const Snapshot after = snapshot(path);
@@ -236,8 +236,8 @@ void TestOpening::failures()
     QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
     ui->horizontalSliderPitch->setValue(3);
     drag(ui->customPlotLeft, 300, 400);
-    const double selectionStart = Access::selectionStartMs(*w);
-    const double selectionEnd = Access::selectionEndMs(*w);
+    const double selectionStart = Access::recordingSession(*w)->selectionStartMs();
+    const double selectionEnd = Access::recordingSession(*w)->selectionEndMs();
     QVERIFY(selectionStart > 0.0 && selectionEnd > selectionStart);
     const QString state0 = Access::editStateFileName(*w, 0);
     const QStringList filesBefore = workFiles();
@@ -262,8 +262,8 @@ void TestOpening::failures()
     QCOMPARE(Access::durationMs(*w), 3000);
     QCOMPARE(Access::recentFiles(*w), QStringList{good});
     QCOMPARE(ui->horizontalSliderPitch->value(), 3);
-    QCOMPARE(Access::selectionStartMs(*w), selectionStart);
-    QCOMPARE(Access::selectionEndMs(*w), selectionEnd);
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), selectionStart);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), selectionEnd);
     QVERIFY(ui->action_Save->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(workFiles(), filesBefore);
@@ -318,8 +318,8 @@ void TestOpening::failedOpenKeepsTheHistory()
     // Shown, offered and kept on disk: the edited recording and the way back.
     QCOMPARE(ui->lblFilename->text(), QString("source.wav"));
     QCOMPARE(Access::durationMs(*w), edited);
-    QCOMPARE(Access::historyIndex(*w), 1);
-    QCOMPARE(Access::historyLabels(*w), QStringList{"Delete"});
+    QCOMPARE(Access::recordingSession(*w)->editState(), 1);
+    QCOMPARE(Access::recordingSession(*w)->editLabels(), QStringList{"Delete"});
     QCOMPARE(ui->action_Undo->text(), QString("&Undo Delete"));
     QVERIFY(ui->action_Undo->isEnabled());
     QCOMPARE(Access::currentWavPath(*w), Access::editStateFileName(*w, 1));
@@ -342,8 +342,8 @@ void TestOpening::openReplacesTheOldWorkFiles()
         drag(ui->customPlotLeft, ui->customPlotLeft->axisRect()->left() + 10, ui->customPlotLeft->axisRect()->left() + 100);
         ui->action_Delete_Selection->trigger();
     }
-    QCOMPARE(Access::historyIndex(*w), 2);
-    QVERIFY(Access::isRunFile(*w, Access::processedWavPath(*w), "_p_", 2));
+    QCOMPARE(Access::recordingSession(*w)->editState(), 2);
+    QVERIFY(Access::isRunFile(*w, Access::session(*w)->heardPath(), "_p_", 2));
     // What a render and a snippet of the old recording left.
     for (const QString &infix : {"_p_", "_ps_", "_s_"})
         QVERIFY(wavbytes::writeBytes(Access::workFileName(*w, infix, 1), "old render"));
@@ -489,8 +489,8 @@ void TestOpening::asProcessedChangesNothingOnScreen()
     Access::openFile(*w, dir.filePath("tone.wav"));
     ui->action_Save->setEnabled(false);
     drag(ui->customPlotLeft, 300, 400);
-    const double selectionStart = Access::selectionStartMs(*w);
-    const double selectionEnd = Access::selectionEndMs(*w);
+    const double selectionStart = Access::recordingSession(*w)->selectionStartMs();
+    const double selectionEnd = Access::recordingSession(*w)->selectionEndMs();
     QVERIFY(selectionStart > 0.0 && selectionEnd > selectionStart);
     ui->horizontalSliderPlayback->setValue(10);
     const qint64 points = graphPoints();
@@ -501,15 +501,15 @@ void TestOpening::asProcessedChangesNothingOnScreen()
     const QString processed = dir.filePath("first.wav");
     const Snapshot before = snapshot(processed);
     QVERIFY(Access::load(*w, processed, false, true, false));
-    QCOMPARE(Access::processedWavPath(*w), processed);
+    QCOMPARE(Access::session(*w)->heardPath(), processed);
     QCOMPARE(Access::currentWavPath(*w), current);
     QVERIFY(ui->action_Save->isEnabled());
     QCOMPARE(graphPoints(), points);
     QCOMPARE(Access::durationMs(*w), duration);
     QCOMPARE(Access::plotWidth(*w), width);
     QCOMPARE(ui->horizontalSliderPlayback->value(), 10);
-    QCOMPARE(Access::selectionStartMs(*w), selectionStart);
-    QCOMPARE(Access::selectionEndMs(*w), selectionEnd);
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), selectionStart);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), selectionEnd);
     QCOMPARE(ui->lblFilename->text(), QString("tone.wav"));
     QCOMPARE(snapshot(processed).bytes, before.bytes);
 
@@ -537,7 +537,7 @@ void TestOpening::keepZoom()
     QCOMPARE(ui->lblFilename->text(), QString("two-minutes.wav"));
 
     // Without a previous duration there is nothing to keep: the default zoom.
-    Access::setDurationMs(*w, 0);
+    Access::recordingSession(*w)->setLengthMs(0);
     QVERIFY(Access::load(*w, state0, false, false, true));
     QCOMPARE(Access::plotWidth(*w), 2400);
     QCOMPARE(Access::durationMs(*w), 120000);

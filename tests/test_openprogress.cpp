@@ -117,7 +117,7 @@ void TestOpenProgress::cancelledOpenKeepsTheRecording()
     QVERIFY(fixtures::openShown(w, first));
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    Access::setSelection(w, 500.0, 1500.0);
+    Access::recordingSession(w)->setSelection(500.0, 1500.0);
     const QString state0 = Access::currentWavPath(w);
     const QByteArray bytes = wavbytes::readBytes(state0);
     const QStringList filesBefore = workFiles(w);
@@ -146,8 +146,8 @@ void TestOpenProgress::cancelledOpenKeepsTheRecording()
     QCOMPARE(Access::durationMs(w), 3000);
     QCOMPARE(Access::currentWavPath(w), state0);
     QCOMPARE(wavbytes::readBytes(state0), bytes);
-    QCOMPARE(Access::selectionStartMs(w), 500.0);
-    QCOMPARE(Access::selectionEndMs(w), 1500.0);
+    QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 500.0);
+    QCOMPARE(Access::recordingSession(w)->selectionEndMs(), 1500.0);
     QCOMPARE(Access::recentFiles(w), recentBefore);
     // Nothing staged is left in the workspace.
     QCOMPARE(workFiles(w), filesBefore);
@@ -169,9 +169,9 @@ void TestOpenProgress::keysAnsweredDuringAnOpen()
     QVERIFY(Access::startOpen(w, longFile("flac")));
     const qint64 pid = tools.waitForPid("pid");
     QVERIFY(pid > 0);
-    const bool loop = Access::loopSelection(w);
+    const bool loop = Access::recordingSession(w)->loopSelection();
     QTest::keyClick(&w, Qt::Key_L);
-    QCOMPARE(Access::loopSelection(w), !loop);
+    QCOMPARE(Access::recordingSession(w)->loopSelection(), !loop);
     QVERIFY(Access::openJob(w));
     // Past the short wait, the open shows how far it is and how to stop it.
     QTRY_VERIFY(Access::openProgress(w)->isVisible());

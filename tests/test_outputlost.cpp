@@ -178,16 +178,16 @@ void TestOutputLost::windowGoesOnWithFiles()
     sound::Recorder recorder;
     QVERIFY(recorder.start());
     QTest::keyClick(&w, Qt::Key_Space);
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
     QCOMPARE(mpris->playbackStatus(), QString("Playing"));
-    QTRY_VERIFY_WITH_TIMEOUT(Access::cursorMs(w) > 500.0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::recordingSession(w)->cursorMs() > 500.0, 10000);
     if (paused) {
         QTest::keyClick(&w, Qt::Key_Space);
-        QCOMPARE(Access::state(w), PlaybackSession::State::Paused);
+        QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Paused);
     }
     recorder.stop();
 
-    const double heardAt = Access::cursorMs(w);
+    const double heardAt = Access::recordingSession(w)->cursorMs();
     QElapsedTimer clock;
     clock.start();
     QVERIFY(pulse->unloadSink());
@@ -199,7 +199,7 @@ void TestOutputLost::windowGoesOnWithFiles()
     QTRY_VERIFY_WITH_TIMEOUT(!session->isLive(), 10000);
     QTRY_VERIFY(w.statusBar()->currentMessage().startsWith("Live playback is not available: "));
     QVERIFY(mpris->playbackStatus() != QString("Playing"));
-    const double cursor = Access::cursorMs(w);
+    const double cursor = Access::recordingSession(w)->cursorMs();
     QVERIFY2(cursor > heardAt - 100.0 && cursor < heardAt + double(clock.elapsed()) + 50.0,
              qPrintable(QString("the cursor at %1 ms, heard at %2 ms").arg(cursor).arg(heardAt)));
 
@@ -207,7 +207,7 @@ void TestOutputLost::windowGoesOnWithFiles()
     QTest::keyClick(&w, Qt::Key_Space);
     QVERIFY(!session->isLive());
     QTest::keyClick(&w, Qt::Key_Home);
-    QCOMPARE(Access::cursorMs(w), 0.0);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 0.0);
     emit mpris->playPauseRequested();
     QVERIFY(!session->isLive());
     QCOMPARE(session->liveEngine()->state(), LiveEngine::State::Stopped);
@@ -238,7 +238,7 @@ void TestOutputLost::windowGoesOnWithFiles()
     QVERIFY(recorder.start());
     QTest::keyClick(&w, Qt::Key_Home);
     QTest::keyClick(&w, Qt::Key_Space);
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
     QCOMPARE(mpris->playbackStatus(), QString("Playing"));
     QVERIFY(heardLevel(recorder) > 0.5 * toneLevel);
     QCOMPARE(session->liveEngine()->state(), LiveEngine::State::Playing);

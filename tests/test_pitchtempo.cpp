@@ -79,7 +79,7 @@ void TestPitchTempo::processedFile()
     ui->horizontalSliderPitch->setValue(pitchSlider);
     Access::processAudio(w, true);
 
-    const QString played = Access::processedWavPath(w);
+    const QString played = Access::session(w)->heardPath();
     QVERIFY(Access::isRunFile(w, played, "_p_", 0));
     const tone::Measure heard = tone::measure(played);
     QVERIFY(heard.ok);
@@ -113,17 +113,17 @@ void TestPitchTempo::snippetAndRender()
     // 50 % and an octave up: 200 s of playback, a snippet of 60 s.
     ui->horizontalSliderPlayback->setValue(5);
     ui->horizontalSliderPitch->setValue(24);
-    Access::setCursorMs(w, 40.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(40.0 * 1000.0);
     Access::processAudio(w, true);
-    QVERIFY(Access::snippetActive(w));
+    QVERIFY(Access::session(w)->isSnippetHeard());
 
-    const tone::Measure snippet = tone::measure(Access::processedWavPath(w));
+    const tone::Measure snippet = tone::measure(Access::session(w)->heardPath());
     QVERIFY2(qAbs(snippet.frequency / 880.0 - 1.0) < 0.01, qPrintable(QString::number(snippet.frequency)));
-    QVERIFY2(qAbs(snippet.seconds / Access::snippetLength(w) - 1.0) < 0.01, qPrintable(QString::number(snippet.seconds)));
+    QVERIFY2(qAbs(snippet.seconds / Access::session(w)->snippetLength() - 1.0) < 0.01, qPrintable(QString::number(snippet.seconds)));
 
     QVERIFY(waitForRender(w, 60000));
-    QVERIFY(Access::renderReady(w));
-    const tone::Measure render = tone::measure(Access::processedWavPath(w));
+    QVERIFY(Access::session(w)->isRenderReady());
+    const tone::Measure render = tone::measure(Access::session(w)->heardPath());
     QVERIFY2(qAbs(render.frequency / 880.0 - 1.0) < 0.01, qPrintable(QString::number(render.frequency)));
     QVERIFY2(qAbs(render.seconds / 200.0 - 1.0) < 0.01, qPrintable(QString::number(render.seconds)));
 }

@@ -50,11 +50,11 @@ void TestPlayback::playsFromTheCursor()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     MainWindowForm *ui = Access::ui(w);
-    Access::setCursorMs(w, 3.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(3.0 * 1000.0);
 
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
-    QMediaPlayer *player = Access::mainPlayer(w);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QMediaPlayer *player = Access::session(w)->mainPlayer();
     QVERIFY(player);
     QCOMPARE(player->volume(), ui->horizontalSliderVolume->value());
     // Moved to the cursor at its first report, and the playhead goes on from there.
@@ -74,11 +74,11 @@ void TestPlayback::playAtTheEndStartsFromTheBeginning()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     // Within 100 ms of the end.
-    Access::setCursorMs(w, Access::durationMs(w));
+    Access::recordingSession(w)->setCursorMs(Access::durationMs(w));
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
     QTest::qWait(300);
-    QVERIFY(Access::mainPlayer(w)->position() < 2000);
+    QVERIFY(Access::session(w)->mainPlayer()->position() < 2000);
     QVERIFY2(playheadSeconds(w) < 2.0, qPrintable(QString::number(playheadSeconds(w))));
 }
 
@@ -86,20 +86,20 @@ void TestPlayback::pauseAndResume()
 {
     MainWindow w;
     QVERIFY(openShown(w, recording));
-    Access::setCursorMs(w, 1.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(1.0 * 1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && Access::mainPlayer(w)->position() > 1200, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && Access::session(w)->mainPlayer()->position() > 1200, 5000);
 
     // Space is Play/Pause too.
     QTest::keyClick(Access::ui(w)->customPlotLeft, Qt::Key_Space);
-    QMediaPlayer *player = Access::mainPlayer(w);
+    QMediaPlayer *player = Access::session(w)->mainPlayer();
     QCOMPARE(player->state(), QMediaPlayer::PausedState);
     QTest::qWait(100);
     const qint64 pausedAt = player->position();
-    const double cursor = Access::cursorMs(w);
+    const double cursor = Access::recordingSession(w)->cursorMs();
     QTest::qWait(400);
     QCOMPARE(player->position(), pausedAt);
-    QCOMPARE(Access::cursorMs(w), cursor);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), cursor);
     QCOMPARE(Access::ui(w)->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
 
     Access::play(w);
@@ -115,21 +115,21 @@ void TestPlayback::skipToStart()
     QVERIFY(openShown(w, recording));
     MainWindowForm *ui = Access::ui(w);
     Access::setPlotWidth(w, 3000);
-    Access::setCursorMs(w, 4.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(4.0 * 1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(ui->plotScrollBar->value() > 0);
-    Access::setSelection(w, 4.0 * 1000.0, 5.0 * 1000.0);
+    Access::recordingSession(w)->setSelection(4.0 * 1000.0, 5.0 * 1000.0);
 
     Access::stop(w);
-    QCOMPARE(Access::mainPlayer(w)->state(), QMediaPlayer::PausedState);
+    QCOMPARE(Access::session(w)->mainPlayer()->state(), QMediaPlayer::PausedState);
     QVERIFY(!Access::playbackTimer(w));
-    QCOMPARE(Access::cursorMs(w), 0.0);
-    QCOMPARE(Access::selectionStartMs(w), -1.0);
-    QCOMPARE(Access::selectionEndMs(w), -1.0);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 0.0);
+    QCOMPARE(Access::recordingSession(w)->selectionStartMs(), -1.0);
+    QCOMPARE(Access::recordingSession(w)->selectionEndMs(), -1.0);
     QVERIFY(!ui->action_Delete_Selection->isEnabled());
     QCOMPARE(ui->plotScrollBar->value(), 0);
-    QTRY_VERIFY(Access::mainPlayer(w)->position() < 500);
+    QTRY_VERIFY(Access::session(w)->mainPlayer()->position() < 500);
 
     // Play goes on from the start.
     Access::play(w);
@@ -148,15 +148,15 @@ void TestPlayback::skipToEnd()
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
 
     Access::end(w);
-    QCOMPARE(Access::mainPlayer(w)->state(), QMediaPlayer::StoppedState);
-    QCOMPARE(Access::cursorMs(w), double(Access::durationMs(w)));
+    QCOMPARE(Access::session(w)->mainPlayer()->state(), QMediaPlayer::StoppedState);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), double(Access::durationMs(w)));
     QScrollBar *bar = ui->plotScrollBar;
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
     QVERIFY(Access::playbackTimer(w));
     QTest::qWait(50);
     QCOMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
-    QCOMPARE(Access::cursorMs(w), double(Access::durationMs(w)));
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), double(Access::durationMs(w)));
 }
 
 void TestPlayback::selectionLoop_data()
@@ -172,11 +172,11 @@ void TestPlayback::selectionLoop()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     const double start = toRightEdge ? 4.8 : 1.0;
-    Access::setSelection(w, start * 1000.0, toRightEdge ? Access::durationMs(w) : 2000.0);
-    Access::setCursorMs(w, Access::selectionStartMs(w));
+    Access::recordingSession(w)->setSelection(start * 1000.0, toRightEdge ? Access::durationMs(w) : 2000.0);
+    Access::recordingSession(w)->setCursorMs(Access::recordingSession(w)->selectionStartMs());
 
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
     // Over three loops the playhead stays within the selection (a tick late at most)
     // and keeps coming back to its start; playback never runs out.
     double highest = 0.0;
@@ -197,7 +197,7 @@ void TestPlayback::selectionLoop()
     QVERIFY2(highest < end + 0.05, qPrintable(QString::number(highest)));
     QVERIFY2(highest > end - 0.3, qPrintable(QString::number(highest)));
     QVERIFY2(returns >= 2, qPrintable(QString::number(returns)));
-    QVERIFY(Access::selectionStartMs(w) > -1.0);
+    QVERIFY(Access::recordingSession(w)->selectionStartMs() > -1.0);
 }
 
 void TestPlayback::wheelDoesNotScrollWhilePlaying()
@@ -231,13 +231,13 @@ void TestPlayback::playsTheProcessedFileAtItsTimeScale()
     QVERIFY(openShown(w, recording));
     Access::ui(w)->horizontalSliderPlayback->setValue(5);
     Access::processAudio(w, true);
-    QCOMPARE(Access::timeScale(w), 0.5);
+    QCOMPARE(Access::session(w)->timeScale(), 0.5);
     QCOMPARE(Access::playerPositionForMs(w, 3000.0, false), 6000.0);
 
-    Access::setCursorMs(w, 3.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(3.0 * 1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
-    QTRY_VERIFY(Access::mainPlayer(w)->position() >= 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 6000);
     QTest::qWait(1000);
     // A second of playback is half a second of the recording.
     QVERIFY2(playheadSeconds(w) > 3.3 && playheadSeconds(w) < 3.9, qPrintable(QString::number(playheadSeconds(w))));
@@ -259,11 +259,11 @@ void TestPlayback::noSoundServerFallsBackToFiles()
 
     ui->txtPlaybackPct->setText("50");
     emit ui->txtPlaybackPct->editingFinished();
-    QCOMPARE(Access::heardSettings(w).speed, 50);
-    QCOMPARE(Access::timeScale(w), 0.5);
+    QCOMPARE(Access::session(w)->heardSettings().speed, 50);
+    QCOMPARE(Access::session(w)->timeScale(), 0.5);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingWhole);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingWhole);
     QVERIFY(QFile::remove(fixtures::configPath()));
 }
 
@@ -291,7 +291,7 @@ void TestPlayback::playsOddSizedSamples()
     QVERIFY(openShown(w, path));
     QVERIFY(!Access::session(w)->isLive());
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::mainPlayer(w)->position() >= 1000, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->mainPlayer()->position() >= 1000, 5000);
     QVERIFY(Access::isPlaying(w));
     QTRY_VERIFY_WITH_TIMEOUT(!Access::isPlaying(w), 5000);
 }

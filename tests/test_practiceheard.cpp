@@ -72,7 +72,7 @@ void TestPracticeHeard::speedStepsAtTheWraps()
     QVERIFY(fixtures::openShown(w, pulsePath));
     QVERIFY(Access::session(w)->isLive());
     // Bursts at 0.1, 0.35, 0.6 and 0.85 s of the loop: 0.25 s apart across its wrap too.
-    Access::setSelection(w, 0.0, 1000.0);
+    Access::recordingSession(w)->setSelection(0.0, 1000.0);
     Access::updateActions(w);
     Access::setPracticeDialogRunner(w, [](PracticeDialog *dialog) {
         dialog->setSchedule(practiceSchedule(50, 25, 1, 100));
@@ -84,7 +84,7 @@ void TestPracticeHeard::speedStepsAtTheWraps()
     sound::Recorder recorder;
     QVERIFY(recorder.start());
     action->trigger();
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingLive);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
     QCOMPARE(action->text(), QString("Stop Pra&ctice Loop"));
     // Passes of 2 s, 1.33 s and 1 s, then the loop plays on at 100 %.
     double finishedAt = -1.0;
@@ -94,7 +94,7 @@ void TestPracticeHeard::speedStepsAtTheWraps()
     });
     QVERIFY2(finishedAt > 4.0, qPrintable(QString::number(finishedAt)));
     QCOMPARE(w.statusBar()->currentMessage(), QString("Practice loop finished at 100 %."));
-    QCOMPARE(Access::controlSettings(w).speed, 100.0);
+    QCOMPARE(Access::recordingSession(w)->settings().speed, 100.0);
 
     const int start = sound::soundStart(x, 0.02);
     QVERIFY(start >= 0);

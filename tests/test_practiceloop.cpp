@@ -68,7 +68,7 @@ bool TestPracticeLoop::openWithSelection(MainWindow &w, double startMs, double e
 {
     if (!pb::openShown(w, recording) || Access::session(w)->isLive())
         return false;
-    Access::setSelection(w, startMs, endMs);
+    Access::recordingSession(w)->setSelection(startMs, endMs);
     Access::updateActions(w);
     w.activateWindow();
     return QTest::qWaitForWindowActive(&w);
@@ -93,7 +93,7 @@ void TestPracticeLoop::opening()
     MainWindow w;
     QVERIFY(openWithSelection(w, 1000.0, 1500.0));
     if (!selection)
-        Access::setSelection(w, -1.0, -1.0);
+        Access::recordingSession(w)->setSelection(-1.0, -1.0);
     QAction *action = practiceAction(w);
     QVERIFY(action);
     QCOMPARE(action->text(), QString("Pra&ctice Loop..."));
@@ -118,7 +118,7 @@ void TestPracticeLoop::opening()
     QCOMPARE(shown.size(), 1);
     QTRY_VERIFY(running(w));
     QCOMPARE(w.statusBar()->currentMessage(), QString("Practice: pass 1 of 99 at 70 %"));
-    QCOMPARE(Access::controlSettings(w).speed, 70.0);
+    QCOMPARE(Access::recordingSession(w)->settings().speed, 70.0);
     QVERIFY(Access::isPlaying(w));
 
     // P again stops it; the next dialog shows the values given last.
@@ -163,7 +163,7 @@ void TestPracticeLoop::endingByHand()
     Access::setPracticeDialogRunner(w, answer(practiceSchedule(60, 20, 99, 100), &shown));
     practiceAction(w)->trigger();
     QTRY_VERIFY(running(w));
-    QCOMPARE(Access::controlSettings(w).speed, 60.0);
+    QCOMPARE(Access::recordingSession(w)->settings().speed, 60.0);
 
     auto *ui = Access::ui(w);
     if (change == "speed slider") {
@@ -211,11 +211,11 @@ void TestPracticeLoop::stepsAreProcessed()
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs[0].first(), QString("-t 2"));
     QCOMPARE(runs[0].at(runs[0].size() - 2), Access::currentWavPath(w));
-    QCOMPARE(Access::controlSettings(w).speed, 100.0);
-    QCOMPARE(Access::timeScale(w), 1.0);
+    QCOMPARE(Access::recordingSession(w)->settings().speed, 100.0);
+    QCOMPARE(Access::session(w)->timeScale(), 1.0);
     // The loop plays on at the target, within the selection.
     QVERIFY(Access::isPlaying(w));
-    QTRY_VERIFY(Access::cursorMs(w) >= 1000.0 && Access::cursorMs(w) <= 1550.0);
+    QTRY_VERIFY(Access::recordingSession(w)->cursorMs() >= 1000.0 && Access::recordingSession(w)->cursorMs() <= 1550.0);
 }
 
 QTEST_MAIN(TestPracticeLoop)

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/practice/practicestore.h"
+#include "core/session/practicekeeper.h"
 #include "gui/panels/markspanel.h"
 #include "gui/plots/plotpalette.h"
 #include "practicefixtures.h"
@@ -81,14 +82,14 @@ namespace {
 
 void addMarkerAt(MainWindow &w, double ms)
 {
-    Access::setCursorMs(w, ms);
+    Access::recordingSession(w)->setCursorMs(ms);
     QTest::keyClick(&w, Qt::Key_M);
 }
 
 void select(MainWindow &w, double startMs, double endMs)
 {
-    Access::setSelection(w, startMs, endMs);
-    Access::setCursorMs(w, startMs);
+    Access::recordingSession(w)->setSelection(startMs, endMs);
+    Access::recordingSession(w)->setCursorMs(startMs);
     Access::updateActions(w);
 }
 
@@ -159,7 +160,7 @@ void TestPracticeWindow::marksFollowEdits()
     select(w, 4000.0, 6000.0);
     QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
     const QString start = "Marker 1@1000 Marker 2@5000 Marker 3@8000 solo:4000-6000";
-    QCOMPARE(describeMarks(Access::marks(w)), start);
+    QCOMPARE(describeMarks(Access::recordingSession(w)->marks()), start);
 
     // Each step is what the user does, then the marks shown.
     const QList<QPair<QString, QString>> steps{
@@ -181,7 +182,7 @@ void TestPracticeWindow::marksFollowEdits()
         } else if (words[0] == "redo") {
             ui->action_Redo->trigger();
         } else if (words[0] == "paste") {
-            Access::setCursorMs(w, words[2].toDouble());
+            Access::recordingSession(w)->setCursorMs(words[2].toDouble());
             QTRY_VERIFY(ui->action_Paste->isEnabled());
             ui->action_Paste->trigger();
         } else {
@@ -192,11 +193,11 @@ void TestPracticeWindow::marksFollowEdits()
             edit->trigger();
         }
         QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
-        QVERIFY2(describeMarks(Access::marks(w)) == step.second,
-                 qPrintable(step.first + ": " + describeMarks(Access::marks(w))));
+        QVERIFY2(describeMarks(Access::recordingSession(w)->marks()) == step.second,
+                 qPrintable(step.first + ": " + describeMarks(Access::recordingSession(w)->marks())));
         // The panel lists what the plots show.
-        QCOMPARE(Access::marksPanel(w)->markersBox()->count(), Access::marks(w).markers().size());
-        QCOMPARE(Access::marksPanel(w)->loopsBox()->count(), Access::marks(w).loops().size());
+        QCOMPARE(Access::marksPanel(w)->markersBox()->count(), Access::recordingSession(w)->marks().markers().size());
+        QCOMPARE(Access::marksPanel(w)->loopsBox()->count(), Access::recordingSession(w)->marks().loops().size());
     }
 }
 
@@ -209,14 +210,14 @@ void TestPracticeWindow::markerKeysAndDrawing()
         addMarkerAt(w, ms);
 
     // Ctrl+Right and Ctrl+Left go from marker to marker, and stop at the last.
-    Access::setCursorMs(w, 0.0);
+    Access::recordingSession(w)->setCursorMs(0.0);
     QList<double> visited;
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(&w, Qt::Key_Right, Qt::ControlModifier);
-        visited << Access::cursorMs(w);
+        visited << Access::recordingSession(w)->cursorMs();
     }
     QTest::keyClick(&w, Qt::Key_Left, Qt::ControlModifier);
-    visited << Access::cursorMs(w);
+    visited << Access::recordingSession(w)->cursorMs();
     QCOMPARE(visited, QList<double>({1000.0, 3000.0, 4000.0, 4000.0, 3000.0}));
 
     // Each marker is a line with its name on both plots.
@@ -235,10 +236,10 @@ void TestPracticeWindow::markerKeysAndDrawing()
     QTest::mouseClick(panel->findChild<QPushButton *>("btnRenameMarker"), Qt::LeftButton);
     panel->markersBox()->setCurrentIndex(1);
     QTest::mouseClick(panel->findChild<QPushButton *>("btnDeleteMarker"), Qt::LeftButton);
-    QCOMPARE(describeMarks(Access::marks(w)), QString("intro@1000 Marker 3@4000"));
+    QCOMPARE(describeMarks(Access::recordingSession(w)->marks()), QString("intro@1000 Marker 3@4000"));
     // No name given: nothing is renamed.
     QTest::mouseClick(panel->findChild<QPushButton *>("btnRenameMarker"), Qt::LeftButton);
-    QCOMPARE(describeMarks(Access::marks(w)), QString("intro@1000 Marker 3@4000"));
+    QCOMPARE(describeMarks(Access::recordingSession(w)->marks()), QString("intro@1000 Marker 3@4000"));
 }
 
 void TestPracticeWindow::loopsList()
@@ -249,39 +250,39 @@ void TestPracticeWindow::loopsList()
     MainWindowForm *ui = Access::ui(w);
 
     // Loop Start and Loop End by key, then saved; a second one from a selection.
-    Access::setCursorMs(w, 1000.0);
+    Access::recordingSession(w)->setCursorMs(1000.0);
     QTest::keyClick(&w, Qt::Key_BracketLeft);
-    Access::setCursorMs(w, 2500.0);
+    Access::recordingSession(w)->setCursorMs(2500.0);
     QTest::keyClick(&w, Qt::Key_BracketRight);
     w.findChild<QAction *>("actionSaveLoop")->trigger();
     select(w, 5000.0, 7000.0);
     w.findChild<QAction *>("actionSaveLoop")->trigger();
-    QCOMPARE(describeMarks(Access::marks(w)), QString("verse:1000-2500 chorus:5000-7000"));
+    QCOMPARE(describeMarks(Access::recordingSession(w)->marks()), QString("verse:1000-2500 chorus:5000-7000"));
     MarksPanel *panel = Access::marksPanel(w);
     QCOMPARE(panel->currentLoop(), 1);
 
     // Without a selection there is nothing to save, and the window says so.
     Access::clearSelection(w);
     w.findChild<QAction *>("actionSaveLoop")->trigger();
-    QCOMPARE(Access::marks(w).loops().size(), 2);
+    QCOMPARE(Access::recordingSession(w)->marks().loops().size(), 2);
     QVERIFY(!w.statusBar()->currentMessage().isEmpty());
 
     // Choosing a loop while playing selects it and plays in it at once.
     Access::play(w);
     QTRY_VERIFY(Access::isPlaying(w));
     emit panel->loopChosen(0);
-    QCOMPARE(Access::selectionStartMs(w), 1000.0);
-    QCOMPARE(Access::selectionEndMs(w), 2500.0);
-    QTRY_VERIFY(Access::cursorMs(w) >= 1000.0 && Access::cursorMs(w) < 2600.0);
+    QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 1000.0);
+    QCOMPARE(Access::recordingSession(w)->selectionEndMs(), 2500.0);
+    QTRY_VERIFY(Access::recordingSession(w)->cursorMs() >= 1000.0 && Access::recordingSession(w)->cursorMs() < 2600.0);
     ui->btnPlay->click();
 
     // Ctrl+] and Ctrl+[ step through the loops, round from the last to the first.
     QTest::keyClick(&w, Qt::Key_BracketRight, Qt::ControlModifier);
-    QCOMPARE(Access::selectionStartMs(w), 5000.0);
+    QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 5000.0);
     QTest::keyClick(&w, Qt::Key_BracketRight, Qt::ControlModifier);
-    QCOMPARE(Access::selectionStartMs(w), 1000.0);
+    QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 1000.0);
     QTest::keyClick(&w, Qt::Key_BracketLeft, Qt::ControlModifier);
-    QCOMPARE(Access::selectionEndMs(w), 7000.0);
+    QCOMPARE(Access::recordingSession(w)->selectionEndMs(), 7000.0);
     QCOMPARE(panel->currentLoop(), 1);
 
     // Renamed and deleted through the panel.
@@ -289,7 +290,7 @@ void TestPracticeWindow::loopsList()
     QTest::mouseClick(panel->findChild<QPushButton *>("btnRenameLoop"), Qt::LeftButton);
     panel->loopsBox()->setCurrentIndex(1);
     QTest::mouseClick(panel->findChild<QPushButton *>("btnDeleteLoop"), Qt::LeftButton);
-    QCOMPARE(describeMarks(Access::marks(w)), QString("refrain:1000-2500"));
+    QCOMPARE(describeMarks(Access::recordingSession(w)->marks()), QString("refrain:1000-2500"));
     QCOMPARE(panel->loopsBox()->count(), 1);
 }
 
@@ -312,11 +313,11 @@ void TestPracticeWindow::recordKeptAcrossRuns()
         emit ui->txtPitchPct->editingFinished();
         ui->horizontalSliderVolume->setValue(40);
         Access::clearSelection(w);
-        Access::setCursorMs(w, 2500.0);
+        Access::recordingSession(w)->setCursorMs(2500.0);
         // Opening another recording keeps this one's record; that one has none yet.
         Access::openFile(w, other);
         QCOMPARE(ui->txtPlaybackPct->text(), QString("100"));
-        QVERIFY(Access::marks(w).isEmpty());
+        QVERIFY(Access::recordingSession(w)->marks().isEmpty());
         Access::openFile(w, path);
         QCOMPARE(ui->txtPlaybackPct->text(), QString("70"));
         QVERIFY(w.close());
@@ -325,14 +326,14 @@ void TestPracticeWindow::recordKeptAcrossRuns()
     MainWindow w(path);
     QVERIFY(fixtures::showWindow(w));
     MainWindowForm *ui = Access::ui(w);
-    QCOMPARE(describeMarks(Access::marks(w)), QString("Marker 1@1500 solo:2000-3000"));
+    QCOMPARE(describeMarks(Access::recordingSession(w)->marks()), QString("Marker 1@1500 solo:2000-3000"));
     QCOMPARE(ui->txtPlaybackPct->text(), QString("70"));
     QCOMPARE(ui->txtPitchPct->text(), QString("-1.5"));
-    QCOMPARE(Access::controlSettings(w).method, 2);
+    QCOMPARE(Access::recordingSession(w)->settings().method, 2);
     QCOMPARE(ui->horizontalSliderVolume->value(), 40);
-    QCOMPARE(Access::cursorMs(w), 2500.0);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 2500.0);
     // And it is heard so: the processed sound is at those settings.
-    QTRY_COMPARE_WITH_TIMEOUT(Access::heardSettings(w).speed, 70, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(Access::session(w)->heardSettings().speed, 70, 20000);
     QCOMPARE(Access::marksPanel(w)->loopsBox()->count(), 1);
 }
 
@@ -351,7 +352,7 @@ void TestPracticeWindow::recordOfAChangedFileIgnored()
     MainWindow w(path);
     QVERIFY(fixtures::showWindow(w));
     QCOMPARE(Access::durationMs(w), 5000);
-    QVERIFY(Access::marks(w).isEmpty());
+    QVERIFY(Access::recordingSession(w)->marks().isEmpty());
     QVERIFY(Access::messageBox(w).text().isEmpty());
 }
 
@@ -379,9 +380,9 @@ void TestPracticeWindow::linkedRecordLeftAlone()
         QVERIFY(open(w, path));
         QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
         addMarkerAt(w, 1000.0);
-        QTRY_VERIFY(!Access::practiceSavePending(w));
+        QTRY_VERIFY(!Access::recordingSession(w)->practice()->savePending());
         addMarkerAt(w, 2000.0);
-        QTRY_VERIFY(!Access::practiceSavePending(w));
+        QTRY_VERIFY(!Access::recordingSession(w)->practice()->savePending());
         QVERIFY(w.close());
         // Said once, not at every save.
         QCOMPARE(countContaining(messages, "are not saved"), 1);
@@ -450,7 +451,7 @@ void TestPracticeWindow::ignoredRecordLeftAlone()
         } else if (practice == "volume") {
             ui->horizontalSliderVolume->setValue(30);
         } else if (practice == "cursor") {
-            Access::setCursorMs(w, 2500.0);
+            Access::recordingSession(w)->setCursorMs(2500.0);
         }
         QVERIFY(w.close());
     }
@@ -485,7 +486,7 @@ void TestPracticeWindow::savedBeforeTheProgramIsKilled()
 
     MainWindow w(path);
     QVERIFY(fixtures::showWindow(w));
-    QCOMPARE(describeMarks(Access::marks(w)), QString("Marker 1@1500"));
+    QCOMPARE(describeMarks(Access::recordingSession(w)->marks()), QString("Marker 1@1500"));
 }
 
 void TestPracticeWindow::twoInstancesOnOneFile()
@@ -522,8 +523,8 @@ void TestPracticeWindow::bigRecordCapped()
 
     MainWindow w(path);
     QVERIFY(fixtures::showWindow(w));
-    QCOMPARE(Access::marks(w).markers().size(), 10000);
-    QCOMPARE(Access::marks(w).loops().size(), 1000);
+    QCOMPARE(Access::recordingSession(w)->marks().markers().size(), 10000);
+    QCOMPARE(Access::recordingSession(w)->marks().loops().size(), 1000);
     QCOMPARE(Access::marksPanel(w)->markersBox()->count(), 10000);
     QVERIFY2(QRegularExpression("^Only the first 10.?000 markers and 1.?000 loops of \"big.wav\" were read.$")
                  .match(w.statusBar()->currentMessage()).hasMatch(),
@@ -558,9 +559,9 @@ void TestPracticeWindow::notSavedAtClose()
     // While the window is open, the status bar says so, once.
     QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
     addMarkerAt(w, 1000.0);
-    QTRY_VERIFY(!Access::practiceSavePending(w));
+    QTRY_VERIFY(!Access::recordingSession(w)->practice()->savePending());
     addMarkerAt(w, 2000.0);
-    QTRY_VERIFY(!Access::practiceSavePending(w));
+    QTRY_VERIFY(!Access::recordingSession(w)->practice()->savePending());
     QCOMPARE(countContaining(messages, "could not be saved in " + QDir::toNativeSeparators(folder)), 1);
 
     // At close, a box asks, naming the folder and the reason.

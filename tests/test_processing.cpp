@@ -99,10 +99,10 @@ void TestProcessing::neutralRunsNoTool()
     ui->txtPitchPct->setText("0.0005");
     Access::processAudio(w, true);
     QCOMPARE(tools.calls(), QList<QStringList>());
-    QCOMPARE(Access::timeScale(w), 1.0);
-    QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
+    QCOMPARE(Access::session(w)->timeScale(), 1.0);
+    QCOMPARE(Access::session(w)->heardPath(), Access::currentWavPath(w));
     QVERIFY(!ui->action_Reset_Current->isEnabled());
-    QVERIFY(!Access::renderThread(w));
+    QVERIFY(!Access::session(w)->renderThread());
     QVERIFY(w.isEnabled());
     QVERIFY(!ui->lblPleaseWait->isVisible());
     QVERIFY(!Access::controlsChanged(w));
@@ -134,19 +134,19 @@ void TestProcessing::wholeOrSnippet()
     Access::processAudio(w, true);
     QVERIFY(!Access::controlsChanged(w));
     QVERIFY(ui->action_Reset_Current->isEnabled());
-    QCOMPARE(Access::timeScale(w), (25 + 5 * speedSlider) / 100.0);
+    QCOMPARE(Access::session(w)->timeScale(), (25 + 5 * speedSlider) / 100.0);
 
     const QString current = Access::currentWavPath(w);
     if (!snippet) {
         // One processor run in the foreground, from the current WAV to a render file of its own.
-        const QString render = Access::processedWavPath(w);
+        const QString render = Access::session(w)->heardPath();
         QVERIFY(Access::isRunFile(w, render, "_p_", 0));
         QCOMPARE(tools.callsOf("ffmpeg"), QList<QStringList>());
         const QList<QStringList> runs = tools.callsOf("rubberband");
         QCOMPARE(runs.size(), 1);
         QCOMPARE(runs[0].mid(runs[0].size() - 2), QStringList({current, render}));
-        QVERIFY(!Access::renderThread(w));
-        QVERIFY(!Access::snippetActive(w));
+        QVERIFY(!Access::session(w)->renderThread());
+        QVERIFY(!Access::session(w)->isSnippetHeard());
         QVERIFY(qAbs(fixtures::durationOf(render) - seconds * 100.0 / (25 + 5 * speedSlider)) < 0.2);
         QVERIFY(!ui->lblBGThreadWorking->isVisible());
         return;
@@ -154,21 +154,21 @@ void TestProcessing::wholeOrSnippet()
 
     // Cut, processed in the foreground, and rendered whole in the background.
     const QString cut = Access::workFileName(w, "_s_", 0);
-    const QString processed = Access::processedWavPath(w);
+    const QString processed = Access::session(w)->heardPath();
     QVERIFY(Access::isRunFile(w, processed, "_ps_", 0));
     const QList<QStringList> cuts = tools.callsOf("ffmpeg");
     QCOMPARE(cuts.size(), 1);
     QCOMPARE(cuts[0].mid(cuts[0].size() - 5), QStringList({"-i", current, "-rf64", "auto", cut}));
-    QVERIFY(Access::snippetActive(w));
-    QVERIFY(Access::snippetPlayer(w));
-    QCOMPARE(Access::snippetPlayer(w)->volume(), ui->horizontalSliderVolume->value());
-    QVERIFY(Access::renderThread(w));
+    QVERIFY(Access::session(w)->isSnippetHeard());
+    QVERIFY(Access::session(w)->snippetPlayer());
+    QCOMPARE(Access::session(w)->snippetPlayer()->volume(), ui->horizontalSliderVolume->value());
+    QVERIFY(Access::session(w)->renderThread());
     QVERIFY(ui->lblBGThreadWorking->isVisible());
     QVERIFY(Access::workingTimer(w) && Access::workingTimer(w)->isActive());
     QVERIFY(Access::workingTimer(w)->interval() == 50);
 
     QVERIFY(waitForRender(w));
-    const QString render = Access::processedWavPath(w);
+    const QString render = Access::session(w)->heardPath();
     QVERIFY(Access::isRunFile(w, render, "_p_", 0));
     const QList<QStringList> runs = tools.callsOf("rubberband");
     QCOMPARE(runs.size(), 2);
@@ -177,8 +177,8 @@ void TestProcessing::wholeOrSnippet()
     // The same options for the snippet and the whole.
     QCOMPARE(runs[0].mid(0, runs[0].size() - 2), runs[1].mid(0, runs[1].size() - 2));
     // Nothing plays, so the render becomes the file to play at once, and the snippet goes.
-    QVERIFY(Access::renderReady(w));
-    QVERIFY(!Access::snippetActive(w));
+    QVERIFY(Access::session(w)->isRenderReady());
+    QVERIFY(!Access::session(w)->isSnippetHeard());
     QVERIFY(!QFile::exists(processed));
     QVERIFY(!ui->lblBGThreadWorking->isVisible());
     QVERIFY(!Access::workingTimer(w)->isActive());
@@ -191,18 +191,18 @@ void TestProcessing::fiveMinutesAtHalfSpeed()
     MainWindow w;
     QVERIFY(openShown(w, recording(300)));
     Access::ui(w)->horizontalSliderPlayback->setValue(5);
-    Access::setCursorMs(w, 10.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(10.0 * 1000.0);
     Access::processAudio(w, true);
 
     const QList<QStringList> cuts = tools.callsOf("ffmpeg");
     QCOMPARE(cuts.size(), 1);
     QCOMPARE(cuts[0].mid(0, 5), QStringList({"-ss", "9", "-t", "30", "-i"}));
-    QCOMPARE(Access::snippetStart(w), 18.0);
-    QCOMPARE(Access::snippetLength(w), 60.0);
-    QVERIFY(qAbs(fixtures::durationOf(Access::processedWavPath(w)) - 60.0) < 0.2);
-    QCOMPARE(Access::timeScale(w), 0.5);
+    QCOMPARE(Access::session(w)->snippetStart(), 18.0);
+    QCOMPARE(Access::session(w)->snippetLength(), 60.0);
+    QVERIFY(qAbs(fixtures::durationOf(Access::session(w)->heardPath()) - 60.0) < 0.2);
+    QCOMPARE(Access::session(w)->timeScale(), 0.5);
     // The render is left to the window, which ends it when it goes.
-    QVERIFY(Access::renderThread(w));
+    QVERIFY(Access::session(w)->renderThread());
 }
 
 void TestProcessing::speedBelowTheRange()
@@ -218,7 +218,7 @@ void TestProcessing::speedBelowTheRange()
     const QList<QStringList> runs = tools.callsOf("rubberband");
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs[0][0], QString("-t 4"));
-    QCOMPARE(Access::timeScale(w), 0.25);
+    QCOMPARE(Access::session(w)->timeScale(), 0.25);
 }
 
 void TestProcessing::processingWhilePlayingResumesAtTheCursor()
@@ -226,20 +226,20 @@ void TestProcessing::processingWhilePlayingResumesAtTheCursor()
     ToolLog tools;
     MainWindow w;
     QVERIFY(openShown(w, recording(6)));
-    Access::setCursorMs(w, 1.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(1.0 * 1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
     QTest::qWait(500);
 
     Access::ui(w)->horizontalSliderPlayback->setValue(5);
     const double at = playheadSeconds(w);
     Access::processAudio(w, true);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
     // The new file, twice as long, plays on from the same moment of the recording.
-    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
-    QTRY_VERIFY(Access::mainPlayer(w)->position() >= 2 * at * 1000 - 50);
-    QVERIFY2(Access::mainPlayer(w)->position() < 2 * at * 1000 + 600,
-             qPrintable(QString::number(Access::mainPlayer(w)->position())));
+    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
+    QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 2 * at * 1000 - 50);
+    QVERIFY2(Access::session(w)->mainPlayer()->position() < 2 * at * 1000 + 600,
+             qPrintable(QString::number(Access::session(w)->mainPlayer()->position())));
     QVERIFY(Access::playbackTimer(w)->isActive());
 }
 
@@ -248,9 +248,9 @@ void TestProcessing::processingWhilePausedMovesToTheCursor()
     ToolLog tools;
     MainWindow w;
     QVERIFY(openShown(w, recording(6)));
-    Access::setCursorMs(w, 2.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(2.0 * 1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
     Access::play(w);
     QVERIFY(!Access::isPlaying(w));
     const double at = playheadSeconds(w);
@@ -261,9 +261,9 @@ void TestProcessing::processingWhilePausedMovesToTheCursor()
     QVERIFY(!Access::isPlaying(w));
     // Play starts the new file at the cursor.
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
-    QTRY_VERIFY(Access::mainPlayer(w)->position() >= 2 * at * 1000 - 50);
-    QVERIFY(Access::mainPlayer(w)->position() < 2 * at * 1000 + 600);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 2 * at * 1000 - 50);
+    QVERIFY(Access::session(w)->mainPlayer()->position() < 2 * at * 1000 + 600);
 }
 
 void TestProcessing::takeOverDuringPlayback()
@@ -274,24 +274,24 @@ void TestProcessing::takeOverDuringPlayback()
     MainWindowForm *ui = Access::ui(w);
     ui->horizontalSliderPitch->setValue(2);
     // The snippet runs from 83 s to the end: eight seconds.
-    Access::setCursorMs(w, 85.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(85.0 * 1000.0);
     Access::processAudio(w, true);
-    QVERIFY(Access::snippetActive(w));
-    QCOMPARE(Access::snippetStart(w), 83.0);
-    QCOMPARE(Access::snippetLength(w), 8.0);
+    QVERIFY(Access::session(w)->isSnippetHeard());
+    QCOMPARE(Access::session(w)->snippetStart(), 83.0);
+    QCOMPARE(Access::session(w)->snippetLength(), 8.0);
     QCOMPARE(tools.callsOf("ffmpeg").first().mid(0, 3), QStringList({"-ss", "83", "-i"}));
 
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
-    QCOMPARE(Access::activePlayer(w), Access::snippetPlayer(w));
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QCOMPARE(Access::session(w)->activePlayer(), Access::session(w)->snippetPlayer());
     // The render ends while the snippet plays; the switch waits for the snippet's end.
     QTRY_VERIFY_WITH_TIMEOUT(Access::switchPending(w), 20000);
-    QVERIFY(Access::snippetActive(w));
-    const QString render = Access::processedWavPath(w);
+    QVERIFY(Access::session(w)->isSnippetHeard());
+    const QString render = Access::session(w)->heardPath();
     QVERIFY(Access::isRunFile(w, render, "_p_", 0));
 
     // Watch every moment of the take-over.
-    double last = Access::cursorMs(w);
+    double last = Access::recordingSession(w)->cursorMs();
     bool mutedWhileSnippetPlayed = false;
     qint64 mainAt = -1;
     qint64 snippetAt = -1;
@@ -299,44 +299,44 @@ void TestProcessing::takeOverDuringPlayback()
     QString trace;
     QElapsedTimer clock;
     clock.start();
-    while ((Access::snippetActive(w) || Access::crossFadeTimer(w)->isActive()) && clock.elapsed() < 15000) {
+    while ((Access::session(w)->isSnippetHeard() || Access::session(w)->takeOverTimer()->isActive()) && clock.elapsed() < 15000) {
         QTest::qWait(2);
-        if (Access::cursorMs(w) < last) {
+        if (Access::recordingSession(w)->cursorMs() < last) {
             back = true;
-            trace += QString(" %1->%2").arg(last).arg(Access::cursorMs(w));
+            trace += QString(" %1->%2").arg(last).arg(Access::recordingSession(w)->cursorMs());
         }
-        last = Access::cursorMs(w);
+        last = Access::recordingSession(w)->cursorMs();
         // The snippet's last place before the switch and the render's first after it.
-        if (Access::snippetActive(w))
-            snippetAt = qint64(Access::snippetStart(w) * 1000) + Access::snippetPlayer(w)->position();
+        if (Access::session(w)->isSnippetHeard())
+            snippetAt = qint64(Access::session(w)->snippetStart() * 1000) + Access::session(w)->snippetPlayer()->position();
         else if (mainAt < 0)
-            mainAt = Access::mainPlayer(w)->position();
-        QMediaPlayer *main = Access::mainPlayer(w);
+            mainAt = Access::session(w)->mainPlayer()->position();
+        QMediaPlayer *main = Access::session(w)->mainPlayer();
         if (main && main->state() == QMediaPlayer::PlayingState && (main->isMuted() || main->volume() == 0)
-            && Access::snippetPlayer(w)->volume() > 0)
+            && Access::session(w)->snippetPlayer()->volume() > 0)
             mutedWhileSnippetPlayed = true;
     }
-    QVERIFY(!Access::snippetActive(w));
+    QVERIFY(!Access::session(w)->isSnippetHeard());
     QVERIFY(mutedWhileSnippetPlayed);
     QVERIFY2(!back, qPrintable(trace));
-    QCOMPARE(Access::mainPlayer(w)->volume(), ui->horizontalSliderVolume->value());
-    QCOMPARE(Access::snippetPlayer(w)->volume(), 0);
+    QCOMPARE(Access::session(w)->mainPlayer()->volume(), ui->horizontalSliderVolume->value());
+    QCOMPARE(Access::session(w)->snippetPlayer()->volume(), 0);
     QVERIFY(Access::isPlaying(w));
     QVERIFY(!Access::switchPending(w));
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingWhole);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingWhole);
     // The silent snippet is stopped.
-    QTRY_COMPARE(Access::snippetPlayer(w)->state(), QMediaPlayer::StoppedState);
+    QTRY_COMPARE(Access::session(w)->snippetPlayer()->state(), QMediaPlayer::StoppedState);
 
     // The full render went on where the snippet was, not a moment earlier or later.
     QVERIFY2(qAbs(mainAt - snippetAt) < 60, qPrintable(QString("%1 %2").arg(mainAt).arg(snippetAt)));
     QTest::qWait(300);
-    const double seconds = Access::mainPlayer(w)->position() / 1000.0;
+    const double seconds = Access::session(w)->mainPlayer()->position() / 1000.0;
     QVERIFY2(seconds > 88.0 && seconds < 91.0, qPrintable(QString::number(seconds)));
     QVERIFY2(qAbs(playheadSeconds(w) - seconds) < 0.3, qPrintable(QString::number(playheadSeconds(w))));
     for (int i = 0; i < 30; ++i) {
         QTest::qWait(10);
-        QVERIFY(Access::cursorMs(w) >= last);
-        last = Access::cursorMs(w);
+        QVERIFY(Access::recordingSession(w)->cursorMs() >= last);
+        last = Access::recordingSession(w)->cursorMs();
     }
 }
 
@@ -347,9 +347,9 @@ void TestProcessing::pauseDuringTakeOver()
     MainWindow w;
     QVERIFY(openShown(w, recording(91)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
-    Access::setCursorMs(w, 85.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(85.0 * 1000.0);
     Access::processAudio(w, true);
-    QCOMPARE(Access::snippetLength(w), 8.0);
+    QCOMPARE(Access::session(w)->snippetLength(), 8.0);
     // Play/Pause the moment the take-over begins.
     bool pausedThere = false;
     connect(Access::session(w), &PlaybackSession::stateChanged, &w, [&](PlaybackSession::State state) {
@@ -360,12 +360,12 @@ void TestProcessing::pauseDuringTakeOver()
     });
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(pausedThere, 30000);
-    QTRY_COMPARE(Access::state(w), PlaybackSession::State::Paused);
+    QTRY_COMPARE(Access::session(w)->state(), PlaybackSession::State::Paused);
     const double playhead = playheadSeconds(w);
 
     // Nothing sounds, now or once the take-over's timer would have fired again.
     QList<QMediaPlayer::State> mainStates;
-    connect(Access::mainPlayer(w), &QMediaPlayer::stateChanged, &w,
+    connect(Access::session(w)->mainPlayer(), &QMediaPlayer::stateChanged, &w,
             [&](QMediaPlayer::State state) { mainStates << state; });
     QTimer later;
     later.setSingleShot(true);
@@ -373,18 +373,18 @@ void TestProcessing::pauseDuringTakeOver()
     later.start(300);
     QVERIFY(passed.wait(5000));
     QVERIFY(!mainStates.contains(QMediaPlayer::PlayingState));
-    QCOMPARE(Access::state(w), PlaybackSession::State::Paused);
-    QVERIFY(Access::mainPlayer(w)->state() != QMediaPlayer::PlayingState);
-    QVERIFY(Access::snippetPlayer(w)->state() != QMediaPlayer::PlayingState);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Paused);
+    QVERIFY(Access::session(w)->mainPlayer()->state() != QMediaPlayer::PlayingState);
+    QVERIFY(Access::session(w)->snippetPlayer()->state() != QMediaPlayer::PlayingState);
     QVERIFY(!Access::isPlaying(w));
     QTRY_COMPARE(Access::ui(w)->btnPlay->property("tardivoxIconResource").toByteArray(),
                  QByteArray(":/img/play-button.png"));
 
     // Play goes on in the render from the playhead.
     Access::play(w);
-    QCOMPARE(Access::state(w), PlaybackSession::State::PlayingWhole);
+    QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingWhole);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
-    const double at = Access::mainPlayer(w)->position() / 1000.0 * Access::timeScale(w);
+    const double at = Access::session(w)->mainPlayer()->position() / 1000.0 * Access::session(w)->timeScale();
     QVERIFY2(at > playhead - 0.5 && at < playhead + 1.5,
              qPrintable(QString("%1 s, playhead %2 s").arg(at).arg(playhead)));
 }
@@ -398,8 +398,8 @@ void TestProcessing::recutKeepsTheSpeedOfTheRender()
     MainWindowForm *ui = Access::ui(w);
     ui->horizontalSliderPlayback->setValue(10);
     Access::processAudio(w, true);
-    QVERIFY(Access::snippetActive(w));
-    QCOMPARE(Access::timeScale(w), 0.75);
+    QVERIFY(Access::session(w)->isSnippetHeard());
+    QCOMPARE(Access::session(w)->timeScale(), 0.75);
 
     // A speed between two slider positions waits for the next processing.
     ui->txtPlaybackPct->setText("77");
@@ -411,22 +411,22 @@ void TestProcessing::recutKeepsTheSpeedOfTheRender()
     // A click far past the snippet cuts a new one there, as the render under way sounds.
     Access::seekToMs(w, 200.0 * 1000.0);
     QCOMPARE(tools.callsOf("ffmpeg").size(), 2);
-    QVERIFY(Access::snippetActive(w));
+    QVERIFY(Access::session(w)->isSnippetHeard());
     const QList<QStringList> runs = tools.callsOf("rubberband");
     QCOMPARE(runs.size(), 3);
     QCOMPARE(runs[2].first(), runs[0].first());
-    QCOMPARE(Access::timeScale(w), 0.75);
-    QCOMPARE(Access::heardSettings(w).speed, 75);
+    QCOMPARE(Access::session(w)->timeScale(), 0.75);
+    QCOMPARE(Access::session(w)->heardSettings().speed, 75);
     QVERIFY(qAbs(Access::playerPositionForMs(w, 200.0 * 1000.0, false) - 200000 / 0.75) < 300.0);
-    QVERIFY(qAbs(fixtures::durationOf(Access::processedWavPath(w)) - Access::snippetLength(w)) < 0.2);
+    QVERIFY(qAbs(fixtures::durationOf(Access::session(w)->heardPath()) - Access::session(w)->snippetLength()) < 0.2);
 
     // The render ends: what is heard and what Save As writes stay at 75 %.
     QVERIFY(releaseRenders(tools));
     QVERIFY(waitForRender(w));
-    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
-    QCOMPARE(Access::timeScale(w), 0.75);
-    QCOMPARE(Access::heardSettings(w).speed, 75);
-    QVERIFY(qAbs(fixtures::durationOf(Access::processedWavPath(w)) - 400.0) < 0.5);
+    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
+    QCOMPARE(Access::session(w)->timeScale(), 0.75);
+    QCOMPARE(Access::session(w)->heardSettings().speed, 75);
+    QVERIFY(qAbs(fixtures::durationOf(Access::session(w)->heardPath()) - 400.0) < 0.5);
 }
 
 void TestProcessing::snippetNearItsEndIsCutAgain()
@@ -436,29 +436,29 @@ void TestProcessing::snippetNearItsEndIsCutAgain()
     MainWindow w;
     QVERIFY(openShown(w, recording(300)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
-    Access::setCursorMs(w, 10.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(10.0 * 1000.0);
     Access::processAudio(w, true);
-    QCOMPARE(Access::snippetStart(w), 8.0);
-    QCOMPARE(Access::snippetLength(w), 60.0);
+    QCOMPARE(Access::session(w)->snippetStart(), 8.0);
+    QCOMPARE(Access::session(w)->snippetLength(), 60.0);
 
     // Within 2 s of the snippet's end, with the render not ready and the recording more
     // than twice the snippet: a new snippet is cut at the playhead and plays on.
-    Access::setCursorMs(w, 65.5 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(65.5 * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(tools.callsOf("ffmpeg").size() == 2, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
-    QVERIFY(Access::snippetActive(w));
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QVERIFY(Access::session(w)->isSnippetHeard());
     const QStringList recut = tools.callsOf("ffmpeg").last();
     QCOMPARE(recut[0], QString("-ss"));
     // Cut 2 s before the playhead, which has just passed 67 s (the tool's number is
     // rounded to six digits, so 64.9996 reads 65).
     QVERIFY2(recut[1].toDouble() > 63.5 && recut[1].toDouble() <= 65.0, qPrintable(recut[1]));
-    QCOMPARE(Access::snippetStart(w), recut[1].toDouble());
+    QCOMPARE(Access::session(w)->snippetStart(), recut[1].toDouble());
     QTest::qWait(300);
     QVERIFY2(playheadSeconds(w) > 65.5 && playheadSeconds(w) < 67.5, qPrintable(QString::number(playheadSeconds(w))));
     // The running render was left alone: two snippets and one render.
     QTRY_COMPARE(tools.callsOf("rubberband").size(), 3);
-    QCOMPARE(Access::renderThread(w)->isRunning(), true);
+    QCOMPARE(Access::session(w)->renderThread()->isRunning(), true);
 }
 
 void TestProcessing::snippetRunsOutBeforeTheRender_data()
@@ -482,29 +482,29 @@ void TestProcessing::snippetRunsOutBeforeTheRender()
     MainWindow w;
     QVERIFY(openShown(w, recording(seconds)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
-    Access::setCursorMs(w, cursorAt * 1000.0);
+    Access::recordingSession(w)->setCursorMs(cursorAt * 1000.0);
     Access::processAudio(w, true);
-    const double snippetEnd = Access::snippetStart(w) + Access::snippetLength(w);
+    const double snippetEnd = Access::session(w)->snippetStart() + Access::session(w)->snippetLength();
 
-    Access::setCursorMs(w, playFrom * 1000.0);
+    Access::recordingSession(w)->setCursorMs(playFrom * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::resumeAfterRender(w), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!Access::isPlaying(w), 5000);
     QCOMPARE(tools.callsOf("ffmpeg").size(), 1);
-    QVERIFY(Access::snippetActive(w));
+    QVERIFY(Access::session(w)->isSnippetHeard());
     QVERIFY2(qAbs(playheadSeconds(w) - snippetEnd) < 0.3, qPrintable(QString::number(playheadSeconds(w))));
 
     // The render arrives and plays on from there.
     QVERIFY(releaseRenders(tools));
     QVERIFY(waitForRender(w));
-    QVERIFY(!Access::snippetActive(w));
+    QVERIFY(!Access::session(w)->isSnippetHeard());
     QVERIFY(!Access::resumeAfterRender(w));
-    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
+    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
     if (snippetEnd < seconds - 1) {
-        QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
-        QTRY_VERIFY(Access::mainPlayer(w)->position() > snippetEnd * 1000);
-        QVERIFY(Access::mainPlayer(w)->position() < snippetEnd * 1000 + 1000);
-        QCOMPARE(Access::mainPlayer(w)->volume(), Access::ui(w)->horizontalSliderVolume->value());
+        QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+        QTRY_VERIFY(Access::session(w)->mainPlayer()->position() > snippetEnd * 1000);
+        QVERIFY(Access::session(w)->mainPlayer()->position() < snippetEnd * 1000 + 1000);
+        QCOMPARE(Access::session(w)->mainPlayer()->volume(), Access::ui(w)->horizontalSliderVolume->value());
     }
 }
 
@@ -524,15 +524,15 @@ void TestProcessing::seekOutsideTheSnippet()
     QVERIFY(openShown(w, recording(91)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
     // A snippet from 38 s to the end: the recording is not more than twice as long.
-    Access::setCursorMs(w, 40.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(40.0 * 1000.0);
     Access::processAudio(w, true);
-    QCOMPARE(Access::snippetStart(w), 38.0);
+    QCOMPARE(Access::session(w)->snippetStart(), 38.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
 
     // Outside the snippet with the render not ready: nothing changes.
     Access::seekToMs(w, 10000.0);
-    QVERIFY(Access::snippetActive(w));
+    QVERIFY(Access::session(w)->isSnippetHeard());
     QVERIFY(Access::isPlaying(w));
     QCOMPARE(tools.callsOf("ffmpeg").size(), 1);
     QTest::qWait(50);
@@ -541,17 +541,17 @@ void TestProcessing::seekOutsideTheSnippet()
     QVERIFY(releaseRenders(tools));
     QVERIFY(waitForRender(w));
     QVERIFY(Access::switchPending(w));
-    const QString render = Access::processedWavPath(w);
+    const QString render = Access::session(w)->heardPath();
     QVERIFY(Access::isRunFile(w, render, "_p_", 0));
 
     if (skipToStart) {
         // Nothing plays; the render is the active file and the cursor at time 0.
         Access::stop(w);
-        QVERIFY(!Access::snippetActive(w));
+        QVERIFY(!Access::session(w)->isSnippetHeard());
         QVERIFY(!Access::isPlaying(w));
-        QCOMPARE(Access::snippetPlayer(w)->state(), QMediaPlayer::StoppedState);
-        QCOMPARE(Access::mainPlayer(w)->media().request().url(), QUrl::fromLocalFile(render));
-        QCOMPARE(Access::cursorMs(w), 0.0);
+        QCOMPARE(Access::session(w)->snippetPlayer()->state(), QMediaPlayer::StoppedState);
+        QCOMPARE(Access::session(w)->mainPlayer()->media().request().url(), QUrl::fromLocalFile(render));
+        QCOMPARE(Access::recordingSession(w)->cursorMs(), 0.0);
         Access::play(w);
         QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
         QTest::qWait(200);
@@ -560,11 +560,11 @@ void TestProcessing::seekOutsideTheSnippet()
     }
     // Outside the snippet with the render ready: the render plays on from there.
     Access::seekToMs(w, 10000.0);
-    QVERIFY(!Access::snippetActive(w));
-    QCOMPARE(Access::snippetPlayer(w)->state(), QMediaPlayer::StoppedState);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
-    QTRY_VERIFY(Access::mainPlayer(w)->position() >= 9900);
-    QVERIFY(Access::mainPlayer(w)->position() < 11000);
+    QVERIFY(!Access::session(w)->isSnippetHeard());
+    QCOMPARE(Access::session(w)->snippetPlayer()->state(), QMediaPlayer::StoppedState);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 9900);
+    QVERIFY(Access::session(w)->mainPlayer()->position() < 11000);
     QTest::qWait(100);
     QVERIFY(playheadSeconds(w) > 9.9 && playheadSeconds(w) < 11.0);
 }
@@ -581,7 +581,7 @@ void TestProcessing::killedRenderShowsNothing()
     MainWindowForm *ui = Access::ui(w);
     ui->horizontalSliderPitch->setValue(2);
     Access::processAudio(w, true);
-    QPointer<ProcessThread> first = Access::renderThread(w);
+    QPointer<ProcessThread> first = Access::session(w)->renderThread();
     QVERIFY(first);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tools.filePath("pids")), 10000);
 
@@ -592,7 +592,7 @@ void TestProcessing::killedRenderShowsNothing()
 
     ui->horizontalSliderPitch->setValue(4);
     Access::processAudio(w, true);
-    QPointer<ProcessThread> second = Access::renderThread(w);
+    QPointer<ProcessThread> second = Access::session(w)->renderThread();
     QVERIFY(second && second != first);
     // The killed render's end is handled, and says nothing.
     QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 10000);
@@ -608,7 +608,7 @@ void TestProcessing::killedRenderShowsNothing()
     QCOMPARE(boxText(w), QString());
     QVERIFY(!ui->lblBGThreadWorking->isVisible());
     QVERIFY(!Access::workingTimer(w)->isActive());
-    QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
+    QCOMPARE(Access::session(w)->heardPath(), Access::currentWavPath(w));
 }
 
 void TestProcessing::failedSnippetStillStartsTheRender()
@@ -624,21 +624,21 @@ void TestProcessing::failedSnippetStillStartsTheRender()
     QCOMPARE(boxText(w),
              "Error: Error calling audio processor.\n" + Access::workFileName(w, "_s_", 0) + ": cut failed.");
     QVERIFY(toolBox("FFmpeg Error", w));
-    QVERIFY(!Access::snippetActive(w));
-    QVERIFY(Access::renderThread(w));
+    QVERIFY(!Access::session(w)->isSnippetHeard());
+    QVERIFY(Access::session(w)->renderThread());
     QVERIFY(w.isEnabled());
     // The controls keep the settings whose render is coming.
     QCOMPARE(Access::ui(w)->horizontalSliderPitch->value(), 2);
 
     QVERIFY(waitForRender(w));
-    QVERIFY(Access::renderReady(w));
-    QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_p_", 0));
-    QCOMPARE(Access::heardSettings(w).pitch, 1.0);
+    QVERIFY(Access::session(w)->isRenderReady());
+    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
+    QCOMPARE(Access::session(w)->heardSettings().pitch, 1.0);
     // And it plays.
-    Access::setCursorMs(w, 30.0 * 1000.0);
+    Access::recordingSession(w)->setCursorMs(30.0 * 1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
-    QTRY_VERIFY(Access::mainPlayer(w)->position() >= 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 30000);
 }
 
 void TestProcessing::failures_data()
@@ -676,7 +676,7 @@ void TestProcessing::failures()
     MainWindow w;
     QVERIFY(openShown(w, recording(seconds)));
     MainWindowForm *ui = Access::ui(w);
-    const QString before = Access::processedWavPath(w);
+    const QString before = Access::session(w)->heardPath();
     if (rubberband.isEmpty())
         tools.remove("rubberband");
     else
@@ -701,18 +701,18 @@ void TestProcessing::failures()
         QCOMPARE(boxes[0]->windowTitle(), QString("Error"));
         QCOMPARE(boxes[0]->text(), QString("Error calling audio processor, error code=1"));
     }
-    QCOMPARE(Access::snippetActive(w), snippet);
+    QCOMPARE(Access::session(w)->isSnippetHeard(), snippet);
     if (toolBoxShown && seconds > 90)
         QTest::ignoreMessage(QtDebugMsg, "no good\n");
 
     QVERIFY(waitForRender(w));
     QCOMPARE(boxText(w), renderMessage);
-    QCOMPARE(Access::snippetActive(w), snippet);
-    QVERIFY(!Access::renderReady(w));
+    QCOMPARE(Access::session(w)->isSnippetHeard(), snippet);
+    QVERIFY(!Access::session(w)->isRenderReady());
     if (snippet)
-        QVERIFY(Access::isRunFile(w, Access::processedWavPath(w), "_ps_", 0));
+        QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_ps_", 0));
     else
-        QCOMPARE(Access::processedWavPath(w), before);
+        QCOMPARE(Access::session(w)->heardPath(), before);
     QVERIFY(!ui->lblBGThreadWorking->isVisible());
     // The controls show what is heard: the snippet, or the recording as it was.
     QCOMPARE(ui->horizontalSliderPitch->value(), snippet ? 2 : 0);
@@ -726,17 +726,17 @@ void TestProcessing::renderOfAReplacedRecordingIsDropped()
     QVERIFY(openShown(w, recording(91)));
     Access::ui(w)->horizontalSliderPitch->setValue(2);
     Access::processAudio(w, true);
-    ProcessThread *render = Access::renderThread(w);
+    ProcessThread *render = Access::session(w)->renderThread();
     QVERIFY(render);
     // Ended, but its finished() not yet handled when another recording is opened.
     QVERIFY(render->wait(30000));
     Access::openFile(w, recording(6));
     QVERIFY(waitForRender(w));
-    QVERIFY(!Access::renderReady(w));
-    QVERIFY(Access::processedWavPath(w).isEmpty());
+    QVERIFY(!Access::session(w)->isRenderReady());
+    QVERIFY(Access::session(w)->heardPath().isEmpty());
     QCOMPARE(boxText(w), QString());
     Access::play(w);
-    QCOMPARE(Access::processedWavPath(w), Access::currentWavPath(w));
+    QCOMPARE(Access::session(w)->heardPath(), Access::currentWavPath(w));
 }
 
 QTEST_MAIN(TestProcessing)

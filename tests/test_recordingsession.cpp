@@ -1,5 +1,6 @@
 // The recording's session: what its setters keep of what they are given, and that each
-// real change is announced once and a value already held not at all.
+// real change is announced once and a value already held not at all; the edit stack and the
+// marks each of its states keeps.
 #include <QtTest>
 
 #include <cmath>
@@ -22,6 +23,10 @@ private slots:
     void selectionNormalised();
     void shorterLengthMovesCursorAndSelection();
     void loopFollowsSelectionAndSwitch();
+    void editStackAndMarksAnnounced();
+    void editStateWithinTheStack_data();
+    void editStateWithinTheStack();
+    void savedStateFollowsTheStack();
 };
 
 namespace {
@@ -228,6 +233,124 @@ void TestRecordingSession::loopFollowsSelectionAndSwitch()
     session.clearSelection();
     QCOMPARE(spy.count(), 4);
     QCOMPARE(spy.last(), QVariantList({false, 0.0, 0.0}));
+}
+
+namespace {
+PracticeMarks markerAt(qint64 ms)
+{
+    PracticeMarks marks;
+    marks.addMarker(ms, QStringLiteral("m"));
+    return marks;
+}
+
+qint64 firstMarkerMs(const PracticeMarks &marks)
+{
+    return marks.markers().isEmpty() ? -1 : marks.markers().first().positionMs;
+}
+} // namespace
+
+void TestRecordingSession::editStackAndMarksAnnounced()
+{
+    RecordingSession session;
+    QSignalSpy states(&session, &RecordingSession::editStateChanged);
+    QSignalSpy marks(&session, &RecordingSession::marksChanged);
+    session.resetEdits(markerAt(5000));
+    QCOMPARE(states.count(), 1);
+    QCOMPARE(marks.count(), 1);
+
+    // A delete before the marker moves it by the length removed.
+    session.recordEdit(QStringLiteral("Delete"), MarksEdit{MarksEdit::Kind::Delete, 1000, 3000});
+    QCOMPARE(session.editState(), 1);
+    QCOMPARE(states.last(), QVariantList({1}));
+    QCOMPARE(marks.count(), 2);
+    QCOMPARE(firstMarkerMs(session.marks()), qint64(3000));
+    QCOMPARE(firstMarkerMs(session.marksOnRecording()), qint64(5000));
+    QCOMPARE(session.editActions().undoText, QStringLiteral("&Undo Delete"));
+
+    // Marks set at state 1 stay with it; state 0 keeps its own.
+    session.setMarks(markerAt(2500));
+    QCOMPARE(marks.count(), 3);
+    session.setMarks(markerAt(2500));
+    QCOMPARE(marks.count(), 3);
+    session.showEditState(session.undoTarget());
+    QCOMPARE(session.editState(), 0);
+    QCOMPARE(marks.count(), 4);
+    QCOMPARE(firstMarkerMs(session.marks()), qint64(5000));
+    session.showEditState(session.redoTarget());
+    QCOMPARE(firstMarkerMs(session.marks()), qint64(2500));
+
+    // An edit made after an Undo drops the redo tail.
+    session.showEditState(0);
+    session.recordEdit(QStringLiteral("Paste"), MarksEdit{MarksEdit::Kind::Insert, 0, 1000});
+    QCOMPARE(session.editLabels(), QStringList({"Paste"}));
+    QCOMPARE(firstMarkerMs(session.marks()), qint64(6000));
+    QVERIFY(!session.editActions().redoEnabled);
+
+    // Only a tail that is there is dropped and announced.
+    const int announced = states.count();
+    session.dropRedoTail();
+    QCOMPARE(states.count(), announced);
+    session.showEditState(0);
+    session.dropRedoTail();
+    QCOMPARE(states.count(), announced + 2);
+    QVERIFY(session.editLabels().isEmpty());
+
+    session.resetEdits();
+    QVERIFY(session.marks().isEmpty());
+    QCOMPARE(session.editState(), 0);
+}
+
+void TestRecordingSession::editStateWithinTheStack_data()
+{
+    QTest::addColumn<int>("edits");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("back one") << 2 << 1 << 1 << true;
+    QTest::newRow("the state shown") << 2 << 2 << 2 << false;
+    QTest::newRow("below the first") << 2 << -1 << 0 << true;
+    QTest::newRow("past the last") << 2 << 5 << 2 << false;
+    QTest::newRow("no edits") << 0 << 1 << 0 << false;
+}
+
+void TestRecordingSession::editStateWithinTheStack()
+{
+    QFETCH(int, edits);
+    QFETCH(int, asked);
+    QFETCH(int, shown);
+    QFETCH(bool, announced);
+    RecordingSession session;
+    for (int i = 0; i < edits; ++i)
+        session.recordEdit(QStringLiteral("Cut"), MarksEdit());
+    QSignalSpy states(&session, &RecordingSession::editStateChanged);
+    session.showEditState(asked);
+    QCOMPARE(session.editState(), shown);
+    QCOMPARE(states.count(), announced ? 1 : 0);
+}
+
+void TestRecordingSession::savedStateFollowsTheStack()
+{
+    RecordingSession session;
+    session.resetEdits();
+    QVERIFY(session.savedShown());
+    session.recordEdit(QStringLiteral("Delete"), MarksEdit());
+    QVERIFY(!session.savedShown());
+    session.markSaved();
+    QVERIFY(session.savedShown());
+    session.showEditState(0);
+    QVERIFY(!session.savedShown());
+    session.showEditState(1);
+    QVERIFY(session.savedShown());
+
+    // An edit made below the saved state replaces it: no state shown is the one saved.
+    session.showEditState(0);
+    session.recordEdit(QStringLiteral("Paste"), MarksEdit());
+    QVERIFY(!session.savedShown());
+    session.showEditState(0);
+    QVERIFY(!session.savedShown());
+
+    session.resetEdits();
+    QVERIFY(session.savedShown());
 }
 
 QTEST_GUILESS_MAIN(TestRecordingSession)

@@ -248,8 +248,8 @@ void TestSaveAs::openSlowed(MainWindow &w)
     Access::ui(w)->txtPlaybackPct->setText("50");
     Access::ui(w)->txtPitchPct->setText("0");
     Access::processAudio(w, true);
-    QVERIFY(Access::snippetActive(w));
-    QVERIFY(Access::renderThread(w) && Access::renderThread(w)->isRunning());
+    QVERIFY(Access::session(w)->isSnippetHeard());
+    QVERIFY(Access::session(w)->renderThread() && Access::session(w)->renderThread()->isRunning());
     QCOMPARE(Access::messageBox(w).text(), QString());
 }
 
@@ -512,7 +512,7 @@ void TestSaveAs::savesTheProcessedFile()
     openInput(w);
     const QString processed = dir.filePath("processed.wav");
     QVERIFY(writeBytes(processed, simpleWav(2, 8000, 16, QByteArray(400, '\x11'))));
-    Access::setProcessedWavPath(w, processed);
+    Access::session(w)->setHeardPath(processed);
     Access::setSaveDialogRunner(w, choose("Wave files (*.wav)", out.filePath("slow")));
     Access::ui(w)->action_Save->trigger();
     QCOMPARE(readBytes(out.filePath("slow.wav")), readBytes(processed));
@@ -586,8 +586,8 @@ void TestSaveAs::pleaseWaitOnlyWhileTheRenderRuns()
 
     ui->txtPitchPct->setText("1");
     Access::processAudio(w, true);
-    QVERIFY(Access::snippetActive(w));
-    QVERIFY(Access::renderThread(w) && Access::renderThread(w)->isRunning());
+    QVERIFY(Access::session(w)->isSnippetHeard());
+    QVERIFY(Access::session(w)->renderThread() && Access::session(w)->renderThread()->isRunning());
     QVERIFY(!label->isVisibleTo(&w));
     save();
     QCOMPARE(waits, 1);
@@ -597,7 +597,7 @@ void TestSaveAs::pleaseWaitOnlyWhileTheRenderRuns()
 
     // The render fails: nothing is being prepared any more, and nothing is waited for.
     QVERIFY(writeBytes(tools.filePath("go"), ""));
-    QTRY_VERIFY_WITH_TIMEOUT(Access::renderThread(w) == nullptr || !Access::renderThread(w)->isRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->renderThread() == nullptr || !Access::session(w)->renderThread()->isRunning(), 30000);
     QTRY_COMPARE(Access::messageBox(w).text(), QString("Something went wrong. :("));
     QVERIFY(!label->isVisibleTo(&w));
     QVERIFY(refusedSave());
@@ -607,7 +607,7 @@ void TestSaveAs::pleaseWaitOnlyWhileTheRenderRuns()
     // Another file opened while the render runs.
     QVERIFY(QFile::remove(tools.filePath("go")));
     Access::processAudio(w, true);
-    QVERIFY(Access::renderThread(w) && Access::renderThread(w)->isRunning());
+    QVERIFY(Access::session(w)->renderThread() && Access::session(w)->renderThread()->isRunning());
     save();
     QCOMPARE(waits, 2);
     Access::openFile(w, input);
@@ -709,12 +709,12 @@ void TestSaveAs::cancelledWaitLeavesTheRender()
     QVERIFY(seenProgress);
     QVERIFY(!asked);
     QVERIFY(outFiles().isEmpty());
-    QVERIFY(Access::renderThread(w) && Access::renderThread(w)->isRunning());
+    QVERIFY(Access::session(w)->renderThread() && Access::session(w)->renderThread()->isRunning());
     QVERIFY(Access::ui(w)->action_Save->isEnabled());
 
     QVERIFY(writeBytes(tools.filePath("half"), ""));
     QVERIFY(writeBytes(tools.filePath("go"), ""));
-    QTRY_VERIFY_WITH_TIMEOUT(Access::renderReady(w), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isRenderReady(), 30000);
     QCOMPARE(shown.texts, QStringList());
     QVERIFY(outFiles().isEmpty());
 
@@ -777,7 +777,7 @@ void TestSaveAs::failedSaveKeepsTheOldFile()
     openInput(w);
     const QString gone = dir.filePath("gone.wav");
     if (!brokenConverter)
-        Access::setProcessedWavPath(w, gone);
+        Access::session(w)->setHeardPath(gone);
     const QByteArray old = "the user's own take";
     QVERIFY(writeBytes(out.filePath(name), old));
     QString asked;
@@ -919,16 +919,16 @@ void TestSaveAs::longRecordingAsRf64()
     QCOMPARE(Access::durationMs(w), 10000);
     auto stateKind = [&] { return readBytes(Access::currentWavPath(w)).left(4); };
 
-    Access::setSelection(w, 2000, 3000);
+    Access::recordingSession(w)->setSelection(2000, 3000);
     ui->action_Delete_Selection->trigger();
     QCOMPARE(Access::durationMs(w), 9000);
     QCOMPARE(stateKind(), QByteArray("RF64"));
     ui->action_Undo->trigger();
     QCOMPARE(Access::durationMs(w), 10000);
 
-    Access::setSelection(w, 0, 1000);
+    Access::recordingSession(w)->setSelection(0, 1000);
     ui->action_Copy->trigger();
-    Access::setCursorMs(w, 5000);
+    Access::recordingSession(w)->setCursorMs(5000);
     ui->action_Paste->trigger();
     QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
     QCOMPARE(Access::durationMs(w), 11000);

@@ -88,10 +88,10 @@ void TestSelection::cleanup()
 void TestSelection::cursorAfterLoad()
 {
     QVERIFY(margin > 0);
-    QCOMPARE(Access::cursorMs(*w), 0.0);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), 0.0);
     QCOMPARE(px(0.0), double(margin));
     QCOMPARE(Access::ui(*w)->lblTime->text().section(" / ", 0, 0), QString("00:00.0"));
-    QCOMPARE(Access::selectionStartMs(*w), -1.0);
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), -1.0);
     QVERIFY(!actionsOn());
     QCOMPARE(QApplication::focusWidget(), left);
 }
@@ -120,29 +120,29 @@ void TestSelection::clickOrDrag()
     QCOMPARE(actionsOn(), selected);
     QVERIFY(!Access::selectionDragging(*w));
     if (selected) {
-        QCOMPARE(Access::selectionStartMs(*w), ms(qMin(from, from + distance)));
-        QCOMPARE(Access::selectionEndMs(*w), ms(qMax(from, from + distance)));
-        QCOMPARE(Access::cursorMs(*w), Access::selectionStartMs(*w));
+        QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), ms(qMin(from, from + distance)));
+        QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), ms(qMax(from, from + distance)));
+        QCOMPARE(Access::recordingSession(*w)->cursorMs(), Access::recordingSession(*w)->selectionStartMs());
     } else {
-        QCOMPARE(Access::selectionStartMs(*w), -1.0);
-        QCOMPARE(Access::selectionEndMs(*w), -1.0);
+        QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), -1.0);
+        QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), -1.0);
         // A click puts the cursor where the button went up.
-        QCOMPARE(Access::cursorMs(*w), ms(from + distance));
+        QCOMPARE(Access::recordingSession(*w)->cursorMs(), ms(from + distance));
     }
 }
 
 void TestSelection::rightToLeftDragMatches()
 {
     drag(left, 250, 480);
-    const double start = Access::selectionStartMs(*w);
-    const double end = Access::selectionEndMs(*w);
+    const double start = Access::recordingSession(*w)->selectionStartMs();
+    const double end = Access::recordingSession(*w)->selectionEndMs();
     QCOMPARE(start, ms(250));
     QCOMPARE(end, ms(480));
 
     drag(left, 480, 250);
-    QCOMPARE(Access::selectionStartMs(*w), start);
-    QCOMPARE(Access::selectionEndMs(*w), end);
-    QCOMPARE(Access::cursorMs(*w), start);
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), start);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), end);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), start);
     QVERIFY(actionsOn());
 }
 
@@ -153,8 +153,8 @@ void TestSelection::quickSecondPressDrags()
     mouse(left, QEvent::MouseButtonDblClick, 300);
     move(left, 420);
     release(left, 420);
-    QCOMPARE(Access::selectionStartMs(*w), ms(300));
-    QCOMPARE(Access::selectionEndMs(*w), ms(420));
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), ms(300));
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), ms(420));
     QVERIFY(actionsOn());
 }
 
@@ -163,21 +163,21 @@ void TestSelection::dragFromMarginAndPastEnd()
     // While dragging, the start is raised to time 0 and the end follows the pointer.
     press(left, margin / 2);
     move(left, 200);
-    QCOMPARE(Access::selectionStartMs(*w), 0.0);
-    QCOMPARE(Access::selectionEndMs(*w), ms(200));
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), 0.0);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), ms(200));
     QVERIFY(Access::selectionDragging(*w));
     release(left, 200);
-    QCOMPARE(Access::selectionStartMs(*w), 0.0);
-    QCOMPARE(Access::selectionEndMs(*w), ms(200));
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), 0.0);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), ms(200));
 
     // A release in the margin, dragged from the right, ends at time 0 as well.
     drag(left, 300, 2);
-    QCOMPARE(Access::selectionStartMs(*w), 0.0);
-    QCOMPARE(Access::selectionEndMs(*w), ms(300));
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), 0.0);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), ms(300));
 
     drag(left, 700, width + 80);
-    QCOMPARE(Access::selectionStartMs(*w), ms(700));
-    QCOMPARE(Access::selectionEndMs(*w), endMs());
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), ms(700));
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), endMs());
 }
 
 void TestSelection::dragPastViewScrolls()
@@ -201,12 +201,12 @@ void TestSelection::dragPastViewScrolls()
     QCOMPARE(bar->value(), 150); // the pointer stays at the right edge
     move(left, at(view + 400));
     QCOMPARE(bar->value(), 400);
-    QCOMPARE(Access::selectionEndMs(*w), recordingMs(view + 400));
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), recordingMs(view + 400));
     move(left, at(300)); // back past the left edge
     QCOMPARE(bar->value(), 300);
     release(left, at(300));
-    QCOMPARE(Access::selectionStartMs(*w), recordingMs(300));
-    QCOMPARE(Access::selectionEndMs(*w), recordingMs(400));
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), recordingMs(300));
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), recordingMs(400));
 }
 
 void TestSelection::plainClickRemovesSelection()
@@ -215,17 +215,17 @@ void TestSelection::plainClickRemovesSelection()
     QVERIFY(actionsOn());
     press(left, 300);
     // The press alone already drops the old end: the band is gone while the button is down.
-    QCOMPARE(Access::selectionEndMs(*w), -1.0);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), -1.0);
     release(left, 300);
-    QCOMPARE(Access::selectionStartMs(*w), -1.0);
-    QCOMPARE(Access::selectionEndMs(*w), -1.0);
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), -1.0);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), -1.0);
     QVERIFY(!actionsOn());
-    QCOMPARE(Access::cursorMs(*w), ms(300));
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), ms(300));
 
     // A click in the margin puts the cursor at time 0.
     press(left, 3);
     release(left, 3);
-    QCOMPARE(Access::cursorMs(*w), 0.0);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), 0.0);
     QCOMPARE(Access::ui(*w)->lblTime->text().section(" / ", 0, 0), QString("00:00.0"));
 }
 
@@ -260,20 +260,20 @@ void TestSelection::shiftClick()
     } else {
         for (int i = 0; i < 100; ++i)
             QTest::keyClick(left, Qt::Key_Right);
-        QCOMPARE(Access::cursorMs(*w), ms(margin + 100));
+        QCOMPARE(Access::recordingSession(*w)->cursorMs(), ms(margin + 100));
     }
     press(left, x, Qt::ShiftModifier);
     release(left, x, Qt::ShiftModifier);
-    QCOMPARE(Access::selectionStartMs(*w), start < 0 ? -1.0 : ms(margin + start));
-    QCOMPARE(Access::selectionEndMs(*w), end < 0 ? -1.0 : ms(margin + end));
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), start < 0 ? -1.0 : ms(margin + start));
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), end < 0 ? -1.0 : ms(margin + end));
     QCOMPARE(actionsOn(), start >= 0);
-    QCOMPARE(Access::cursorMs(*w), start >= 0 ? ms(margin + start) : ms(x));
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), start >= 0 ? ms(margin + start) : ms(x));
 }
 
 void TestSelection::arrows()
 {
     // Each press moves by the time of one pixel of the axis.
-    const auto cursor = [this] { return Access::cursorMs(*w); };
+    const auto cursor = [this] { return Access::recordingSession(*w)->cursorMs(); };
     QTest::keyClick(left, Qt::Key_Right);
     QTest::keyClick(left, Qt::Key_Right);
     QCOMPARE(cursor(), ms(margin + 2));
@@ -285,28 +285,28 @@ void TestSelection::arrows()
     QTest::keyClick(left, Qt::Key_Right, Qt::ShiftModifier); // no selection: moves the cursor
     QCOMPARE(cursor(), ms(margin + 1));
 
-    Access::setCursorMs(*w, ms(px(endMs()) - 1));
+    Access::recordingSession(*w)->setCursorMs(ms(px(endMs()) - 1));
     QTest::keyClick(left, Qt::Key_Right);
     QTest::keyClick(left, Qt::Key_Right);
     QCOMPARE(cursor(), endMs()); // never past the end
 
     drag(left, 300, 400);
     QTest::keyClick(left, Qt::Key_Right, Qt::ShiftModifier);
-    QCOMPARE(Access::selectionEndMs(*w), ms(401));
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), ms(401));
     QTest::keyClick(left, Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClick(left, Qt::Key_Left, Qt::ShiftModifier);
-    QCOMPARE(Access::selectionEndMs(*w), ms(399));
-    QCOMPARE(Access::selectionStartMs(*w), ms(300));
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), ms(399));
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), ms(300));
     // Without Shift the cursor moves and the selection stays.
     QTest::keyClick(left, Qt::Key_Right);
     QCOMPARE(cursor(), ms(301));
-    QCOMPARE(Access::selectionEndMs(*w), ms(399));
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), ms(399));
 
     // Shift+Right stops at the end.
     drag(left, 800, width + 50);
-    QCOMPARE(Access::selectionEndMs(*w), endMs());
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), endMs());
     QTest::keyClick(left, Qt::Key_Right, Qt::ShiftModifier);
-    QCOMPARE(Access::selectionEndMs(*w), endMs());
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), endMs());
 }
 
 void TestSelection::shiftLeftKeepsOnePixel()
@@ -314,40 +314,40 @@ void TestSelection::shiftLeftKeepsOnePixel()
     drag(left, 300, 306);
     for (int i = 0; i < 10; ++i)
         QTest::keyClick(left, Qt::Key_Left, Qt::ShiftModifier);
-    QCOMPARE(Access::selectionStartMs(*w), ms(300));
-    QCOMPARE(Access::selectionEndMs(*w), ms(301));
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), ms(300));
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), ms(301));
 }
 
 void TestSelection::otherKeysAndEventsPassThrough()
 {
     // Mouse moves without a drag are consumed and change nothing.
     move(left, 500);
-    QCOMPARE(Access::selectionStartMs(*w), -1.0);
-    QCOMPARE(Access::selectionEndMs(*w), -1.0);
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), -1.0);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), -1.0);
 
-    const double cursor = Access::cursorMs(*w);
+    const double cursor = Access::recordingSession(*w)->cursorMs();
     QTest::keyClick(left, Qt::Key_Up);
     QTest::keyClick(left, Qt::Key_Home);
-    QCOMPARE(Access::cursorMs(*w), cursor);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), cursor);
 }
 
 void TestSelection::timeLabel()
 {
     QLabel *label = Access::ui(*w)->lblTime;
-    Access::setDurationMs(*w, 3723000); // 1 h 2 min 3 s
-    Access::setCursorMs(*w, ms(px(endMs()) - 3));
+    Access::recordingSession(*w)->setLengthMs(3723000); // 1 h 2 min 3 s
+    Access::recordingSession(*w)->setCursorMs(ms(px(endMs()) - 3));
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(left, Qt::Key_Right); // the last presses stop at the end
-    QCOMPARE(Access::cursorMs(*w), 3723000.0);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), 3723000.0);
     QCOMPARE(label->text(), QString("01:02:03.0 / 01:02:03.0"));
 
-    Access::setCursorMs(*w, ms(margin + 1));
+    Access::recordingSession(*w)->setCursorMs(ms(margin + 1));
     QTest::keyClick(left, Qt::Key_Left);
     QCOMPARE(label->text().section(" / ", 0, 0), QString("00:00.0"));
 
     // Half-way through 3 min 7 s x 2.
-    Access::setDurationMs(*w, 374000);
-    Access::setCursorMs(*w, 187000.0 - ms(margin + 1));
+    Access::recordingSession(*w)->setLengthMs(374000);
+    Access::recordingSession(*w)->setCursorMs(187000.0 - ms(margin + 1));
     QTest::keyClick(left, Qt::Key_Right);
     QCOMPARE(label->text(), QString("03:07.0 / 06:14.0"));
 }
@@ -356,7 +356,7 @@ void TestSelection::overlayColoursAndOrder()
 {
     // Cursor at margin + 50, a selection from margin + 150 to margin + 250.
     drag(left, margin + 150, margin + 250);
-    Access::setCursorMs(*w, ms(margin + 50));
+    Access::recordingSession(*w)->setCursorMs(ms(margin + 50));
     const QImage image = left->grab().toImage();
     const int y = 3; // above the axis rectangle: plain background
     const QColor background = image.pixelColor(margin + 100, y);
@@ -376,7 +376,7 @@ void TestSelection::overlayColoursAndOrder()
     QCOMPARE(image.pixelColor(margin + 260, y), background);
 
     // The cursor line lies under the band: where both meet, the band tints the line.
-    Access::setCursorMs(*w, ms(margin + 200));
+    Access::recordingSession(*w)->setCursorMs(ms(margin + 200));
     const QImage both = right->grab().toImage();
     const QColor tinted = both.pixelColor(margin + 200, y);
     QVERIFY2(tinted.red() > 160 && tinted.red() < 220 && tinted.green() < 170 && tinted.blue() > 160,
@@ -387,10 +387,10 @@ void TestSelection::marginChangeKeepsTimes()
 {
     // As after a load whose y labels are wider than the last one's.
     drag(left, margin + 100, margin + 200);
-    const double start = Access::selectionStartMs(*w);
-    const double end = Access::selectionEndMs(*w);
-    Access::setCursorMs(*w, ms(margin + 30));
-    const double cursor = Access::cursorMs(*w);
+    const double start = Access::recordingSession(*w)->selectionStartMs();
+    const double end = Access::recordingSession(*w)->selectionEndMs();
+    Access::recordingSession(*w)->setCursorMs(ms(margin + 30));
+    const double cursor = Access::recordingSession(*w)->cursorMs();
     auto *plot = static_cast<QCustomPlot *>(left);
     QFont wide = plot->yAxis->tickLabelFont();
     wide.setPointSize(wide.pointSize() * 3);
@@ -398,9 +398,9 @@ void TestSelection::marginChangeKeepsTimes()
     plot->replot();
     left->repaint();
     QVERIFY(plot->axisRect()->left() > margin + 5);
-    QCOMPARE(Access::cursorMs(*w), cursor);
-    QCOMPARE(Access::selectionStartMs(*w), start);
-    QCOMPARE(Access::selectionEndMs(*w), end);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), cursor);
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), start);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), end);
     // The cursor is drawn where the axis now shows its time.
     QCOMPARE(px(cursor), plot->xAxis->coordToPixel(cursor / 1000.0));
     const QImage image = left->grab().toImage();
@@ -436,13 +436,13 @@ void TestSelection::timeAtPixelIsTheAxisTime()
     drag(left, at2, at2);
     left->repaint();
     QCOMPARE(Access::ui(*w)->lblTime->text().section(" / ", 0, 0), QString("00:02.0"));
-    QVERIFY2(qAbs(Access::cursorMs(*w) - 2000.0) <= pixelMs, qPrintable(QString::number(Access::cursorMs(*w))));
+    QVERIFY2(qAbs(Access::recordingSession(*w)->cursorMs() - 2000.0) <= pixelMs, qPrintable(QString::number(Access::recordingSession(*w)->cursorMs())));
 
     // From the 00:02 tick to the 00:04 tick: 2 s from 2 s go, within one pixel's time.
     drag(left, at2, at4);
     QVERIFY(actionsOn());
     QTest::keyClick(left, Qt::Key_Delete);
-    QCOMPARE(Access::historyLabels(*w), QStringList({"Delete"}));
+    QCOMPARE(Access::recordingSession(*w)->editLabels(), QStringList({"Delete"}));
     WavFile edited;
     QVERIFY(readWavFile(Access::editStateFileName(*w, 1), &edited));
     const QByteArray after = edited.dataChunk().data();
@@ -501,10 +501,10 @@ void TestSelection::cursorKeepsItsTimeAfterEdits()
         Access::ui(*w)->action_Copy->trigger();
         QTRY_VERIFY(Access::ui(*w)->action_Paste->isEnabled());
     }
-    Access::setCursorMs(*w, 5000.0);
+    Access::recordingSession(*w)->setCursorMs(5000.0);
     w->findChild<QAction *>(edit)->trigger();
-    QCOMPARE(Access::historyIndex(*w), 1);
-    QCOMPARE(Access::cursorMs(*w), cursorAfter);
+    QCOMPARE(Access::recordingSession(*w)->editState(), 1);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), cursorAfter);
     left->repaint();
     QCOMPARE(Access::ui(*w)->lblTime->text().section(" / ", 0, 0), label);
     // Drawn where the axis of the new length shows that time.
@@ -570,10 +570,10 @@ void TestSelection::transportButtonsFocusPlot()
     QCOMPARE(QApplication::focusWidget(), left);
 
     // The arrows move the cursor, not the focus or the view.
-    Access::setCursorMs(*w, ms(margin + 100));
+    Access::recordingSession(*w)->setCursorMs(ms(margin + 100));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    QCOMPARE(Access::cursorMs(*w), ms(margin + 102));
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), ms(margin + 102));
     QCOMPARE(QApplication::focusWidget(), left);
 }
 
@@ -590,9 +590,9 @@ void TestSelection::deleteAndBackspaceDelete()
     drag(left, margin + 100, margin + 300);
     QVERIFY(actionsOn());
     QTest::keyClick(left, Qt::Key(key));
-    QCOMPARE(Access::historyIndex(*w), 1);
-    QCOMPARE(Access::historyLabels(*w), QStringList({"Delete"}));
-    QCOMPARE(Access::selectionStartMs(*w), -1.0);
+    QCOMPARE(Access::recordingSession(*w)->editState(), 1);
+    QCOMPARE(Access::recordingSession(*w)->editLabels(), QStringList({"Delete"}));
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), -1.0);
 
     // The keys still reach a text field: they edit it, not the recording.
     drag(left, margin + 100, margin + 300);
@@ -603,7 +603,7 @@ void TestSelection::deleteAndBackspaceDelete()
     QTest::keyClick(volume, Qt::Key_End);
     QTest::keyClick(volume, Qt::Key(key));
     QCOMPARE(volume->text().size(), 1);
-    QCOMPARE(Access::historyIndex(*w), 1);
+    QCOMPARE(Access::recordingSession(*w)->editState(), 1);
 }
 
 QTEST_MAIN(TestSelection)

@@ -192,7 +192,7 @@ void TestSharedClipboard::pasteOfAnotherProgramsAudio()
     Access::placeCursor(w, 540.0);
     Access::ui(w)->action_Paste->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString());
-    QCOMPARE(Access::historyIndex(w), 1);
+    QCOMPARE(Access::recordingSession(w)->editState(), 1);
     QCOMPARE(readBytes(Access::editStateFileName(w, 1)), stereoFile(data.left(88200) + inserted + data.mid(88200)));
 }
 
@@ -234,7 +234,7 @@ void TestSharedClipboard::pasteOfUnreadableAudio()
     const QString message = Access::messageBox(w).text();
     QVERIFY2(message.startsWith("The audio on the clipboard cannot be pasted: ") && message.contains(reason),
              qPrintable(message));
-    QCOMPARE(Access::historyIndex(w), 0);
+    QCOMPARE(Access::recordingSession(w)->editState(), 0);
     QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 1)));
     QCOMPARE(readBytes(Access::currentWavPath(w)), stereoFile(data));
     // Nothing the paste made is left in the working folder.
@@ -253,7 +253,7 @@ void TestSharedClipboard::privateFormatStillRefusesAMismatch()
     Access::placeCursor(w, 540.0);
     Access::ui(w)->action_Paste->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString("Source and destination audio formats do not match."));
-    QCOMPARE(Access::historyIndex(w), 0);
+    QCOMPARE(Access::recordingSession(w)->editState(), 0);
 }
 
 QTEST_MAIN(TestSharedClipboard)

@@ -130,7 +130,7 @@ void TestSharedTemp::takenByAnotherUser()
         QVERIFY(openShown(w, wav));
         select(w, 0.2, 0.4);
         Access::ui(w)->action_Delete_Selection->trigger();
-        QCOMPARE(Access::historyIndex(w), 1);
+        QCOMPARE(Access::recordingSession(w)->editState(), 1);
         workspace = Access::tempFolder(w);
         QVERIFY(QFile::exists(Access::editStateFileName(w, 1)));
         // Ours: a real folder beside theirs, closed to everyone else.

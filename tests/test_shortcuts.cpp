@@ -233,7 +233,7 @@ void TestShortcuts::keysForEveryControl()
     bool fileInfoShown = false;
     const std::function<int()> read = [&]() -> int {
         if (control == "processor")
-            return Access::processingMethod(w);
+            return Access::recordingSession(w)->settings().method;
         if (control == "volume")
             return ui->horizontalSliderVolume->value();
         if (control == "zoom")
@@ -241,9 +241,9 @@ void TestShortcuts::keysForEveryControl()
         if (control == "live")
             return ui->actionLivePlayback->isChecked();
         if (control == "finer")
-            return Access::controlSettings(w).finer;
+            return Access::recordingSession(w)->settings().finer;
         if (control == "formants")
-            return Access::controlSettings(w).formants;
+            return Access::recordingSession(w)->settings().formants;
         return fileInfoShown;
     };
     if (control == "processor") {
@@ -259,7 +259,7 @@ void TestShortcuts::keysForEveryControl()
         if (option->isChecked() != bool(before))
             option->trigger();
     } else {
-        Access::infoLines(w) = QStringList{"Title: tone"};
+        Access::recordingSession(w)->addInfoList(wavbytes::infoList({{"INAM", "tone"}}));
         Access::updateActions(w);
         // The dialog is modal: seen and closed from its own loop.
         QTimer::singleShot(0, &w, [&] {
@@ -279,13 +279,13 @@ void TestShortcuts::keysForEveryControl()
     QCOMPARE(read(), after);
     if (control == "volume") {
         QCOMPARE(ui->txtVolume->text(), QString::number(after));
-        QCOMPARE(Access::mainPlayer(w)->volume(), after);
+        QCOMPARE(Access::session(w)->mainPlayer()->volume(), after);
     }
     if (control == "finer") {
         // Kept for the next start, which begins with it.
         QCOMPARE(wavbytes::readBytes(fixtures::configPath()).contains("FinerEngine=1\n"), bool(after));
         MainWindow again;
-        QCOMPARE(Access::controlSettings(again).finer, bool(after));
+        QCOMPARE(Access::recordingSession(again)->settings().finer, bool(after));
     }
 }
 
@@ -305,22 +305,22 @@ void TestShortcuts::menuMnemonicsStayUniqueThroughEdits()
     QStringList faults = mnemonicFaults(w.menuBar()->actions(), "menu bar");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 
-    Access::setSelection(w, 500.0, 1000.0);
+    Access::recordingSession(w)->setSelection(500.0, 1000.0);
     Access::updateActions(w);
     ui->action_Delete_Selection->trigger();
-    QTRY_COMPARE(Access::historyIndex(w), 1);
+    QTRY_COMPARE(Access::recordingSession(w)->editState(), 1);
     QVERIFY(ui->action_Undo->text().endsWith("Delete"));
     faults = mnemonicFaults(w.menuBar()->actions(), "after an edit");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 
     ui->action_Undo->trigger();
-    QTRY_COMPARE(Access::historyIndex(w), 0);
+    QTRY_COMPARE(Access::recordingSession(w)->editState(), 0);
     QVERIFY(ui->action_Redo->text().endsWith("Delete"));
     faults = mnemonicFaults(w.menuBar()->actions(), "after an undo");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 
     ui->action_Redo->trigger();
-    QTRY_COMPARE(Access::historyIndex(w), 1);
+    QTRY_COMPARE(Access::recordingSession(w)->editState(), 1);
     faults = mnemonicFaults(w.menuBar()->actions(), "after a redo");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
@@ -373,7 +373,7 @@ void TestShortcuts::controlKeys()
     MainWindowForm *ui = Access::ui(w);
     type(ui->txtPlaybackPct, speedBefore);
     type(ui->txtPitchPct, pitchBefore);
-    QTRY_VERIFY(Access::heardSettings(w).soundsLike(Access::controlSettings(w)));
+    QTRY_VERIFY(Access::session(w)->heardSettings().soundsLike(Access::recordingSession(w)->settings()));
 
     for (const QKeySequence &k : QKeySequence::listFromString(keys, QKeySequence::PortableText))
         QTest::keySequence(&w, k);
@@ -382,9 +382,9 @@ void TestShortcuts::controlKeys()
     QCOMPARE(ui->txtPitchPct->text(), pitchText);
     QCOMPARE(ui->horizontalSliderPitch->value(), pitchSlider);
     QVERIFY(!Access::controlsChanged(w));
-    QTRY_VERIFY_WITH_TIMEOUT(Access::heardSettings(w).soundsLike(Access::controlSettings(w)), 10000);
-    QCOMPARE(Access::heardSettings(w).speed, speedText.toInt());
-    QVERIFY(qAbs(Access::heardSettings(w).pitch - pitchText.toDouble()) < 1e-9);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->heardSettings().soundsLike(Access::recordingSession(w)->settings()), 10000);
+    QCOMPARE(Access::session(w)->heardSettings().speed, speedText.toInt());
+    QVERIFY(qAbs(Access::session(w)->heardSettings().pitch - pitchText.toDouble()) < 1e-9);
     QVERIFY(Access::messageBox(w).text().isEmpty());
 }
 
@@ -408,9 +408,9 @@ void TestShortcuts::backKeys()
 
     MainWindow w;
     QVERIFY(openActive(w, recording));
-    Access::setCursorMs(w, cursorBefore);
+    Access::recordingSession(w)->setCursorMs(cursorBefore);
     QTest::keySequence(&w, QKeySequence::fromString(keyText, QKeySequence::PortableText));
-    QCOMPARE(Access::cursorMs(w), cursorAfter);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), cursorAfter);
 }
 
 // The playhead goes back and plays on from there.
@@ -418,9 +418,9 @@ void TestShortcuts::backWhilePlaying()
 {
     MainWindow w;
     QVERIFY(openActive(w, recording));
-    Access::setCursorMs(w, 4000.0);
+    Access::recordingSession(w)->setCursorMs(4000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) > 4.2, 3000);
     const double before = playheadSeconds(w);
     QTest::keyClick(&w, Qt::Key_B);
@@ -433,12 +433,12 @@ void TestShortcuts::transportKeys()
 {
     MainWindow w;
     QVERIFY(openActive(w, recording));
-    Access::setSelection(w, 1000.0, 2000.0);
+    Access::recordingSession(w)->setSelection(1000.0, 2000.0);
     QTest::keyClick(&w, Qt::Key_End);
-    QCOMPARE(Access::cursorMs(w), 6000.0);
-    QCOMPARE(Access::selectionStartMs(w), -1.0);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 6000.0);
+    QCOMPARE(Access::recordingSession(w)->selectionStartMs(), -1.0);
     QTest::keyClick(&w, Qt::Key_Home);
-    QCOMPARE(Access::cursorMs(w), 0.0);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 0.0);
 
     QTest::keyClick(&w, Qt::Key_Space);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
@@ -477,10 +477,10 @@ void TestShortcuts::loopEndKeys()
         else if (step == "]")
             QTest::keyClick(&w, Qt::Key_BracketRight);
         else
-            Access::setCursorMs(w, step.toDouble());
+            Access::recordingSession(w)->setCursorMs(step.toDouble());
     }
-    QCOMPARE(Access::selectionStartMs(w), start);
-    QCOMPARE(Access::selectionEndMs(w), end);
+    QCOMPARE(Access::recordingSession(w)->selectionStartMs(), start);
+    QCOMPARE(Access::recordingSession(w)->selectionEndMs(), end);
     // A selection of both ends can be edited like one made with the mouse.
     QCOMPARE(Access::ui(w)->action_Delete_Selection->isEnabled(), end > -1.0);
 }
@@ -493,19 +493,19 @@ void TestShortcuts::loopKeyTurnsTheLoopOff()
     QAction *loop = action(w, "actionLoop");
     QTest::keyClick(&w, Qt::Key_L);
     QVERIFY(!loop->isChecked());
-    QVERIFY(!Access::loopSelection(w));
+    QVERIFY(!Access::recordingSession(w)->loopSelection());
 
-    Access::setSelection(w, 1000.0, 1500.0);
-    Access::setCursorMs(w, 1000.0);
+    Access::recordingSession(w)->setSelection(1000.0, 1500.0);
+    Access::recordingSession(w)->setCursorMs(1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::seekPending(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) > 2.2, 5000);
-    QCOMPARE(Access::selectionEndMs(w), 1500.0);
+    QCOMPARE(Access::recordingSession(w)->selectionEndMs(), 1500.0);
 
     // On again: back to the start of the selection.
     QTest::keyClick(&w, Qt::Key_L);
     QVERIFY(loop->isChecked());
-    QVERIFY(Access::loopSelection(w));
+    QVERIFY(Access::recordingSession(w)->loopSelection());
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) < 1.6, 3000);
 }
 
@@ -659,11 +659,11 @@ void TestShortcuts::changedKeyIsSavedAndUsedAfterRestart()
     MainWindow again;
     QVERIFY(openActive(again, recording));
     QCOMPARE(action(again, "actionBack2s")->shortcuts(), QList<QKeySequence>{key("F13")});
-    Access::setCursorMs(again, 4000.0);
+    Access::recordingSession(again)->setCursorMs(4000.0);
     QTest::keyClick(&again, Qt::Key_B);
-    QCOMPARE(Access::cursorMs(again), 4000.0);
+    QCOMPARE(Access::recordingSession(again)->cursorMs(), 4000.0);
     QTest::keyClick(&again, Qt::Key_F13);
-    QCOMPARE(Access::cursorMs(again), 2000.0);
+    QCOMPARE(Access::recordingSession(again)->cursorMs(), 2000.0);
 }
 
 void TestShortcuts::unparsableSavedKeyIsIgnored()
@@ -675,11 +675,11 @@ void TestShortcuts::unparsableSavedKeyIsIgnored()
     QVERIFY(openActive(w, recording));
     QCOMPARE(action(w, "actionBack2s")->shortcuts(), QList<QKeySequence>{key("B")});
     QCOMPARE(action(w, "actionLoop")->shortcuts(), QList<QKeySequence>{key("F14")});
-    Access::setCursorMs(w, 4000.0);
+    Access::recordingSession(w)->setCursorMs(4000.0);
     QTest::keyClick(&w, Qt::Key_B);
-    QCOMPARE(Access::cursorMs(w), 2000.0);
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), 2000.0);
     QTest::keyClick(&w, Qt::Key_F14);
-    QVERIFY(!Access::loopSelection(w));
+    QVERIFY(!Access::recordingSession(w)->loopSelection());
 }
 
 // Space plays no more, on the waveform or on a button, once Play/Pause has another key.

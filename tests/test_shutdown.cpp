@@ -173,29 +173,29 @@ void TestShutdown::replacedRendersAreReleased()
     QVERIFY(tools.addSleeper("rubberband", "pid"));
 
     MainWindow w;
-    Access::startRender(w, renderJob(input), dir.filePath("first.wav"));
-    QPointer<ProcessThread> first = Access::renderThread(w);
+    Access::session(w)->startRender(renderJob(input), dir.filePath("first.wav"));
+    QPointer<ProcessThread> first = Access::session(w)->renderThread();
     QVERIFY(first);
     QVERIFY(tools.waitForPid("pid") > 0);
     QVERIFY(QFile::remove(tools.filePath("pid")));
 
     // As a new processing run does: kill the old render, start the next.
     first->kill();
-    Access::startRender(w, renderJob(input), dir.filePath("second.wav"));
-    QPointer<ProcessThread> second = Access::renderThread(w);
+    Access::session(w)->startRender(renderJob(input), dir.filePath("second.wav"));
+    QPointer<ProcessThread> second = Access::session(w)->renderThread();
     QVERIFY(second && second != first);
-    QCOMPARE(Access::retiredThreads(w).size(), 1);
+    QCOMPARE(Access::session(w)->retiredRenders().size(), 1);
     QVERIFY(tools.waitForPid("pid") > 0);
 
     // The old one goes once its finished() has been handled; the new one runs on.
     QTRY_VERIFY(first.isNull());
-    QCOMPARE(Access::retiredThreads(w).size(), 0);
+    QCOMPARE(Access::session(w)->retiredRenders().size(), 0);
     QVERIFY(second && second->isRunning());
-    QCOMPARE(Access::renderThread(w), second.data());
+    QCOMPARE(Access::session(w)->renderThread(), second.data());
 
     second->kill();
     QTRY_VERIFY(second.isNull());
-    QCOMPARE(Access::renderThread(w), nullptr);
+    QCOMPARE(Access::session(w)->renderThread(), nullptr);
 }
 
 void TestShutdown::closeCleansTheWorkspace()
@@ -338,8 +338,8 @@ void TestShutdown::closeKillsARunningRender()
 
     auto *w = new MainWindow;
     const QString output = Access::workFileName(*w, "_p_", 0);
-    Access::startRender(*w, renderJob(input), output);
-    ProcessThread *render = Access::renderThread(*w);
+    Access::session(*w)->startRender(renderJob(input), output);
+    ProcessThread *render = Access::session(*w)->renderThread();
     const qint64 child = tools.waitForPid("pid");
     QVERIFY(child > 0);
 
@@ -357,7 +357,7 @@ void TestShutdown::destroyedWithoutCloseStopsItsRender()
     QVERIFY(tools.addSleeper("rubberband", "pid"));
 
     auto *w = new MainWindow;
-    Access::startRender(*w, renderJob(input), dir.filePath("third.wav"));
+    Access::session(*w)->startRender(renderJob(input), dir.filePath("third.wav"));
     const qint64 child = tools.waitForPid("pid");
     QVERIFY(child > 0);
     delete w;

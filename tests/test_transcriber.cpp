@@ -108,7 +108,7 @@ void TestTranscriber::noteTuningAndTuneToA440()
     // Beside the time label, in the same row.
     QCOMPARE(noteLabel->parentWidget(), Access::ui(w)->lblTime->parentWidget()->parentWidget());
 
-    Access::setCursorMs(w, 700.0);
+    Access::recordingSession(w)->setCursorMs(700.0);
     QTRY_COMPARE_WITH_TIMEOUT(noteLabel->text(), note, 30000);
     QString centsShown;
     const double shownHz = tuningHz(tuningLabel->text(), &centsShown);
@@ -117,15 +117,15 @@ void TestTranscriber::noteTuningAndTuneToA440()
     // Its text is what a screen reader reads.
     QVERIFY(noteLabel->accessibleName().isEmpty());
     // In the silence after the tone.
-    Access::setCursorMs(w, 2400.0);
+    Access::recordingSession(w)->setCursorMs(2400.0);
     QCOMPARE(noteLabel->text(), QStringLiteral("Note: \u2013"));
     // Back, as the playhead moves it.
-    Access::setCursorMs(w, 1500.0);
+    Access::recordingSession(w)->setCursorMs(1500.0);
     QCOMPARE(noteLabel->text(), note);
 
     QTest::keyClick(&w, Qt::Key_T);
     QCOMPARE(Access::ui(w)->txtPitchPct->text(), pitchText);
-    QCOMPARE(Access::controlSettings(w).pitch, pitchText.toDouble());
+    QCOMPARE(Access::recordingSession(w)->settings().pitch, pitchText.toDouble());
     // The note is that of the recording, not of the sound shifted.
     QCOMPARE(noteLabel->text(), note);
 }
@@ -157,13 +157,13 @@ void TestTranscriber::editAnalysesAnew()
     MainWindow w;
     QVERIFY(fixtures::openShown(w, path));
     QLabel *noteLabel = label(w, "lblNote");
-    Access::setCursorMs(w, 500.0);
+    Access::recordingSession(w)->setCursorMs(500.0);
     QTRY_VERIFY_WITH_TIMEOUT(noteLabel->text().startsWith(QStringLiteral("Note: A4")), 30000);
-    Access::setSelection(w, 2100.0, 4000.0);
+    Access::recordingSession(w)->setSelection(2100.0, 4000.0);
     Access::ui(w)->action_Crop_to_Selection->trigger();
     QLabel *tuningLabel = label(w, "lblTuning");
     QTRY_VERIFY2_WITH_TIMEOUT(std::abs(tuningHz(tuningLabel->text()) / 446.4 - 1.0) < 0.003, qPrintable(tuningLabel->text()), 30000);
-    Access::setCursorMs(w, 500.0);
+    Access::recordingSession(w)->setCursorMs(500.0);
     QCOMPARE(noteLabel->text(), QStringLiteral("Note: E5 +0 \u00a2"));
 }
 
@@ -196,7 +196,7 @@ void TestTranscriber::beatLinesOnThePlots()
     MainWindow w;
     QVERIFY(fixtures::openShown(w, path));
     QTRY_VERIFY_WITH_TIMEOUT(Access::beats(w), 30000);
-    Access::setCursorMs(w, 0.0);
+    Access::recordingSession(w)->setCursorMs(0.0);
     QWidget *plot = Access::ui(w)->customPlotLeft;
     const QImage image = plot->grab().toImage();
     const TimeAxis axis = Access::timeAxis(w);

@@ -50,7 +50,7 @@ void TestWholeSession::nothingLost()
     QMap<int, QByteArray> stateHash;
     QMap<int, int> stateDuration;
     auto noteState = [&] {
-        const int n = Access::historyIndex(w);
+        const int n = Access::recordingSession(w)->editState();
         QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, n));
         stateHash[n] = hashOf(Access::currentWavPath(w));
         stateDuration[n] = Access::durationMs(w);
@@ -59,41 +59,41 @@ void TestWholeSession::nothingLost()
 
     select(w, 0.1, 0.2);
     ui->action_Delete_Selection->trigger();
-    QCOMPARE(Access::historyIndex(w), 1);
+    QCOMPARE(Access::recordingSession(w)->editState(), 1);
     noteState();
 
     select(w, 0.5, 0.6);
     ui->action_Copy->trigger();
     QTRY_VERIFY(ui->action_Paste->isEnabled());
-    Access::setCursorMs(w, msAtFraction(w, 0.3));
+    Access::recordingSession(w)->setCursorMs(msAtFraction(w, 0.3));
     ui->action_Paste->trigger();
-    QCOMPARE(Access::historyIndex(w), 2);
+    QCOMPARE(Access::recordingSession(w)->editState(), 2);
     noteState();
 
     select(w, 0.2, 0.8);
     ui->action_Crop_to_Selection->trigger();
-    QCOMPARE(Access::historyIndex(w), 3);
+    QCOMPARE(Access::recordingSession(w)->editState(), 3);
     noteState();
 
     ui->action_Undo->trigger();
     ui->action_Undo->trigger();
-    QCOMPARE(Access::historyIndex(w), 1);
+    QCOMPARE(Access::recordingSession(w)->editState(), 1);
     ui->action_Redo->trigger();
-    QCOMPARE(Access::historyIndex(w), 2);
+    QCOMPARE(Access::recordingSession(w)->editState(), 2);
     QCOMPARE(hashOf(Access::currentWavPath(w)), stateHash[2]);
 
     // A new edit after undo replaces the redo branch.
-    Access::setCursorMs(w, msAtFraction(w, 0.0));
+    Access::recordingSession(w)->setCursorMs(msAtFraction(w, 0.0));
     ui->action_Paste->trigger();
-    QCOMPARE(Access::historyIndex(w), 3);
+    QCOMPARE(Access::recordingSession(w)->editState(), 3);
     QVERIFY(!ui->action_Redo->isEnabled());
     noteState();
 
     select(w, 0.4, 0.5);
     ui->action_Cut->trigger();
-    QCOMPARE(Access::historyIndex(w), 4);
+    QCOMPARE(Access::recordingSession(w)->editState(), 4);
     noteState();
-    QCOMPARE(Access::historyLabels(w), QStringList({"Delete", "Paste", "Paste", "Cut"}));
+    QCOMPARE(Access::recordingSession(w)->editLabels(), QStringList({"Delete", "Paste", "Paste", "Cut"}));
     QCOMPARE(boxText(w), QString());
 
     // Speed and pitch, by the real processor.
@@ -102,7 +102,7 @@ void TestWholeSession::nothingLost()
     moveSlider(ui->horizontalSliderPitch, 2);
     QVERIFY(usable(w));
     QCOMPARE(boxText(w), QString());
-    const QString processed = Access::processedWavPath(w);
+    const QString processed = Access::session(w)->heardPath();
     QVERIFY(Access::isRunFile(w, processed, "_p_", 4));
     const double heard = stateDuration[4] / 1000.0 / 0.75;
     QVERIFY(qAbs(fixtures::durationOf(processed) - heard) < 0.2);
@@ -123,7 +123,7 @@ void TestWholeSession::nothingLost()
     for (int n = 0; n <= 4; ++n)
         QVERIFY2(hashOf(Access::editStateFileName(w, n)) == stateHash[n], qPrintable(QString::number(n)));
     for (int n = 4; n >= 0; --n) {
-        QCOMPARE(Access::historyIndex(w), n);
+        QCOMPARE(Access::recordingSession(w)->editState(), n);
         QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, n));
         QCOMPARE(Access::durationMs(w), stateDuration[n]);
         if (n > 0)
@@ -131,7 +131,7 @@ void TestWholeSession::nothingLost()
     }
     QVERIFY(!ui->action_Undo->isEnabled());
     for (int n = 0; n <= 4; ++n) {
-        QCOMPARE(Access::historyIndex(w), n);
+        QCOMPARE(Access::recordingSession(w)->editState(), n);
         QCOMPARE(Access::durationMs(w), stateDuration[n]);
         QCOMPARE(hashOf(Access::currentWavPath(w)), stateHash[n]);
         if (n < 4)

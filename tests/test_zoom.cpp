@@ -119,10 +119,10 @@ void TestZoom::longRecordingCapped()
     // Zooming in goes on past the width it opened at, centres the view on the cursor and
     // enables Reset Controls.
     const double cursor = Access::recordingAxis(*w).msForX(20000);
-    Access::setCursorMs(*w, cursor);
+    Access::recordingSession(*w)->setCursorMs(cursor);
     QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
     QVERIFY(qAbs(zoom() - 32767 * M_SQRT2) <= 0.5);
-    QCOMPARE(Access::cursorMs(*w), cursor);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), cursor);
     QCOMPARE(scrollBar(*w)->value(), int(Access::recordingAxis(*w).xForMs(cursor) - viewWidth() / 2));
     QVERIFY(qAbs(Access::timeAxis(*w).xForMs(cursor) - viewWidth() / 2) <= 1.0);
     QVERIFY(ui->action_Reset_Current->isEnabled());
@@ -139,18 +139,18 @@ void TestZoom::zoomKeepsTimes()
     open(thirty);
     const int m = left->axisRect()->left();
     drag(left, m + 100, m + 300);
-    const double start = Access::selectionStartMs(*w);
-    const double end = Access::selectionEndMs(*w);
-    QCOMPARE(Access::cursorMs(*w), start);
+    const double start = Access::recordingSession(*w)->selectionStartMs();
+    const double end = Access::recordingSession(*w)->selectionEndMs();
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), start);
     QVERIFY(start > 0.0 && end > start);
 
     const int before = zoom();
     QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
     QVERIFY(qAbs(zoom() - before * M_SQRT2) <= 0.5);
     // Nothing moves in the recording; the pixels follow the axis drawn at the new width.
-    QCOMPARE(Access::cursorMs(*w), start);
-    QCOMPARE(Access::selectionStartMs(*w), start);
-    QCOMPARE(Access::selectionEndMs(*w), end);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), start);
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), start);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), end);
     left->replot();
     QCOMPARE(Access::timeAxis(*w).xForMs(start), left->xAxis->coordToPixel(start / 1000.0));
     QVERIFY(ui->btnZoomOut->isEnabled());
@@ -161,9 +161,9 @@ void TestZoom::zoomKeepsTimes()
 
     // Beyond half a view the next step brings the cursor to the middle.
     const double cursor = Access::timeAxis(*w).msForX(m + 800);
-    Access::setCursorMs(*w, cursor);
+    Access::recordingSession(*w)->setCursorMs(cursor);
     QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
-    QCOMPARE(Access::cursorMs(*w), cursor);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), cursor);
     QCOMPARE(scrollBar(*w)->value(), int(Access::recordingAxis(*w).xForMs(cursor) - viewWidth() / 2));
     // The view shows the cursor in its middle.
     QVERIFY(qAbs(Access::timeAxis(*w).xForMs(cursor) - viewWidth() / 2) <= 1.0);
@@ -172,9 +172,9 @@ void TestZoom::zoomKeepsTimes()
     QTest::mouseClick(ui->btnZoomOut, Qt::LeftButton);
     QTest::mouseClick(ui->btnZoomOut, Qt::LeftButton);
     QCOMPARE(zoom(), before);
-    QCOMPARE(Access::cursorMs(*w), cursor);
-    QCOMPARE(Access::selectionStartMs(*w), start);
-    QCOMPARE(Access::selectionEndMs(*w), end);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), cursor);
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), start);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), end);
 }
 
 void TestZoom::zoomOutStopsAtView()
@@ -213,7 +213,7 @@ void TestZoom::zoomKeepsTheViewsStart()
     const TimeAxis axis = Access::timeAxis(*w);
     QVERIFY2(qAbs(axis.msForX(m) - start) <= axis.msPerPixel(),
              qPrintable(QString("%1 ms at the left edge, %2 before").arg(axis.msForX(m)).arg(start)));
-    QCOMPARE(Access::cursorMs(*w), 0.0);
+    QCOMPARE(Access::recordingSession(*w)->cursorMs(), 0.0);
 }
 
 void TestZoom::ctrlWheelZooms()
@@ -329,7 +329,7 @@ void TestZoom::zoomToSelection()
     QFETCH(double, startMs);
     QFETCH(double, endMs);
     open(hour ? sixtyMinutes : thirty);
-    Access::setSelection(*w, startMs, endMs);
+    Access::recordingSession(*w)->setSelection(startMs, endMs);
     Access::updateActions(*w);
     QVERIFY(action("actionZoomToSelection")->isEnabled());
 
@@ -349,8 +349,8 @@ void TestZoom::zoomToSelection()
     // A pixel is the selection's share of the view.
     QVERIFY(qAbs(msPerPixel * rect->width() - (endMs - startMs)) <= 2 * msPerPixel);
     // The selection and the cursor stay.
-    QCOMPARE(Access::selectionStartMs(*w), startMs);
-    QCOMPARE(Access::selectionEndMs(*w), endMs);
+    QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), startMs);
+    QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), endMs);
     QVERIFY(ui->btnZoomOut->isEnabled());
     QVERIFY(ui->action_Reset_Current->isEnabled());
 
@@ -435,8 +435,8 @@ void TestZoom::plotsAsWideAsTheView()
         press(left, x);
         release(left, x);
         const double expected = (position + 300) * msPerPixel;
-        QVERIFY2(qAbs(Access::cursorMs(*w) - expected) < 1e-6,
-                 qPrintable(QString("%1 ms at %2, expected %3").arg(Access::cursorMs(*w)).arg(position).arg(expected)));
+        QVERIFY2(qAbs(Access::recordingSession(*w)->cursorMs() - expected) < 1e-6,
+                 qPrintable(QString("%1 ms at %2, expected %3").arg(Access::recordingSession(*w)->cursorMs()).arg(position).arg(expected)));
         QCOMPARE(bar->value(), position);
     }
 

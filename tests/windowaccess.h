@@ -24,34 +24,15 @@
 struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    static double cursorMs(MainWindow &w) { return w.recordingSession->cursorMs(); }
-    // Within the recording, as a click on the plot puts it.
-    static void setCursorMs(MainWindow &w, double ms) { w.recordingSession->setCursorMs(ms); }
-    static double selectionStartMs(MainWindow &w) { return w.recordingSession->selectionStartMs(); }
-    static double selectionEndMs(MainWindow &w) { return w.recordingSession->selectionEndMs(); }
-    // As a drag on the plot leaves it, in order; -1 for an end not set.
-    static void setSelection(MainWindow &w, double startMs, double endMs)
-    {
-        w.recordingSession->setSelection(startMs, endMs);
-    }
-    static bool loopSelection(MainWindow &w) { return w.recordingSession->loopSelection(); }
     static TimeAxis timeAxis(MainWindow &w) { return w.timeAxis(); }
     // In the whole recording's pixels at the present zoom, as the scroll bar counts.
     static TimeAxis recordingAxis(MainWindow &w) { return w.recordingAxis(); }
     // The plot has laid out its axis rect: the time axis stands where it is drawn.
     static bool plotLaidOut(MainWindow &w) { return w.ui->customPlotLeft->axisRect()->width() > 0; }
     static bool &selectionDragging(MainWindow &w) { return w.tracking.selectionDragging; }
-    static int durationMs(MainWindow &w) { return w.durationMs; }
-    // As a load of a recording that long sets it.
-    static void setDurationMs(MainWindow &w, int ms)
-    {
-        w.durationMs = ms;
-        w.recordingSession->setLengthMs(ms);
-    }
+    static int durationMs(MainWindow &w) { return int(w.recordingSession->lengthMs()); }
     static bool &controlsChanged(MainWindow &w) { return w.controls.changed; }
     static bool &resettingControls(MainWindow &w) { return w.controls.resetting; }
-    static int &historyIndex(MainWindow &w) { return w.history.index; }
-    static PracticeMarks marks(MainWindow &w) { return w.shownMarks(); }
     static std::function<bool(const QString &, const QString &, QString *)> &nameAsker(MainWindow &w)
     {
         return w.nameAsker;
@@ -61,24 +42,13 @@ struct MainWindowTestAccess {
     {
         return w.practiceSaveFailureRunner;
     }
-    // A save of the practice record is due or under way.
-    static bool practiceSavePending(MainWindow &w)
-    {
-        return (w.practiceSaveTimer && w.practiceSaveTimer->isActive()) || w.practiceRecord.saving;
-    }
-    static QStringList &historyLabels(MainWindow &w) { return w.history.labels; }
     static QStringList &recentFiles(MainWindow &w) { return w.config.recentFiles; }
-    static QStringList &infoLines(MainWindow &w) { return w.infoLines; }
     static int &graphQuality(MainWindow &w) { return w.config.graphQuality; }
     static PlaybackSession *session(MainWindow &w) { return w.session; }
     static RecordingSession *recordingSession(MainWindow &w) { return w.recordingSession; }
-    static double timeScale(MainWindow &w) { return w.session->timeScale(); }
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
     // The beats found in the recording shown, once they are.
     static std::shared_ptr<const BeatTrack> beats(MainWindow &w) { return w.analysis->beats(); }
-    // The file the players play: the render, the snippet or the recording itself.
-    static QString processedWavPath(MainWindow &w) { return w.session->heardPath(); }
-    static void setProcessedWavPath(MainWindow &w, const QString &path) { w.session->setHeardPath(path); }
     // Changes what is heard as a failed step would put it back.
     static void setHeard(MainWindow &w, const std::function<void(PlaybackSession::Heard &)> &change)
     {
@@ -125,24 +95,15 @@ struct MainWindowTestAccess {
         const WaveformSummary *summary = w.waveform.summary();
         return summary ? summary->frameCount() : -1;
     }
-    static int processingMethod(MainWindow &w) { return w.recordingSession->settings().method; }
-    // As a processor button sets it, without processing.
-    static void setProcessingMethod(MainWindow &w, int method) { w.recordingSession->setMethod(method); }
-    static double snippetStart(MainWindow &w) { return w.session->snippetStart(); }
-    static double snippetLength(MainWindow &w) { return w.session->snippetLength(); }
-    static bool snippetActive(MainWindow &w) { return w.session->isSnippetHeard(); }
-    static bool renderReady(MainWindow &w) { return w.session->isRenderReady(); }
     static void updateActions(MainWindow &w) { w.updateActions(); }
     static void clearSelection(MainWindow &w) { w.clearSelection(); }
     // The render has finished while the snippet is heard: it takes over near the snippet's end.
     static bool switchPending(MainWindow &w) { return w.session->isSnippetHeard() && w.session->isRenderReady(); }
-    static bool seekPending(MainWindow &w) { return w.session->isSeekPending(); }
     // The snippet runs out before the render: playback goes on in the render once it is there.
     static bool resumeAfterRender(MainWindow &w)
     {
         return w.session->state() == PlaybackSession::State::AwaitingRender;
     }
-    static PlaybackSession::State state(MainWindow &w) { return w.session->state(); }
     static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workspace.workFileName(infix, n); }
     // A processed file of state n that one processing run wrote: "<pid><infix><n>-<run>.wav".
     static bool isRunFile(MainWindow &w, const QString &path, const QString &infix, int n)
@@ -151,18 +112,11 @@ struct MainWindowTestAccess {
         base.chop(4);
         return QRegularExpression("^" + QRegularExpression::escape(base) + "-\\d+\\.wav$").match(path).hasMatch();
     }
-    static SoundSettings heardSettings(MainWindow &w) { return w.session->heardSettings(); }
-    static SoundSettings controlSettings(MainWindow &w) { return w.controlSettings(); }
     // Every foreground tool run (the window's and others) is killed after ms; -1 restores the
     // normal limits.
     static void setToolTimeLimit(int ms) { setToolTimeLimitOverride(ms); }
-    static QMediaPlayer *mainPlayer(MainWindow &w) { return w.session->mainPlayer(); }
-    static QMediaPlayer *snippetPlayer(MainWindow &w) { return w.session->snippetPlayer(); }
-    static QMediaPlayer *activePlayer(MainWindow &w) { return w.session->activePlayer(); }
     static QTimer *playbackTimer(MainWindow &w) { return w.playbackTimer; }
     static QTimer *workingTimer(MainWindow &w) { return w.workingTimer; }
-    static QTimer *crossFadeTimer(MainWindow &w) { return w.session->takeOverTimer(); }
-    static ProcessThread *renderThread(MainWindow &w) { return w.session->renderThread(); }
     static bool isPlaying(MainWindow &w) { return w.isPlaying(); }
     static double playerPositionForMs(MainWindow &w, double ms, bool snippetRelative)
     {
@@ -177,7 +131,6 @@ struct MainWindowTestAccess {
     static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
     static qint64 processId(MainWindow &w) { return w.workspace.processId(); }
     static QString tempFolder(MainWindow &w) { return w.workspace.folder(); }
-    static QList<ProcessThread *> retiredThreads(MainWindow &w) { return w.session->retiredRenders(); }
     static void paste(MainWindow &w) { w.pasteAtCursor(); }
     static void setSaveDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)
     {
@@ -196,26 +149,20 @@ struct MainWindowTestAccess {
                               bool keepZoom = false, int oldPlotWidth = 0, int oldDurationMs = 0)
     {
         // What the load sets before it walks the chunks.
-        w.durationMs = file.lengthMs();
-        w.recordingSession->setLengthMs(w.durationMs);
+        w.recordingSession->setLengthMs(file.lengthMs());
         auto summary = std::make_shared<WaveformSummary>(WaveformSummary::fromData(file, file.dataChunk().data()));
         w.plotRecording(summary, QString(), newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
     }
     // Positions as the worked example gives them: x 40 is time 0 and 1000 pixels span the
     // recording.
-    static double msAt(MainWindow &w, double x) { return (x - 40.0) / 1000.0 * w.durationMs; }
+    static double msAt(MainWindow &w, double x) { return (x - 40.0) / 1000.0 * w.recordingSession->lengthMs(); }
     static void select(MainWindow &w, double startX, double endX, double cursorX)
     {
         w.recordingSession->setSelection(msAt(w, startX), msAt(w, endX));
         w.recordingSession->setCursorMs(msAt(w, cursorX));
     }
     static void placeCursor(MainWindow &w, double x) { w.recordingSession->setCursorMs(msAt(w, x)); }
-    static void collectInfoLines(MainWindow &w, const WavChunk &chunk) { w.collectInfoLines(chunk); }
     static FileInfoDialog *fileInfoDialog(MainWindow &w) { return w.fileInfoDialog; }
-    static void startRender(MainWindow &w, const PlaybackJob &job, const QString &out)
-    {
-        w.session->startRender(job, out);
-    }
 };
 
 #endif // TARDIVOX_TESTS_WINDOWACCESS_H

@@ -3,6 +3,7 @@
 #include <QtMath>
 
 #include "core/processing/processors.h"
+#include "core/session/practicekeeper.h"
 #include "core/view/controlmapping.h"
 
 namespace {
@@ -22,6 +23,9 @@ RecordingSession::RecordingSession(QObject *parent)
 {
     // For queued connections and signal spies.
     qRegisterMetaType<SoundSettings>();
+    m_practice = new PracticeKeeper([this] { return practiceRecord(); }, this);
+    // A marker's way to the disk: set here, announced, saved.
+    connect(this, &RecordingSession::marksChanged, m_practice, &PracticeKeeper::changed);
 }
 
 SoundSettings RecordingSession::validated(const SoundSettings &settings, int heldMethod)
@@ -164,4 +168,93 @@ void RecordingSession::announceLoop(bool loopedBefore, double startBefore, doubl
     if (loops() == loopedBefore && loopStartMs() == startBefore && loopEndMs() == endBefore)
         return;
     emit loopChanged(loops(), loopStartMs(), loopEndMs());
+}
+
+void RecordingSession::recordEdit(const QString &label, const MarksEdit &marksEdit)
+{
+    // A state saved after the one shown is gone; the new one takes its number.
+    if (m_savedState >= m_history.index + 1)
+        m_savedState = -1;
+    m_history.record(label);
+    m_marks.recordEdit(m_history.index, marksEdit);
+    emit editStateChanged(m_history.index);
+    emit marksChanged();
+}
+
+void RecordingSession::showEditState(int state)
+{
+    const int shown = qBound(0, state, m_history.labels.size());
+    if (shown == m_history.index)
+        return;
+    m_history.index = shown;
+    emit editStateChanged(m_history.index);
+    emit marksChanged();
+}
+
+void RecordingSession::dropRedoTail()
+{
+    if (m_history.redoTarget() == m_history.index)
+        return;
+    m_history.dropRedoTail();
+    emit editStateChanged(m_history.index);
+}
+
+void RecordingSession::resetEdits(const PracticeMarks &marks)
+{
+    m_history.clear();
+    m_savedState = 0;
+    m_marks.reset(marks);
+    emit editStateChanged(m_history.index);
+    emit marksChanged();
+}
+
+void RecordingSession::setMarks(const PracticeMarks &marks)
+{
+    if (marks == m_marks.at(m_history.index))
+        return;
+    m_marks.set(m_history.index, marks);
+    emit marksChanged();
+}
+
+void RecordingSession::beginRecording(const QString &path)
+{
+    m_practice->forget();
+    m_recordingPath = path;
+    m_infoTags.clear();
+    m_infoLines.clear();
+    resetEdits();
+}
+
+void RecordingSession::addInfoList(const QByteArray &listData)
+{
+    m_infoLines.append(infoLinesFromList(listData));
+    m_infoTags.append(infoTagsFromList(listData));
+}
+
+PracticeRecord RecordingSession::practiceRecord() const
+{
+    PracticeRecord record;
+    // Edits live only in this session: the marks are kept as they fall on the file itself.
+    record.marks = marksOnRecording();
+    record.speedPercent = m_settings.speed;
+    record.pitchSemitones = m_settings.pitch;
+    record.processingMethod = m_settings.method;
+    record.volume = m_settings.volume;
+    record.finerEngine = m_settings.finer;
+    record.keepFormants = m_settings.formants;
+    record.cursorMs = m_history.index == 0 ? qRound64(m_cursorMs) : 0;
+    return record;
+}
+
+void RecordingSession::restorePractice(const QString &dataFolder,
+                                       const std::function<void(const PracticeRecord &)> &applySound)
+{
+    const PracticeRecordFile file = m_practice->open(dataFolder, m_recordingPath);
+    if (file.state == PracticeRecordFile::State::Valid) {
+        resetEdits(file.record.marks);
+        setVolume(file.record.volume);
+        setCursorMs(double(file.record.cursorMs));
+        applySound(file.record);
+    }
+    m_practice->begin(file);
 }

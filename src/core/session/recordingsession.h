@@ -2,12 +2,21 @@
 #define TARDIVOX_RECORDINGSESSION_H
 
 #include <QObject>
+#include <QString>
 
+#include <functional>
+
+#include "core/audio/edithistory.h"
+#include "core/audio/infolines.h"
+#include "core/practice/practicemarkshistory.h"
+#include "core/practice/practicerecord.h"
 #include "core/processing/soundsettings.h"
+#include "core/session/practicekeeper.h"
 
 // The state of one open recording that the user changes and every view follows: the sound
-// settings, the cursor, the selection and the loop. Each setter validates what it is given
-// and announces a real change once; a value already held announces nothing.
+// settings, the cursor, the selection, the loop, the edit stack and the marks of each edit
+// state, and the practice record they are kept in. Each setter validates what it is given and announces a real change once; a value
+// already held announces nothing.
 class RecordingSession : public QObject
 {
     Q_OBJECT
@@ -71,6 +80,57 @@ public:
     }
     void setPlace(const Place &place);
 
+    // The edit stack: one label per edit, and the state shown (0: the recording as opened).
+    // Every state is a file of the workspace, which the window loads before it is shown here.
+    int editState() const { return m_history.index; }
+    QStringList editLabels() const { return m_history.labels; }
+    HistoryActions editActions() const { return m_history.actions(); }
+    int undoTarget() const { return m_history.undoTarget(); }
+    int redoTarget() const { return m_history.redoTarget(); }
+    // A new edit made at the state shown, its state now shown: the redo tail goes, and the
+    // new state's marks are the last state's moved by marksEdit.
+    void recordEdit(const QString &label, const MarksEdit &marksEdit);
+    // Undo or Redo: state, within the stack, is shown with its marks.
+    void showEditState(int state);
+    // The state after the one shown is gone (its file was replaced).
+    void dropRedoTail();
+    // A recording just opened: state 0, no edits, these marks.
+    void resetEdits(const PracticeMarks &marks = PracticeMarks());
+    // The state shown is the one Save As last wrote, or the one opened while none was.
+    bool savedShown() const { return m_savedState == m_history.index; }
+    // Save As has written the state shown.
+    void markSaved() { m_savedState = m_history.index; }
+
+    // The markers and named loops of the state shown.
+    PracticeMarks marks() const { return m_marks.at(m_history.index); }
+    // The user changed them (a marker added, a loop renamed, ...).
+    void setMarks(const PracticeMarks &marks);
+    // The marks shown, placed on the recording as opened.
+    PracticeMarks marksOnRecording() const { return m_marks.onRecording(m_history.index); }
+
+    // The user's file that edit state 0 was made from.
+    QString recordingPath() const { return m_recordingPath; }
+    // A recording just opened from path: state 0, no edits or marks, and no record until
+    // restorePractice() reads it.
+    void beginRecording(const QString &path);
+    // The tags of the user's file, kept through its edits, and the lines File Info shows of
+    // them (none once an edit state is shown). beginRecording() clears both.
+    QList<InfoTag> infoTags() const { return m_infoTags; }
+    QStringList infoLines() const { return m_infoLines; }
+    // The bytes of one LIST chunk of the file opened.
+    void addInfoList(const QByteArray &listData);
+    void clearInfoLines() { m_infoLines.clear(); }
+
+    // The record as it is now: the marks on the recording as opened, the settings, and the
+    // cursor while no edit is shown.
+    PracticeRecord practiceRecord() const;
+    // Reads the record of the recording from the data folder and takes its marks, volume and
+    // cursor; applySound, given the record, sets its speed, pitch and processor as a load does.
+    // What the session holds then is what later changes are changes from.
+    void restorePractice(const QString &dataFolder, const std::function<void(const PracticeRecord &)> &applySound);
+    // Saves the record once the user's changes pause (a change of the marks is one by itself).
+    PracticeKeeper *practice() const { return m_practice; }
+
 signals:
     // before: the settings until now, for a listener that follows only some of them.
     void settingsChanged(const SoundSettings &settings, const SoundSettings &before);
@@ -78,6 +138,10 @@ signals:
     void selectionChanged(double startMs, double endMs);
     // The span looped changed, or looping was turned on or off.
     void loopChanged(bool loops, double startMs, double endMs);
+    // Another edit state is shown, or the stack's labels changed.
+    void editStateChanged(int state);
+    // The marks shown changed: by the user, by an edit, or with the state shown.
+    void marksChanged();
 
 private:
     double bounded(double ms) const;
@@ -91,6 +155,14 @@ private:
     double m_selectionEndMs = -1.0;
     bool m_wholeSelection = false;
     bool m_loopSelection = true;
+    EditHistory m_history;
+    PracticeMarksHistory m_marks;
+    // The state saved; -1 once an edit has replaced it.
+    int m_savedState = 0;
+    QString m_recordingPath;
+    QList<InfoTag> m_infoTags;
+    QStringList m_infoLines;
+    PracticeKeeper *m_practice = nullptr;
 };
 
 Q_DECLARE_METATYPE(SoundSettings)

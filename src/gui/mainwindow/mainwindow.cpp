@@ -104,7 +104,7 @@ void MainWindow::setUpSession()
     connect(session, &PlaybackSession::renderFailed, this, &MainWindow::renderFailed);
     // The snippet and the render it waits for decide what Save As and Reset may do.
     connect(session, &PlaybackSession::stateChanged, this, &MainWindow::updateActions);
-    connect(session, &PlaybackSession::resumeWanted, this, [this] { session->play(cursorRecordingMs()); });
+    connect(session, &PlaybackSession::resumeWanted, this, [this] { session->play(recordingSession->cursorMs()); });
 }
 
 QString MainWindow::startupFileFromSettings()
@@ -191,7 +191,7 @@ MainWindow::~MainWindow()
     delete mpris;
     mpris = nullptr;
     stopOpen();
-    stopPracticeSaves();
+    recordingSession->practice()->stop();
     // Deleting the session may run the event loop (the audio output's destructor does): no
     // timer or signal of it may reach the window in between.
     for (QTimer *timer : {playbackTimer, workingTimer}) {

@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-#include "core/audio/edithistory.h"
 #include "core/audio/infolines.h"
 #include "core/audio/wavedit.h"
 #include "core/files/audiofiletype.h"
@@ -22,9 +21,7 @@
 #include "core/files/stagedsource.h"
 #include "core/files/workspace.h"
 #include "core/playback/playbacksession.h"
-#include "core/practice/practicemarkshistory.h"
 #include "core/practice/practicerecord.h"
-#include "core/practice/practicestore.h"
 #include "core/practice/practiceschedule.h"
 #include "core/processing/soundsettings.h"
 #include "core/session/recordingsession.h"
@@ -78,7 +75,8 @@ class MainWindowForm;
 }
 using MainWindowForm = Ui::MainWindowForm;
 
-// The one window of the program and the holder of all application state.
+// The one window of the program: the form, the actions, the work files and the wiring. What
+// the user sets about the open recording is its RecordingSession's.
 // Its member functions are split by concern over mainwindow_*.cpp files.
 class MainWindow : public QMainWindow
 {
@@ -227,18 +225,18 @@ private:
     bool takeSharedAudio(const QString &path, const WavFile &recording, QByteArray *audio);
     void showPasteProblem(const QString &reason);
     // Runs an edit that writes the next edit state a block at a time (editWavFile(),
-    // insertIntoWavFile()), summarising what it writes, then loads it and records label.
+    // insertIntoWavFile()), summarising what it writes, then loads it and records label
+    // in the session.
     // False, with the message shown and nothing recorded, when it fails.
     using StreamedEdit = std::function<FileEdit(const QString &path, const EditSink &sink, WavFile *headers)>;
-    bool commitStreamedEdit(const StreamedEdit &edit, const QString &label);
-    // Loads the edit state an edit has written to path, whose summary it made while writing,
-    // and records label. False, with the message shown and nothing recorded, when it fails.
-    bool commitWrittenState(const QString &path, std::shared_ptr<const WaveformSummary> summary,
-                            const QString &label);
-    void pushHistory(const QString &label);
+    // marksEdit: what the edit did to the timeline, asked once the new state is loaded.
+    bool commitStreamedEdit(const StreamedEdit &edit, const QString &label,
+                            const std::function<MarksEdit()> &marksEdit);
+    static MarksEdit marksEditOf(MarksEdit::Kind kind, double startMs, double endMs);
     void undoEdit();
     void redoEdit();
-    void collectInfoLines(const WavChunk &chunk);
+    // Loads edit state target, then the session shows it; the cursor keeps its time.
+    void showEditState(int target);
     void showFileInfo();
     void showAbout();
 
@@ -262,14 +260,10 @@ private:
     // Loop Start and Loop End: one end of the selection at the cursor.
     void setLoopPoint(bool start);
 
-    // Markers and named loops (mainwindow_marks.cpp): one set per edit state, beside the history.
+    // Markers and named loops (mainwindow_marks.cpp): the session keeps one set per edit state.
     void setUpMarks();
-    PracticeMarks shownMarks() const;
-    void setShownMarks(const PracticeMarks &shown);
-    // The panel and the plots show the marks of the state shown.
-    void marksChanged();
-    // An edit has just been recorded as the state shown: its marks follow it from the last.
-    void recordMarksEdit(MarksEdit::Kind kind, double startMs, double endMs);
+    // The panel and the plots show the session's marks.
+    void drawMarks();
     // False when the user gives no name.
     bool askName(const QString &title, const QString &suggested, QString *name);
     void addMarker();
@@ -282,30 +276,15 @@ private:
     void renameMark(bool loop, int index);
     void removeMark(bool loop, int index);
 
-    // The practice record of the recording opened (mainwindow_practicerecord.cpp): saved within a
-    // second of each change by the user, at close and before another is opened; restored when
-    // it is opened again. A recording never practised with leaves no record behind.
+    // The practice record of the recording opened (mainwindow_practicerecord.cpp): the session
+    // keeps it; the window reports the user's changes of the controls, restores it when a
+    // recording is opened, and at close says in a box when it cannot be saved.
     QString practiceDataFolder() const;
-    PracticeRecord currentPracticeRecord() const;
-    // The user changed the marks or a setting: the record is saved soon, off the window's thread.
-    void practiceChanged();
-    // The controls the user sets call practiceChanged; the settings a load applies do not.
+    // The controls the user sets are changes; the settings a load applies are not.
     void connectPracticeChanges();
-    // Saves now what there is to save, once a save under way has finished. False, with the
-    // reason, when nothing could be written; without reason the status bar says so.
-    bool savePracticeRecordOfRecording(QString *reason = nullptr);
     // At close: a record that cannot be saved is said in a box, with Retry and Close Anyway.
     void savePracticeRecordAtClose();
     void restorePracticeRecord();
-    void applyPracticeRecord(const PracticeRecord &record);
-    // There is something to save in ours: practice, or a change of a record in use.
-    bool practiceToSave(const PracticeRecord &ours) const;
-    void startPracticeSave();
-    // Waits for the save under way, if any, and takes its result.
-    void finishPracticeSave();
-    void practiceSaved(const PracticeSaveResult &result, const PracticeRecord &ours, bool sayFailure);
-    // No save runs on and none starts: the window goes.
-    void stopPracticeSaves();
     // The practice loop (mainwindow_practice.cpp): the selection's passes at speeds that
     // step toward a target, the window forwarding each pass's end to the run.
     void addPracticeAction(QMenu *menu);
@@ -380,7 +359,6 @@ private:
     // Until the playhead is drawn on its next column (or a loop's end is due).
     int msToNextPlayheadMove() const;
     double playerPositionForMs(double ms, bool snippetRelative) const;
-    double cursorRecordingMs() const;
     void seekToMs(double ms);
     PlaybackGeometry playbackGeometry() const;
     void saveAs();
@@ -453,8 +431,6 @@ private:
     // The sliders, the fields, the processor buttons and the volume show settings.
     void drawSettings(const SoundSettings &settings);
     void showFieldText(QLineEdit *field, const QString &text);
-    // The session's settings, which processing and the live engine use.
-    SoundSettings controlSettings() const;
     // The session takes the speed, pitch and processor of settings, and the controls show them.
     void showSettings(const SoundSettings &settings);
     // Neutral speed and pitch in the sliders and the fields, the processor kept.
@@ -552,9 +528,6 @@ private:
     RecordingSession *recordingSession = nullptr;
     MprisService *mpris = nullptr;
     QString currentWavPath;
-    // The user's file that edit state 0 was made from.
-    QString recordingPath;
-    PracticeMarksHistory marks;
     MarksPanel *marksPanel = nullptr;
     // The current folder when the window was made, for a relative file on the command line.
     QString startDirectory;
@@ -562,45 +535,16 @@ private:
     WaveformColumns waveform;
     PlotTracking tracking;
     ControlState controls;
-    int durationMs = 0;
-    EditHistory history;
-    QStringList infoLines;
-    // The tags of the user's file, kept through its edits.
-    QList<InfoTag> infoTags;
     // What config.ini remembers: the graph quality and the recent files.
     SettingsValues config;
     // The names of this instance's work files.
     WorkFileNames workspace;
     bool closeAfterToolRun = false;
 
-    // The practice record as this window last read or wrote it.
-    struct PracticeRecordState {
-        // The recording it is the record of: no other's is written with it.
-        QString recording;
-        PracticeRecord base;
-        PracticeRecordFile known;
-        // The user practised since the recording was opened.
-        bool practised = false;
-        // The record is being restored: the controls it sets are no change.
-        bool restoring = false;
-        // The status bar said so already, for this recording.
-        bool notAFileSaid = false;
-        bool failureSaid = false;
-        // The save under way off the window's thread, and the record it writes.
-        QFutureWatcher<PracticeSaveResult> *saving = nullptr;
-        PracticeRecord savingOurs;
-        // A change came while it ran: another save follows it.
-        bool saveAgain = false;
-    };
-    PracticeRecordState practiceRecord;
-    // Restarted by each change: the record is written once the changes pause.
-    QTimer *practiceSaveTimer = nullptr;
     // Runs the box of a record not saved at close; tests answer it here instead of a modal loop.
     std::function<int(QMessageBox *)> practiceSaveFailureRunner;
     // The plots' colours from the palette, for the overlay painted on them.
     PlotColors plotLook;
-    // The history state Save As last wrote, or the one opened; -1 when none is saved.
-    int savedHistoryIndex = 0;
     // The name of the recording opened, as the title shows it.
     QString titleFileName;
     QAction *zoomInAction = nullptr;

@@ -47,7 +47,7 @@ void MainWindow::setAccessibleTexts()
 void MainWindow::showTimeLabel(const TimeAxis &axis)
 {
     const QString text =
-        timeLabelText(recordingSession->cursorMs(), durationMs, recordingSession->hasSelection(),
+        timeLabelText(recordingSession->cursorMs(), recordingSession->lengthMs(), recordingSession->hasSelection(),
                       recordingSession->selectionStartMs(), recordingSession->selectionEndMs());
     if (ui->lblTime->text() != text)
         ui->lblTime->setText(text);
@@ -55,7 +55,7 @@ void MainWindow::showTimeLabel(const TimeAxis &axis)
     // The marker the cursor line is drawn on, within a pixel each side.
     QString description = tr("Cursor at %1").arg(text);
     const double near = qMax(axis.msPerPixel(), 1.0);
-    const PracticeMarks shown = shownMarks();
+    const PracticeMarks shown = recordingSession->marks();
     for (const PracticeMarker &marker : shown.markers()) {
         if (qAbs(double(marker.positionMs) - recordingSession->cursorMs()) <= near) {
             description += QLatin1Char('\n') + tr("Marker %1").arg(marker.name);

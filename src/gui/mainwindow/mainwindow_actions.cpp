@@ -22,7 +22,7 @@ bool MainWindow::previewOnly() const
 bool MainWindow::resetPossible() const
 {
     // Live playback hears the controls themselves.
-    const SoundSettings heard = session->isLive() ? controlSettings() : session->heardSettings();
+    const SoundSettings heard = session->isLive() ? recordingSession->settings() : session->heardSettings();
     return !heard.isNeutral() || actionState.zoomedSinceReset;
 }
 
@@ -43,7 +43,7 @@ void MainWindow::updateActions()
     ui->action_Copy->setEnabled(selected);
     ui->action_Paste->setEnabled(actionState.clipboardHasAudio);
 
-    const HistoryActions undoRedo = history.actions();
+    const HistoryActions undoRedo = recordingSession->editActions();
     ui->action_Undo->setText(undoRedo.undoText);
     ui->action_Undo->setEnabled(undoRedo.undoEnabled);
     ui->action_Redo->setText(undoRedo.redoText);
@@ -53,7 +53,7 @@ void MainWindow::updateActions()
     ui->action_Save->setEnabled(recordingLoaded() && !(actionState.saveRefused && previewOnly()));
     ui->action_Reset_Current->setEnabled(resetPossible());
     // Tags are collected only when a recording is opened.
-    ui->action_View_File_Info->setEnabled(!infoLines.isEmpty());
+    ui->action_View_File_Info->setEnabled(!recordingSession->infoLines().isEmpty());
 
     // The first entry is the open recording: shown, but not offered again, unless it was
     // too large to be opened at start.

@@ -106,15 +106,15 @@ void MainWindow::tuneToA440()
     }
     if (waited)
         statusBar()->clearMessage();
-    SoundSettings wanted = controlSettings();
+    SoundSettings wanted = recordingSession->settings();
     wanted.pitch = clampPitchSemitones(tuning.semitonesToA440());
-    if (wanted.pitch == controlSettings().pitch)
+    if (wanted.pitch == recordingSession->settings().pitch)
         return;
     showSettings(wanted);
     practiceSpeedTouched();
     // The action's own trigger came before the tuning did.
     if (waited)
-        practiceChanged();
+        recordingSession->practice()->changed();
     // As after a step of the pitch keys.
     processAudio(true);
 }

@@ -25,8 +25,8 @@ void MainWindow::copySelection()
 {
     if (!recordingSession->hasSelection())
         return;
-    const double startFraction = recordingFraction(recordingSession->selectionStartMs(), durationMs);
-    const double endFraction = recordingFraction(recordingSession->selectionEndMs(), durationMs);
+    const double startFraction = recordingFraction(recordingSession->selectionStartMs(), recordingSession->lengthMs());
+    const double endFraction = recordingFraction(recordingSession->selectionEndMs(), recordingSession->lengthMs());
 
     // Only the selected frames are read: the recording may be far larger than memory.
     WavFile headers;
@@ -99,19 +99,22 @@ void MainWindow::pastePrivateAudio(const QByteArray &payload)
 
 void MainWindow::insertClipboardAudio(const QByteArray &audio)
 {
-    const double cursorFraction = recordingFraction(recordingSession->cursorMs(), durationMs);
-    const int oldDurationMs = durationMs;
+    const double cursorFraction = recordingFraction(recordingSession->cursorMs(), recordingSession->lengthMs());
+    const int oldDurationMs = recordingSession->lengthMs();
     const double cursorMs = prepareForEdit();
 
     // The samples go from the state file to the next one a block at a time, as for Delete.
     const auto edit = [&](const QString &path, const EditSink &sink, WavFile *headers) {
         return insertIntoWavFile(currentWavPath, path, cursorFraction, audio, sink, headers);
     };
-    if (!commitStreamedEdit(edit, pasteLabel()))
+    const auto marksEdit = [&] {
+        const double inserted = recordingSession->lengthMs() - oldDurationMs;
+        return marksEditOf(MarksEdit::Kind::Insert, cursorMs, cursorMs + inserted);
+    };
+    if (!commitStreamedEdit(edit, pasteLabel(), marksEdit))
         return;
-    recordMarksEdit(MarksEdit::Kind::Insert, cursorMs, cursorMs + (durationMs - oldDurationMs));
 
-    recordingSession->setCursorMs(qMin(cursorMs, double(durationMs)));
+    recordingSession->setCursorMs(qMin(cursorMs, recordingSession->lengthMs()));
     soundEditedState();
 }
 

@@ -4,8 +4,10 @@
 #include <QDebug>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "core/processing/processors.h"
+#include "core/session/practicekeeper.h"
 #include "core/view/controlmapping.h"
 #include "gui/palettestyles.h"
 
@@ -53,6 +55,10 @@ void MainWindow::setUpRecordingSession()
         ui->customPlotRight->update();
     });
     connect(recordingSession, &RecordingSession::loopChanged, this, &MainWindow::liveLoopChanged);
+    connect(recordingSession->practice(), &PracticeKeeper::note, this,
+            [this](const QString &text) { statusBar()->showMessage(text); });
+    // Undo and Redo name the edits either side of the state shown.
+    connect(recordingSession, &RecordingSession::editStateChanged, this, &MainWindow::updateActions);
     connect(recordingSession, &RecordingSession::cursorMoved, this,
             [this](double ms, double fromMs) { updateCursorColumns(fromMs, ms); });
     // What is typed is the speed or pitch; the sliders, the engine and processing hear of it
@@ -243,11 +249,6 @@ void MainWindow::switchEngineOption(bool SoundSettings::*option, bool on)
         processAudio(true);
 }
 
-SoundSettings MainWindow::controlSettings() const
-{
-    return recordingSession->settings();
-}
-
 void MainWindow::showSettings(const SoundSettings &settings)
 {
     const bool wasResetting = controls.resetting;
@@ -274,7 +275,7 @@ void MainWindow::resetSpeedAndPitch()
 void MainWindow::resetSpeedAndPitchForNewRecording()
 {
     resetSpeedAndPitch();
-    session->setHeardSettings(controlSettings());
+    session->setHeardSettings(recordingSession->settings());
 }
 
 void MainWindow::resetControls(bool checked)
@@ -283,7 +284,7 @@ void MainWindow::resetControls(bool checked)
     resetSpeedAndPitch();
     practiceSpeedTouched();
     // The default zoom: 20 pixels per second.
-    setPlotWidth(int(durationMs / 50.0));
+    setPlotWidth(int(recordingSession->lengthMs() / 50.0));
     processAudio(true);
     focusPlot();
 }

@@ -34,10 +34,10 @@ void MainWindow::editSelection(bool crop, bool cut)
     // The actions are only enabled with a selection; a stray trigger without one edits nothing.
     if (!recordingSession->hasSelection())
         return;
-    const double startFraction = recordingFraction(recordingSession->selectionStartMs(), durationMs);
-    const double endFraction = recordingFraction(recordingSession->selectionEndMs(), durationMs);
+    const double startFraction = recordingFraction(recordingSession->selectionStartMs(), recordingSession->lengthMs());
+    const double endFraction = recordingFraction(recordingSession->selectionEndMs(), recordingSession->lengthMs());
     const double startMs = qMin(recordingSession->selectionStartMs(), recordingSession->selectionEndMs());
-    const int oldDurationMs = durationMs;
+    const int oldDurationMs = recordingSession->lengthMs();
 
     const double cursorMs = prepareForEdit();
 
@@ -46,23 +46,30 @@ void MainWindow::editSelection(bool crop, bool cut)
     const auto edit = [&](const QString &path, const EditSink &sink, WavFile *headers) {
         return editWavFile(currentWavPath, path, startFraction, endFraction, crop, sink, headers);
     };
-    if (!commitStreamedEdit(edit, selectionEditLabel(crop, cut)))
-        return;
     // The lengths as written, whole frames, rather than the selection as drawn.
-    if (crop)
-        recordMarksEdit(MarksEdit::Kind::Crop, startMs, startMs + durationMs);
-    else
-        recordMarksEdit(MarksEdit::Kind::Delete, startMs, startMs + (oldDurationMs - durationMs));
+    const auto marksEdit = [&] {
+        if (crop)
+            return marksEditOf(MarksEdit::Kind::Crop, startMs, startMs + recordingSession->lengthMs());
+        return marksEditOf(MarksEdit::Kind::Delete, startMs, startMs + (oldDurationMs - recordingSession->lengthMs()));
+    };
+    if (!commitStreamedEdit(edit, selectionEditLabel(crop, cut), marksEdit))
+        return;
 
     // After a crop the cursor is at time 0, where the selection now begins; after a delete
     // or cut it keeps its time.
-    recordingSession->setCursorMs(crop ? 0.0 : qMin(cursorMs, double(durationMs)));
+    recordingSession->setCursorMs(crop ? 0.0 : qMin(cursorMs, recordingSession->lengthMs()));
     soundEditedState();
 }
 
-bool MainWindow::commitStreamedEdit(const StreamedEdit &edit, const QString &label)
+MarksEdit MainWindow::marksEditOf(MarksEdit::Kind kind, double startMs, double endMs)
 {
-    const QString path = workspace.editStateFileName(history.index + 1);
+    return MarksEdit{kind, qRound64(startMs), qRound64(endMs)};
+}
+
+bool MainWindow::commitStreamedEdit(const StreamedEdit &edit, const QString &label,
+                                    const std::function<MarksEdit()> &marksEdit)
+{
+    const QString path = workspace.editStateFileName(recordingSession->editState() + 1);
     WavFile headers;
     std::unique_ptr<WaveformSummary::Builder> builder;
     const FileEdit done = edit(
@@ -81,24 +88,18 @@ bool MainWindow::commitStreamedEdit(const StreamedEdit &edit, const QString &lab
     }
     if (!builder)
         builder = std::make_unique<WaveformSummary::Builder>(headers);
-    return commitWrittenState(path, std::make_shared<WaveformSummary>(builder->finish()), label);
-}
-
-bool MainWindow::commitWrittenState(const QString &path, std::shared_ptr<const WaveformSummary> summary,
-                                    const QString &label)
-{
-    if (!loadAudioFile(path, false, false, true, std::move(summary))) {
+    if (!loadAudioFile(path, false, false, true, std::make_shared<WaveformSummary>(builder->finish()))) {
         // The redo tail's file of that number has been replaced, so that tail is gone.
-        history.dropRedoTail();
-        updateActions();
+        recordingSession->dropRedoTail();
         return false;
     }
-    pushHistory(label);
+    recordingSession->recordEdit(label, marksEdit());
+    clearSelection();
     return true;
 }
 
 void MainWindow::selectAll()
 {
-    recordingSession->setSelection(0.0, durationMs, true);
+    recordingSession->setSelection(0.0, recordingSession->lengthMs(), true);
     updateActions();
 }

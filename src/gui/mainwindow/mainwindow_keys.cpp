@@ -94,8 +94,8 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     add("actionPitchUpCent", tr("P&itch Up 1 Cent"), [this] { stepControls(0, 0.01); });
     add("actionTuneToA440", tr("Tune to A&440"), [this] { tuneToA440(); });
     menu->addSeparator();
-    add("actionBack2s", tr("&Back 2 Seconds"), [this] { seekToMs(cursorRecordingMs() - 2000.0); });
-    add("actionBack5s", tr("Bac&k 5 Seconds"), [this] { seekToMs(cursorRecordingMs() - 5000.0); });
+    add("actionBack2s", tr("&Back 2 Seconds"), [this] { seekToMs(recordingSession->cursorMs() - 2000.0); });
+    add("actionBack5s", tr("Bac&k 5 Seconds"), [this] { seekToMs(recordingSession->cursorMs() - 5000.0); });
     menu->addSeparator();
     QAction *loop = add("actionLoop", tr("&Loop Selection"), nullptr);
     loop->setCheckable(true);
@@ -169,7 +169,7 @@ void MainWindow::editKeyBindings()
 
 void MainWindow::stepControls(int speedPercent, double pitchSemitones)
 {
-    const SoundSettings now = controlSettings();
+    const SoundSettings now = recordingSession->settings();
     SoundSettings wanted = now;
     wanted.speed = clampSpeedPercent(now.speed + speedPercent);
     // The pitch field takes hundredths of a semitone (cents).
@@ -192,7 +192,7 @@ void MainWindow::stepVolume(int by)
 
 void MainWindow::setLoopPoint(bool start)
 {
-    const double at = cursorRecordingMs();
+    const double at = recordingSession->cursorMs();
     const double startMs = recordingSession->selectionStartMs();
     const double endMs = recordingSession->selectionEndMs();
     if (start) {

@@ -41,21 +41,21 @@ void MainWindow::applyLivePlayback(bool on)
     statusBar()->clearMessage();
     if (!on) {
         // The processed files catch up with the controls.
-        if (!controlSettings().soundsLike(session->heardSettings()))
+        if (!recordingSession->settings().soundsLike(session->heardSettings()))
             processAudio(true);
         return;
     }
     session->killRender();
     session->hearRecording(currentWavPath, SoundSettings());
     session->setLiveSource(currentWavPath);
-    session->setVolume(controlSettings().volume);
+    session->setVolume(recordingSession->settings().volume);
     liveControlsChanged();
     liveLoopChanged();
 }
 
 void MainWindow::liveControlsChanged()
 {
-    SoundSettings settings = controlSettings();
+    SoundSettings settings = recordingSession->settings();
     settings.speed = qMax(settings.speed, minSpeedPercent);
     session->setLiveSettings(settings);
     // A render of other settings would never be heard, nor saved.
@@ -86,7 +86,7 @@ void MainWindow::leftLive(const QString &reason, bool unavailable)
         unavailable
             ? tr("Live playback is not available: %1 Speed and pitch changes are processed as files.").arg(reason)
             : tr("Live playback stopped: %1 Speed and pitch changes are processed as files.").arg(reason));
-    if (!controlSettings().soundsLike(session->heardSettings()))
+    if (!recordingSession->settings().soundsLike(session->heardSettings()))
         processAudio(true);
     updateActions();
 }
@@ -107,7 +107,7 @@ void MainWindow::liveRecordingChanged()
         this,
         [this] {
             if (session->isLive() && !isPlaying())
-                session->play(cursorRecordingMs());
+                session->play(recordingSession->cursorMs());
         },
         Qt::QueuedConnection);
 }

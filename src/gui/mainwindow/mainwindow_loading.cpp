@@ -133,7 +133,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     int oldDurationMs = 0;
     if (keepZoom) {
         oldPlotWidth = plotWidth;
-        oldDurationMs = durationMs;
+        oldDurationMs = recordingSession->lengthMs();
     }
 
     const AudioFileType type = audioFileType(path);
@@ -149,7 +149,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         workingPath = workspace.editStateFileName(0);
     } else if (convert) {
         releasePlayerMedia();
-        const QString target = workspace.editStateFileName(history.index);
+        const QString target = workspace.editStateFileName(recordingSession->editState());
         removeWorkFile(target);
         QString reason;
         if (!runFfmpeg(path, target, 0, 0, &reason)) {
@@ -174,18 +174,14 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     }
 
     if (newSource || keepZoom) {
-        infoLines.clear();
-        durationMs = summary->lengthMs();
-        session->setRecordingLength(durationMs);
-        recordingSession->setLengthMs(durationMs);
+        recordingSession->clearInfoLines();
+        session->setRecordingLength(summary->lengthMs());
+        recordingSession->setLengthMs(summary->lengthMs());
         if (newSource) {
-            recordingPath = path;
-            marks.reset();
-            marksChanged();
-            infoTags.clear();
+            recordingSession->beginRecording(path);
             for (const WavChunk &chunk : file.chunks()) {
                 if (chunk.isListChunk())
-                    collectInfoLines(chunk);
+                    recordingSession->addInfoList(chunk.data());
             }
         }
         // A file without samples shows empty plots rather than the previous recording.
@@ -227,13 +223,12 @@ void MainWindow::openStaged(const QString &path)
 
     // Kept before the controls are reset for the new one; a failed open loses nothing by it.
     if (recordingOpen)
-        savePracticeRecordOfRecording();
+        recordingSession->practice()->saveNow();
     const RecordingSession::Place oldPlace = recordingSession->place();
     recordingSession->setPlace(RecordingSession::Place());
 
     if (!path.isEmpty() && loadAudioFile(path, true, false, false)) {
         addRecentFile(path);
-        history.clear();
         resetDone();
     } else if (recordingOpen) {
         // The message is on screen; the recording, its playback and its render go on.

@@ -38,37 +38,19 @@ void MainWindow::setUpMarks()
     connect(marksPanel, &MarksPanel::renameLoopRequested, this, [this](int i) { renameMark(true, i); });
     connect(marksPanel, &MarksPanel::removeLoopRequested, this, [this](int i) { removeMark(true, i); });
     connect(marksPanel, &MarksPanel::markerChosen, this,
-            [this](int i) { seekToMs(double(shownMarks().markers().value(i).positionMs)); });
+            [this](int i) { seekToMs(double(recordingSession->marks().markers().value(i).positionMs)); });
     connect(marksPanel, &MarksPanel::addMarkerRequested, this, &MainWindow::addMarker);
     connect(marksPanel, &MarksPanel::renameMarkerRequested, this, [this](int i) { renameMark(false, i); });
     connect(marksPanel, &MarksPanel::removeMarkerRequested, this, [this](int i) { removeMark(false, i); });
-    marksChanged();
+    connect(recordingSession, &RecordingSession::marksChanged, this, &MainWindow::drawMarks);
+    drawMarks();
 }
 
-PracticeMarks MainWindow::shownMarks() const
+void MainWindow::drawMarks()
 {
-    return marks.at(history.index);
-}
-
-void MainWindow::setShownMarks(const PracticeMarks &shown)
-{
-    marks.set(history.index, shown);
-    marksChanged();
-    practiceChanged();
-}
-
-void MainWindow::marksChanged()
-{
-    if (marksPanel)
-        marksPanel->showMarks(shownMarks());
+    marksPanel->showMarks(recordingSession->marks());
     ui->customPlotLeft->update();
     ui->customPlotRight->update();
-}
-
-void MainWindow::recordMarksEdit(MarksEdit::Kind kind, double startMs, double endMs)
-{
-    marks.recordEdit(history.index, MarksEdit{kind, qRound64(startMs), qRound64(endMs)});
-    marksChanged();
 }
 
 bool MainWindow::askName(const QString &title, const QString &suggested, QString *name)
@@ -87,15 +69,16 @@ void MainWindow::addMarker()
 {
     if (!recordingLoaded())
         return;
-    PracticeMarks shown = shownMarks();
-    shown.addMarker(qRound64(cursorRecordingMs()), QStringLiteral("Marker %1").arg(shown.markers().size() + 1));
-    setShownMarks(shown);
+    PracticeMarks shown = recordingSession->marks();
+    shown.addMarker(qRound64(recordingSession->cursorMs()),
+                    QStringLiteral("Marker %1").arg(shown.markers().size() + 1));
+    recordingSession->setMarks(shown);
 }
 
 void MainWindow::moveToMarker(bool next)
 {
-    const PracticeMarks shown = shownMarks();
-    const qint64 at = qRound64(cursorRecordingMs());
+    const PracticeMarks shown = recordingSession->marks();
+    const qint64 at = qRound64(recordingSession->cursorMs());
     const int index = next ? shown.nextMarker(at) : shown.previousMarker(at);
     if (index < 0)
         return;
@@ -110,7 +93,7 @@ void MainWindow::saveLoop()
         statusBar()->showMessage(QStringLiteral("Select the part to loop first."), 5000);
         return;
     }
-    PracticeMarks shown = shownMarks();
+    PracticeMarks shown = recordingSession->marks();
     QString name;
     if (!askName(QStringLiteral("Save Loop"), QStringLiteral("Loop %1").arg(shown.loops().size() + 1), &name))
         return;
@@ -119,20 +102,20 @@ void MainWindow::saveLoop()
     const int index = shown.addLoop(name, start, end);
     if (index < 0)
         return;
-    setShownMarks(shown);
+    recordingSession->setMarks(shown);
     if (marksPanel)
         marksPanel->loopsBox()->setCurrentIndex(index);
 }
 
 void MainWindow::chooseLoop(int index)
 {
-    const PracticeMarks shown = shownMarks();
+    const PracticeMarks shown = recordingSession->marks();
     if (index < 0 || index >= shown.loops().size())
         return;
     const PracticeLoop &loop = shown.loops().at(index);
     if (marksPanel)
         marksPanel->loopsBox()->setCurrentIndex(index);
-    recordingSession->setSelection(double(loop.startMs), double(qMin<qint64>(loop.endMs, durationMs)));
+    recordingSession->setSelection(double(loop.startMs), qMin(double(loop.endMs), recordingSession->lengthMs()));
     // While playing it loops at once; else play starts at its start.
     if (isPlaying())
         seekToMs(recordingSession->selectionStartMs());
@@ -144,7 +127,7 @@ void MainWindow::chooseLoop(int index)
 
 void MainWindow::stepLoop(int by)
 {
-    const int count = shownMarks().loops().size();
+    const int count = recordingSession->marks().loops().size();
     if (count == 0 || !marksPanel)
         return;
     // From the loop chosen in the list, round from the last to the first.
@@ -153,7 +136,7 @@ void MainWindow::stepLoop(int by)
 
 void MainWindow::renameMark(bool loop, int index)
 {
-    PracticeMarks shown = shownMarks();
+    PracticeMarks shown = recordingSession->marks();
     const QString old = loop ? shown.loops().value(index).name : shown.markers().value(index).name;
     if (old.isEmpty())
         return;
@@ -161,12 +144,12 @@ void MainWindow::renameMark(bool loop, int index)
     if (!askName(loop ? QStringLiteral("Rename Loop") : QStringLiteral("Rename Marker"), old, &name))
         return;
     if (loop ? shown.renameLoop(index, name) : shown.renameMarker(index, name))
-        setShownMarks(shown);
+        recordingSession->setMarks(shown);
 }
 
 void MainWindow::removeMark(bool loop, int index)
 {
-    PracticeMarks shown = shownMarks();
+    PracticeMarks shown = recordingSession->marks();
     if (loop ? shown.removeLoop(index) : shown.removeMarker(index))
-        setShownMarks(shown);
+        recordingSession->setMarks(shown);
 }

@@ -65,7 +65,7 @@ void MainWindow::setUpMpris()
             [this](PlaybackSession::State state) { mpris->setStatus(mprisStatus(state)); });
     mpris->setStatus(mprisStatus(session->state()));
     mpris->setVolumeSource([this] { return recordingSession->settings().volume / 100.0; });
-    mpris->setPositionSource([this] { return qint64(cursorRecordingMs() * 1000.0); });
+    mpris->setPositionSource([this] { return qint64(recordingSession->cursorMs() * 1000.0); });
     mpris->registerOn(MprisService::sessionBus());
 }
 
@@ -85,7 +85,7 @@ void MainWindow::connectMprisControls()
     // A rate is a speed typed in the field: clamped, then processed as after a key's step.
     connect(mpris, &MprisService::rateRequested, this, [this](double rate) {
         if (mprisHeard())
-            stepControls(clampSpeedPercent(qRound(rate * 100.0)) - controlSettings().speed, 0.0);
+            stepControls(clampSpeedPercent(qRound(rate * 100.0)) - recordingSession->settings().speed, 0.0);
     });
     // The field is what is processed, read once a change is done: a speed between two slider
     // positions passes through the slider's own, and text on the way to a number is no rate.
@@ -100,7 +100,7 @@ void MainWindow::connectMprisControls()
             Qt::QueuedConnection);
     });
     // Known before the name is taken, so that no client is told of a change that is none.
-    mpris->setRate(clampSpeedPercent(controlSettings().speed) / 100.0);
+    mpris->setRate(clampSpeedPercent(recordingSession->settings().speed) / 100.0);
     mpris->setLooping(recordingSession->loopSelection());
 }
 
@@ -122,14 +122,15 @@ void MainWindow::updateMprisTrack()
     if (!mpris)
         return;
     MprisTrack track;
+    const QString recordingPath = recordingSession->recordingPath();
     if (!recordingPath.isEmpty()) {
         track.url = QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(recordingPath).absoluteFilePath()).toEncoded());
-        track.title = infoTagText(infoTags, "INAM");
+        track.title = infoTagText(recordingSession->infoTags(), "INAM");
         if (track.title.isEmpty())
             track.title = QFileInfo(recordingPath).fileName();
-        track.artist = infoTagText(infoTags, "IART");
-        track.album = infoTagText(infoTags, "IPRD");
-        track.lengthMs = durationMs;
+        track.artist = infoTagText(recordingSession->infoTags(), "IART");
+        track.album = infoTagText(recordingSession->infoTags(), "IPRD");
+        track.lengthMs = qint64(recordingSession->lengthMs());
     }
     mpris->setTrack(track);
 }

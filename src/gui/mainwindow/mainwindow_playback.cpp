@@ -22,7 +22,7 @@ bool MainWindow::isPlaying() const
 PlaybackGeometry MainWindow::playbackGeometry() const
 {
     PlaybackGeometry g;
-    g.durationMs = durationMs;
+    g.durationMs = int(recordingSession->lengthMs());
     g.timeScale = session->timeScale();
     return g;
 }
@@ -32,14 +32,9 @@ double MainWindow::playerPositionForMs(double ms, bool snippetRelative) const
     return processedPositionForMs(playbackGeometry(), ms, snippetRelative ? session->snippetStart() * 1000.0 : 0.0);
 }
 
-double MainWindow::cursorRecordingMs() const
-{
-    return qBound(0.0, recordingSession->cursorMs(), double(durationMs));
-}
-
 void MainWindow::seekToMs(double ms)
 {
-    ms = qBound(0.0, ms, double(durationMs));
+    ms = qBound(0.0, ms, recordingSession->lengthMs());
     switch (session->seek(ms)) {
     case PlaybackSession::Seek::IntoRender:
         recordingSession->setCursorMs(ms);
@@ -85,11 +80,11 @@ void MainWindow::on_btnPlay_clicked()
     if (qAbs(end - playerPositionForMs(recordingSession->cursorMs(), false)) < 100.0)
         recordingSession->setCursorMs(0.0);
 
-    session->play(cursorRecordingMs());
+    session->play(recordingSession->cursorMs());
     // Live playback failed to start: the recording plays as it is until the fallback has
     // processed the settings.
     if (!session->isLive() && !isPlaying())
-        session->play(cursorRecordingMs());
+        session->play(recordingSession->cursorMs());
 }
 
 void MainWindow::on_btnStop_clicked()
@@ -115,7 +110,7 @@ void MainWindow::on_btnEnd_clicked()
     // The playback timer runs on; its next tick shows the play icon.
     session->stop();
     clearSelection();
-    recordingSession->setCursorMs(durationMs);
+    recordingSession->setCursorMs(recordingSession->lengthMs());
     QScrollBar *bar = ui->plotScrollBar;
     bar->setValue(bar->maximum());
     repaintPlots();
@@ -181,14 +176,14 @@ bool MainWindow::followPlayhead()
 
     const PlaybackGeometry g = playbackGeometry();
     const TimeAxis axis = timeAxis();
-    double ms = qMin(recordingMsForPosition(g, session->playheadProcessedMs()), double(durationMs));
+    double ms = qMin(recordingMsForPosition(g, session->playheadProcessedMs()), recordingSession->lengthMs());
 
     // Live, the engine loops in the recording itself, seamlessly (liveLoopChanged).
     if (!session->isLive() && !tracking.selectionDragging && recordingSession->loops()) {
         // A selection up to the right edge (its last pixel) loops 100 ms early, before the
         // media runs out.
         double loopEnd = recordingSession->selectionEndMs();
-        if (recordingSession->selectionEndMs() >= durationMs - axis.msPerPixel())
+        if (recordingSession->selectionEndMs() >= recordingSession->lengthMs() - axis.msPerPixel())
             loopEnd = recordingSession->selectionEndMs() - 100.0 * g.timeScale;
         if (ms >= loopEnd) {
             // A practice loop's next speed is processed and played from the loop's start.

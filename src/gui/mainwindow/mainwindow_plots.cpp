@@ -61,15 +61,14 @@ void MainWindow::finishPlots(bool newSource, bool keepZoom, const QString &opene
 {
     // The plots are drawn there, once.
     // A recording opens at no more than 32767 device pixels; zooming in goes on from there.
-    setPlotWidth(plotWidthFor(durationMs, keepZoom, oldPlotWidth, oldDurationMs, ui->plotArea->width(),
-                              maxPlotWidth(ui->customPlotLeft->devicePixelRatio())));
+    setPlotWidth(plotWidthFor(recordingSession->lengthMs(), keepZoom, oldPlotWidth, oldDurationMs,
+                              ui->plotArea->width(), maxPlotWidth(ui->customPlotLeft->devicePixelRatio())));
 
     if (newSource) {
         titleFileName = fileNameOf(displayedFileName(openedPath));
         ui->lblFilename->setText(titleFileName);
         ui->lblFilename->setVisible(true);
-        // Nothing of it is edited yet.
-        savedHistoryIndex = 0;
+        // Nothing of it is edited yet (the session's stack is new).
         updateWindowTitle();
     }
 

@@ -68,7 +68,7 @@ void MainWindow::startPracticeLoop(const PracticeSchedule &schedule)
 
 void MainWindow::practiceSpeedChanged(int percent)
 {
-    SoundSettings wanted = controlSettings();
+    SoundSettings wanted = recordingSession->settings();
     wanted.speed = percent;
     showSettings(wanted);
     // Live, the engine follows the controls at once, as it does a slider's move.
@@ -104,7 +104,7 @@ bool MainWindow::practiceLoopWrapped()
 
 void MainWindow::practiceSpeedTouched()
 {
-    if (practice && practice->isRunning() && controlSettings().speed != practice->step().speedPercent)
+    if (practice && practice->isRunning() && recordingSession->settings().speed != practice->step().speedPercent)
         stopPracticeLoop(QStringLiteral("Practice loop stopped: the speed was changed by hand."));
 }
 

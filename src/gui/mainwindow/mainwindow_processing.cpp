@@ -30,12 +30,12 @@ PlaybackJob MainWindow::processingJob(bool renderInBackground)
     if (!renderInBackground && !session->job().inputPath.isEmpty())
         return session->job();
     PlaybackJob job;
-    job.settings = controlSettings();
+    job.settings = recordingSession->settings();
     // A speed typed outside the limits is processed clamped, as the controls then show it.
     if (speedPercentFromText(ui->txtPlaybackPct->text()) != job.settings.speed)
         drawSettings(job.settings);
     job.inputPath = currentWavPath;
-    job.historyIndex = history.index;
+    job.historyIndex = recordingSession->editState();
     return job;
 }
 
@@ -82,7 +82,7 @@ void MainWindow::processAudio(bool renderInBackground)
     } else if (!renderInBackground && session->isRenderReady()) {
         // The render left running finished while the window was being disabled above: it
         // is played instead of a new snippet.
-    } else if (durationMs * ratio > wholeInForegroundMs) {
+    } else if (recordingSession->lengthMs() * ratio > wholeInForegroundMs) {
         done = processSnippet(job, renderInBackground);
         // The whole recording, also when the snippet failed: it can still take over. Not
         // for a window that closes.
@@ -101,7 +101,7 @@ void MainWindow::processAudio(bool renderInBackground)
     QGuiApplication::restoreOverrideCursor();
     ui->lblPleaseWait->hide();
 
-    session->startHeard(wasPlaying, cursorRecordingMs());
+    session->startHeard(wasPlaying, recordingSession->cursorMs());
     // Once the snippet is on its way, at idle priority: it never competes with the snippet.
     if (renderAfter && !closeAfterToolRun)
         startRender(job);
@@ -117,7 +117,7 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
         session->killRender();
     const double ratio = 100.0 / job.settings.speed;
     SnippetRequest request;
-    request.durationMs = durationMs;
+    request.durationMs = int(recordingSession->lengthMs());
     request.cursorMs = recordingSession->cursorMs();
     request.selectionStartMs = recordingSession->selectionStartMs();
     request.selectionEndMs = recordingSession->selectionEndMs();
@@ -125,7 +125,7 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
     const SnippetCut cut = snippetCut(request);
 
     const QString cutPath = workspace.workFileName(QStringLiteral("_s_"), job.historyIndex);
-    const QString snippetPath = workspace.freshWorkFileName(QStringLiteral("_ps_"), history.index);
+    const QString snippetPath = workspace.freshWorkFileName(QStringLiteral("_ps_"), recordingSession->editState());
     removeWorkFile(cutPath);
     bool ok = false;
     QString reason;
@@ -142,7 +142,7 @@ bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
         } else {
             ok = true;
             loadAudioFile(snippetPath, false, true, false);
-            const ProcessedSnippet snippet = processedSnippet(cut, durationMs, ratio);
+            const ProcessedSnippet snippet = processedSnippet(cut, int(recordingSession->lengthMs()), ratio);
             session->hearSnippet(snippetPath, snippet.start, snippet.length);
             updateActions();
         }
@@ -155,7 +155,7 @@ bool MainWindow::processWhole(const PlaybackJob &job, bool renderInBackground)
 {
     const SoundSettings &wanted = job.settings;
     // Written under a name of its own: a failed run leaves the file heard now untouched.
-    const QString renderPath = workspace.freshWorkFileName(QStringLiteral("_p_"), history.index);
+    const QString renderPath = workspace.freshWorkFileName(QStringLiteral("_p_"), recordingSession->editState());
     session->addWorkFile(renderPath);
     int exitCode = 0;
     QString reason;
@@ -178,7 +178,7 @@ bool MainWindow::processWhole(const PlaybackJob &job, bool renderInBackground)
 
 void MainWindow::startRender(const PlaybackJob &job)
 {
-    session->startRender(job, workspace.freshWorkFileName(QStringLiteral("_p_"), history.index));
+    session->startRender(job, workspace.freshWorkFileName(QStringLiteral("_p_"), recordingSession->editState()));
 }
 
 void MainWindow::renderWorking(bool working)

@@ -109,6 +109,7 @@ void MainWindow::saveAs()
 
     // The recording heard, not the most recent file: that one may have been passed over at
     // start for the demo. The demo, beside the program, is offered where it was started.
+    const QString recordingPath = recordingSession->recordingPath();
     QString suggestion = saveSuggestion(recordingPath, startDirectory);
     if (!config.lastFolder.isEmpty() && !recordingPath.isEmpty())
         suggestion = dialogFolder() + QLatin1Char('/') + QFileInfo(suggestion).fileName();
@@ -137,7 +138,7 @@ bool MainWindow::saveWaitsForRender()
     // The render of settings changed a moment ago starts now.
     if (session->isLive())
         session->takeLiveSettle();
-    SoundSettings shown = controlSettings();
+    SoundSettings shown = recordingSession->settings();
     shown.speed = qMax(shown.speed, minSpeedPercent);
     if (!session->renderComingFor(shown))
         return false;
@@ -194,7 +195,7 @@ bool MainWindow::waitForSaveRender()
 
 bool MainWindow::saveSourceMatchesControls()
 {
-    SoundSettings shown = controlSettings();
+    SoundSettings shown = recordingSession->settings();
     shown.speed = qMax(shown.speed, minSpeedPercent);
     if (session->heardSettings().soundsLike(shown))
         return true;

@@ -52,7 +52,7 @@ TimeAxis MainWindow::timeAxis() const
     const QMargins margins = rect->margins();
     const QCPRange range = plot->xAxis->range();
     return TimeAxis::drawn(rect->left(), plot->width() - margins.left() - margins.right(), range.lower, range.upper,
-                           durationMs);
+                           recordingSession->lengthMs());
 }
 
 bool MainWindow::plotEventFilter(QWidget *plot, QEvent *event)
@@ -225,7 +225,7 @@ void MainWindow::paintMarkers(QPainter *painter, const TimeAxis &axis, int heigh
     painter->setPen(plotLook.marker);
     const int textTop = painter->fontMetrics().ascent() + 2;
     // A copy held here: the loop must not run over a temporary's list.
-    const PracticeMarks shown = shownMarks();
+    const PracticeMarks shown = recordingSession->marks();
     for (const PracticeMarker &marker : shown.markers()) {
         const int x = qRound(axis.xForMs(double(marker.positionMs)));
         painter->drawLine(x, 0, x, height);

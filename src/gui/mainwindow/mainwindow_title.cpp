@@ -16,12 +16,12 @@ void MainWindow::updateWindowTitle()
 
 bool MainWindow::editsUnsaved() const
 {
-    return recordingLoaded() && history.index != savedHistoryIndex;
+    return recordingLoaded() && !recordingSession->savedShown();
 }
 
 void MainWindow::editsSaved()
 {
-    savedHistoryIndex = history.index;
+    recordingSession->markSaved();
     updateWindowTitle();
 }
 

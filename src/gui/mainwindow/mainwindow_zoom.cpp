@@ -102,7 +102,7 @@ TimeAxis MainWindow::recordingAxis() const
         return TimeAxis();
     const PlotView plots = plotView();
     return TimeAxis::drawn(rect->left(), plots.virtualWidth - plots.marginLeft - plots.marginRight,
-                           recordingKeys.lower, recordingKeys.upper, durationMs);
+                           recordingKeys.lower, recordingKeys.upper, recordingSession->lengthMs());
 }
 
 PlotView MainWindow::plotView() const
