@@ -85,14 +85,20 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     add("actionFaster1", tr("&Faster by 1 %"), [this] { stepControls(1, 0.0); });
     add("actionSlower5", tr("Slower by &5 %"), [this] { stepControls(-5, 0.0); });
     add("actionFaster5", tr("F&aster by 5 %"), [this] { stepControls(5, 0.0); });
-    menu->addSeparator();
-    add("actionPitchDown1", tr("Pitch &Down 1 Semitone"), [this] { stepControls(0, -1.0); });
-    add("actionPitchUp1", tr("Pitch &Up 1 Semitone"), [this] { stepControls(0, 1.0); });
-    add("actionPitchDownTenth", tr("Pitch Down &0.1 Semitone"), [this] { stepControls(0, -0.1); });
-    add("actionPitchUpTenth", tr("Pitch Up 0.&1 Semitone"), [this] { stepControls(0, 0.1); });
-    add("actionPitchDownCent", tr("Pitc&h Down 1 Cent"), [this] { stepControls(0, -0.01); });
-    add("actionPitchUpCent", tr("P&itch Up 1 Cent"), [this] { stepControls(0, 0.01); });
-    add("actionTuneToA440", tr("Tune to A&440"), [this] { tuneToA440(); });
+    // The pitch's steps in a submenu of their own: the menu has a letter for each entry.
+    QMenu *pitch = menu->addMenu(tr("P&itch"));
+    pitch->setObjectName(QStringLiteral("menu_Pitch"));
+    const auto addPitch = [this, pitch](const char *name, const QString &text, std::function<void()> run) {
+        return addWindowAction(pitch, name, text, std::move(run));
+    };
+    addPitch("actionPitchDown1", tr("Pitch &Down 1 Semitone"), [this] { stepControls(0, -1.0); });
+    addPitch("actionPitchUp1", tr("Pitch &Up 1 Semitone"), [this] { stepControls(0, 1.0); });
+    addPitch("actionPitchDownTenth", tr("Pitch Down &0.1 Semitone"), [this] { stepControls(0, -0.1); });
+    addPitch("actionPitchUpTenth", tr("Pitch Up 0.&1 Semitone"), [this] { stepControls(0, 0.1); });
+    addPitch("actionPitchDownCent", tr("Pitch Down 1 &Cent"), [this] { stepControls(0, -0.01); });
+    addPitch("actionPitchUpCent", tr("Pitch Up 1 Ce&nt"), [this] { stepControls(0, 0.01); });
+    pitch->addSeparator();
+    addPitch("actionTuneToA440", tr("&Tune to A440"), [this] { tuneToA440(); });
     menu->addSeparator();
     add("actionBack2s", tr("&Back 2 Seconds"), [this] { seekToMs(recordingSession->cursorMs() - 2000.0); });
     add("actionBack5s", tr("Bac&k 5 Seconds"), [this] { seekToMs(recordingSession->cursorMs() - 5000.0); });
