@@ -1,0 +1,2 @@
+# Subtitles: the files and streams read, and the lines as the recording's state.
+tardivox_add_test(test_subtitles SOURCES test_subtitles.cpp)
