@@ -1,3 +1,4 @@
 # Subtitles: the files and streams read, and the lines as the recording's state.
 tardivox_add_test(test_subtitles SOURCES test_subtitles.cpp)
 tardivox_add_test(test_embeddedsubtitles SOURCES test_embeddedsubtitles.cpp tonecheck.h toolfixtures.h wavbytes.h)
+tardivox_add_test(test_sessionlines SOURCES test_sessionlines.cpp)

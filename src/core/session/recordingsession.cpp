@@ -99,6 +99,7 @@ void RecordingSession::setCursorMs(double ms)
     const double from = m_cursorMs;
     m_cursorMs = at;
     emit cursorMoved(m_cursorMs, from);
+    followCurrentLine();
 }
 
 void RecordingSession::setSelection(double startMs, double endMs, bool whole)
@@ -120,6 +121,9 @@ void RecordingSession::setSelection(double startMs, double endMs, bool whole)
     m_selectionStartMs = start;
     m_selectionEndMs = end;
     m_wholeSelection = wholeSelection;
+    // A selection of the user's own ends the line loop.
+    if (!m_selectingLine)
+        setLoopedLine(-1);
     emit selectionChanged(m_selectionStartMs, m_selectionEndMs);
     announceLoop(loopedBefore, startBefore, endBefore);
 }
@@ -132,6 +136,8 @@ void RecordingSession::setLoopSelection(bool on)
     const double startBefore = loopStartMs();
     const double endBefore = loopEndMs();
     m_loopSelection = on;
+    if (!on)
+        setLoopedLine(-1);
     announceLoop(loopedBefore, startBefore, endBefore);
 }
 

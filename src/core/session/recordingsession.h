@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "core/processing/soundsettings.h"
+#include "core/subtitles/transcript.h"
 
 // The state of one open recording that the user changes and every view follows: the sound
 // settings, the cursor, the selection and the loop. Each setter validates what it is given
@@ -68,6 +69,34 @@ public:
     }
     void setPlace(const Place &place);
 
+    // The recording's lines (subtitles); empty for none.
+    const Transcript &transcript() const { return m_transcript; }
+    // A new transcript ends a line loop; the selection stays.
+    void setTranscript(const Transcript &transcript);
+    // The line the cursor is in (see Transcript::lineAt); -1 for none.
+    int currentLine() const { return m_currentLine; }
+    // The line of Next Line (step 1) or Previous Line (step -1) from the line looped, else
+    // the current one; before the first line, Next Line goes to the first. -1 for none.
+    int lineTarget(int step) const;
+    // Moves the cursor to the line's start; a line loop moves to that line. False for no
+    // such line.
+    bool goToLine(int index);
+
+    // Loop Line: the selection is the line with the padding around it, and loops.
+    double linePaddingMs() const { return m_linePaddingMs; }
+    void setLinePaddingMs(double ms);
+    int loopedLine() const { return m_loopedLine; }
+    // Loops the current line, or ends the line loop (the selection stays, unlooped).
+    // False when there is no line to loop.
+    bool toggleLineLoop();
+    // The span Loop Line selects for a line.
+    double lineLoopStartMs(int index) const;
+    double lineLoopEndMs(int index) const;
+
+    // Pause After Each Line.
+    bool pauseAfterEachLine() const { return m_pauseAfterEachLine; }
+    void setPauseAfterEachLine(bool on);
+
 signals:
     // before: the settings until now, for a listener that follows only some of them.
     void settingsChanged(const SoundSettings &settings, const SoundSettings &before);
@@ -75,11 +104,20 @@ signals:
     void selectionChanged(double startMs, double endMs);
     // The span looped changed, or looping was turned on or off.
     void loopChanged(bool loops, double startMs, double endMs);
+    void transcriptChanged();
+    void currentLineChanged(int line);
+    // -1: no line loops now.
+    void loopedLineChanged(int line);
+    void pauseAfterEachLineChanged(bool on);
 
 private:
     double bounded(double ms) const;
     // Emits loopChanged when what loops is no longer what looped.
     void announceLoop(bool loopedBefore, double startBefore, double endBefore);
+    void followCurrentLine();
+    void setLoopedLine(int line);
+    // Selects and loops line index without ending the line loop on the way.
+    void selectLine(int index);
 
     SoundSettings m_settings;
     double m_lengthMs = 0.0;
@@ -88,6 +126,13 @@ private:
     double m_selectionEndMs = -1.0;
     bool m_wholeSelection = false;
     bool m_loopSelection = true;
+
+    Transcript m_transcript;
+    int m_currentLine = -1;
+    int m_loopedLine = -1;
+    bool m_selectingLine = false;
+    double m_linePaddingMs = 200.0;
+    bool m_pauseAfterEachLine = false;
 };
 
 Q_DECLARE_METATYPE(SoundSettings)
