@@ -290,6 +290,11 @@ void TestMainWindow::windowMenus()
         {"actionLoopEnd", "Loop E&nd"},
         {"actionPracticeLoop", "Pra&ctice Loop..."},
         {"-", ""},
+        {"actionLoopLine", "Loop L&ine"},
+        {"actionPreviousLine", "&Go to Previous Line"},
+        {"actionNextLine", "Go to Ne&xt Line"},
+        {"actionPauseAfterEachLine", "Pause After Eac&h Line"},
+        {"-", ""},
         {"actionProcessorPV", "P&V Processor"},
         {"actionProcessorSOLA", "S&OLA Processor"},
         {"-", ""},
@@ -298,6 +303,8 @@ void TestMainWindow::windowMenus()
         {"=", "View"},
         {"actionZoomIn", "Zoom &In"},
         {"actionZoomOut", "Zoom &Out"},
+        {"-", ""},
+        {"actionShowTranscript", "&Transcript"},
     };
     // The Playback menu's entries, then after "=" the View menu's.
     const QList<QAction *> actions = playback->actions() + QList<QAction *>{nullptr} + viewMenu->actions();
@@ -321,7 +328,8 @@ void TestMainWindow::windowMenus()
         // The zoom's follow its buttons.
         if (!action->objectName().startsWith("actionZoom"))
             QVERIFY(action->isEnabled());
-        QCOMPARE(action->isCheckable(), action->objectName() == "actionLoop");
+        const QStringList switches{"actionLoop", "actionLoopLine", "actionPauseAfterEachLine", "actionShowTranscript"};
+        QCOMPARE(action->isCheckable(), switches.contains(action->objectName()));
     }
     QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
 

@@ -55,6 +55,8 @@ void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues
         } else if (key == QLatin1String("LivePlayback")) {
             // Only an explicit 0 turns it off.
             values->livePlayback = value.trimmed() != QLatin1String("0");
+        } else if (key == QLatin1String("ShowTranscript")) {
+            values->showTranscript = value.trimmed() != QLatin1String("0");
         }
     }
 }
@@ -66,6 +68,8 @@ QString settingsText(const SettingsValues &values)
         text += QStringLiteral("Recent") + QString::number(i + 1) + QLatin1Char('=') + recentFileEntry(values.recentFiles.at(i))
             + QLatin1Char('\n');
     text += QStringLiteral("LivePlayback=") + QLatin1Char(values.livePlayback ? '1' : '0') + QLatin1Char('\n');
+    if (!values.showTranscript)
+        text += QStringLiteral("ShowTranscript=0\n");
     for (auto it = values.shortcuts.begin(); it != values.shortcuts.end(); ++it)
         text += QStringLiteral("Shortcut.") + it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n');
     if (!values.lastFolder.isEmpty())

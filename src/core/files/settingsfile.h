@@ -20,6 +20,8 @@ struct SettingsValues
     QStringList recentFiles; // most recent first
     // Speed and pitch are changed while the recording plays (else through processed files).
     bool livePlayback = true;
+    // The transcript panel is shown when the recording has lines (View > Transcript).
+    bool showTranscript = true;
     // The keys of the actions whose keys were changed: action name -> portable key text
     // (KeyBindings reads and writes it).
     QMap<QString, QString> shortcuts;

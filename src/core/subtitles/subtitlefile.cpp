@@ -39,6 +39,7 @@ SubtitleLoad parseSubtitleBytes(const QByteArray &bytes, const QString &fileName
     QStringList notes;
     if (encoding == SubtitleEncoding::Latin1)
         notes << QStringLiteral("%1 is not UTF-8 text; it was read as Latin-1.").arg(name);
+    load.brokenCue = !parse.ok();
     if (!parse.ok())
         notes << QStringLiteral("%1, line %2: %3.").arg(name).arg(parse.brokenLine).arg(parse.problem);
     load.notice = notes.join(QLatin1Char('\n'));

@@ -12,6 +12,8 @@ struct SubtitleLoad {
     QString error;
     // Read, but with something to say: a broken cue by its line, text taken as Latin-1.
     QString notice;
+    // A cue was left out: the notice names it, and the user should hear of it at once.
+    bool brokenCue = false;
 
     bool ok() const { return error.isEmpty(); }
 };

@@ -1,6 +1,8 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "gui/mainwindow/transcriptwindowstate.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -51,6 +53,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
 
     connectActions();
     setUpMarks();
+    setUpTranscript();
     setUpKeys();
     connectMprisLoop();
     connectPracticeChanges();

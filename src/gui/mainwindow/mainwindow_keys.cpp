@@ -8,6 +8,7 @@
 #include "core/view/controlmapping.h"
 #include "core/view/keybindings.h"
 #include "gui/dialogs/shortcutsdialog.h"
+#include "gui/mainwindow/transcriptwindowstate.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     add("actionLoopStart", tr("Loop S&tart"), [this] { setLoopPoint(true); });
     add("actionLoopEnd", tr("Loop E&nd"), [this] { setLoopPoint(false); });
     addPracticeAction(menu);
+    addLineActions(menu);
 }
 
 void MainWindow::addSoundActions(QMenu *menu)
@@ -117,6 +119,8 @@ void MainWindow::addViewActions(QMenu *menu)
     // Through the buttons, which are disabled at the zoom's limits.
     zoomInAction = addWindowAction(menu, "actionZoomIn", tr("Zoom &In"), [this] { ui->btnZoomIn->click(); });
     zoomOutAction = addWindowAction(menu, "actionZoomOut", tr("Zoom &Out"), [this] { ui->btnZoomOut->click(); });
+    menu->addSeparator();
+    menu->addAction(transcriptState->shown);
     updateActions();
 }
 

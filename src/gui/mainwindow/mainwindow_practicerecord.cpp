@@ -221,6 +221,7 @@ void MainWindow::restorePracticeRecord()
 {
     // The record of the recording shown before was saved before it was replaced.
     stopPracticeSaves();
+    loadSubtitlesFor(recordingPath);
     PracticeRecordFile file;
     if (!recordingPath.isEmpty())
         file = readPracticeRecord(practiceDataFolder(), recordingPath);
