@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <qcustomplot.h>
+
 #include "core/subtitles/subtitlefile.h"
 #include "core/subtitles/subtitleparser.h"
 #include "core/subtitles/subtitlesibling.h"
@@ -47,7 +49,8 @@ void MainWindow::setUpTranscript()
 
     transcriptPanel = new TranscriptPanel(ui->centralWidget);
     transcriptPanel->setObjectName(QStringLiteral("transcriptPanel"));
-    ui->verticalLayout_2->insertWidget(ui->verticalLayout_2->indexOf(marksPanel), transcriptPanel);
+    // Under the plots, beside the controls' column: the row it takes comes out of the plots.
+    ui->plotAreaLayout->addWidget(transcriptPanel);
     state.shown = new QAction(tr("&Transcript"), this);
     state.shown->setObjectName(QStringLiteral("actionShowTranscript"));
     state.shown->setCheckable(true);
@@ -101,7 +104,13 @@ void MainWindow::showTranscriptPanel()
     transcriptPanel->showTranscript(recordingSession->transcript());
     transcriptPanel->showCurrentLine(recordingSession->currentLine());
     const bool lines = !recordingSession->transcript().isEmpty();
-    transcriptPanel->setVisible(transcriptState->shown->isChecked() && lines);
+    const bool visible = transcriptState->shown->isChecked() && lines;
+    transcriptPanel->setVisible(visible);
+    // The panel's row comes out of the plots' least height, so that the window keeps its
+    // smallest size: the waveform stays readable at 60 pixels.
+    const int plotLeast = visible ? 60 : 80;
+    ui->customPlotLeft->setMinimumHeight(plotLeast);
+    ui->customPlotRight->setMinimumHeight(plotLeast);
     fillSubtitleTrackMenu();
     updateActions();
 }

@@ -1,6 +1,5 @@
 #include "gui/panels/transcriptpanel.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,32 +16,29 @@ TranscriptPanel::TranscriptPanel(QWidget *parent)
     rows->setWordWrap(true);
     rows->setUniformItemSizes(false);
     rows->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Two rows at least; the plots take what is left.
-    rows->setMinimumHeight(2 * fontMetrics().lineSpacing() + 8);
+    // One row in the smallest window, a few in a larger one; the plots take the rest.
+    const int row = fontMetrics().lineSpacing() + 4;
+    rows->setMinimumHeight(row + 2 * rows->frameWidth());
+    rows->setMaximumHeight(5 * row + 2 * rows->frameWidth());
     rows->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-
-    auto *buttons = new QGridLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addWidget(button(tr("Previous"), "btnPreviousLine", tr("Previous Line (Alt+Up)")), 0, 0);
-    buttons->addWidget(button(tr("Next"), "btnNextLine", tr("Next Line (Alt+Down)")), 0, 1);
-    loop = button(tr("Loop Line"), "btnLoopLine", tr("Loop the current line (S)"));
-    loop->setCheckable(true);
-    buttons->addWidget(loop, 1, 0);
-    pause = button(tr("Pause Each"), "btnPauseAfterLine", tr("Pause After Each Line (A)"));
-    pause->setCheckable(true);
-    buttons->addWidget(pause, 1, 1);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(rows, 1);
-    layout->addLayout(buttons);
+    auto *previous = button(tr("Previous"), "btnPreviousLine", tr("Previous Line (Alt+Up)"));
+    auto *next = button(tr("Next"), "btnNextLine", tr("Next Line (Alt+Down)"));
+    loop = button(tr("Loop Line"), "btnLoopLine", tr("Loop the current line (S)"));
+    loop->setCheckable(true);
+    pause = button(tr("Pause Each"), "btnPauseAfterLine", tr("Pause After Each Line (A)"));
+    pause->setCheckable(true);
+    for (QPushButton *b : {previous, next, loop, pause})
+        layout->addWidget(b, 0, Qt::AlignTop);
 
     connect(rows, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { emit lineClicked(rows->row(item)); });
     connect(rows, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { emit lineActivated(rows->row(item)); });
-    connect(findChild<QPushButton *>("btnPreviousLine"), &QPushButton::clicked, this,
-            &TranscriptPanel::previousRequested);
-    connect(findChild<QPushButton *>("btnNextLine"), &QPushButton::clicked, this, &TranscriptPanel::nextRequested);
+    connect(previous, &QPushButton::clicked, this, &TranscriptPanel::previousRequested);
+    connect(next, &QPushButton::clicked, this, &TranscriptPanel::nextRequested);
     connect(loop, &QPushButton::clicked, this, [this] {
         // The session says whether a line loops now.
         loop->setChecked(!loop->isChecked());
