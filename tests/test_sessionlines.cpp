@@ -2,6 +2,7 @@
 // Next and Previous Line go, what Loop Line selects and loops, and when the line loop ends.
 #include <QtTest>
 
+#include "core/practice/practicerecord.h"
 #include "core/session/recordingsession.h"
 
 class TestSessionLines : public QObject
@@ -19,6 +20,8 @@ private slots:
     void ownSelectionEndsLineLoop();
     void currentLineAnnouncedOnChange();
     void newTranscriptEndsLineLoop();
+    void practiceRecordKeepsSubtitles_data();
+    void practiceRecordKeepsSubtitles();
 };
 
 namespace {
@@ -215,6 +218,49 @@ void TestSessionLines::newTranscriptEndsLineLoop()
     QCOMPARE(session.currentLine(), 0);
     session.setTranscript(Transcript({cue(0, 100)}, QStringLiteral("other.srt")));
     QCOMPARE(transcript.size(), 1);
+}
+
+void TestSessionLines::practiceRecordKeepsSubtitles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("track");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("none") << QString() << -1 << -1;
+    QTest::newRow("a file, at line 4") << "/home/me/talk.de.srt" << -1 << 3;
+    QTest::newRow("a stream of the video") << "/home/me/film.mkv" << 2 << 0;
+    QTest::newRow("before the first line") << "/home/me/talk.srt" << -1 << -1;
+}
+
+void TestSessionLines::practiceRecordKeepsSubtitles()
+{
+    QFETCH(QString, path);
+    QFETCH(int, track);
+    QFETCH(int, line);
+    PracticeRecord record;
+    record.subtitlePath = path;
+    record.subtitleTrack = track;
+    record.line = line;
+    const QJsonObject json = practiceRecordJson(record, PracticeFileStamp{"/home/me/film.mkv", 10, 5});
+    // A record without subtitles is written as before them.
+    QCOMPARE(json.contains("subtitles"), !path.isEmpty());
+    PracticeRecord read;
+    PracticeFileStamp stamp;
+    QString error;
+    QVERIFY2(practiceRecordFromJson(json, &read, &stamp, &error, nullptr), qPrintable(error));
+    QCOMPARE(read.subtitlePath, path);
+    QCOMPARE(read.subtitleTrack, path.isEmpty() ? -1 : track);
+    QCOMPARE(read.line, path.isEmpty() ? -1 : line);
+    QVERIFY(read == record);
+
+    // A track or line out of any file's range is none.
+    QJsonObject odd = json;
+    odd.insert("subtitles", "/x.srt");
+    odd.insert("subtitleTrack", -7);
+    odd.insert("line", 1e12);
+    QVERIFY(practiceRecordFromJson(odd, &read, &stamp, &error, nullptr));
+    QCOMPARE(read.subtitleTrack, -1);
+    QCOMPARE(read.line, -1);
 }
 
 QTEST_GUILESS_MAIN(TestSessionLines)

@@ -29,6 +29,7 @@ private slots:
     void panelFitsTheSmallestWindow_data();
     void panelFitsTheSmallestWindow();
     void videoStreamsChosenFromTheMenu();
+    void subtitlesKeptInThePracticeRecord();
 
 private:
     QTemporaryDir dir;
@@ -236,6 +237,30 @@ void TestTranscriptWindow::videoStreamsChosenFromTheMenu()
     QCOMPARE(session->transcript().line(0).text, QString("zweite"));
     QCOMPARE(session->transcript().line(0).startMs, 1000.0);
     QVERIFY(w.findChild<QMenu *>("menuSubtitleTrack")->actions().at(1)->isChecked());
+}
+
+void TestTranscriptWindow::subtitlesKeptInThePracticeRecord()
+{
+    QVERIFY(fixtures::writeWav8k(dir.filePath("kept.wav"), 3.0));
+    QVERIFY(wavbytes::writeBytes(dir.filePath("kept.srt"), threeLines));
+    QVERIFY(wavbytes::writeBytes(dir.filePath("other.srt"), "1\n00:00:00,100 --> 00:00:00,900\nonly\n\n"
+                                                           "2\n00:00:01,500 --> 00:00:02,900\nlater\n"));
+    {
+        MainWindow w;
+        QVERIFY(fixtures::openShown(w, dir.filePath("kept.wav")));
+        QVERIFY(Access::openSubtitleFile(w, dir.filePath("other.srt")));
+        QTest::keySequence(&w, QKeySequence("Alt+Down"));
+        QTest::keySequence(&w, QKeySequence("Alt+Down"));
+        QCOMPARE(Access::recordingSession(w)->currentLine(), 1);
+        w.close();
+    }
+    MainWindow again;
+    QVERIFY(fixtures::openShown(again, dir.filePath("kept.wav")));
+    const Transcript &shown = Access::recordingSession(again)->transcript();
+    QCOMPARE(QFileInfo(shown.sourcePath()).fileName(), QString("other.srt"));
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(Access::recordingSession(again)->currentLine(), 1);
+    QCOMPARE(Access::cursorMs(again), 1500.0);
 }
 
 QTEST_MAIN(TestTranscriptWindow)

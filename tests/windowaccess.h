@@ -83,6 +83,7 @@ struct MainWindowTestAccess {
     static QString editStateFileName(MainWindow &w, int n) { return w.workspace.editStateFileName(n); }
     static QString settingsFilePath(MainWindow &w) { return w.settingsFilePath(); }
     static void openFile(MainWindow &w, const QString &path) { w.openFile(path); }
+    static bool openSubtitleFile(MainWindow &w, const QString &path) { return w.openSubtitleFile(path); }
     static bool load(MainWindow &w, const QString &path, bool newSource, bool asProcessed, bool keepZoom)
     {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);

@@ -245,6 +245,9 @@ private:
     void playLine(int line);
     void toggleLineLoop();
     void checkLineEnds();
+    // The subtitles and line in the practice record.
+    void keepTranscriptIn(PracticeRecord *record) const;
+    void applyTranscriptOf(const PracticeRecord &record);
 
     // Markers and named loops (mainwindow_marks.cpp): one set per edit state, beside the history.
     void setUpMarks();

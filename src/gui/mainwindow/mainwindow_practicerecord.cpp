@@ -38,6 +38,7 @@ PracticeRecord MainWindow::currentPracticeRecord() const
     record.processingMethod = settings.method;
     record.volume = settings.volume;
     record.cursorMs = history.index == 0 ? qRound64(cursorRecordingMs()) : 0;
+    keepTranscriptIn(&record);
     return record;
 }
 
@@ -247,6 +248,7 @@ void MainWindow::applyPracticeRecord(const PracticeRecord &record)
     marksChanged();
     recordingSession->setVolume(record.volume);
     session->setVolume(recordingSession->settings().volume);
+    applyTranscriptOf(record);
     recordingSession->setCursorMs(qBound(0.0, double(record.cursorMs), double(durationMs)));
     SoundSettings settings = controlSettings();
     settings.speed = record.speedPercent;

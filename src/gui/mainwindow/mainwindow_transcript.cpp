@@ -76,6 +76,8 @@ void MainWindow::setUpTranscript()
             &RecordingSession::setPauseAfterEachLine);
 
     connect(recordingSession, &RecordingSession::transcriptChanged, this, &MainWindow::showTranscriptPanel);
+    // Other subtitles chosen are kept in the practice record.
+    connect(recordingSession, &RecordingSession::transcriptChanged, this, &MainWindow::practiceChanged);
     connect(recordingSession, &RecordingSession::currentLineChanged, transcriptPanel,
             &TranscriptPanel::showCurrentLine);
     connect(recordingSession, &RecordingSession::loopedLineChanged, this, [this](int line) {
@@ -215,4 +217,33 @@ void MainWindow::fillSubtitleTrackMenu()
         connect(action, &QAction::triggered, this, [this, track] { openSubtitleTrack(track); });
     }
     state.trackMenu->setEnabled(!state.streams.isEmpty());
+}
+
+void MainWindow::keepTranscriptIn(PracticeRecord *record) const
+{
+    const Transcript &transcript = recordingSession->transcript();
+    record->subtitlePath = transcript.sourcePath();
+    record->subtitleTrack = transcript.sourcePath().isEmpty() ? -1 : transcript.track();
+    record->line = transcript.sourcePath().isEmpty() ? -1 : recordingSession->currentLine();
+}
+
+void MainWindow::applyTranscriptOf(const PracticeRecord &record)
+{
+    const Transcript &shown = recordingSession->transcript();
+    if (record.subtitlePath.isEmpty())
+        return;
+    const bool sameSource = shown.sourcePath() == record.subtitlePath && shown.track() == record.subtitleTrack;
+    if (!sameSource) {
+        // A file since moved or a stream no longer there leaves what was found at open.
+        if (record.subtitlePath == recordingPath) {
+            for (const SubtitleStream &stream : transcriptState->streams) {
+                if (stream.track == record.subtitleTrack)
+                    openSubtitleTrack(stream.track);
+            }
+        } else if (QFileInfo(record.subtitlePath).isFile()) {
+            openSubtitleFile(record.subtitlePath);
+        }
+    }
+    if (recordingSession->transcript().sourcePath() == record.subtitlePath)
+        recordingSession->goToLine(record.line);
 }
