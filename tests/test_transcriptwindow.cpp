@@ -30,6 +30,7 @@ private slots:
     void panelFitsTheSmallestWindow();
     void videoStreamsChosenFromTheMenu();
     void subtitlesKeptInThePracticeRecord();
+    void linesDrawnAsSpans();
 
 private:
     QTemporaryDir dir;
@@ -261,6 +262,26 @@ void TestTranscriptWindow::subtitlesKeptInThePracticeRecord()
     QCOMPARE(shown.size(), 2);
     QCOMPARE(Access::recordingSession(again)->currentLine(), 1);
     QCOMPARE(Access::cursorMs(again), 1500.0);
+}
+
+// Silence, so that only the spans and the cursor colour the plot.
+void TestTranscriptWindow::linesDrawnAsSpans()
+{
+    QVERIFY(wavbytes::writeBytes(dir.filePath("quiet.wav"), wavbytes::simpleWav(1, 8000, 16, QByteArray(48000, 0))));
+    QVERIFY(wavbytes::writeBytes(dir.filePath("quiet.srt"), threeLines));
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, dir.filePath("quiet.wav")));
+    QCustomPlot *plot = Access::ui(w)->customPlotLeft;
+    Access::setCursorMs(w, 0.0);
+    const QImage image = plot->grab().toImage();
+    const TimeAxis axis = Access::timeAxis(w);
+    const int y = plot->axisRect()->top() + 4;
+    const auto at = [&](double ms) { return image.pixelColor(qRound(axis.xForMs(ms)), y); };
+    // Inside each line, and in the gaps between them.
+    for (double ms : {750.0, 1600.0, 2600.0})
+        QVERIFY2(at(ms) != at(1100.0), qPrintable(QString::number(ms)));
+    QCOMPARE(at(2200.0), at(1100.0));
+    QCOMPARE(at(750.0), at(1600.0));
 }
 
 QTEST_MAIN(TestTranscriptWindow)

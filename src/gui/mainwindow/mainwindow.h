@@ -245,6 +245,7 @@ private:
     void playLine(int line);
     void toggleLineLoop();
     void checkLineEnds();
+    void paintLineSpans(QPainter *painter, const TimeAxis &axis, int height) const;
     // The subtitles and line in the practice record.
     void keepTranscriptIn(PracticeRecord *record) const;
     void applyTranscriptOf(const PracticeRecord &record);

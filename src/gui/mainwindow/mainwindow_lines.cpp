@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTimer>
 
 #include "core/processing/playbackposition.h"
+#include "core/view/timeaxis.h"
 #include "gui/mainwindow/transcriptwindowstate.h"
 #include "gui/panels/transcriptpanel.h"
 
@@ -111,5 +113,25 @@ void MainWindow::checkLineEnds()
             session->pause();
             return;
         }
+    }
+}
+
+void MainWindow::paintLineSpans(QPainter *painter, const TimeAxis &axis, int height) const
+{
+    const Transcript &transcript = recordingSession->transcript();
+    if (transcript.isEmpty())
+        return;
+    const double firstMs = axis.msForX(0.0);
+    const double lastMs = axis.msForX(painter->device()->width());
+    const int textBottom = height - painter->fontMetrics().descent() - 2;
+    for (int i = 0; i < transcript.size() && transcript.line(i).startMs <= lastMs; ++i) {
+        const SubtitleLine &line = transcript.line(i);
+        if (line.endMs < firstMs)
+            continue;
+        const double left = axis.xForMs(line.startMs);
+        const double right = axis.xForMs(line.endMs);
+        painter->fillRect(QRectF(left, 0.0, qMax(1.0, right - left), height), plotLook.subtitleLine);
+        painter->setPen(plotLook.text);
+        painter->drawText(QPointF(left + 3.0, textBottom), QString::number(i + 1));
     }
 }

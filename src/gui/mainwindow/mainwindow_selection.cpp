@@ -198,6 +198,7 @@ void MainWindow::paintPlotOverlay(QWidget *plot)
     const TimeAxis axis = timeAxis();
     {
         QPainter painter(plot);
+        paintLineSpans(&painter, axis, plot->height());
         // On the column where the axis draws its tick of the same time.
         const int x = qRound(axis.xForMs(recordingSession->cursorMs()));
         painter.setPen(plotLook.cursor);
