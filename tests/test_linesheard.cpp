@@ -5,6 +5,10 @@
 #include "playbackfixtures.h"
 #include "soundfixtures.h"
 
+#include "gui/panels/transcriptpanel.h"
+
+#include <QListWidget>
+
 #include <cmath>
 #include <memory>
 
@@ -77,6 +81,7 @@ private slots:
     void loopLineHeard();
     void nextLineMovesTheHeardLoop();
     void pauseAfterEachLineHeard();
+    void doubleClickPlaysTheLineAlone();
 
 private:
     bool openSteps(MainWindow &w);
@@ -206,6 +211,31 @@ void TestLinesHeard::pauseAfterEachLineHeard()
              said.constData());
     QVERIFY2(std::abs(runs[0].ms - 500.0) <= 50.0, said.constData());
     QVERIFY2(std::abs(3000.0 + runs[2].ms - 3600.0) <= 50.0, said.constData());
+}
+
+// A double-click on line 3's row plays 4.2-5.0 s: second 4's tone for 0.8 s, then nothing,
+// though the recording goes on to 6 s.
+void TestLinesHeard::doubleClickPlaysTheLineAlone()
+{
+    MainWindow w;
+    QVERIFY(openSteps(w));
+    QListWidget *rows = w.findChild<TranscriptPanel *>("transcriptPanel")->list();
+    rows->scrollToItem(rows->item(2));
+    const QPoint row = rows->visualItemRect(rows->item(2)).center();
+
+    sound::Recorder recorder;
+    QVERIFY(recorder.start());
+    // As a hand does it: a click, then the second press a double-click is.
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, row);
+    QTRY_VERIFY(Access::isPlaying(w));
+    const QVector<double> x = sound::recordFor(recorder, 2.5);
+    QTRY_VERIFY(!Access::isPlaying(w));
+    Access::stop(w);
+    const QVector<Run> runs = runsOf(x, sound::soundStart(x, 0.02));
+    const QByteArray said = describe(runs).toLatin1();
+    QVERIFY2(runs.size() == 1 && runs[0].second == 4, said.constData());
+    QVERIFY2(std::abs(runs[0].ms - 800.0) <= 50.0, said.constData());
 }
 
 QTEST_MAIN(TestLinesHeard)

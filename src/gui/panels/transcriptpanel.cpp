@@ -35,7 +35,7 @@ TranscriptPanel::TranscriptPanel(QWidget *parent)
         layout->addWidget(b, 0, Qt::AlignTop);
 
     connect(rows, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { emit lineClicked(rows->row(item)); });
-    connect(rows, &QListWidget::itemActivated, this,
+    connect(rows, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { emit lineActivated(rows->row(item)); });
     connect(previous, &QPushButton::clicked, this, &TranscriptPanel::previousRequested);
     connect(next, &QPushButton::clicked, this, &TranscriptPanel::nextRequested);
