@@ -191,10 +191,12 @@ void TestActionStates::enabledStates()
     if (expected.contains("action_Copy"))
         expected << "actionZoomToSelection";
     // Choices that hold in every state: without a recording or a selection, the marks'
-    // actions do nothing but say so.
+    // actions do nothing but say so; without subtitles, the line actions too.
     expected << "actionLivePlayback" << "actionAddMarker" << "actionPreviousMarker" << "actionNextMarker"
              << "actionSaveLoop" << "actionPreviousLoop" << "actionNextLoop" << "actionShowMarks"
-             << "btnAddMarker" << "btnSaveLoop";
+             << "btnAddMarker" << "btnSaveLoop" << "actionOpenSubtitles" << "actionShowTranscript"
+             << "actionLoopLine" << "actionPreviousLine" << "actionNextLine" << "actionPauseAfterEachLine"
+             << "btnPreviousLine" << "btnNextLine" << "btnLoopLine" << "btnPauseAfterLine";
     expected.sort();
     // The clipboard's news may come through the event loop.
     QTRY_COMPARE(enabledNames(w), expected);

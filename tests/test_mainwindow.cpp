@@ -268,31 +268,30 @@ void TestMainWindow::windowMenus()
     QVERIFY(playback);
     QCOMPARE(playback->objectName(), QString("menu_Playback"));
 
+    // A submenu's entry is named by its menu.
     const QList<QPair<QString, QString>> entries{
         {"actionPlayPause", "&Play/Pause"},
         {"actionSkipToStart", "Skip to &Start"},
         {"actionSkipToEnd", "Skip to &End"},
         {"-", ""},
-        {"actionSlower1", "Slower b&y 1 %"},
+        {"actionSlower1", "Slower by &1 %"},
         {"actionFaster1", "&Faster by 1 %"},
         {"actionSlower5", "Slower by &5 %"},
-        {"actionFaster5", "F&aster by 5 %"},
-        {"-", ""},
-        {"actionPitchDown1", "Pitch &Down 1 Semitone"},
-        {"actionPitchUp1", "Pitch &Up 1 Semitone"},
-        {"actionPitchDownTenth", "Pitch Down &0.1 Semitone"},
-        {"actionPitchUpTenth", "Pitch Up 0.&1 Semitone"},
-        {"actionPitchDownCent", "Pitc&h Down 1 Cent"},
-        {"actionPitchUpCent", "P&itch Up 1 Cent"},
-        {"actionTuneToA440", "Tune to A&440"},
+        {"actionFaster5", "Faster b&y 5 %"},
+        {"menu_Pitch", "Pitc&h"},
         {"-", ""},
         {"actionBack2s", "&Back 2 Seconds"},
         {"actionBack5s", "Bac&k 5 Seconds"},
         {"-", ""},
         {"actionLoop", "&Loop Selection"},
         {"actionLoopStart", "Loop S&tart"},
-        {"actionLoopEnd", "Loop E&nd"},
+        {"actionLoopEnd", "Loop En&d"},
         {"actionPracticeLoop", "Pra&ctice Loop..."},
+        {"-", ""},
+        {"actionLoopLine", "Loop L&ine"},
+        {"actionPreviousLine", "Go to Previo&us Line"},
+        {"actionNextLine", "Go to Ne&xt Line"},
+        {"actionPauseAfterEachLine", "P&ause After Each Line"},
         {"-", ""},
         {"actionProcessorPV", "P&V Processor"},
         {"actionProcessorSOLA", "S&OLA Processor"},
@@ -301,11 +300,15 @@ void TestMainWindow::windowMenus()
         {"-", ""},
         {"actionVolumeDown", "Volume Do&wn"},
         {"actionVolumeUp", "Volu&me Up"},
+        {"-", ""},
+        {"menu_Channels", "Cha&nnels"},
         {"=", "View"},
         {"actionZoomIn", "Zoom &In"},
         {"actionZoomOut", "Zoom &Out"},
         {"actionZoomFit", "&Fit"},
         {"actionZoomToSelection", "Zoom to &Selection"},
+        {"-", ""},
+        {"actionShowTranscript", "&Transcript"},
     };
     // The Playback menu's entries, then after "=" the View menu's.
     const QList<QAction *> actions = playback->actions() + QList<QAction *>{nullptr} + viewMenu->actions();
@@ -320,6 +323,12 @@ void TestMainWindow::windowMenus()
             QVERIFY(action->isSeparator());
             continue;
         }
+        if (entries.at(i).first.startsWith("menu_")) {
+            QVERIFY(action->menu());
+            QCOMPARE(action->menu()->objectName(), entries.at(i).first);
+            QCOMPARE(action->text(), entries.at(i).second);
+            continue;
+        }
         QCOMPARE(action->objectName(), entries.at(i).first);
         QCOMPARE(action->text(), entries.at(i).second);
         // Its keys work wherever the focus is in the window.
@@ -329,9 +338,26 @@ void TestMainWindow::windowMenus()
         // The zoom's follow its buttons.
         if (!action->objectName().startsWith("actionZoom"))
             QVERIFY(action->isEnabled());
-        QCOMPARE(action->isCheckable(), QStringList({"actionLoop", "actionFinerEngine", "actionKeepFormants"})
-                                            .contains(action->objectName()));
+        const QStringList switches{"actionLoop", "actionFinerEngine", "actionKeepFormants", "actionLoopLine", "actionPauseAfterEachLine", "actionShowTranscript"};
+        QCOMPARE(action->isCheckable(), switches.contains(action->objectName()));
     }
+    // The submenus' entries, "-" a separator.
+    const auto entriesOf = [&window](const char *menu) {
+        QStringList names;
+        for (QAction *action : window.findChild<QMenu *>(menu)->actions())
+            names << (action->isSeparator() ? QString("-") : action->objectName() + " " + action->text());
+        return names;
+    };
+    QCOMPARE(entriesOf("menu_Pitch"),
+             QStringList({"actionPitchDown1 Pitch &Down 1 Semitone", "actionPitchUp1 Pitch &Up 1 Semitone",
+                          "actionPitchDownTenth Pitch Down &0.1 Semitone", "actionPitchUpTenth Pitch Up 0.&1 Semitone",
+                          "actionPitchDownCent Pitch Down 1 &Cent", "actionPitchUpCent Pitch Up 1 Ce&nt", "-",
+                          "actionTuneToA440 &Tune to A440"}));
+    QCOMPARE(entriesOf("menu_Channels"),
+             QStringList({"actionChannelsStereo &Stereo", "actionChannelsLeft &Left Only",
+                          "actionChannelsRight &Right Only", "actionChannelsMono &Mono", "actionChannelsSwap S&wap",
+                          "-", "actionRemoveCentre Remove &Centre", "actionCentreOnly Centre &Only", "-",
+                          "actionSoundFilters So&und..."}));
     QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
 
     const QList<QAction *> edit = ui->menu_Edit->actions();

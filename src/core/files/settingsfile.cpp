@@ -57,6 +57,8 @@ void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues
             values->livePlayback = value.trimmed() != QLatin1String("0");
         } else if (key == QLatin1String("FinerEngine")) {
             values->finerEngine = value.trimmed() == QLatin1String("1");
+        } else if (key == QLatin1String("ShowTranscript")) {
+            values->showTranscript = value.trimmed() != QLatin1String("0");
         }
     }
 }
@@ -71,6 +73,8 @@ QString settingsText(const SettingsValues &values)
     // Off is the default: a file written before there was a choice reads the same.
     if (values.finerEngine)
         text += QStringLiteral("FinerEngine=1\n");
+    if (!values.showTranscript)
+        text += QStringLiteral("ShowTranscript=0\n");
     for (auto it = values.shortcuts.begin(); it != values.shortcuts.end(); ++it)
         text += QStringLiteral("Shortcut.") + it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n');
     if (!values.lastFolder.isEmpty())

@@ -22,6 +22,8 @@ struct SettingsValues
     bool livePlayback = true;
     // PV with Rubber Band's finer engine, for a recording with no practice record of its own.
     bool finerEngine = false;
+    // The transcript panel is shown when the recording has lines (View > Transcript).
+    bool showTranscript = true;
     // The keys of the actions whose keys were changed: action name -> portable key text
     // (KeyBindings reads and writes it).
     QMap<QString, QString> shortcuts;

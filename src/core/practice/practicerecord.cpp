@@ -138,6 +138,30 @@ void readSound(FieldReader &in, PracticeRecord *record)
     record->cursorMs = in.position("cursor");
 }
 
+// Written only when there are subtitles, read only when there: records made before they
+// were kept stay valid.
+void writeSubtitles(const PracticeRecord &record, QJsonObject *json)
+{
+    if (record.subtitlePath.isEmpty())
+        return;
+    json->insert("subtitles", record.subtitlePath);
+    json->insert("subtitleTrack", record.subtitleTrack);
+    json->insert("line", record.line);
+}
+
+void readSubtitles(const QJsonObject &json, PracticeRecord *record)
+{
+    const QJsonValue path = json.value("subtitles");
+    if (!path.isString())
+        return;
+    record->subtitlePath = path.toString();
+    const double track = json.value("subtitleTrack").toDouble(-1.0);
+    const double line = json.value("line").toDouble(-1.0);
+    // A count of streams or lines, never more than a file holds.
+    record->subtitleTrack = track >= 0.0 && track < 1000.0 ? int(track) : -1;
+    record->line = line >= 0.0 && line < 10000000.0 ? int(line) : -1;
+}
+
 void readStamp(FieldReader &in, PracticeFileStamp *stamp)
 {
     stamp->path = in.string("path");
@@ -152,12 +176,13 @@ bool PracticeRecord::operator==(const PracticeRecord &other) const
     return marks == other.marks && speedPercent == other.speedPercent
         && inHundredths(pitchSemitones) == inHundredths(other.pitchSemitones) && processingMethod == other.processingMethod
         && volume == other.volume && cursorMs == other.cursorMs && finerEngine == other.finerEngine
-        && keepFormants == other.keepFormants;
+        && keepFormants == other.keepFormants && subtitlePath == other.subtitlePath
+        && subtitleTrack == other.subtitleTrack && line == other.line;
 }
 
 QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileStamp &stamp)
 {
-    const QJsonObject json{
+    QJsonObject json{
         {"version", practiceRecordVersion},
         {"path", stamp.path},
         {"size", double(stamp.size)},
@@ -170,6 +195,7 @@ QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileS
         {"formants", record.keepFormants},
         {"cursor", double(record.cursorMs)},
     };
+    writeSubtitles(record, &json);
     return marksJson(record.marks, json);
 }
 
@@ -186,6 +212,7 @@ bool practiceRecordFromJson(const QJsonObject &json, PracticeRecord *record, Pra
     readStamp(in, &readStampValue);
     PracticeRecord read;
     readSound(in, &read);
+    readSubtitles(json, &read);
     const QJsonArray markers = in.array("markers");
     const QJsonArray loops = in.array("loops");
     QString bad = in.badField();

@@ -19,6 +19,11 @@ struct PracticeRecord
     bool finerEngine = false;
     bool keepFormants = false;
     qint64 cursorMs = 0;
+    // The subtitles shown: a file, or the recording itself with a stream's track; the line
+    // the user was at. Empty and -1 for none; a record without them reads as none.
+    QString subtitlePath;
+    int subtitleTrack = -1;
+    int line = -1;
 
     bool operator==(const PracticeRecord &other) const;
     bool operator!=(const PracticeRecord &other) const { return !(*this == other); }

@@ -120,6 +120,7 @@ void RecordingSession::setCursorMs(double ms)
     const double from = m_cursorMs;
     m_cursorMs = at;
     emit cursorMoved(m_cursorMs, from);
+    followCurrentLine();
 }
 
 void RecordingSession::setSelection(double startMs, double endMs, bool whole)
@@ -141,6 +142,9 @@ void RecordingSession::setSelection(double startMs, double endMs, bool whole)
     m_selectionStartMs = start;
     m_selectionEndMs = end;
     m_wholeSelection = wholeSelection;
+    // A selection of the user's own ends the line loop.
+    if (!m_selectingLine)
+        setLoopedLine(-1);
     emit selectionChanged(m_selectionStartMs, m_selectionEndMs);
     announceLoop(loopedBefore, startBefore, endBefore);
 }
@@ -153,6 +157,8 @@ void RecordingSession::setLoopSelection(bool on)
     const double startBefore = loopStartMs();
     const double endBefore = loopEndMs();
     m_loopSelection = on;
+    if (!on)
+        setLoopedLine(-1);
     announceLoop(loopedBefore, startBefore, endBefore);
 }
 
@@ -243,6 +249,10 @@ PracticeRecord RecordingSession::practiceRecord() const
     record.finerEngine = m_settings.finer;
     record.keepFormants = m_settings.formants;
     record.cursorMs = m_history.index == 0 ? qRound64(m_cursorMs) : 0;
+    // The subtitles shown, and the line the user is at.
+    record.subtitlePath = m_transcript.sourcePath();
+    record.subtitleTrack = m_transcript.sourcePath().isEmpty() ? -1 : m_transcript.track();
+    record.line = m_transcript.sourcePath().isEmpty() ? -1 : m_currentLine;
     return record;
 }
 

@@ -12,6 +12,7 @@
 #include "core/practice/practicerecord.h"
 #include "core/processing/soundsettings.h"
 #include "core/session/practicekeeper.h"
+#include "core/subtitles/transcript.h"
 
 // The state of one open recording that the user changes and every view follows: the sound
 // settings, the cursor, the selection, the loop, the edit stack and the marks of each edit
@@ -130,6 +131,33 @@ public:
     void restorePractice(const QString &dataFolder, const std::function<void(const PracticeRecord &)> &applySound);
     // Saves the record once the user's changes pause (a change of the marks is one by itself).
     PracticeKeeper *practice() const { return m_practice; }
+    // The recording's lines (subtitles); empty for none.
+    const Transcript &transcript() const { return m_transcript; }
+    // A new transcript ends a line loop; the selection stays.
+    void setTranscript(const Transcript &transcript);
+    // The line the cursor is in (see Transcript::lineAt); -1 for none.
+    int currentLine() const { return m_currentLine; }
+    // The line of Next Line (step 1) or Previous Line (step -1) from the line looped, else
+    // the current one; before the first line, Next Line goes to the first. -1 for none.
+    int lineTarget(int step) const;
+    // Moves the cursor to the line's start; a line loop moves to that line. False for no
+    // such line.
+    bool goToLine(int index);
+
+    // Loop Line: the selection is the line with the padding around it, and loops.
+    double linePaddingMs() const { return m_linePaddingMs; }
+    void setLinePaddingMs(double ms);
+    int loopedLine() const { return m_loopedLine; }
+    // Loops the current line, or ends the line loop (the selection stays, unlooped).
+    // False when there is no line to loop.
+    bool toggleLineLoop();
+    // The span Loop Line selects for a line.
+    double lineLoopStartMs(int index) const;
+    double lineLoopEndMs(int index) const;
+
+    // Pause After Each Line.
+    bool pauseAfterEachLine() const { return m_pauseAfterEachLine; }
+    void setPauseAfterEachLine(bool on);
 
 signals:
     // before: the settings until now, for a listener that follows only some of them.
@@ -142,11 +170,20 @@ signals:
     void editStateChanged(int state);
     // The marks shown changed: by the user, by an edit, or with the state shown.
     void marksChanged();
+    void transcriptChanged();
+    void currentLineChanged(int line);
+    // -1: no line loops now.
+    void loopedLineChanged(int line);
+    void pauseAfterEachLineChanged(bool on);
 
 private:
     double bounded(double ms) const;
     // Emits loopChanged when what loops is no longer what looped.
     void announceLoop(bool loopedBefore, double startBefore, double endBefore);
+    void followCurrentLine();
+    void setLoopedLine(int line);
+    // Selects and loops line index without ending the line loop on the way.
+    void selectLine(int index);
 
     SoundSettings m_settings;
     double m_lengthMs = 0.0;
@@ -163,6 +200,13 @@ private:
     QList<InfoTag> m_infoTags;
     QStringList m_infoLines;
     PracticeKeeper *m_practice = nullptr;
+
+    Transcript m_transcript;
+    int m_currentLine = -1;
+    int m_loopedLine = -1;
+    bool m_selectingLine = false;
+    double m_linePaddingMs = 200.0;
+    bool m_pauseAfterEachLine = false;
 };
 
 Q_DECLARE_METATYPE(SoundSettings)

@@ -27,6 +27,7 @@ const QVector<KeyAction> &KeyBindings::table()
     // Menu order.
     static const QVector<KeyAction> actions{
         entry("actionOpen", {"Ctrl+O"}),
+        entry("actionOpenSubtitles", {"Ctrl+Shift+O"}),
         entry("action_Save", {"Ctrl+Shift+S"}),
         entry("action_Reset_Current", {"Ctrl+R"}),
         entry("action_View_File_Info", {"Ctrl+I"}),
@@ -52,6 +53,7 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("actionZoomOut", {"Ctrl+-"}),
         entry("actionZoomFit", {"Ctrl+0"}),
         entry("actionZoomToSelection", {"Ctrl+9"}),
+        entry("actionShowTranscript", {"F8"}),
         entry("actionPlayPause", {"Space"}),
         entry("actionSkipToStart", {"Home"}),
         entry("actionSkipToEnd", {"End"}),
@@ -72,6 +74,10 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("actionLoopStart", {"["}),
         entry("actionLoopEnd", {"]"}),
         entry("actionPracticeLoop", {"P"}),
+        entry("actionLoopLine", {"S"}),
+        entry("actionPreviousLine", {"Alt+Up"}),
+        entry("actionNextLine", {"Alt+Down"}),
+        entry("actionPauseAfterEachLine", {"A"}),
         entry("actionProcessorPV", {"F2"}),
         entry("actionProcessorSOLA", {"F3"}),
         entry("actionFinerEngine", {"F4"}),

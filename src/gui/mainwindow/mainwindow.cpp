@@ -1,6 +1,8 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "gui/mainwindow/transcriptwindowstate.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -52,6 +54,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
 
     connectActions();
     setUpMarks();
+    setUpTranscript();
     setUpKeys();
     connectMprisLoop();
     connectPracticeChanges();

@@ -60,6 +60,8 @@ class PracticeDialog;
 class PracticeRun;
 class FileInfoDialog;
 class MarksPanel;
+class TranscriptPanel;
+struct TranscriptWindowState;
 class MprisService;
 class QPushButton;
 struct Processor;
@@ -259,6 +261,23 @@ private:
     static constexpr int volumeKeyStep = 5;
     // Loop Start and Loop End: one end of the selection at the cursor.
     void setLoopPoint(bool start);
+
+    // Subtitles, the transcript panel and the line actions (mainwindow_transcript*.cpp).
+    void setUpTranscript();
+    void addLineActions(QMenu *menu);
+    void loadSubtitlesFor(const QString &recording);
+    void openSubtitlesFromDialog();
+    bool openSubtitleFile(const QString &path);
+    bool openSubtitleTrack(int track);
+    void fillSubtitleTrackMenu();
+    void showTranscriptPanel();
+    void stepLine(int step);
+    void playLine(int line);
+    void toggleLineLoop();
+    void checkLineEnds();
+    void paintLineSpans(QPainter *painter, const TimeAxis &axis, int height) const;
+    // The subtitles and line of the practice record.
+    void applyTranscriptOf(const PracticeRecord &record);
 
     // Markers and named loops (mainwindow_marks.cpp): the session keeps one set per edit state.
     void setUpMarks();
@@ -529,6 +548,8 @@ private:
     MprisService *mpris = nullptr;
     QString currentWavPath;
     MarksPanel *marksPanel = nullptr;
+    TranscriptPanel *transcriptPanel = nullptr;
+    std::unique_ptr<TranscriptWindowState> transcriptState;
     // The current folder when the window was made, for a relative file on the command line.
     QString startDirectory;
     // What the plots draw: the present state's summary, and its columns for both plots.

@@ -9,6 +9,7 @@
 #include "core/view/keybindings.h"
 #include "gui/dialogs/shortcutsdialog.h"
 #include "gui/panels/filteractions.h"
+#include "gui/mainwindow/transcriptwindowstate.h"
 
 namespace {
 
@@ -81,12 +82,12 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     add("actionSkipToStart", tr("Skip to &Start"), [this] { on_btnStop_clicked(); });
     add("actionSkipToEnd", tr("Skip to &End"), [this] { on_btnEnd_clicked(); });
     menu->addSeparator();
-    add("actionSlower1", tr("Slower b&y 1 %"), [this] { stepControls(-1, 0.0); });
+    add("actionSlower1", tr("Slower by &1 %"), [this] { stepControls(-1, 0.0); });
     add("actionFaster1", tr("&Faster by 1 %"), [this] { stepControls(1, 0.0); });
     add("actionSlower5", tr("Slower by &5 %"), [this] { stepControls(-5, 0.0); });
-    add("actionFaster5", tr("F&aster by 5 %"), [this] { stepControls(5, 0.0); });
+    add("actionFaster5", tr("Faster b&y 5 %"), [this] { stepControls(5, 0.0); });
     // The pitch's steps in a submenu of their own: the menu has a letter for each entry.
-    QMenu *pitch = menu->addMenu(tr("P&itch"));
+    QMenu *pitch = menu->addMenu(tr("Pitc&h"));
     pitch->setObjectName(QStringLiteral("menu_Pitch"));
     const auto addPitch = [this, pitch](const char *name, const QString &text, std::function<void()> run) {
         return addWindowAction(pitch, name, text, std::move(run));
@@ -108,8 +109,9 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     loop->setChecked(recordingSession->loopSelection());
     connect(loop, &QAction::toggled, recordingSession, &RecordingSession::setLoopSelection);
     add("actionLoopStart", tr("Loop S&tart"), [this] { setLoopPoint(true); });
-    add("actionLoopEnd", tr("Loop E&nd"), [this] { setLoopPoint(false); });
+    add("actionLoopEnd", tr("Loop En&d"), [this] { setLoopPoint(false); });
     addPracticeAction(menu);
+    addLineActions(menu);
 }
 
 void MainWindow::addSoundActions(QMenu *menu)
@@ -145,6 +147,8 @@ void MainWindow::addViewActions(QMenu *menu)
     zoomFitAction = addWindowAction(menu, "actionZoomFit", tr("&Fit"), [this] { zoomToFit(); });
     zoomSelectionAction =
         addWindowAction(menu, "actionZoomToSelection", tr("Zoom to &Selection"), [this] { zoomToSelection(); });
+    menu->addSeparator();
+    menu->addAction(transcriptState->shown);
     updateActions();
 }
 

@@ -69,8 +69,12 @@ void MainWindow::savePracticeRecordAtClose()
 
 void MainWindow::restorePracticeRecord()
 {
+    loadSubtitlesFor(recordingSession->recordingPath());
     recordingSession->restorePractice(practiceDataFolder(), [this](const PracticeRecord &record) {
         session->setVolume(recordingSession->settings().volume);
+        // The line the user was at, then the cursor where it was.
+        applyTranscriptOf(record);
+        recordingSession->setCursorMs(double(record.cursorMs));
         const SoundSettings held = recordingSession->settings();
         SoundSettings settings = held;
         settings.speed = record.speedPercent;

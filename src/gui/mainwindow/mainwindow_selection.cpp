@@ -199,6 +199,7 @@ void MainWindow::paintPlotOverlay(QWidget *plot)
     {
         QPainter painter(plot);
         paintBeats(&painter, axis, plot->height(), plot->palette());
+        paintLineSpans(&painter, axis, plot->height());
         // On the column where the axis draws its tick of the same time.
         const int x = qRound(axis.xForMs(recordingSession->cursorMs()));
         painter.setPen(plotLook.cursor);

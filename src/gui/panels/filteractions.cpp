@@ -33,7 +33,7 @@ FilterActions::FilterActions(RecordingSession *session, QMenu *menu, QWidget *wi
 {
     // One submenu: the Playback menu has no letters left for them.
     menu->addSeparator();
-    QMenu *channels = menu->addMenu(tr("C&hannels"));
+    QMenu *channels = menu->addMenu(tr("Cha&nnels"));
     channels->setObjectName(QStringLiteral("menu_Channels"));
     addChannelActions(channels);
     channels->addSeparator();

@@ -58,6 +58,9 @@ PlotColors plotColors(const QPalette &palette)
     colors.wave = readableColor({palette.color(QPalette::Active, QPalette::Link), highlight}, bg, 3.0);
     colors.selection = highlight;
     colors.selection.setAlpha(100);
+    // Lighter than the selection, so that a selected line still shows as selected.
+    colors.subtitleLine = colors.text;
+    colors.subtitleLine.setAlpha(28);
     colors.cursor = readableColor({palette.color(QPalette::Active, QPalette::LinkVisited)}, bg, 3.0);
     if (colors.cursor == colors.wave)
         colors.cursor = colors.text;

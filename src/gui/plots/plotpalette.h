@@ -17,6 +17,7 @@ struct PlotColors
     QColor selection; // translucent, over the wave
     QColor cursor;
     QColor marker; // its line and its name
+    QColor subtitleLine; // a light span under the wave, one per subtitle line
 };
 
 PlotColors plotColors(const QPalette &palette);

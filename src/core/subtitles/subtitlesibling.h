@@ -1,0 +1,20 @@
+#ifndef TARDIVOX_SUBTITLESIBLING_H
+#define TARDIVOX_SUBTITLESIBLING_H
+
+#include <QString>
+#include <QStringList>
+
+// The subtitle file opened with a recording, from the names in its folder: one with the
+// recording's base name ("talk.srt", ".vtt", ".ass"), else "talk.<lang>.<ext>" whose
+// language is the locale's ("de" of "de_AT"), else the first "talk.*.<ext>" by name.
+// Empty when there is none.
+QString chooseSiblingSubtitle(const QString &recordingName, const QStringList &folderNames,
+                              const QString &localeName);
+
+// The same, looking in the recording's folder; the path of the file chosen.
+QString findSiblingSubtitle(const QString &recordingPath, const QString &localeName);
+
+// "de" of "de_AT.UTF-8", "de-AT" or "de"; empty for "C" and "POSIX".
+QString localeLanguage(const QString &localeName);
+
+#endif // TARDIVOX_SUBTITLESIBLING_H

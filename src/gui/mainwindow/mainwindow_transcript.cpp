@@ -1,0 +1,242 @@
+// Subtitles in: the file beside the recording or one the user opens, a video's own text
+// streams; the transcript panel and View > Transcript.
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <qcustomplot.h>
+
+#include "core/session/practicekeeper.h"
+#include "core/subtitles/subtitlefile.h"
+#include "core/subtitles/subtitleparser.h"
+#include "core/subtitles/subtitlesibling.h"
+#include "gui/mainwindow/transcriptwindowstate.h"
+#include "gui/panels/markspanel.h"
+#include "gui/panels/transcriptpanel.h"
+
+namespace {
+
+// Containers that may hold text subtitle streams.
+bool mayHoldSubtitleStreams(const QString &path)
+{
+    static const QStringList containers{"mkv", "mka", "webm", "mp4", "m4v", "m4a", "mov", "3gp"};
+    return containers.contains(QFileInfo(path).suffix().toLower());
+}
+
+} // namespace
+
+void MainWindow::setUpTranscript()
+{
+    if (!transcriptState)
+        transcriptState = std::make_unique<TranscriptWindowState>();
+    TranscriptWindowState &state = *transcriptState;
+
+    auto *open = new QAction(tr("Open S&ubtitles..."), this);
+    open->setObjectName(QStringLiteral("actionOpenSubtitles"));
+    connect(open, &QAction::triggered, this, &MainWindow::openSubtitlesFromDialog);
+    addAction(open);
+    ui->menu_File->insertAction(ui->action_Save, open);
+    state.trackMenu = new QMenu(tr("Subtitle Trac&k"), this);
+    state.trackMenu->setObjectName(QStringLiteral("menuSubtitleTrack"));
+    state.tracks = new QActionGroup(this);
+    ui->menu_File->insertMenu(ui->action_Save, state.trackMenu);
+
+    transcriptPanel = new TranscriptPanel(ui->centralWidget);
+    transcriptPanel->setObjectName(QStringLiteral("transcriptPanel"));
+    // Under the plots, beside the controls' column: the row it takes comes out of the plots.
+    ui->plotAreaLayout->addWidget(transcriptPanel);
+    state.shown = new QAction(tr("&Transcript"), this);
+    state.shown->setObjectName(QStringLiteral("actionShowTranscript"));
+    state.shown->setCheckable(true);
+    state.shown->setChecked(config.showTranscript);
+    addAction(state.shown);
+    connect(state.shown, &QAction::toggled, this, [this](bool on) {
+        config.showTranscript = on;
+        saveSettings();
+        showTranscriptPanel();
+    });
+
+    state.lineEnds = new QTimer(this);
+    state.lineEnds->setInterval(10);
+    connect(state.lineEnds, &QTimer::timeout, this, &MainWindow::checkLineEnds);
+
+    connect(transcriptPanel, &TranscriptPanel::lineClicked, this,
+            [this](int line) { seekToMs(recordingSession->transcript().line(line).startMs); });
+    connect(transcriptPanel, &TranscriptPanel::lineActivated, this, &MainWindow::playLine);
+    connect(transcriptPanel, &TranscriptPanel::previousRequested, this, [this] { stepLine(-1); });
+    connect(transcriptPanel, &TranscriptPanel::nextRequested, this, [this] { stepLine(1); });
+    connect(transcriptPanel, &TranscriptPanel::loopRequested, this, &MainWindow::toggleLineLoop);
+    connect(transcriptPanel, &TranscriptPanel::pauseAfterEachLineToggled, recordingSession,
+            &RecordingSession::setPauseAfterEachLine);
+
+    connect(recordingSession, &RecordingSession::transcriptChanged, this, &MainWindow::showTranscriptPanel);
+    // Other subtitles chosen are kept in the practice record.
+    connect(recordingSession, &RecordingSession::transcriptChanged, recordingSession->practice(), &PracticeKeeper::changed);
+    connect(recordingSession, &RecordingSession::currentLineChanged, transcriptPanel,
+            &TranscriptPanel::showCurrentLine);
+    connect(recordingSession, &RecordingSession::loopedLineChanged, this, [this](int line) {
+        transcriptPanel->showLineLooped(line >= 0);
+        if (transcriptState->loopLine)
+            transcriptState->loopLine->setChecked(line >= 0);
+    });
+    connect(recordingSession, &RecordingSession::pauseAfterEachLineChanged, this, [this](bool on) {
+        transcriptPanel->showPauseAfterEachLine(on);
+        if (transcriptState->pauseAfterEachLine)
+            transcriptState->pauseAfterEachLine->setChecked(on);
+    });
+    // Loop Line switches looping on and off through the session; the menu's switch follows.
+    connect(recordingSession, &RecordingSession::loopChanged, this, [this] {
+        if (QAction *loop = findChild<QAction *>(QStringLiteral("actionLoop")))
+            loop->setChecked(recordingSession->loopSelection());
+    });
+    fillSubtitleTrackMenu();
+    showTranscriptPanel();
+}
+
+void MainWindow::showTranscriptPanel()
+{
+    if (!transcriptPanel)
+        return;
+    transcriptPanel->showTranscript(recordingSession->transcript());
+    transcriptPanel->showCurrentLine(recordingSession->currentLine());
+    const bool lines = !recordingSession->transcript().isEmpty();
+    const bool visible = transcriptState->shown->isChecked() && lines;
+    transcriptPanel->setVisible(visible);
+    // The panel's row comes out of the plots' least height, so that the window keeps its
+    // smallest size: the waveform stays readable at 60 pixels.
+    const int plotLeast = visible ? 60 : 80;
+    ui->customPlotLeft->setMinimumHeight(plotLeast);
+    ui->customPlotRight->setMinimumHeight(plotLeast);
+    fillSubtitleTrackMenu();
+    updateActions();
+}
+
+void MainWindow::loadSubtitlesFor(const QString &recording)
+{
+    if (!transcriptState)
+        transcriptState = std::make_unique<TranscriptWindowState>();
+    TranscriptWindowState &state = *transcriptState;
+    state.streams.clear();
+    state.streamOffsetMs = 0.0;
+    state.streamsOf = recording;
+    recordingSession->setTranscript(Transcript());
+    if (recording.isEmpty())
+        return;
+    const QString sibling = findSiblingSubtitle(recording, QLocale().name());
+    if (!sibling.isEmpty() && openSubtitleFile(sibling))
+        return;
+    if (!mayHoldSubtitleStreams(recording)) {
+        fillSubtitleTrackMenu();
+        return;
+    }
+    const SubtitleProbe probe = probeSubtitleStreams(recording, workspace.folder());
+    if (!probe.ok()) {
+        // The recording itself opened; its subtitles are only missing.
+        statusBar()->showMessage(probe.error);
+        return;
+    }
+    state.streams = probe.streams;
+    state.streamOffsetMs = probe.offsetMs;
+    const int track = chooseSubtitleTrack(probe.streams, QLocale().name());
+    if (track >= 0)
+        openSubtitleTrack(track);
+    fillSubtitleTrackMenu();
+}
+
+bool MainWindow::openSubtitleFile(const QString &path)
+{
+    const SubtitleLoad load = readSubtitleFile(path);
+    if (!load.ok()) {
+        showMessage(tr("Subtitles"), load.error);
+        return false;
+    }
+    if (load.brokenCue)
+        showMessage(tr("Subtitles"), load.notice);
+    else if (!load.notice.isEmpty())
+        statusBar()->showMessage(load.notice);
+    recordingSession->setTranscript(Transcript(load.lines, QFileInfo(path).absoluteFilePath()));
+    return true;
+}
+
+bool MainWindow::openSubtitleTrack(int track)
+{
+    const SubtitleLoad load =
+        readSubtitleStream(recordingSession->recordingPath(), track, transcriptState->streamOffsetMs, workspace.folder());
+    if (!load.ok()) {
+        showMessage(tr("Subtitles"), load.error);
+        return false;
+    }
+    if (!load.notice.isEmpty())
+        statusBar()->showMessage(load.notice);
+    recordingSession->setTranscript(Transcript(load.lines, recordingSession->recordingPath(), track));
+    return true;
+}
+
+void MainWindow::openSubtitlesFromDialog()
+{
+    QStringList patterns;
+    for (const QString &extension : subtitleExtensions())
+        patterns << QStringLiteral("*.") + extension;
+    const QString folder = recordingSession->recordingPath().isEmpty() ? config.lastFolder : QFileInfo(recordingSession->recordingPath()).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Open Subtitles"), folder,
+        tr("Subtitles (%1);;All files (*)").arg(patterns.join(QLatin1Char(' '))));
+    if (!path.isEmpty())
+        openSubtitleFile(path);
+}
+
+void MainWindow::fillSubtitleTrackMenu()
+{
+    if (!transcriptState || !transcriptState->trackMenu)
+        return;
+    TranscriptWindowState &state = *transcriptState;
+    state.trackMenu->clear();
+    for (QAction *old : state.tracks->actions())
+        state.tracks->removeAction(old);
+    const Transcript &shown = recordingSession->transcript();
+    for (const SubtitleStream &stream : state.streams) {
+        QStringList about;
+        if (!stream.language.isEmpty())
+            about << stream.language;
+        if (!stream.title.isEmpty())
+            about << stream.title;
+        QString text = tr("Track &%1").arg(stream.track + 1);
+        if (!about.isEmpty())
+            text += QStringLiteral(" (%1)").arg(about.join(QStringLiteral(", ")));
+        QAction *action = state.trackMenu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(shown.sourcePath() == recordingSession->recordingPath() && shown.track() == stream.track);
+        state.tracks->addAction(action);
+        const int track = stream.track;
+        connect(action, &QAction::triggered, this, [this, track] { openSubtitleTrack(track); });
+    }
+    state.trackMenu->setEnabled(!state.streams.isEmpty());
+}
+
+void MainWindow::applyTranscriptOf(const PracticeRecord &record)
+{
+    const Transcript &shown = recordingSession->transcript();
+    if (record.subtitlePath.isEmpty())
+        return;
+    const bool sameSource = shown.sourcePath() == record.subtitlePath && shown.track() == record.subtitleTrack;
+    if (!sameSource) {
+        // A file since moved or a stream no longer there leaves what was found at open.
+        if (record.subtitlePath == recordingSession->recordingPath()) {
+            for (const SubtitleStream &stream : transcriptState->streams) {
+                if (stream.track == record.subtitleTrack)
+                    openSubtitleTrack(stream.track);
+            }
+        } else if (QFileInfo(record.subtitlePath).isFile()) {
+            openSubtitleFile(record.subtitlePath);
+        }
+    }
+    if (recordingSession->transcript().sourcePath() == record.subtitlePath)
+        recordingSession->goToLine(record.line);
+}

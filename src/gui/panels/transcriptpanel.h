@@ -1,0 +1,47 @@
+#ifndef TARDIVOX_TRANSCRIPTPANEL_H
+#define TARDIVOX_TRANSCRIPTPANEL_H
+
+#include <QWidget>
+
+#include "core/subtitles/transcript.h"
+
+class QListWidget;
+class QPushButton;
+
+// The recording's lines, one row each with its start, and the line actions' buttons. It
+// only shows and asks; the window acts through the session.
+class TranscriptPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TranscriptPanel(QWidget *parent = nullptr);
+
+    void showTranscript(const Transcript &transcript);
+    // Highlights the row and keeps it in view; -1 for none.
+    void showCurrentLine(int line);
+    void showLineLooped(bool looped);
+    void showPauseAfterEachLine(bool on);
+
+    QListWidget *list() const { return rows; }
+    QPushButton *loopButton() const { return loop; }
+    QPushButton *pauseButton() const { return pause; }
+
+signals:
+    void lineClicked(int line);
+    void lineActivated(int line);
+    void previousRequested();
+    void loopRequested();
+    void nextRequested();
+    void pauseAfterEachLineToggled(bool on);
+
+private:
+    QPushButton *button(const QString &text, const QString &name, const QString &tip);
+
+    QListWidget *rows = nullptr;
+    QPushButton *loop = nullptr;
+    QPushButton *pause = nullptr;
+    bool showing = false;
+};
+
+#endif // TARDIVOX_TRANSCRIPTPANEL_H

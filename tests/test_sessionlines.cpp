@@ -1,0 +1,267 @@
+// The lines as the recording's state: which line is current as the cursor moves, where
+// Next and Previous Line go, what Loop Line selects and loops, and when the line loop ends.
+#include <QtTest>
+
+#include "core/practice/practicerecord.h"
+#include "core/session/recordingsession.h"
+
+class TestSessionLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineTarget_data();
+    void lineTarget();
+    void loopLineSelectsPaddedLine_data();
+    void loopLineSelectsPaddedLine();
+    void loopLineAgainEndsTheLoop();
+    void noLineNoLoop();
+    void nextLineMovesTheLoop();
+    void ownSelectionEndsLineLoop();
+    void currentLineAnnouncedOnChange();
+    void newTranscriptEndsLineLoop();
+    void practiceRecordKeepsSubtitles_data();
+    void practiceRecordKeepsSubtitles();
+};
+
+namespace {
+
+SubtitleLine cue(double start, double end)
+{
+    SubtitleLine line;
+    line.startMs = start;
+    line.endMs = end;
+    line.text = QStringLiteral("line at %1").arg(start);
+    return line;
+}
+
+// Three lines, the gap after the first shorter than the padding.
+Transcript threeLines()
+{
+    return Transcript({cue(100, 1000), cue(1100, 2000), cue(3000, 4000)}, QStringLiteral("talk.srt"));
+}
+
+void setUp(RecordingSession *session, double lengthMs = 5000)
+{
+    session->setLengthMs(lengthMs);
+    session->setTranscript(threeLines());
+}
+
+} // namespace
+
+void TestSessionLines::lineTarget_data()
+{
+    QTest::addColumn<double>("cursorMs");
+    QTest::addColumn<int>("looped"); // -1: no line loop
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("target");
+
+    QTest::newRow("before the first, next") << 0.0 << -1 << 1 << 0;
+    QTest::newRow("before the first, previous") << 0.0 << -1 << -1 << 0;
+    QTest::newRow("in the first, next") << 500.0 << -1 << 1 << 1;
+    QTest::newRow("between, next") << 2500.0 << -1 << 1 << 2;
+    QTest::newRow("between, previous") << 2500.0 << -1 << -1 << 0;
+    QTest::newRow("in the last, next stays") << 3500.0 << -1 << 1 << 2;
+    QTest::newRow("in the first, previous stays") << 500.0 << -1 << -1 << 0;
+    // The loop of the first line reaches into the second; the loop's line counts.
+    QTest::newRow("looping, playhead in the padding") << 1150.0 << 0 << 1 << 1;
+    QTest::newRow("looping, previous from the loop") << 1150.0 << 1 << -1 << 0;
+}
+
+void TestSessionLines::lineTarget()
+{
+    QFETCH(double, cursorMs);
+    QFETCH(int, looped);
+    QFETCH(int, step);
+    QFETCH(int, target);
+    RecordingSession session;
+    setUp(&session);
+    if (looped >= 0) {
+        session.setCursorMs(session.transcript().line(looped).startMs);
+        QVERIFY(session.toggleLineLoop());
+    }
+    session.setCursorMs(cursorMs);
+    QCOMPARE(session.lineTarget(step), target);
+    QCOMPARE(RecordingSession().lineTarget(step), -1);
+}
+
+void TestSessionLines::loopLineSelectsPaddedLine_data()
+{
+    QTest::addColumn<double>("cursorMs");
+    QTest::addColumn<double>("paddingMs");
+    QTest::addColumn<double>("lengthMs");
+    QTest::addColumn<double>("startMs");
+    QTest::addColumn<double>("endMs");
+
+    QTest::newRow("second line, default padding") << 1500.0 << 200.0 << 5000.0 << 900.0 << 2200.0;
+    QTest::newRow("between: the one started before") << 2500.0 << 200.0 << 5000.0 << 900.0 << 2200.0;
+    QTest::newRow("padding cut at the start") << 500.0 << 200.0 << 5000.0 << 0.0 << 1200.0;
+    QTest::newRow("padding cut at the end") << 3500.0 << 200.0 << 4100.0 << 2800.0 << 4100.0;
+    QTest::newRow("no padding") << 3500.0 << 0.0 << 5000.0 << 3000.0 << 4000.0;
+    QTest::newRow("longer padding") << 3500.0 << 750.0 << 5000.0 << 2250.0 << 4750.0;
+}
+
+void TestSessionLines::loopLineSelectsPaddedLine()
+{
+    QFETCH(double, cursorMs);
+    QFETCH(double, paddingMs);
+    QFETCH(double, lengthMs);
+    QFETCH(double, startMs);
+    QFETCH(double, endMs);
+    RecordingSession session;
+    setUp(&session, lengthMs);
+    session.setLoopSelection(false);
+    session.setLinePaddingMs(paddingMs);
+    session.setCursorMs(cursorMs);
+    QSignalSpy loops(&session, &RecordingSession::loopChanged);
+    QVERIFY(session.toggleLineLoop());
+    QVERIFY(session.loops());
+    QCOMPARE(session.loopStartMs(), startMs);
+    QCOMPARE(session.loopEndMs(), endMs);
+    QCOMPARE(loops.size(), 1);
+    QCOMPARE(session.loopedLine(), session.transcript().lineAt(cursorMs));
+    // Loop Line moves no playhead.
+    QCOMPARE(session.cursorMs(), cursorMs);
+}
+
+void TestSessionLines::loopLineAgainEndsTheLoop()
+{
+    RecordingSession session;
+    setUp(&session);
+    session.setCursorMs(1500);
+    QVERIFY(session.toggleLineLoop());
+    QSignalSpy lineLoop(&session, &RecordingSession::loopedLineChanged);
+    QVERIFY(session.toggleLineLoop());
+    QVERIFY(!session.loops());
+    QCOMPARE(session.loopedLine(), -1);
+    QCOMPARE(lineLoop.size(), 1);
+    QCOMPARE(session.selectionStartMs(), 900.0);
+    QCOMPARE(session.selectionEndMs(), 2200.0);
+}
+
+void TestSessionLines::noLineNoLoop()
+{
+    RecordingSession session;
+    setUp(&session);
+    session.setSelection(10, 50);
+    session.setCursorMs(50);
+    QVERIFY(!session.toggleLineLoop());
+    QCOMPARE(session.selectionStartMs(), 10.0);
+    QCOMPARE(session.loopedLine(), -1);
+    RecordingSession empty;
+    empty.setLengthMs(5000);
+    QVERIFY(!empty.toggleLineLoop());
+}
+
+void TestSessionLines::nextLineMovesTheLoop()
+{
+    RecordingSession session;
+    setUp(&session);
+    session.setCursorMs(500);
+    QVERIFY(session.toggleLineLoop());
+    QSignalSpy loops(&session, &RecordingSession::loopChanged);
+    QVERIFY(session.goToLine(session.lineTarget(1)));
+    QCOMPARE(session.loopedLine(), 1);
+    QCOMPARE(session.cursorMs(), 1100.0);
+    QCOMPARE(loops.size(), 1);
+    QCOMPARE(loops.last().at(1).toDouble(), 900.0);
+    QCOMPARE(loops.last().at(2).toDouble(), 2200.0);
+    // Without a line loop only the cursor moves.
+    QVERIFY(session.toggleLineLoop());
+    QVERIFY(session.goToLine(session.lineTarget(1)));
+    QCOMPARE(session.cursorMs(), 3000.0);
+    QCOMPARE(session.selectionStartMs(), 900.0);
+    QCOMPARE(session.loopedLine(), -1);
+    QVERIFY(!session.goToLine(3));
+}
+
+void TestSessionLines::ownSelectionEndsLineLoop()
+{
+    RecordingSession session;
+    setUp(&session);
+    session.setCursorMs(1500);
+    QVERIFY(session.toggleLineLoop());
+    session.setSelection(2000, 2600);
+    QCOMPARE(session.loopedLine(), -1);
+    // The user's selection keeps looping: it is not the line loop that S ends.
+    QVERIFY(session.loops());
+    QVERIFY(session.toggleLineLoop());
+    QCOMPARE(session.loopStartMs(), 900.0);
+}
+
+void TestSessionLines::currentLineAnnouncedOnChange()
+{
+    RecordingSession session;
+    session.setLengthMs(5000);
+    QSignalSpy current(&session, &RecordingSession::currentLineChanged);
+    session.setTranscript(threeLines());
+    QCOMPARE(current.size(), 1); // -1, announced with the new lines
+    for (double ms : {50.0, 200.0, 900.0, 1050.0, 1200.0, 2500.0, 3100.0, 80.0})
+        session.setCursorMs(ms);
+    QList<int> seen;
+    for (const QList<QVariant> &args : current)
+        seen << args.at(0).toInt();
+    QCOMPARE(seen, (QList<int>{-1, 0, 1, 2, -1}));
+    QCOMPARE(session.currentLine(), -1);
+}
+
+void TestSessionLines::newTranscriptEndsLineLoop()
+{
+    RecordingSession session;
+    setUp(&session);
+    session.setCursorMs(3500);
+    QVERIFY(session.toggleLineLoop());
+    QSignalSpy transcript(&session, &RecordingSession::transcriptChanged);
+    session.setTranscript(Transcript({cue(0, 100)}, QStringLiteral("other.srt")));
+    QCOMPARE(transcript.size(), 1);
+    QCOMPARE(session.loopedLine(), -1);
+    QCOMPARE(session.currentLine(), 0);
+    session.setTranscript(Transcript({cue(0, 100)}, QStringLiteral("other.srt")));
+    QCOMPARE(transcript.size(), 1);
+}
+
+void TestSessionLines::practiceRecordKeepsSubtitles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("track");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("none") << QString() << -1 << -1;
+    QTest::newRow("a file, at line 4") << "/home/me/talk.de.srt" << -1 << 3;
+    QTest::newRow("a stream of the video") << "/home/me/film.mkv" << 2 << 0;
+    QTest::newRow("before the first line") << "/home/me/talk.srt" << -1 << -1;
+}
+
+void TestSessionLines::practiceRecordKeepsSubtitles()
+{
+    QFETCH(QString, path);
+    QFETCH(int, track);
+    QFETCH(int, line);
+    PracticeRecord record;
+    record.subtitlePath = path;
+    record.subtitleTrack = track;
+    record.line = line;
+    const QJsonObject json = practiceRecordJson(record, PracticeFileStamp{"/home/me/film.mkv", 10, 5});
+    // A record without subtitles is written as before them.
+    QCOMPARE(json.contains("subtitles"), !path.isEmpty());
+    PracticeRecord read;
+    PracticeFileStamp stamp;
+    QString error;
+    QVERIFY2(practiceRecordFromJson(json, &read, &stamp, &error, nullptr), qPrintable(error));
+    QCOMPARE(read.subtitlePath, path);
+    QCOMPARE(read.subtitleTrack, path.isEmpty() ? -1 : track);
+    QCOMPARE(read.line, path.isEmpty() ? -1 : line);
+    QVERIFY(read == record);
+
+    // A track or line out of any file's range is none.
+    QJsonObject odd = json;
+    odd.insert("subtitles", "/x.srt");
+    odd.insert("subtitleTrack", -7);
+    odd.insert("line", 1e12);
+    QVERIFY(practiceRecordFromJson(odd, &read, &stamp, &error, nullptr));
+    QCOMPARE(read.subtitleTrack, -1);
+    QCOMPARE(read.line, -1);
+}
+
+QTEST_GUILESS_MAIN(TestSessionLines)
+#include "test_sessionlines.moc"
