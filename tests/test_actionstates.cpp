@@ -77,7 +77,9 @@ void TestActionStates::enabledStates_data()
                            "actionPitchDown1 actionPitchUp1 actionPitchDownTenth actionPitchUpTenth actionPitchDownCent "
                            "actionPitchUpCent actionTuneToA440 actionBack2s "
                            "actionBack5s actionLoop actionLoopStart actionLoopEnd actionPracticeLoop actionProcessorPV "
-                           "actionProcessorSOLA actionFinerEngine actionKeepFormants actionVolumeDown actionVolumeUp ";
+                           "actionProcessorSOLA actionFinerEngine actionKeepFormants actionVolumeDown actionVolumeUp "
+                           "actionChannelsStereo actionChannelsLeft actionChannelsRight actionChannelsMono "
+                           "actionChannelsSwap actionRemoveCentre actionCentreOnly actionSoundFilters ";
     // A two-second recording is drawn at the narrowest width: Zoom Out is disabled.
     const QString loaded = always + "action_Save btnZoomIn ";
     const QString selection = "action_Copy action_Crop_to_Selection action_Cut action_Delete_Selection ";
