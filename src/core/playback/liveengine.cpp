@@ -214,6 +214,14 @@ bool LiveEngine::fadingStreamDead() const
     return m_audio->bytesFree() < 0 || m_audio->error() != QAudio::NoError || m_audio->state() != QAudio::ActiveState;
 }
 
+double LiveEngine::outputLatencyMs() const
+{
+    if (!m_audio || m_rate <= 0)
+        return 0.0;
+    const qint64 waiting = std::max(0, m_audio->bufferSize() - m_audio->bytesFree()) / LiveOutput::frameBytes;
+    return 1000.0 * double(waiting) / m_rate;
+}
+
 void LiveEngine::checkFadedOut()
 {
     if (m_fadeEndsAt < 0 || !m_audio)
@@ -309,8 +317,13 @@ void LiveEngine::tick()
     checkOutput();
     checkWraps();
     checkEnd();
-    if (!m_audio || m_state != State::Playing)
+    // Paused or stopped, the watch goes on until the fade has been heard and the output let go.
+    if (!m_audio || (m_state != State::Playing && m_fadeEndsAt < 0))
         return;
+    if (m_state != State::Playing) {
+        m_endCheck->start(watchMs);
+        return;
+    }
     // A wrap is told within a ms or two of being heard.
     int wait = watchMs;
     const double wrap = m_producer->nextWrap();

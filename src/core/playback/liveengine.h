@@ -80,6 +80,9 @@ public:
     // The source frame being heard now, the stretchers' and outputs' delays taken off.
     double positionFrames() const;
     double positionMs() const;
+    // How long what is written to the output plays before it is heard: a pause (which fades
+    // what is written next) is heard that much later.
+    double outputLatencyMs() const;
 
 signals:
     void stateChanged(LiveEngine::State state);

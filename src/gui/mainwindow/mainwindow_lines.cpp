@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "core/playback/liveengine.h"
 #include "core/processing/playbackposition.h"
 #include "core/view/timeaxis.h"
 #include "gui/mainwindow/transcriptwindowstate.h"
@@ -101,13 +102,20 @@ void MainWindow::checkLineEnds()
                            recordingSession->lengthMs());
     const double last = state.lastHeardMs;
     state.lastHeardMs = ms;
+    if (last < 0.0 || ms - last > seekJumpMs)
+        state.runFromMs = ms;
     if (last < 0.0 || ms <= last || ms - last > seekJumpMs)
         return;
+    // Live, a pause fades what is written next, which is heard after what the output holds:
+    // asked for that much of the recording early, it is heard at the line's end.
+    const double lead = session->isLive()
+                            ? session->liveEngine()->outputLatencyMs() * recordingSession->settings().speed / 100.0
+                            : 0.0;
     const Transcript &transcript = recordingSession->transcript();
     for (int i = 0; i < transcript.size(); ++i) {
         const double end = transcript.line(i).endMs;
         const bool stopHere = state.playOnlyLine < 0 || state.playOnlyLine == i;
-        if (stopHere && last < end && end <= ms) {
+        if (stopHere && last + lead < end && end <= ms + lead && end > state.runFromMs + lead) {
             state.playOnlyLine = -1;
             // Space goes on from here.
             session->pause();

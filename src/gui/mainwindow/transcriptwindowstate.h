@@ -25,6 +25,8 @@ struct TranscriptWindowState {
     // Watches the playhead for a line's end while playing.
     QTimer *lineEnds = nullptr;
     double lastHeardMs = -1.0;
+    // Where the run of playback began: a line's end that near it is the one it paused at.
+    double runFromMs = -1.0;
     // A double-clicked line plays to its end only; -1 for none.
     int playOnlyLine = -1;
 };
