@@ -33,10 +33,11 @@ public:
     }
     bool isMounted() const { return mounted; }
     bool makeReadOnly() { return run({"mount", "-o", "remount,ro", mountPoint}); }
-    // The folder itself goes: the workspace cannot be made again inside it.
+    // The folder itself goes: the workspace cannot be made again inside it. Detached at
+    // once, as a device pulled out: the recording's analysis may still be reading from it.
     bool remove()
     {
-        mounted = mounted && !run({"umount", mountPoint});
+        mounted = mounted && !run({"umount", "-l", mountPoint});
         return !mounted && QDir().rmdir(mountPoint);
     }
 

@@ -29,13 +29,7 @@ public:
             int timing = 0;
             if (block.lines.size() > 1 && number.match(block.lines[0].trimmed()).hasMatch())
                 timing = 1;
-            SubtitleLine line;
-            if (!parseTimingLine(block.lines[timing], &line)) {
-                noteBroken(&result, block.firstLine + timing, QStringLiteral("no start --> end time"));
-                continue;
-            }
-            line.text = stripSubtitleTags(block.lines.mid(timing + 1).join(QLatin1Char('\n')));
-            result.lines << line;
+            addCue(block, timing, &result);
         }
         return result;
     }

@@ -47,3 +47,14 @@ void noteBroken(SubtitleParse *parse, int lineNumber, const QString &problem)
     parse->brokenLine = lineNumber;
     parse->problem = problem;
 }
+
+void addCue(const TextBlock &block, int timing, SubtitleParse *parse)
+{
+    SubtitleLine line;
+    if (timing >= block.lines.size() || !parseTimingLine(block.lines[timing], &line)) {
+        noteBroken(parse, block.firstLine + timing, QStringLiteral("no start --> end time"));
+        return;
+    }
+    line.text = stripSubtitleTags(block.lines.mid(timing + 1).join(QLatin1Char('\n')));
+    parse->lines << line;
+}

@@ -20,5 +20,8 @@ bool parseTimingLine(const QString &text, SubtitleLine *line);
 
 // Keeps the first broken line only: the one a user goes to first.
 void noteBroken(SubtitleParse *parse, int lineNumber, const QString &problem);
+// The cue of block whose timing line is its line `timing`: its times, and the text of the
+// lines after it with the tags stripped, added to parse; else noted as broken at that line.
+void addCue(const TextBlock &block, int timing, SubtitleParse *parse);
 
 #endif // TARDIVOX_SUBTITLEBLOCKS_H

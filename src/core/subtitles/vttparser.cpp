@@ -45,13 +45,7 @@ public:
             if (holdsNoCue(block.lines[0]))
                 continue;
             const int timing = block.lines[0].contains(QLatin1String("-->")) ? 0 : 1;
-            SubtitleLine line;
-            if (timing >= block.lines.size() || !parseTimingLine(block.lines[timing], &line)) {
-                noteBroken(&result, block.firstLine + timing, QStringLiteral("no start --> end time"));
-                continue;
-            }
-            line.text = stripSubtitleTags(block.lines.mid(timing + 1).join(QLatin1Char('\n')));
-            result.lines << line;
+            addCue(block, timing, &result);
         }
         return result;
     }
