@@ -21,6 +21,8 @@
 #include "core/practice/practicemerge.h"
 #include "core/practice/practicerecord.h"
 #include "core/view/controlmapping.h"
+#include "core/subtitles/subtitlefile.h"
+#include "core/subtitles/transcript.h"
 
 namespace fuzz {
 namespace {
@@ -442,11 +444,42 @@ QString practiceRecord(const QByteArray &input)
     return QString();
 }
 
+QString subtitles(const QByteArray &input)
+{
+    if (input.isEmpty())
+        return QString();
+    static const char *const names[] = {"talk.srt", "talk.vtt", "talk.ass", "talk.ssa", "talk.txt"};
+    const QString name = QLatin1String(names[uchar(input[0]) % 5]);
+    const SubtitleLoad load = parseSubtitleBytes(input.mid(1), name);
+    if (!load.ok()) {
+        FUZZ_CHECK(load.lines.isEmpty());
+        return QString();
+    }
+    FUZZ_CHECK(!load.brokenCue || !load.notice.isEmpty());
+    for (int i = 0; i < load.lines.size(); ++i) {
+        const SubtitleLine &line = load.lines.at(i);
+        FUZZ_CHECK(std::isfinite(line.startMs) && std::isfinite(line.endMs));
+        FUZZ_CHECK(line.startMs >= 0.0 && line.endMs >= line.startMs);
+        FUZZ_CHECK(i == 0 || load.lines.at(i - 1).startMs <= line.startMs);
+    }
+    const Transcript transcript(load.lines, name);
+    for (const double ms : {-1.0, 0.0, 1000.0, 1e9}) {
+        const int at = transcript.lineAt(ms);
+        FUZZ_CHECK(at >= -1 && at < transcript.size());
+    }
+    for (const SubtitleLine &line : load.lines) {
+        const int at = transcript.lineAt(line.startMs);
+        FUZZ_CHECK(at >= 0 && transcript.line(at).startMs <= line.startMs);
+    }
+    return QString();
+}
+
 const Target *targets(int *count)
 {
     static const Target all[] = {
         {"wavfile", wavRoundTrip},  {"infolines", infoLines},         {"clipboard", clipboardEdit},
         {"settings", settings},     {"audiofiletype", audioFileType}, {"practicerecord", practiceRecord},
+        {"subtitles", subtitles},
     };
     *count = int(sizeof all / sizeof all[0]);
     return all;

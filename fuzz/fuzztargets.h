@@ -31,6 +31,10 @@ QString audioFileType(const QByteArray &input);
 // A practice record read from JSON: in range, written and read back the same, merged soundly.
 QString practiceRecord(const QByteArray &input);
 
+// A subtitle file (its first byte picks the name's extension): its lines in order, each
+// with times that make sense, and the line at any time one of them.
+QString subtitles(const QByteArray &input);
+
 struct Target
 {
     const char *name;

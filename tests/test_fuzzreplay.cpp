@@ -25,7 +25,7 @@ void TestFuzzReplay::everyTargetHasSeeds()
 {
     int count = 0;
     const fuzz::Target *targets = fuzz::targets(&count);
-    QCOMPARE(count, 6);
+    QCOMPARE(count, 7);
     for (int i = 0; i < count; ++i) {
         const QDir seeds(fuzzFolder() + "/corpus/" + targets[i].name);
         QVERIFY2(!seeds.entryList(QDir::Files).isEmpty(), targets[i].name);
