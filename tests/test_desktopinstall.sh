@@ -90,14 +90,15 @@ mains=$(tr ';' '\n' <<<"$categories" |
     grep -xE 'AudioVideo|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' |
     tr '\n' ' ')
 [ "$mains" = "AudioVideo " ] || fail "the main categories are '$mains', not AudioVideo alone"
-tr ';' '\n' <<<"$categories" | grep -qx Audio || fail "Categories lack Audio"
+# grep reads to the end (no -q): with pipefail, a writer cut short by an early exit fails.
+tr ';' '\n' <<<"$categories" | grep -x Audio >/dev/null || fail "Categories lack Audio"
 
 icon=$(desktop_value Icon)
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon '$icon' has no scalable icon"
 
 mapfile -t desktop_types < <(desktop_value MimeType | tr ';' '\n' | sed '/^$/d' | sort)
 for type in "${required_types[@]}"; do
-    printf '%s\n' "${desktop_types[@]}" | grep -qxF "$type" || fail "MimeType lacks $type"
+    printf '%s\n' "${desktop_types[@]}" | grep -xF "$type" >/dev/null || fail "MimeType lacks $type"
 done
 
 # The metainfo tells software centres what the desktop entry tells file managers.

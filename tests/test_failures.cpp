@@ -100,6 +100,9 @@ private:
 void TestFailures::initTestCase()
 {
     QVERIFY(dir.isValid());
+    // Qt's pool keeps an idle thread for 30 s (a practice record saved after a change ran
+    // on one): here it goes within a second, so a thread that stays is one left running.
+    QThreadPool::globalInstance()->setExpiryTimeout(1000);
     shortWav = dir.filePath("short take.wav");
     longWav = dir.filePath("long take.wav");
     otherWav = dir.filePath("other.wav");

@@ -206,6 +206,8 @@ void LiveEngine::fadeOut()
     m_fadeEndsAt = m_output->fadeOut(frames);
     m_stoppedAt = m_producer->sourceFrameAt(m_output->producedAt(m_fadeEndsAt - frames / 2));
     m_fadeClock.start();
+    // Watched until it has been heard, whatever the watch was doing.
+    m_endCheck->start(watchMs);
 }
 
 bool LiveEngine::fadingStreamDead() const
