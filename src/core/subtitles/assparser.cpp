@@ -18,7 +18,8 @@ struct EventFields {
 
 EventFields fieldsOf(const QString &format)
 {
-    EventFields fields;
+    // Only what this Format names: a field it lacks is no field at all.
+    EventFields fields{-1, -1, -1, 0};
     const QStringList names = format.split(QLatin1Char(','));
     fields.count = names.size();
     for (int i = 0; i < names.size(); ++i) {
@@ -37,7 +38,8 @@ bool parseDialogue(const QString &value, const EventFields &fields, SubtitleLine
 {
     // The Text field is last and may itself hold commas.
     const QStringList parts = value.split(QLatin1Char(','));
-    if (parts.size() < fields.count)
+    const auto has = [&parts](int field) { return field >= 0 && field < parts.size(); };
+    if (parts.size() < fields.count || !has(fields.start) || !has(fields.end) || !has(fields.text))
         return false;
     const double start = parseSubtitleTime(parts[fields.start]);
     const double end = parseSubtitleTime(parts[fields.end]);
