@@ -309,6 +309,21 @@ inline double toneShare(const QVector<double> &x, int from, int n, double freque
     return energy > 0.0 ? 2.0 * (c * c + s * s) / n / energy : 0.0;
 }
 
+// The amplitude of one frequency over x[from, from + n) (Hann-windowed, so n need not hold
+// whole periods).
+inline double toneLevel(const QVector<double> &x, int from, int n, double frequency)
+{
+    double re = 0.0, im = 0.0, sum = 0.0;
+    for (int i = 0; i < n && from + i < x.size(); ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / n);
+        const double phase = 2.0 * M_PI * frequency * i / recordRate;
+        re += w * x[from + i] * std::cos(phase);
+        im += w * x[from + i] * std::sin(phase);
+        sum += w;
+    }
+    return 2.0 * std::hypot(re, im) / sum;
+}
+
 // The level of the loudest stretch of x: a reference for what counts as heard.
 inline double loudestLevel(const QVector<double> &x, int window)
 {

@@ -30,48 +30,35 @@ double longestGapMs(const QVector<double> &x, int from, int to)
 
 // Tones at 44.1 kHz (the rate the stretchers work best at), one frequency a channel, a
 // whole number of samples each, amplitude `amplitude`.
-bool writeStereoTone(const QString &path, double seconds, double left, double right, double amplitude)
+// 16-bit stereo at 44.1 kHz, each frame's left and right from its time.
+bool writeStereo(const QString &path, double seconds, const std::function<std::pair<double, double>(double)> &at)
 {
     const int rate = 44100, frames = int(seconds * rate);
     QByteArray data(4 * frames, Qt::Uninitialized);
     uchar *out = reinterpret_cast<uchar *>(data.data());
     for (int i = 0; i < frames; ++i) {
-        const double t = double(i) / rate;
-        qToLittleEndian<qint16>(qint16(std::lround(amplitude * std::sin(2.0 * M_PI * left * t) * 32767.0)), out + 4 * i);
-        qToLittleEndian<qint16>(qint16(std::lround(amplitude * std::sin(2.0 * M_PI * right * t) * 32767.0)), out + 4 * i + 2);
+        const std::pair<double, double> frame = at(double(i) / rate);
+        qToLittleEndian<qint16>(qint16(std::lround(frame.first * 32767.0)), out + 4 * i);
+        qToLittleEndian<qint16>(qint16(std::lround(frame.second * 32767.0)), out + 4 * i + 2);
     }
     return wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data));
+}
+
+bool writeStereoTone(const QString &path, double seconds, double left, double right, double amplitude)
+{
+    return writeStereo(path, seconds, [=](double t) {
+        return std::make_pair(amplitude * std::sin(2.0 * M_PI * left * t), amplitude * std::sin(2.0 * M_PI * right * t));
+    });
 }
 
 // 440 Hz in the middle, 660 Hz on the left alone and 990 Hz on the right alone.
 bool writeCentreMix(const QString &path, double seconds)
 {
-    const int rate = 44100, frames = int(seconds * rate);
-    QByteArray data(4 * frames, Qt::Uninitialized);
-    uchar *out = reinterpret_cast<uchar *>(data.data());
-    for (int i = 0; i < frames; ++i) {
-        const double t = double(i) / rate;
+    return writeStereo(path, seconds, [](double t) {
         const double centre = 0.25 * std::sin(2.0 * M_PI * 440.0 * t);
-        const double left = centre + 0.25 * std::sin(2.0 * M_PI * 660.0 * t);
-        const double right = centre + 0.25 * std::sin(2.0 * M_PI * 990.0 * t);
-        qToLittleEndian<qint16>(qint16(std::lround(left * 32767.0)), out + 4 * i);
-        qToLittleEndian<qint16>(qint16(std::lround(right * 32767.0)), out + 4 * i + 2);
-    }
-    return wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data));
-}
-
-// The amplitude of one frequency over [from, from + count) of a recording (Hann-windowed).
-double toneLevel(const QVector<double> &x, int from, int count, double hz)
-{
-    double re = 0.0, im = 0.0, sum = 0.0;
-    for (int i = 0; i < count && from + i < x.size(); ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / count);
-        const double phase = 2.0 * M_PI * hz * i / sound::recordRate;
-        re += w * x[from + i] * std::cos(phase);
-        im += w * x[from + i] * std::sin(phase);
-        sum += w;
-    }
-    return 2.0 * std::hypot(re, im) / sum;
+        return std::make_pair(centre + 0.25 * std::sin(2.0 * M_PI * 660.0 * t),
+                              centre + 0.25 * std::sin(2.0 * M_PI * 990.0 * t));
+    });
 }
 
 // A seam in a recording of steady tones: a second difference no sum of those sines can
@@ -538,8 +525,8 @@ void TestLiveEngine::removeCentreJoinsWithoutSeam()
     // Before the switch, and well after it.
     const int before = start + rate / 4, after = start + int(2.3 * rate), span = rate / 2;
     QVERIFY(after + span <= x.size());
-    const double centreDrop = 20.0 * std::log10(toneLevel(x, after, span, 440.0) / toneLevel(x, before, span, 440.0));
-    const double sideChange = 20.0 * std::log10(toneLevel(x, after, span, 660.0) / toneLevel(x, before, span, 660.0));
+    const double centreDrop = 20.0 * std::log10(sound::toneLevel(x, after, span, 440.0) / sound::toneLevel(x, before, span, 440.0));
+    const double sideChange = 20.0 * std::log10(sound::toneLevel(x, after, span, 660.0) / sound::toneLevel(x, before, span, 660.0));
     QVERIFY2(centreDrop <= -20.0, qPrintable(QString::number(centreDrop)));
     QVERIFY2(qAbs(sideChange) <= 3.0, qPrintable(QString::number(sideChange)));
 }
