@@ -13,6 +13,7 @@ LiveOutput::LiveOutput(LiveProducer *producer, const LiveControls *controls, int
     , m_producer(producer)
     , m_controls(controls)
     , m_gapFrames(std::max(1, sampleRate / 200))
+    , m_leadLeft(std::max(1, sampleRate / 100))
 {
 }
 
@@ -31,6 +32,15 @@ qint64 LiveOutput::readData(char *data, qint64 maxSize)
     if (m_fadeLeft == 0) {
         std::fill(m_buffer.begin(), m_buffer.end(), 0.0f);
         return writeFrames(data, want);
+    }
+    if (m_leadLeft > 0) {
+        // A sound server mixes a new stream in at once, over what it had mixed ahead, and
+        // may drop its first samples there: they are silence, not the start of the fade-in.
+        const int lead = std::min(want, m_leadLeft);
+        m_leadLeft -= lead;
+        std::fill(m_buffer.begin(), m_buffer.begin() + 2 * lead, 0.0f);
+        m_silences.emplace_back(m_framesOut, lead);
+        return writeFrames(data, lead);
     }
     int got = m_producer->pull(m_buffer.data(), want);
     if (got == 0) {

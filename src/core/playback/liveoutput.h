@@ -44,6 +44,7 @@ private:
     const LiveControls *m_controls;
     const QAudioOutput *m_audio = nullptr;
     int m_gapFrames;
+    int m_leadLeft; // silence still to come before the first frame
     qint64 m_framesOut = 0;
     int m_fadeFrames = 0, m_fadeLeft = -1; // -1: no fade asked for
     qint64 m_fadeFrom = 0;
