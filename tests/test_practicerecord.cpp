@@ -18,14 +18,30 @@
 
 namespace {
 
+// The subtitles' and the lines' fields, those that are not none.
+QString describeLineFields(const PracticeRecord &record)
+{
+    QString text;
+    if (!record.subtitlePath.isEmpty())
+        text += QString(" subtitles=%1 track=%2 line=%3").arg(record.subtitlePath).arg(record.subtitleTrack).arg(record.line);
+    if (!record.translationPath.isEmpty())
+        text += QString(" translation=%1 translationTrack=%2").arg(record.translationPath).arg(record.translationTrack);
+    if (record.hideText)
+        text += " hideText=1";
+    if (record.revealAfterPlayed)
+        text += " revealAfterPlayed=1";
+    return text;
+}
+
 QString describeRecord(const PracticeRecord &record)
 {
-    return QString("speed=%1 pitch=%2 processor=%3 volume=%4 cursor=%5 marks=%6")
+    return QString("speed=%1 pitch=%2 processor=%3 volume=%4 cursor=%5%6 marks=%7")
         .arg(record.speedPercent)
         .arg(record.pitchSemitones)
         .arg(record.processingMethod)
         .arg(record.volume)
         .arg(record.cursorMs)
+        .arg(describeLineFields(record))
         .arg(describeMarks(record.marks));
 }
 
@@ -48,6 +64,20 @@ PracticeRecord recordFromText(const QString &text)
             record.volume = value.toInt();
         else if (key == "cursor")
             record.cursorMs = value.toLongLong();
+        else if (key == "subtitles")
+            record.subtitlePath = value;
+        else if (key == "track")
+            record.subtitleTrack = value.toInt();
+        else if (key == "line")
+            record.line = value.toInt();
+        else if (key == "translation")
+            record.translationPath = value;
+        else if (key == "translationTrack")
+            record.translationTrack = value.toInt();
+        else if (key == "hideText")
+            record.hideText = value == "1";
+        else if (key == "revealAfterPlayed")
+            record.revealAfterPlayed = value == "1";
     }
     return record;
 }
@@ -182,6 +212,9 @@ void TestPracticeRecord::roundTrip_data()
         << "speed=200 pitch=12 processor=1 volume=0 cursor=0 marks=\"é\"@0 a\\b@0 {}@36000000 «»:10-20";
     QTest::newRow("lowest values") << "speed=25 pitch=-12 processor=2 volume=0 cursor=0 marks=";
     QTest::newRow("ten hours in") << "speed=100 pitch=0.1 processor=1 volume=100 cursor=36000000 marks=x:35000000-36000000";
+    QTest::newRow("subtitles, translation, Hide Text")
+        << "speed=100 pitch=0 processor=1 volume=75 cursor=0 subtitles=/a/film.mkv track=1 line=7 "
+           "translation=/a/film.de.srt translationTrack=-1 hideText=1 revealAfterPlayed=1 marks=";
 }
 
 void TestPracticeRecord::roundTrip()
@@ -198,6 +231,14 @@ void TestPracticeRecord::roundTrip()
     saved.volume = value(3).toInt();
     saved.cursorMs = value(4).toLongLong();
     saved.marks = marksFromText(record.section(" marks=", 1));
+    const PracticeRecord lineFields = recordFromText(record);
+    saved.subtitlePath = lineFields.subtitlePath;
+    saved.subtitleTrack = lineFields.subtitleTrack;
+    saved.line = lineFields.line;
+    saved.translationPath = lineFields.translationPath;
+    saved.translationTrack = lineFields.translationTrack;
+    saved.hideText = lineFields.hideText;
+    saved.revealAfterPlayed = lineFields.revealAfterPlayed;
     QCOMPARE(describeRecord(saved), record);
 
     QVERIFY(savePracticeRecord(m_data, m_recording, saved));
@@ -645,6 +686,18 @@ void TestPracticeRecord::merge_data()
                                                  << "pitch=-1.5 processor=2 volume=40 cursor=900";
     QTest::newRow("settings and marks at once") << "speed=90 marks=a@1" << "speed=90 marks=a@1 b@2"
                                                 << "speed=60 pitch=0.5 marks=" << "speed=60 pitch=0.5 marks=b@2";
+    QTest::newRow("subtitles and line kept from ours")
+        << "" << "subtitles=/a/talk.srt track=-1 line=4" << "speed=80"
+        << "speed=80 subtitles=/a/talk.srt track=-1 line=4";
+    QTest::newRow("another track of theirs")
+        << "subtitles=/a/film.mkv track=0 line=1" << "subtitles=/a/film.mkv track=0 line=1"
+        << "subtitles=/a/film.mkv track=2 line=1" << "subtitles=/a/film.mkv track=2 line=1";
+    QTest::newRow("translation ours, Hide Text theirs")
+        << "" << "translation=/a/talk.de.srt translationTrack=-1" << "hideText=1 revealAfterPlayed=1"
+        << "translation=/a/talk.de.srt translationTrack=-1 hideText=1 revealAfterPlayed=1";
+    QTest::newRow("Hide Text turned off by us")
+        << "hideText=1" << "" << "hideText=1 translation=/a/x.srt translationTrack=-1"
+        << "translation=/a/x.srt translationTrack=-1";
 }
 
 void TestPracticeRecord::merge()

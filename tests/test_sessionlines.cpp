@@ -22,6 +22,12 @@ private slots:
     void newTranscriptEndsLineLoop();
     void practiceRecordKeepsSubtitles_data();
     void practiceRecordKeepsSubtitles();
+    void translationFollowsTheLines();
+    void linesRevealed_data();
+    void linesRevealed();
+    void hideTextAgainHidesAll();
+    void practiceRecordKeepsLineText_data();
+    void practiceRecordKeepsLineText();
 };
 
 namespace {
@@ -261,6 +267,179 @@ void TestSessionLines::practiceRecordKeepsSubtitles()
     QVERIFY(practiceRecordFromJson(odd, &read, &stamp, &error, nullptr));
     QCOMPARE(read.subtitleTrack, -1);
     QCOMPARE(read.line, -1);
+}
+
+namespace {
+
+SubtitleLine translated(double start, double end, const QString &text)
+{
+    SubtitleLine line = cue(start, end);
+    line.text = text;
+    return line;
+}
+
+QStringList translatedTexts(const RecordingSession &session)
+{
+    QStringList texts;
+    for (int i = 0; i < session.transcript().size(); ++i)
+        texts << session.translatedText(i);
+    return texts;
+}
+
+QString shownLines(const RecordingSession &session)
+{
+    QString shown;
+    for (int i = 0; i < session.transcript().size(); ++i)
+        shown += session.lineTextShown(i) ? QLatin1Char('x') : QLatin1Char('-');
+    return shown;
+}
+
+} // namespace
+
+void TestSessionLines::translationFollowsTheLines()
+{
+    RecordingSession session;
+    setUp(&session);
+    QSignalSpy changed(&session, &RecordingSession::translationChanged);
+    const Transcript german({translated(100, 1000, "eins"), translated(3000, 4000, "drei")}, "talk.de.srt");
+    session.setTranslation(german);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(translatedTexts(session), QStringList({"eins", "", "drei"}));
+    session.setTranslation(german);
+    QCOMPARE(changed.count(), 1);
+    // Other lines are matched to the translation held.
+    session.setTranscript(Transcript({cue(3100, 3900)}, "other.srt"));
+    QCOMPARE(translatedTexts(session), QStringList({"drei"}));
+    QCOMPARE(session.translatedText(5), QString());
+    session.setTranslation(Transcript());
+    QCOMPARE(translatedTexts(session), QStringList({""}));
+    QCOMPARE(changed.count(), 2);
+}
+
+void TestSessionLines::linesRevealed_data()
+{
+    // Lines 0.1-1.0 s, 1.1-2.0 s, 3.0-4.0 s, Hide Text on. "reveal N": Reveal Line on line
+    // N; "play A B": playback went on from A to B ms; "played N": played line N to its end.
+    QTest::addColumn<bool>("afterPlayed");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("shown"); // x: the line's text shown
+
+    QTest::newRow("all hidden at first") << false << QStringList{} << "---";
+    QTest::newRow("reveal the second") << false << QStringList{"reveal 1"} << "-x-";
+    QTest::newRow("reveal no such line") << false << QStringList{"reveal 3", "reveal -1"} << "---";
+    QTest::newRow("playing reveals nothing on request")
+        << false << QStringList{"play 900 1100", "played 0"} << "---";
+    QTest::newRow("played through the first's end") << true << QStringList{"play 900 1100"} << "x--";
+    QTest::newRow("in steps to the end of two")
+        << true << QStringList{"play 500 900", "play 900 1000", "play 1000 1600", "play 1600 2100"} << "xx-";
+    QTest::newRow("stopped before the end") << true << QStringList{"play 500 999"} << "---";
+    QTest::newRow("a seek over lines plays none") << true << QStringList{"play 0 3500"} << "---";
+    QTest::newRow("going back plays none") << true << QStringList{"play 2100 1900"} << "---";
+    QTest::newRow("paused at the line's end") << true << QStringList{"played 2"} << "--x";
+    QTest::newRow("Reveal Line still works") << true << QStringList{"reveal 0"} << "x--";
+}
+
+void TestSessionLines::linesRevealed()
+{
+    QFETCH(bool, afterPlayed);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, shown);
+    RecordingSession session;
+    setUp(&session);
+    QCOMPARE(shownLines(session), QString("xxx"));
+    session.setRevealMode(afterPlayed ? RecordingSession::RevealMode::AfterPlayed
+                                      : RecordingSession::RevealMode::OnRequest);
+    session.setHideText(true);
+    QSignalSpy revealed(&session, &RecordingSession::lineRevealed);
+    for (const QString &step : steps) {
+        const QStringList words = step.split(' ');
+        if (words.at(0) == "reveal")
+            session.revealLine(words.at(1).toInt());
+        else if (words.at(0) == "played")
+            session.linePlayed(words.at(1).toInt());
+        else
+            session.playedThrough(words.at(1).toDouble(), words.at(2).toDouble());
+    }
+    QCOMPARE(shownLines(session), shown);
+    // Each line announced once, when it was revealed.
+    QCOMPARE(revealed.count(), shown.count('x'));
+    QVERIFY(!session.revealLine(shown.indexOf('x')));
+}
+
+void TestSessionLines::hideTextAgainHidesAll()
+{
+    RecordingSession session;
+    setUp(&session);
+    QSignalSpy hidden(&session, &RecordingSession::hideTextChanged);
+    session.setHideText(true);
+    session.setHideText(true);
+    QCOMPARE(hidden.count(), 1);
+    QVERIFY(session.revealLine(0));
+    session.setHideText(false);
+    session.setHideText(true);
+    QCOMPARE(shownLines(session), QString("---"));
+    QVERIFY(session.revealLine(2));
+    // Other subtitles are heard afresh.
+    session.setTranscript(Transcript({cue(0, 500), cue(600, 900)}, "other.srt"));
+    QCOMPARE(shownLines(session), QString("--"));
+    // Another recording starts with its text shown, until its record says otherwise.
+    session.beginRecording("/home/me/other.wav");
+    QVERIFY(!session.hideText());
+    QCOMPARE(hidden.count(), 4);
+}
+
+void TestSessionLines::practiceRecordKeepsLineText_data()
+{
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<int>("track");
+    QTest::addColumn<bool>("hideText");
+    QTest::addColumn<bool>("afterPlayed");
+
+    QTest::newRow("none") << QString() << -1 << false << false;
+    QTest::newRow("a translation file") << "/home/me/talk.de.srt" << -1 << false << false;
+    QTest::newRow("a stream of the video, text hidden") << "/home/me/film.mkv" << 1 << true << false;
+    QTest::newRow("hidden until played") << QString() << -1 << true << true;
+    QTest::newRow("revealed once played, not hidden now") << "/home/me/talk.fr.vtt" << -1 << false << true;
+}
+
+void TestSessionLines::practiceRecordKeepsLineText()
+{
+    QFETCH(QString, translation);
+    QFETCH(int, track);
+    QFETCH(bool, hideText);
+    QFETCH(bool, afterPlayed);
+    RecordingSession session;
+    setUp(&session);
+    session.setTranslation(Transcript({translated(100, 1000, "eins")}, translation, track));
+    session.setHideText(hideText);
+    session.setRevealMode(afterPlayed ? RecordingSession::RevealMode::AfterPlayed
+                                      : RecordingSession::RevealMode::OnRequest);
+    const PracticeRecord record = session.practiceRecord();
+    QCOMPARE(record.translationPath, translation);
+    QCOMPARE(record.translationTrack, translation.isEmpty() ? -1 : track);
+    QCOMPARE(record.hideText, hideText);
+    QCOMPARE(record.revealAfterPlayed, afterPlayed);
+
+    const QJsonObject json = practiceRecordJson(record, PracticeFileStamp{"/home/me/film.mkv", 10, 5});
+    // A record without them is written as before them.
+    QCOMPARE(json.contains("translation"), !translation.isEmpty());
+    QCOMPARE(json.contains("hideText"), hideText);
+    PracticeRecord read;
+    PracticeFileStamp stamp;
+    QString error;
+    QVERIFY2(practiceRecordFromJson(json, &read, &stamp, &error, nullptr), qPrintable(error));
+    QVERIFY(read == record);
+    PracticeRecord changed = read;
+    changed.hideText = !hideText;
+    QVERIFY(changed != record);
+
+    // An odd value is none; the record is still read.
+    QJsonObject odd = json;
+    odd.insert("translationTrack", 5000);
+    odd.insert("hideText", "yes");
+    QVERIFY(practiceRecordFromJson(odd, &read, &stamp, &error, nullptr));
+    QCOMPARE(read.translationTrack, -1);
+    QVERIFY(!read.hideText);
 }
 
 QTEST_GUILESS_MAIN(TestSessionLines)

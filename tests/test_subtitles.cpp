@@ -7,6 +7,7 @@
 #include "core/subtitles/subtitlesibling.h"
 #include "core/subtitles/subtitletext.h"
 #include "core/subtitles/transcript.h"
+#include "core/subtitles/translationmatch.h"
 
 Q_DECLARE_METATYPE(SubtitleLines)
 
@@ -27,6 +28,8 @@ private slots:
     void siblingChosen();
     void currentLine_data();
     void currentLine();
+    void translationMatched_data();
+    void translationMatched();
 };
 
 namespace {
@@ -279,6 +282,45 @@ void TestSubtitles::currentLine()
     const Transcript transcript({cue(1000, 2000, "a"), cue(3000, 6000, "b"), cue(4000, 5000, "c")}, "x.srt");
     QCOMPARE(transcript.lineAt(ms), line);
     QCOMPARE(Transcript().lineAt(ms), -1);
+}
+
+void TestSubtitles::translationMatched_data()
+{
+    // Under the lines 1.0-2.0 s, 2.2-3.0 s and 3.5-4.0 s.
+    QTest::addColumn<SubtitleLines>("translation");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("same times") << SubtitleLines{cue(1000, 2000, "eins"), cue(2200, 3000, "zwei"), cue(3500, 4000, "drei")}
+                                << QStringList{"eins", "zwei", "drei"};
+    QTest::newRow("0.3 s later") << SubtitleLines{cue(1300, 2300, "eins"), cue(2500, 3300, "zwei"), cue(3800, 4300, "drei")}
+                                 << QStringList{"eins", "zwei", "drei"};
+    QTest::newRow("0.3 s earlier") << SubtitleLines{cue(700, 1700, "eins"), cue(1900, 2700, "zwei"), cue(3200, 3700, "drei")}
+                                   << QStringList{"eins", "zwei", "drei"};
+    QTest::newRow("one spanning two lines") << SubtitleLines{cue(1000, 3000, "eins zwei"), cue(3500, 4000, "drei")}
+                                            << QStringList{"eins zwei", "eins zwei", "drei"};
+    QTest::newRow("none overlapping") << SubtitleLines{cue(0, 900, "vorher"), cue(5000, 6000, "danach")}
+                                      << QStringList{"", "", ""};
+    QTest::newRow("no translation") << SubtitleLines{} << QStringList{"", "", ""};
+    QTest::newRow("only the middle one") << SubtitleLines{cue(2200, 3000, "zwei")} << QStringList{"", "zwei", ""};
+    QTest::newRow("overlapping cues: the longer overlap")
+        << SubtitleLines{cue(1000, 2500, "a"), cue(1800, 3000, "b")} << QStringList{"a", "b", ""};
+    QTest::newRow("a sliver of the line before does not count")
+        << SubtitleLines{cue(1950, 2900, "x")} << QStringList{"", "x", ""};
+    QTest::newRow("equal overlaps: the earlier")
+        << SubtitleLines{cue(800, 1500, "early"), cue(1500, 2200, "late")} << QStringList{"early", "", ""};
+    // Found going back past a short cue that ends before the line.
+    QTest::newRow("a long cue starting before a short one")
+        << SubtitleLines{cue(0, 4000, "all"), cue(1000, 1200, "short")} << QStringList{"all", "all", "all"};
+}
+
+void TestSubtitles::translationMatched()
+{
+    QFETCH(SubtitleLines, translation);
+    QFETCH(QStringList, shown);
+
+    const SubtitleLines lines{cue(1000, 2000, "one"), cue(2200, 3000, "two"), cue(3500, 4000, "three")};
+    QCOMPARE(matchTranslation(lines, translation), shown);
+    QCOMPARE(matchTranslation({}, translation), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSubtitles)

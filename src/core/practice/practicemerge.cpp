@@ -86,5 +86,20 @@ PracticeRecord mergePracticeRecords(const PracticeRecord &base, const PracticeRe
     merged.finerEngine = changed(base.finerEngine, ours.finerEngine, theirs.finerEngine);
     merged.keepFormants = changed(base.keepFormants, ours.keepFormants, theirs.keepFormants);
     merged.cursorMs = changed(base.cursorMs, ours.cursorMs, theirs.cursorMs);
+    // A file and its track go together, as do a translation and its track.
+    using Source = QPair<QString, int>;
+    const Source subtitles = changed(Source(base.subtitlePath, base.subtitleTrack),
+                                     Source(ours.subtitlePath, ours.subtitleTrack),
+                                     Source(theirs.subtitlePath, theirs.subtitleTrack));
+    merged.subtitlePath = subtitles.first;
+    merged.subtitleTrack = subtitles.second;
+    merged.line = changed(base.line, ours.line, theirs.line);
+    const Source translation = changed(Source(base.translationPath, base.translationTrack),
+                                       Source(ours.translationPath, ours.translationTrack),
+                                       Source(theirs.translationPath, theirs.translationTrack));
+    merged.translationPath = translation.first;
+    merged.translationTrack = translation.second;
+    merged.hideText = changed(base.hideText, ours.hideText, theirs.hideText);
+    merged.revealAfterPlayed = changed(base.revealAfterPlayed, ours.revealAfterPlayed, theirs.revealAfterPlayed);
     return merged;
 }

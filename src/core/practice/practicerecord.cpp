@@ -149,16 +149,46 @@ void writeSubtitles(const PracticeRecord &record, QJsonObject *json)
     json->insert("line", record.line);
 }
 
+// A count of streams, never more than a file holds; -1 for none.
+int trackFrom(const QJsonValue &value)
+{
+    const double track = value.toDouble(-1.0);
+    return track >= 0.0 && track < 1000.0 ? int(track) : -1;
+}
+
+// Written only when set, as the subtitles are.
+void writeLineText(const PracticeRecord &record, QJsonObject *json)
+{
+    if (!record.translationPath.isEmpty()) {
+        json->insert("translation", record.translationPath);
+        json->insert("translationTrack", record.translationTrack);
+    }
+    if (record.hideText)
+        json->insert("hideText", true);
+    if (record.revealAfterPlayed)
+        json->insert("revealAfterPlayed", true);
+}
+
+void readLineText(const QJsonObject &json, PracticeRecord *record)
+{
+    const QJsonValue path = json.value("translation");
+    if (path.isString()) {
+        record->translationPath = path.toString();
+        record->translationTrack = trackFrom(json.value("translationTrack"));
+    }
+    record->hideText = json.value("hideText").toBool(false);
+    record->revealAfterPlayed = json.value("revealAfterPlayed").toBool(false);
+}
+
 void readSubtitles(const QJsonObject &json, PracticeRecord *record)
 {
     const QJsonValue path = json.value("subtitles");
     if (!path.isString())
         return;
     record->subtitlePath = path.toString();
-    const double track = json.value("subtitleTrack").toDouble(-1.0);
     const double line = json.value("line").toDouble(-1.0);
-    // A count of streams or lines, never more than a file holds.
-    record->subtitleTrack = track >= 0.0 && track < 1000.0 ? int(track) : -1;
+    // A count of lines, never more than a file holds.
+    record->subtitleTrack = trackFrom(json.value("subtitleTrack"));
     record->line = line >= 0.0 && line < 10000000.0 ? int(line) : -1;
 }
 
@@ -177,7 +207,9 @@ bool PracticeRecord::operator==(const PracticeRecord &other) const
         && inHundredths(pitchSemitones) == inHundredths(other.pitchSemitones) && processingMethod == other.processingMethod
         && volume == other.volume && cursorMs == other.cursorMs && finerEngine == other.finerEngine
         && keepFormants == other.keepFormants && subtitlePath == other.subtitlePath
-        && subtitleTrack == other.subtitleTrack && line == other.line;
+        && subtitleTrack == other.subtitleTrack && line == other.line && translationPath == other.translationPath
+        && translationTrack == other.translationTrack && hideText == other.hideText
+        && revealAfterPlayed == other.revealAfterPlayed;
 }
 
 QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileStamp &stamp)
@@ -196,6 +228,7 @@ QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileS
         {"cursor", double(record.cursorMs)},
     };
     writeSubtitles(record, &json);
+    writeLineText(record, &json);
     return marksJson(record.marks, json);
 }
 
@@ -213,6 +246,7 @@ bool practiceRecordFromJson(const QJsonObject &json, PracticeRecord *record, Pra
     PracticeRecord read;
     readSound(in, &read);
     readSubtitles(json, &read);
+    readLineText(json, &read);
     const QJsonArray markers = in.array("markers");
     const QJsonArray loops = in.array("loops");
     QString bad = in.badField();

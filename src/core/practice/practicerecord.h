@@ -24,6 +24,12 @@ struct PracticeRecord
     QString subtitlePath;
     int subtitleTrack = -1;
     int line = -1;
+    // The translation shown under the lines, as the subtitles are; empty and -1 for none.
+    QString translationPath;
+    int translationTrack = -1;
+    // Hide Text, and whether lines are revealed once played (else only by Reveal Line).
+    bool hideText = false;
+    bool revealAfterPlayed = false;
 
     bool operator==(const PracticeRecord &other) const;
     bool operator!=(const PracticeRecord &other) const { return !(*this == other); }

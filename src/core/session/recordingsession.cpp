@@ -26,6 +26,9 @@ RecordingSession::RecordingSession(QObject *parent)
     m_practice = new PracticeKeeper([this] { return practiceRecord(); }, this);
     // A marker's way to the disk: set here, announced, saved.
     connect(this, &RecordingSession::marksChanged, m_practice, &PracticeKeeper::changed);
+    connect(this, &RecordingSession::translationChanged, m_practice, &PracticeKeeper::changed);
+    connect(this, &RecordingSession::hideTextChanged, m_practice, &PracticeKeeper::changed);
+    connect(this, &RecordingSession::revealModeChanged, m_practice, &PracticeKeeper::changed);
 }
 
 SoundSettings RecordingSession::validated(const SoundSettings &settings, int heldMethod)
@@ -228,6 +231,8 @@ void RecordingSession::beginRecording(const QString &path)
     m_recordingPath = path;
     m_infoTags.clear();
     m_infoLines.clear();
+    // Hide Text is of the recording, kept in its record; the way lines are revealed stays.
+    setHideText(false);
     resetEdits();
 }
 
@@ -253,6 +258,10 @@ PracticeRecord RecordingSession::practiceRecord() const
     record.subtitlePath = m_transcript.sourcePath();
     record.subtitleTrack = m_transcript.sourcePath().isEmpty() ? -1 : m_transcript.track();
     record.line = m_transcript.sourcePath().isEmpty() ? -1 : m_currentLine;
+    record.translationPath = m_translation.sourcePath();
+    record.translationTrack = m_translation.sourcePath().isEmpty() ? -1 : m_translation.track();
+    record.hideText = m_hideText;
+    record.revealAfterPlayed = m_revealMode == RevealMode::AfterPlayed;
     return record;
 }
 
@@ -264,6 +273,8 @@ void RecordingSession::restorePractice(const QString &dataFolder,
         resetEdits(file.record.marks);
         setVolume(file.record.volume);
         setCursorMs(double(file.record.cursorMs));
+        setHideText(file.record.hideText);
+        setRevealMode(file.record.revealAfterPlayed ? RevealMode::AfterPlayed : RevealMode::OnRequest);
         applySound(file.record);
     }
     m_practice->begin(file);

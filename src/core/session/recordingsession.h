@@ -2,6 +2,7 @@
 #define TARDIVOX_RECORDINGSESSION_H
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -159,6 +160,30 @@ public:
     bool pauseAfterEachLine() const { return m_pauseAfterEachLine; }
     void setPauseAfterEachLine(bool on);
 
+    // The translation shown under the lines: a second subtitle file, or a stream of the
+    // recording; empty for none. Its lines are matched to the transcript's by time.
+    const Transcript &translation() const { return m_translation; }
+    void setTranslation(const Transcript &translation);
+    // The translation's text under line index; empty for none.
+    QString translatedText(int index) const { return m_translatedTexts.value(index); }
+
+    // Hide Text: a line's text is shown once revealed, by Reveal Line or, as chosen, once
+    // the line has played. Turning it on hides every line again; so do other subtitles.
+    enum class RevealMode { OnRequest, AfterPlayed };
+    bool hideText() const { return m_hideText; }
+    void setHideText(bool on);
+    RevealMode revealMode() const { return m_revealMode; }
+    void setRevealMode(RevealMode mode);
+    // The line's text is to be shown: Hide Text is off, or the line was revealed.
+    bool lineTextShown(int index) const { return !m_hideText || m_revealed.contains(index); }
+    // False when there is no such line or its text is shown already.
+    bool revealLine(int index);
+    // Playback played line index to its end: revealed when lines are revealed so.
+    void linePlayed(int index);
+    // Playback went on from fromMs to toMs: the lines ending in between have played. A step
+    // longer than a playback tick's is a seek, which plays nothing.
+    void playedThrough(double fromMs, double toMs);
+
 signals:
     // before: the settings until now, for a listener that follows only some of them.
     void settingsChanged(const SoundSettings &settings, const SoundSettings &before);
@@ -175,6 +200,11 @@ signals:
     // -1: no line loops now.
     void loopedLineChanged(int line);
     void pauseAfterEachLineChanged(bool on);
+    void translationChanged();
+    // Every line is hidden again, or shown, with it.
+    void hideTextChanged(bool on);
+    void revealModeChanged();
+    void lineRevealed(int line);
 
 private:
     double bounded(double ms) const;
@@ -207,6 +237,12 @@ private:
     bool m_selectingLine = false;
     double m_linePaddingMs = 200.0;
     bool m_pauseAfterEachLine = false;
+
+    Transcript m_translation;
+    QStringList m_translatedTexts; // one per line
+    bool m_hideText = false;
+    RevealMode m_revealMode = RevealMode::OnRequest;
+    QSet<int> m_revealed;
 };
 
 Q_DECLARE_METATYPE(SoundSettings)

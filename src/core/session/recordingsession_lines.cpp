@@ -4,12 +4,17 @@
 
 #include <QtMath>
 
+#include "core/subtitles/translationmatch.h"
+
 void RecordingSession::setTranscript(const Transcript &transcript)
 {
     if (transcript == m_transcript)
         return;
     setLoopedLine(-1);
     m_transcript = transcript;
+    // Other lines: none of them heard yet, the translation matched to them anew.
+    m_revealed.clear();
+    m_translatedTexts = matchTranslation(m_transcript.lines(), m_translation.lines());
     emit transcriptChanged();
     // Announced even when the number is the same: it is another line now.
     m_currentLine = m_transcript.lineAt(m_cursorMs);
