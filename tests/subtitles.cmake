@@ -5,3 +5,5 @@ tardivox_add_test(test_sessionlines SOURCES test_sessionlines.cpp)
 tardivox_add_test(test_transcriptwindow GUI SOURCES test_transcriptwindow.cpp toolfixtures.h wavbytes.h windowaccess.h windowfixtures.h)
 # The line actions heard through a PulseAudio daemon of the test's own.
 tardivox_add_test(test_linesheard GUI HEARD TIMEOUT 300 SOURCES test_linesheard.cpp playbackfixtures.h soundfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
+# The translation under the lines and Hide Text in the window.
+tardivox_add_test(test_linetextwindow GUI SOURCES test_linetextwindow.cpp windowaccess.h windowfixtures.h)

@@ -197,6 +197,8 @@ void TestActionStates::enabledStates()
     expected << "actionLivePlayback" << "actionAddMarker" << "actionPreviousMarker" << "actionNextMarker"
              << "actionSaveLoop" << "actionPreviousLoop" << "actionNextLoop" << "actionShowMarks"
              << "btnAddMarker" << "btnSaveLoop" << "actionOpenSubtitles" << "actionShowTranscript"
+             << "actionOpenTranslation" << "actionHideText" << "actionRevealLine" << "actionRevealOnRequest"
+             << "actionRevealAfterPlayed"
              << "actionLoopLine" << "actionPreviousLine" << "actionNextLine" << "actionPauseAfterEachLine"
              << "btnPreviousLine" << "btnNextLine" << "btnLoopLine" << "btnPauseAfterLine";
     expected.sort();

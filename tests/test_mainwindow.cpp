@@ -309,6 +309,9 @@ void TestMainWindow::windowMenus()
         {"actionZoomToSelection", "Zoom to &Selection"},
         {"-", ""},
         {"actionShowTranscript", "&Transcript"},
+        {"actionHideText", "&Hide Text"},
+        {"actionRevealLine", "&Reveal Line"},
+        {"menu_RevealLines", "Reveal Lines &When"},
     };
     // The Playback menu's entries, then after "=" the View menu's.
     const QList<QAction *> actions = playback->actions() + QList<QAction *>{nullptr} + viewMenu->actions();
@@ -338,7 +341,7 @@ void TestMainWindow::windowMenus()
         // The zoom's follow its buttons.
         if (!action->objectName().startsWith("actionZoom"))
             QVERIFY(action->isEnabled());
-        const QStringList switches{"actionLoop", "actionFinerEngine", "actionKeepFormants", "actionLoopLine", "actionPauseAfterEachLine", "actionShowTranscript"};
+        const QStringList switches{"actionLoop", "actionFinerEngine", "actionKeepFormants", "actionLoopLine", "actionPauseAfterEachLine", "actionShowTranscript", "actionHideText"};
         QCOMPARE(action->isCheckable(), switches.contains(action->objectName()));
     }
     // The submenus' entries, "-" a separator.
@@ -358,6 +361,9 @@ void TestMainWindow::windowMenus()
                           "actionChannelsRight &Right Only", "actionChannelsMono &Mono", "actionChannelsSwap S&wap",
                           "-", "actionRemoveCentre Remove &Centre", "actionCentreOnly Centre &Only", "-",
                           "actionSoundFilters So&und..."}));
+    QCOMPARE(entriesOf("menu_RevealLines"),
+             QStringList({"actionRevealOnRequest &Asked (Reveal Line)", "actionRevealAfterPlayed The Line Has &Played"}));
+    QVERIFY(window.findChild<QAction *>("actionRevealOnRequest")->isChecked());
     QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
 
     const QList<QAction *> edit = ui->menu_Edit->actions();

@@ -28,6 +28,7 @@ const QVector<KeyAction> &KeyBindings::table()
     static const QVector<KeyAction> actions{
         entry("actionOpen", {"Ctrl+O"}),
         entry("actionOpenSubtitles", {"Ctrl+Shift+O"}),
+        entry("actionOpenTranslation", {"Ctrl+Shift+T"}),
         entry("action_Save", {"Ctrl+Shift+S"}),
         entry("action_Reset_Current", {"Ctrl+R"}),
         entry("action_View_File_Info", {"Ctrl+I"}),
@@ -54,6 +55,8 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("actionZoomFit", {"Ctrl+0"}),
         entry("actionZoomToSelection", {"Ctrl+9"}),
         entry("actionShowTranscript", {"F8"}),
+        entry("actionHideText", {"H"}),
+        entry("actionRevealLine", {"R"}),
         entry("actionPlayPause", {"Space"}),
         entry("actionSkipToStart", {"Home"}),
         entry("actionSkipToEnd", {"End"}),

@@ -278,6 +278,16 @@ private:
     void paintLineSpans(QPainter *painter, const TimeAxis &axis, int height) const;
     // The subtitles and line of the practice record.
     void applyTranscriptOf(const PracticeRecord &record);
+    // The translation under the lines and Hide Text (mainwindow_linetext.cpp).
+    void setUpLineText();
+    void addLineTextActions(QMenu *menu);
+    void showLineTexts();
+    void revealCurrentLine();
+    void openTranslationFromDialog();
+    // False, with the reason shown, when the file is not taken; the translation stays.
+    bool openTranslationFile(const QString &path);
+    bool openTranslationTrack(int track);
+    void applyTranslationOf(const PracticeRecord &record);
 
     // Markers and named loops (mainwindow_marks.cpp): the session keeps one set per edit state.
     void setUpMarks();

@@ -149,6 +149,7 @@ void MainWindow::addViewActions(QMenu *menu)
         addWindowAction(menu, "actionZoomToSelection", tr("Zoom to &Selection"), [this] { zoomToSelection(); });
     menu->addSeparator();
     menu->addAction(transcriptState->shown);
+    addLineTextActions(menu);
     updateActions();
 }
 

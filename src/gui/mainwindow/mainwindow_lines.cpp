@@ -117,6 +117,8 @@ void MainWindow::checkLineEnds()
         const bool stopHere = state.playOnlyLine < 0 || state.playOnlyLine == i;
         if (stopHere && last + lead < end && end <= ms + lead && end > state.runFromMs + lead) {
             state.playOnlyLine = -1;
+            // Heard to its end, a little before the playhead is there.
+            recordingSession->linePlayed(i);
             // Space goes on from here.
             session->pause();
             return;

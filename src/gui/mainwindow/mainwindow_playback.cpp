@@ -220,6 +220,7 @@ bool MainWindow::followPlayhead()
 
     // Only the playhead's old and new columns change (cursorMoved); a scroll redraws the
     // plots whole.
+    recordingSession->playedThrough(recordingSession->cursorMs(), ms);
     recordingSession->setCursorMs(ms);
     if (scroll)
         bar->setValue(scrollTarget);

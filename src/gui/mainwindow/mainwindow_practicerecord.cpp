@@ -74,6 +74,7 @@ void MainWindow::restorePracticeRecord()
         session->setVolume(recordingSession->settings().volume);
         // The line the user was at, then the cursor where it was.
         applyTranscriptOf(record);
+        applyTranslationOf(record);
         recordingSession->setCursorMs(double(record.cursorMs));
         const SoundSettings held = recordingSession->settings();
         SoundSettings settings = held;

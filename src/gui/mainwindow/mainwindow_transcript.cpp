@@ -97,6 +97,7 @@ void MainWindow::setUpTranscript()
             loop->setChecked(recordingSession->loopSelection());
     });
     fillSubtitleTrackMenu();
+    setUpLineText();
     showTranscriptPanel();
 }
 
@@ -105,6 +106,7 @@ void MainWindow::showTranscriptPanel()
     if (!transcriptPanel)
         return;
     transcriptPanel->showTranscript(recordingSession->transcript());
+    showLineTexts();
     transcriptPanel->showCurrentLine(recordingSession->currentLine());
     const bool lines = !recordingSession->transcript().isEmpty();
     const bool visible = transcriptState->shown->isChecked() && lines;
@@ -128,6 +130,7 @@ void MainWindow::loadSubtitlesFor(const QString &recording)
     state.streamOffsetMs = 0.0;
     state.streamsOf = recording;
     recordingSession->setTranscript(Transcript());
+    recordingSession->setTranslation(Transcript());
     if (recording.isEmpty())
         return;
     const QString sibling = findSiblingSubtitle(recording, QLocale().name());

@@ -16,6 +16,8 @@ struct TranscriptWindowState {
     QAction *shown = nullptr; // View > Transcript
     QAction *loopLine = nullptr;
     QAction *pauseAfterEachLine = nullptr;
+    QAction *hideText = nullptr;
+    QAction *revealAfterPlayed = nullptr;
     QMenu *trackMenu = nullptr;
     QActionGroup *tracks = nullptr;
     // The recording's own text streams, and the shift that puts their cues on its audio.

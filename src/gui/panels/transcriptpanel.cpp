@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "gui/panels/markspanel.h"
+#include "gui/panels/transcriptrowdelegate.h"
 
 TranscriptPanel::TranscriptPanel(QWidget *parent)
     : QWidget(parent)
@@ -16,6 +17,7 @@ TranscriptPanel::TranscriptPanel(QWidget *parent)
     rows->setWordWrap(true);
     rows->setUniformItemSizes(false);
     rows->setSelectionMode(QAbstractItemView::SingleSelection);
+    rows->setItemDelegate(new TranscriptRowDelegate(rows));
     // One row in the smallest window, a few in a larger one; the plots take the rest.
     const int row = fontMetrics().lineSpacing() + 4;
     rows->setMinimumHeight(row + 2 * rows->frameWidth());
@@ -63,13 +65,39 @@ QPushButton *TranscriptPanel::button(const QString &text, const QString &name, c
 void TranscriptPanel::showTranscript(const Transcript &transcript)
 {
     rows->clear();
-    for (const SubtitleLine &line : transcript.lines()) {
-        QString text = line.text;
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        auto *item = new QListWidgetItem(MarksPanel::positionText(qint64(line.startMs)) + QLatin1String("  ") + text);
-        item->setToolTip(line.text);
-        rows->addItem(item);
+    lines = transcript.lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        rows->addItem(new QListWidgetItem);
+        showLineText(i, true, QString());
     }
+}
+
+QString TranscriptPanel::hiddenText()
+{
+    return QStringLiteral("\u2022 \u2022 \u2022");
+}
+
+QString TranscriptPanel::startText(int line) const
+{
+    return MarksPanel::positionText(qint64(lines.at(line).startMs)) + QLatin1String("  ");
+}
+
+void TranscriptPanel::showLineText(int line, bool shown, const QString &translation)
+{
+    QListWidgetItem *item = rows->item(line);
+    if (!item || line >= lines.size())
+        return;
+    QString text = lines.at(line).text;
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QString translated = translation;
+    translated.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    item->setText(startText(line) + (shown ? text : hiddenText()));
+    item->setToolTip(shown ? lines.at(line).text : QString());
+    item->setData(TranscriptRowDelegate::translationRole, translated);
+    // A screen reader hears the translation with the line, and that a line's text is hidden.
+    const QString heard = translated.isEmpty() ? item->text() : item->text() + QLatin1String(" \u2014 ") + translated;
+    item->setData(Qt::AccessibleTextRole, shown ? heard : QString(heard).replace(hiddenText(), tr("Hidden text")));
+    item->setData(Qt::AccessibleDescriptionRole, shown ? QString() : tr("Hidden text"));
 }
 
 void TranscriptPanel::showCurrentLine(int line)

@@ -17,7 +17,13 @@ class TranscriptPanel : public QWidget
 public:
     explicit TranscriptPanel(QWidget *parent = nullptr);
 
+    // Every row with its text shown and no translation.
     void showTranscript(const Transcript &transcript);
+    // The row's text, or a placeholder while it is hidden; the translation under it, none
+    // when empty.
+    void showLineText(int line, bool shown, const QString &translation);
+    // What a hidden line shows instead of its text.
+    static QString hiddenText();
     // Highlights the row and keeps it in view; -1 for none.
     void showCurrentLine(int line);
     void showLineLooped(bool looped);
@@ -37,11 +43,14 @@ signals:
 
 private:
     QPushButton *button(const QString &text, const QString &name, const QString &tip);
+    QString startText(int line) const;
 
     QListWidget *rows = nullptr;
     QPushButton *loop = nullptr;
     QPushButton *pause = nullptr;
     bool showing = false;
+    // The rows' starts and texts, as the transcript has them.
+    QVector<SubtitleLine> lines;
 };
 
 #endif // TARDIVOX_TRANSCRIPTPANEL_H
