@@ -26,6 +26,8 @@ private slots:
     void streamsListed();
     void trackChosen_data();
     void trackChosen();
+    void translationTrackChosen_data();
+    void translationTrackChosen();
     void probeOfAFileWithoutStreamsFails();
 
 private:
@@ -173,6 +175,35 @@ void TestEmbeddedSubtitles::trackChosen()
     for (int i = 0; i < languages.size(); ++i)
         streams << SubtitleStream{i, QStringLiteral("subrip"), languages[i], QString()};
     QCOMPARE(chooseSubtitleTrack(streams, locale), track);
+}
+
+void TestEmbeddedSubtitles::translationTrackChosen_data()
+{
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<int>("subtitles");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("track");
+
+    QTest::newRow("the other of two") << QStringList{"eng", "ger"} << 0 << "ja_JP" << 1;
+    QTest::newRow("the first, under the second") << QStringList{"eng", "ger"} << 1 << "ja_JP" << 0;
+    QTest::newRow("the locale's first") << QStringList{"eng", "fre", "ger"} << 0 << "de_AT" << 2;
+    QTest::newRow("the locale's is the subtitles'") << QStringList{"eng", "fre", "ger"} << 2 << "de_AT" << 0;
+    QTest::newRow("the same language, B and T code") << QStringList{"ger", "deu"} << 0 << "en" << -1;
+    QTest::newRow("an untagged other") << QStringList{"eng", ""} << 0 << "en" << -1;
+    QTest::newRow("any language under an untagged one") << QStringList{"", "spa"} << 0 << "en" << 1;
+    QTest::newRow("one stream") << QStringList{"eng"} << 0 << "de" << -1;
+}
+
+void TestEmbeddedSubtitles::translationTrackChosen()
+{
+    QFETCH(QStringList, languages);
+    QFETCH(int, subtitles);
+    QFETCH(QString, locale);
+    QFETCH(int, track);
+    QVector<SubtitleStream> streams;
+    for (int i = 0; i < languages.size(); ++i)
+        streams << SubtitleStream{i, QStringLiteral("subrip"), languages[i], QString()};
+    QCOMPARE(chooseTranslationTrack(streams, subtitles, locale), track);
 }
 
 void TestEmbeddedSubtitles::probeOfAFileWithoutStreamsFails()

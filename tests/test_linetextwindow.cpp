@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStatusBar>
 
 #include "gui/panels/transcriptpanel.h"
 #include "gui/panels/transcriptrowdelegate.h"
@@ -28,6 +29,8 @@ private slots:
     void brokenTranslationKeepsTheShownOne_data();
     void brokenTranslationKeepsTheShownOne();
     void keptInThePracticeRecord();
+    void siblingInAnotherLanguageOffered_data();
+    void siblingInAnotherLanguageOffered();
 
 private:
     QString recordingWithLines(const QString &name);
@@ -287,6 +290,39 @@ void TestLineTextWindow::keptInThePracticeRecord()
     QCOMPARE(session->revealMode(), RecordingSession::RevealMode::OnRequest);
     QVERIFY(action(last, "actionRevealOnRequest")->isChecked());
     QVERIFY(!Access::messageBox(last).isVisible());
+}
+
+void TestLineTextWindow::siblingInAnotherLanguageOffered_data()
+{
+    QTest::addColumn<QString>("otherName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("translation"); // empty: none
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("German beside") << "offer.de.srt" << german << "offer.de.srt" << "offer.de.srt is shown as the translation";
+    QTest::newRow("not a language") << "offer.forced.srt" << german << "" << "";
+    QTest::newRow("broken: noted only") << "offer.fr.srt" << QByteArray("1\n00:00:00,500 -> 00:00:01,000\nun\n")
+                                        << "" << "Not shown as the translation: offer.fr.srt, line 2";
+}
+
+void TestLineTextWindow::siblingInAnotherLanguageOffered()
+{
+    QFETCH(QString, otherName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, translation);
+    QFETCH(QString, said);
+    QTemporaryDir own;
+    QVERIFY(fixtures::writeWav8k(own.filePath("offer.wav"), 3.0));
+    QVERIFY(wavbytes::writeBytes(own.filePath("offer.srt"), threeLines));
+    QVERIFY(wavbytes::writeBytes(own.filePath(otherName), bytes));
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, own.filePath("offer.wav")));
+    RecordingSession *session = Access::recordingSession(w);
+    QCOMPARE(QFileInfo(session->transcript().sourcePath()).fileName(), QString("offer.srt"));
+    QCOMPARE(QFileInfo(session->translation().sourcePath()).fileName(), translation);
+    QVERIFY(!Access::messageBox(w).isVisible());
+    const QString status = w.statusBar()->currentMessage();
+    QVERIFY2(said.isEmpty() ? !status.contains("translation") : status.contains(said), qPrintable(status));
 }
 
 QTEST_MAIN(TestLineTextWindow)

@@ -314,6 +314,18 @@ void TestSessionLines::translationFollowsTheLines()
     session.setTranslation(Transcript());
     QCOMPARE(translatedTexts(session), QStringList({""}));
     QCOMPARE(changed.count(), 2);
+
+    // The translation chosen as the subtitles: the subtitles go under them.
+    session.setTranscript(threeLines());
+    session.setTranslation(german);
+    session.setTranscript(german);
+    QCOMPARE(changed.count(), 4);
+    QCOMPARE(session.translation(), threeLines());
+    QCOMPARE(translatedTexts(session), QStringList({"line at 100", "line at 3000"}));
+    // Another stream of the same file is no swap.
+    session.setTranslation(Transcript({cue(100, 900)}, "film.mkv", 1));
+    session.setTranscript(Transcript({cue(100, 900)}, "film.mkv", 0));
+    QCOMPARE(session.translation().track(), 1);
 }
 
 void TestSessionLines::linesRevealed_data()

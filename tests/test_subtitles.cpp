@@ -26,6 +26,8 @@ private slots:
     void readFromDisk();
     void siblingChosen_data();
     void siblingChosen();
+    void translationSiblingChosen_data();
+    void translationSiblingChosen();
     void currentLine_data();
     void currentLine();
     void translationMatched_data();
@@ -282,6 +284,43 @@ void TestSubtitles::currentLine()
     const Transcript transcript({cue(1000, 2000, "a"), cue(3000, 6000, "b"), cue(4000, 5000, "c")}, "x.srt");
     QCOMPARE(transcript.lineAt(ms), line);
     QCOMPARE(Transcript().lineAt(ms), -1);
+}
+
+void TestSubtitles::translationSiblingChosen_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("subtitles"); // as chooseSiblingSubtitle gave them
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("chosen");
+
+    QTest::newRow("a language beside the plain name")
+        << QStringList{"talk.mp4", "talk.srt", "talk.de.srt"} << "talk.srt" << "en_GB" << "talk.de.srt";
+    QTest::newRow("another language than the subtitles'")
+        << QStringList{"talk.mp4", "talk.en.srt", "talk.de.srt"} << "talk.en.srt" << "ja_JP" << "talk.de.srt";
+    QTest::newRow("the locale's language first")
+        << QStringList{"talk.de.srt", "talk.en.vtt", "talk.fr.srt"} << "talk.fr.srt" << "en_GB.UTF-8" << "talk.en.vtt";
+    QTest::newRow("the locale's is the subtitles': the first other")
+        << QStringList{"talk.fr.srt", "talk.de.srt", "talk.it.srt"} << "talk.de.srt" << "de_DE" << "talk.fr.srt";
+    QTest::newRow("the same language in another format")
+        << QStringList{"talk.en.srt", "talk.en.vtt"} << "talk.en.srt" << "en" << "";
+    QTest::newRow("the same language by its three letters")
+        << QStringList{"talk.en.srt", "talk.eng.ass"} << "talk.en.srt" << "fr" << "";
+    QTest::newRow("the same language in another region")
+        << QStringList{"talk.pt-BR.srt", "talk.pt-PT.srt"} << "talk.pt-BR.srt" << "fr" << "";
+    QTest::newRow("tags naming no language")
+        << QStringList{"talk.srt", "talk.forced.srt", "talk.sdh.srt", "talk.2.srt"} << "talk.srt" << "en" << "";
+    QTest::newRow("alone") << QStringList{"talk.mp4", "talk.srt"} << "talk.srt" << "en" << "";
+    QTest::newRow("another recording's") << QStringList{"talk.srt", "talks.de.srt", "other.de.srt"} << "talk.srt"
+                                         << "en" << "";
+}
+
+void TestSubtitles::translationSiblingChosen()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, subtitles);
+    QFETCH(QString, locale);
+    QFETCH(QString, chosen);
+    QCOMPARE(chooseSiblingTranslation("talk.mp4", names, subtitles, locale), chosen);
 }
 
 void TestSubtitles::translationMatched_data()

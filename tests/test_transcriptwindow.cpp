@@ -233,7 +233,13 @@ void TestTranscriptWindow::videoStreamsChosenFromTheMenu()
     QCOMPARE(tracks->actions().size(), 2);
     QVERIFY(tracks->actions().at(0)->isChecked());
     QVERIFY(tracks->actions().at(1)->text().contains("ger"));
+    // The stream in the other language is shown under the lines.
+    QCOMPARE(session->translation().track(), 1);
+    QCOMPARE(session->translatedText(1), QString("zweite"));
     tracks->actions().at(1)->trigger();
+    // Chosen as the subtitles, the two change places.
+    QCOMPARE(session->translation().track(), 0);
+    QCOMPARE(session->translation().size(), 3);
     QCOMPARE(session->transcript().size(), 1);
     QCOMPARE(session->transcript().line(0).text, QString("zweite"));
     QCOMPARE(session->transcript().line(0).startMs, 1000.0);

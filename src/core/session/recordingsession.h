@@ -134,7 +134,8 @@ public:
     PracticeKeeper *practice() const { return m_practice; }
     // The recording's lines (subtitles); empty for none.
     const Transcript &transcript() const { return m_transcript; }
-    // A new transcript ends a line loop; the selection stays.
+    // A new transcript ends a line loop; the selection stays. The translation's source taken
+    // as the transcript swaps the two.
     void setTranscript(const Transcript &transcript);
     // The line the cursor is in (see Transcript::lineAt); -1 for none.
     int currentLine() const { return m_currentLine; }

@@ -11,11 +11,18 @@ void RecordingSession::setTranscript(const Transcript &transcript)
     if (transcript == m_transcript)
         return;
     setLoopedLine(-1);
+    // The translation taken as the subtitles: the subtitles until now go under them.
+    const bool swapped = !m_translation.sourcePath().isEmpty() && transcript.sourcePath() == m_translation.sourcePath()
+        && transcript.track() == m_translation.track();
+    if (swapped)
+        m_translation = m_transcript;
     m_transcript = transcript;
     // Other lines: none of them heard yet, the translation matched to them anew.
     m_revealed.clear();
     m_translatedTexts = matchTranslation(m_transcript.lines(), m_translation.lines());
     emit transcriptChanged();
+    if (swapped)
+        emit translationChanged();
     // Announced even when the number is the same: it is another line now.
     m_currentLine = m_transcript.lineAt(m_cursorMs);
     emit currentLineChanged(m_currentLine);

@@ -146,6 +146,26 @@ int chooseSubtitleTrack(const QVector<SubtitleStream> &streams, const QString &l
     return streams.first().track;
 }
 
+int chooseTranslationTrack(const QVector<SubtitleStream> &streams, int subtitleTrack, const QString &localeName)
+{
+    QString shown;
+    for (const SubtitleStream &stream : streams) {
+        if (stream.track == subtitleTrack)
+            shown = twoLetterLanguage(stream.language);
+    }
+    QVector<int> others;
+    const QString own = localeLanguage(localeName);
+    for (const SubtitleStream &stream : streams) {
+        const QString language = twoLetterLanguage(stream.language);
+        if (stream.track == subtitleTrack || language.isEmpty() || language == shown)
+            continue;
+        if (!own.isEmpty() && language == own)
+            return stream.track;
+        others << stream.track;
+    }
+    return others.isEmpty() ? -1 : others.first();
+}
+
 SubtitleProbe probeSubtitleStreams(const QString &recordingPath, const QString &workFolder)
 {
     const QString output = workFile(workFolder, QStringLiteral("streams.json"));

@@ -46,6 +46,11 @@ ToolCommand subtitleExtractCommand(const QString &recordingPath, int track, cons
 // -1 for none.
 int chooseSubtitleTrack(const QVector<SubtitleStream> &streams, const QString &localeName);
 
+// The stream shown as the translation of stream subtitleTrack: another one tagged with a
+// language other than that one's (any, for an untagged one); the locale's first, else the
+// first. -1 for none.
+int chooseTranslationTrack(const QVector<SubtitleStream> &streams, int subtitleTrack, const QString &localeName);
+
 // The ISO 639-1 code of a language tag as files write it: "de" for "ger", "deu" or "de".
 QString twoLetterLanguage(const QString &tag);
 

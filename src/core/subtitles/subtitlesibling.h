@@ -14,6 +14,15 @@ QString chooseSiblingSubtitle(const QString &recordingName, const QStringList &f
 // The same, looking in the recording's folder; the path of the file chosen.
 QString findSiblingSubtitle(const QString &recordingPath, const QString &localeName);
 
+// The file shown as the translation of subtitleName (the file chooseSiblingSubtitle gave):
+// another "talk.<lang>.<ext>" whose tag names a language other than the subtitles' (any,
+// for "talk.srt"); the locale's language first, else the first by name. Empty for none.
+QString chooseSiblingTranslation(const QString &recordingName, const QStringList &folderNames,
+                                 const QString &subtitleName, const QString &localeName);
+
+// The same, looking in the recording's folder for subtitles of that folder; the path.
+QString findSiblingTranslation(const QString &recordingPath, const QString &subtitlePath, const QString &localeName);
+
 // "de" of "de_AT.UTF-8", "de-AT" or "de"; empty for "C" and "POSIX".
 QString localeLanguage(const QString &localeName);
 

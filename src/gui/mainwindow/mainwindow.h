@@ -287,6 +287,8 @@ private:
     // False, with the reason shown, when the file is not taken; the translation stays.
     bool openTranslationFile(const QString &path);
     bool openTranslationTrack(int track);
+    // A file beside the recording in another language than its subtitles, if one is found.
+    void offerSiblingTranslation(const QString &path);
     void applyTranslationOf(const PracticeRecord &record);
 
     // Markers and named loops (mainwindow_marks.cpp): the session keeps one set per edit state.

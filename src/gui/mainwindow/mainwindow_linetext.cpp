@@ -144,6 +144,25 @@ bool MainWindow::openTranslationTrack(int track)
     return true;
 }
 
+void MainWindow::offerSiblingTranslation(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    // Offered, not asked for: one that cannot be read whole is only noted.
+    const SubtitleLoad load = readSubtitleFile(path);
+    const QString name = QFileInfo(path).fileName();
+    if (!load.ok() || load.brokenCue || load.lines.isEmpty()) {
+        const QString why = !load.ok() ? load.error : load.brokenCue ? load.notice : tr("%1 holds no subtitle lines.").arg(name);
+        statusBar()->showMessage(tr("Not shown as the translation: %1").arg(why));
+        return;
+    }
+    recordingSession->setTranslation(Transcript(load.lines, QFileInfo(path).absoluteFilePath()));
+    // After what the subtitles' file had to say, if anything.
+    const QString before = statusBar()->currentMessage();
+    const QString offered = tr("%1 is shown as the translation (File > Open Translation to choose another).").arg(name);
+    statusBar()->showMessage(before.isEmpty() ? offered : before + QLatin1Char(' ') + offered);
+}
+
 void MainWindow::applyTranslationOf(const PracticeRecord &record)
 {
     const Transcript &shown = recordingSession->translation();

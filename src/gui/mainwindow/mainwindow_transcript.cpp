@@ -134,8 +134,10 @@ void MainWindow::loadSubtitlesFor(const QString &recording)
     if (recording.isEmpty())
         return;
     const QString sibling = findSiblingSubtitle(recording, QLocale().name());
-    if (!sibling.isEmpty() && openSubtitleFile(sibling))
+    if (!sibling.isEmpty() && openSubtitleFile(sibling)) {
+        offerSiblingTranslation(findSiblingTranslation(recording, sibling, QLocale().name()));
         return;
+    }
     if (!mayHoldSubtitleStreams(recording)) {
         fillSubtitleTrackMenu();
         return;
@@ -149,8 +151,11 @@ void MainWindow::loadSubtitlesFor(const QString &recording)
     state.streams = probe.streams;
     state.streamOffsetMs = probe.offsetMs;
     const int track = chooseSubtitleTrack(probe.streams, QLocale().name());
-    if (track >= 0)
-        openSubtitleTrack(track);
+    if (track >= 0 && openSubtitleTrack(track)) {
+        const int translation = chooseTranslationTrack(probe.streams, track, QLocale().name());
+        if (translation >= 0 && openTranslationTrack(translation))
+            statusBar()->showMessage(tr("Text stream %1 is shown as the translation.").arg(translation + 1));
+    }
     fillSubtitleTrackMenu();
 }
 
