@@ -15,3 +15,5 @@ tardivox_add_test(test_clipboard_x11 X11 SOURCES test_clipboard_x11.cpp wavbytes
 add_dependencies(test_clipboard_x11 clipboard_peer)
 # Edits keep the speed, pitch, processor and volume, and process the new state at them.
 tardivox_add_test(test_editcontrols GUI SOURCES test_editcontrols.cpp playbackfixtures.h robustfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
+# A long edit, Undo or Redo runs off the window's thread, with progress and Cancel.
+tardivox_add_test(test_editprogress GUI SOURCES test_editprogress.cpp navfixtures.h toolfixtures.h wavbytes.h windowaccess.h windowfixtures.h)

@@ -10,6 +10,7 @@
 
 #include "core/audio/clipboardformat.h"
 #include "core/audio/edithistory.h"
+#include "core/audio/editjob.h"
 #include "core/audio/sharedaudio.h"
 #include "core/audio/wavedit.h"
 #include "core/audio/wavfile.h"
@@ -99,23 +100,21 @@ void MainWindow::pastePrivateAudio(const QByteArray &payload)
 
 void MainWindow::insertClipboardAudio(const QByteArray &audio)
 {
-    const double cursorFraction = recordingFraction(recordingSession->cursorMs(), recordingSession->lengthMs());
+    EditRequest request;
+    request.kind = EditRequest::Kind::Insert;
+    request.startFraction = recordingFraction(recordingSession->cursorMs(), recordingSession->lengthMs());
+    request.audio = audio;
     const int oldDurationMs = recordingSession->lengthMs();
-    const double cursorMs = prepareForEdit();
+    const double atMs = recordingSession->cursorMs();
 
     // The samples go from the state file to the next one a block at a time, as for Delete.
-    const auto edit = [&](const QString &path, const EditSink &sink, WavFile *headers) {
-        return insertIntoWavFile(currentWavPath, path, cursorFraction, audio, sink, headers);
-    };
-    const auto marksEdit = [&] {
+    EditStep step;
+    step.label = pasteLabel();
+    step.marksEdit = [this, atMs, oldDurationMs] {
         const double inserted = recordingSession->lengthMs() - oldDurationMs;
-        return marksEditOf(MarksEdit::Kind::Insert, cursorMs, cursorMs + inserted);
+        return marksEditOf(MarksEdit::Kind::Insert, atMs, atMs + inserted);
     };
-    if (!commitStreamedEdit(edit, pasteLabel(), marksEdit))
-        return;
-
-    recordingSession->setCursorMs(qMin(cursorMs, recordingSession->lengthMs()));
-    soundEditedState();
+    startEdit(request, step);
 }
 
 void MainWindow::clipboardChanged()
