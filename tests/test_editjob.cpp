@@ -32,6 +32,8 @@ private slots:
     void cancelledJobLeavesNothing_data();
     void cancelledJobLeavesNothing();
     void failedWriteKeepsItsReason();
+    void sharedAudioProblems_data();
+    void sharedAudioProblems();
 
 private:
     // Each kind of step, and the bytes of samples in the state it leads to.
@@ -42,6 +44,7 @@ private:
     QTemporaryDir dir;
     QString source;
     QString target;
+    QString shared;
 };
 
 void TestEditJob::initTestCase()
@@ -50,20 +53,29 @@ void TestEditJob::initTestCase()
     source = dir.filePath("state.wav");
     target = dir.filePath("next.wav");
     QVERIFY(wavbytes::writeBytes(source, wavbytes::simpleWav(2, 44100, 16, wavbytes::pattern(sourceBytes))));
+    shared = dir.filePath("shared.wav");
+    QVERIFY(wavbytes::writeBytes(shared, wavbytes::simpleWav(2, 44100, 16, wavbytes::pattern(1 << 20, 3))));
 }
 
 EditRequest TestEditJob::request(const QString &kind) const
 {
     EditRequest r;
-    r.kind = kind == "delete" ? EditRequest::Kind::Delete
-             : kind == "crop" ? EditRequest::Kind::Crop
-             : kind == "insert" ? EditRequest::Kind::Insert
-                                : EditRequest::Kind::Show;
+    r.kind = kind == "delete"                      ? EditRequest::Kind::Delete
+             : kind == "crop"                      ? EditRequest::Kind::Crop
+             : kind.startsWith("insert")           ? EditRequest::Kind::Insert
+                                                   : EditRequest::Kind::Show;
     r.source = source;
     r.target = r.kind == EditRequest::Kind::Show ? QString() : target;
     r.startFraction = 0.25;
     r.endFraction = 0.5;
     r.audio = wavbytes::pattern(1 << 20, 3);
+    if (kind == "insert shared") {
+        // The same samples, from another program's file.
+        r.audio.clear();
+        r.sharedPath = shared;
+        r.convertedPath = dir.filePath("converted.wav");
+        r.maxSharedBytes = 1 << 24;
+    }
     return r;
 }
 
@@ -74,6 +86,7 @@ void TestEditJob::kinds_data()
     QTest::newRow("delete") << "delete" << qint64(sourceBytes - sourceBytes / 4);
     QTest::newRow("crop") << "crop" << qint64(sourceBytes / 4);
     QTest::newRow("insert") << "insert" << qint64(sourceBytes + (1 << 20));
+    QTest::newRow("insert shared") << "insert shared" << qint64(sourceBytes + (1 << 20));
     QTest::newRow("show") << "show" << qint64(sourceBytes);
 }
 
@@ -81,7 +94,7 @@ void TestEditJob::stoppedPartWayLeavesNothing_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<double>("stopAt");
-    for (const char *kind : {"delete", "crop", "insert", "show"}) {
+    for (const char *kind : {"delete", "crop", "insert", "insert shared", "show"}) {
         QTest::addRow("%s, at once", kind) << QString(kind) << 0.0;
         QTest::addRow("%s, half way", kind) << QString(kind) << 0.5;
         QTest::addRow("%s, at the last block", kind) << QString(kind) << 1.0;
@@ -142,7 +155,7 @@ void TestEditJob::jobTellsItsWayToTheEnd()
 void TestEditJob::cancelledJobLeavesNothing_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind : {"delete", "crop", "insert", "show"})
+    for (const char *kind : {"delete", "crop", "insert", "insert shared", "show"})
         QTest::addRow("%s", kind) << QString(kind);
 }
 
@@ -193,6 +206,45 @@ void TestEditJob::failedWriteKeepsItsReason()
     QVERIFY(failed.wait(60000));
     QCOMPARE(int(job.outcome().result), int(FileEdit::WriteFailed));
     QCOMPARE(job.outcome().error, ENOENT);
+}
+
+void TestEditJob::sharedAudioProblems_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<int>("result");
+    const QByteArray frames = wavbytes::pattern(4000, 5);
+    QTest::newRow("taken") << wavbytes::simpleWav(2, 44100, 16, frames) << qint64(1 << 20)
+                           << int(EditOutcome::Shared::Taken) << int(FileEdit::Done);
+    QTest::newRow("not one frame") << wavbytes::simpleWav(2, 44100, 16, QByteArray(3, 'x')) << qint64(1 << 20)
+                                   << int(EditOutcome::Shared::NoAudio) << int(FileEdit::ReadFailed);
+    QTest::newRow("too large") << wavbytes::simpleWav(2, 44100, 16, frames) << qint64(1000)
+                               << int(EditOutcome::Shared::TooLarge) << int(FileEdit::ReadFailed);
+}
+
+// Another program's file, received as a work file, goes whatever came of the paste; what
+// it held decides the outcome before anything is written.
+void TestEditJob::sharedAudioProblems()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, maxBytes);
+    QFETCH(int, problem);
+    QFETCH(int, result);
+    const QStringList before = files();
+    const QString received = dir.filePath("received.wav");
+    QVERIFY(wavbytes::writeBytes(received, bytes));
+    EditRequest r = request("insert shared");
+    r.sharedPath = received;
+    r.sharedIsWorkFile = true;
+    r.maxSharedBytes = maxBytes;
+    const EditOutcome outcome = runEdit(r);
+    QCOMPARE(int(outcome.shared), problem);
+    QCOMPARE(int(outcome.result), result);
+    QVERIFY(!QFile::exists(received));
+    QCOMPARE(QFile::exists(target), outcome.ok());
+    QFile::remove(target);
+    QCOMPARE(files(), before);
 }
 
 QTEST_GUILESS_MAIN(TestEditJob)

@@ -106,6 +106,9 @@ void TestEditProgress::initTestCase()
     QVERIFY(!fixtures::realTool("ffmpeg").isEmpty());
     hour = dir.filePath("hour.wav");
     QVERIFY(fixtures::makeTone(hour, 3600, 8000, 1, "pcm_u8"));
+    // Another program's audio: laid out as the hour's, and to be converted.
+    QVERIFY(fixtures::makeTone(dir.filePath("shared.wav"), 10, 8000, 1, "pcm_u8"));
+    QVERIFY(fixtures::makeTone(dir.filePath("shared.flac"), 10, 8000, 1, "flac"));
 }
 
 void TestEditProgress::init()
@@ -154,12 +157,18 @@ bool TestEditProgress::prepare(MainWindow &w)
 void TestEditProgress::trigger(MainWindow &w, const QString &step)
 {
     MainWindowForm *ui = Access::ui(w);
+    if (step.startsWith("Paste of")) {
+        auto *mime = new QMimeData;
+        mime->setUrls({QUrl::fromLocalFile(dir.filePath(step.endsWith("WAV") ? "shared.wav" : "shared.flac"))});
+        QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+        QCoreApplication::processEvents();
+    }
     Access::recordingSession(w)->setSelection(300000.0, 420000.0);
     Access::updateActions(w);
-    QAction *action = step == "Cut"      ? ui->action_Cut
-                      : step == "Delete" ? ui->action_Delete_Selection
-                      : step == "Crop"   ? ui->action_Crop_to_Selection
-                      : step == "Paste"  ? ui->action_Paste
+    QAction *action = step == "Cut"               ? ui->action_Cut
+                      : step == "Delete"          ? ui->action_Delete_Selection
+                      : step == "Crop"            ? ui->action_Crop_to_Selection
+                      : step.startsWith("Paste")  ? ui->action_Paste
                       : step == "Undo"   ? ui->action_Undo
                                          : ui->action_Redo;
     QVERIFY(action->isEnabled());
@@ -176,6 +185,8 @@ void TestEditProgress::steps()
     QTest::newRow("Delete") << "Delete" << 2 << 3420000;
     QTest::newRow("Crop") << "Crop" << 2 << 120000;
     QTest::newRow("Paste") << "Paste" << 2 << 3550000;
+    QTest::newRow("Paste of a WAV file") << "Paste of WAV" << 2 << 3550000;
+    QTest::newRow("Paste of a FLAC file") << "Paste of FLAC" << 2 << 3550000;
     QTest::newRow("Undo") << "Undo" << 0 << 3600000;
     QTest::newRow("Redo") << "Redo" << 2 << 3480000;
 }
@@ -232,7 +243,7 @@ void TestEditProgress::cancelledStepLeavesEverything_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<bool>("byKey");
-    for (const char *step : {"Cut", "Delete", "Crop", "Paste", "Undo", "Redo"}) {
+    for (const char *step : {"Cut", "Delete", "Crop", "Paste", "Paste of WAV", "Paste of FLAC", "Undo", "Redo"}) {
         QTest::addRow("%s, Cancel clicked", step) << QString(step) << false;
         QTest::addRow("%s, Escape pressed", step) << QString(step) << true;
     }

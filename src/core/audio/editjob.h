@@ -30,6 +30,14 @@ struct EditRequest
     double startFraction = 0.0;
     double endFraction = 0.0;
     QByteArray audio;
+    // Insert of another program's audio instead of audio: the samples of the file
+    // sharedPath, at most maxSharedBytes of them, decoded into convertedPath first unless
+    // they are laid out as the source's. sharedPath is removed at the end when it is a work
+    // file received for the paste.
+    QString sharedPath;
+    QString convertedPath;
+    qint64 maxSharedBytes = 0;
+    bool sharedIsWorkFile = false;
 };
 
 struct EditOutcome
@@ -40,6 +48,12 @@ struct EditOutcome
     // The state's record, its data chunk empty, and the plots' summary of its samples.
     WavFile headers;
     std::shared_ptr<WaveformSummary> summary;
+    // Why another program's audio was not taken (result ReadFailed); NoAudio: there was not
+    // one frame of it, and nothing to say.
+    enum class Shared { Taken, NoAudio, Undecodable, NotConverted, TooLarge, Unreadable };
+    Shared shared = Shared::Taken;
+    // NotConverted: the converter's reason.
+    QString sharedReason;
 
     bool ok() const { return result == FileEdit::Done; }
 };

@@ -223,15 +223,16 @@ private:
     void pasteAtCursor();
     // Another instance's payload: its format image, then the samples.
     void pastePrivateAudio(const QByteArray &payload);
-    // Inserts whole frames of the recording's format at the cursor, recorded as Paste.
-    void insertClipboardAudio(const QByteArray &audio);
-    // Audio another program put on the clipboard, as a WAV file or a list of one file, in
-    // the recording's format (mainwindow_sharedpaste.cpp). False, with the message shown,
-    // when there is none that can be read.
-    bool sharedClipboardAudio(const QMimeData &mime, QByteArray *audio);
-    // The samples of the file at path, converted by ffmpeg unless they are laid out as the
-    // recording's already. False, with the message shown, when they cannot be had.
-    bool takeSharedAudio(const QString &path, const WavFile &recording, QByteArray *audio);
+    // Inserts at the cursor what request (an Insert) names, recorded as Paste.
+    void insertClipboardAudio(EditRequest request);
+    // Audio another program put on the clipboard, as a WAV file or a list of one file
+    // (mainwindow_sharedpaste.cpp), pasted in the recording's format. When there is none
+    // that can be read, the message is shown.
+    void pasteSharedAudio(const QMimeData &mime);
+    // The file's samples inserted, converted by ffmpeg unless they are laid out as the
+    // recording's already; received: a work file of the paste's own, removed after it.
+    void insertSharedFile(const QString &path, bool received);
+    void showSharedPasteProblem(const EditOutcome &outcome);
     void showPasteProblem(const QString &reason);
     // What the window does with a step of the edit stack once its job has done the work:
     // a new edit recorded as label (marksEdit asked once its state is loaded, the cursor

@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include <limits>
+#include <utility>
 
 #include "core/audio/clipboardformat.h"
 #include "core/audio/edithistory.h"
@@ -69,9 +70,7 @@ void MainWindow::pasteAtCursor()
         pastePrivateAudio(mime->data(clipboardMimeType()));
         return;
     }
-    QByteArray audio;
-    if (sharedClipboardAudio(*mime, &audio) && !audio.isEmpty())
-        insertClipboardAudio(audio);
+    pasteSharedAudio(*mime);
 }
 
 void MainWindow::pastePrivateAudio(const QByteArray &payload)
@@ -95,15 +94,15 @@ void MainWindow::pastePrivateAudio(const QByteArray &payload)
                                                  : QStringLiteral("Source and destination audio formats do not match."));
         return;
     }
-    insertClipboardAudio(clip.audio);
-}
-
-void MainWindow::insertClipboardAudio(const QByteArray &audio)
-{
     EditRequest request;
     request.kind = EditRequest::Kind::Insert;
+    request.audio = clip.audio;
+    insertClipboardAudio(request);
+}
+
+void MainWindow::insertClipboardAudio(EditRequest request)
+{
     request.startFraction = recordingFraction(recordingSession->cursorMs(), recordingSession->lengthMs());
-    request.audio = audio;
     const int oldDurationMs = recordingSession->lengthMs();
     const double atMs = recordingSession->cursorMs();
 
@@ -114,7 +113,7 @@ void MainWindow::insertClipboardAudio(const QByteArray &audio)
         const double inserted = recordingSession->lengthMs() - oldDurationMs;
         return marksEditOf(MarksEdit::Kind::Insert, atMs, atMs + inserted);
     };
-    startEdit(request, step);
+    startEdit(std::move(request), step);
 }
 
 void MainWindow::clipboardChanged()

@@ -33,7 +33,10 @@ void MainWindow::startEdit(EditRequest request, EditStep step)
     for (auto end : {&EditJob::finished, &EditJob::failed, &EditJob::cancelled})
         connect(editJob, end, this, &MainWindow::editJobEnded);
     updateActions();
-    if (QFileInfo(request.source).size() < backgroundEditBytes) {
+    // All that is read: another program's file may be far larger than the recording.
+    const qint64 bytes = QFileInfo(request.source).size() + request.audio.size()
+                         + (request.sharedPath.isEmpty() ? 0 : QFileInfo(request.sharedPath).size());
+    if (bytes < backgroundEditBytes) {
         editJob->runHere();
         return;
     }
@@ -96,7 +99,9 @@ bool MainWindow::commitEdit(EditJob *job)
 
 void MainWindow::showEditFailure(const EditOutcome &outcome)
 {
-    if (outcome.result == FileEdit::WriteFailed)
+    if (outcome.shared != EditOutcome::Shared::Taken)
+        showSharedPasteProblem(outcome);
+    else if (outcome.result == FileEdit::WriteFailed)
         showMessage(QStringLiteral("Error"), editWriteFailureText(outcome.error));
     else
         showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
