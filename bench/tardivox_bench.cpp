@@ -484,16 +484,78 @@ void deleteMiddle(MainWindow &w, const Inputs &in, const QString &scratch)
         ui->action_Delete_Selection->setEnabled(true);
         ours.push_back(secondsOf([&] {
             ui->action_Delete_Selection->trigger();
+            Access::waitForEdit(w);
             drawNow();
         }));
         failOnMessage(w, "deleting");
         // Back to the whole file for the next run.
         ui->action_Undo->trigger();
+        Access::waitForEdit(w);
         drawNow();
         failOnMessage(w, "undoing");
         base.push_back(copyAndRead(in.wav100, scratch));
     }
     printTimed("delete_100mib", median(ours), median(base), 1.5);
+}
+
+// Runs one step of the edit stack until its state is drawn, the window's event loop turning
+// meanwhile; longestWait is the longest it went without turning.
+double timedEditStep(MainWindow &w, QAction *action, double *longestWait)
+{
+    QElapsedTimer sinceTurn;
+    double longest = 0.0;
+    QTimer turns;
+    turns.setInterval(1);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTurn.nsecsElapsed() / 1e9);
+        sinceTurn.restart();
+    });
+    const double s = secondsOf([&] {
+        sinceTurn.start();
+        turns.start();
+        action->trigger();
+        Access::waitForEdit(w);
+        drawNow();
+        longest = std::max(longest, sinceTurn.nsecsElapsed() / 1e9);
+    });
+    turns.stop();
+    *longestWait = longest;
+    return s;
+}
+
+// Cut of a fifth of the hour until drawn again, against cp + one read of what remains; and
+// Undo and Redo of it. No target: the figure says what a long edit costs, which the window
+// now spends off its thread (the longest wait of its event loop is told beside it).
+void cutHour(MainWindow &w, const Inputs &in, const QString &scratch)
+{
+    openShown(w, in.wav60);
+    MainWindowForm *ui = Access::ui(w);
+    std::vector<double> cut, undo, redo, base, cutWaits, showWaits;
+    for (int i = 0; i < runs; ++i) {
+        Access::recordingSession(w)->setSelection(msAtFraction(w, 0.4), msAtFraction(w, 0.6));
+        Access::updateActions(w);
+        double wait = 0.0;
+        cut.push_back(timedEditStep(w, ui->action_Cut, &wait));
+        failOnMessage(w, "cutting");
+        cutWaits.push_back(wait);
+        undo.push_back(timedEditStep(w, ui->action_Undo, &wait));
+        failOnMessage(w, "undoing");
+        showWaits.push_back(wait);
+        redo.push_back(timedEditStep(w, ui->action_Redo, &wait));
+        failOnMessage(w, "redoing");
+        showWaits.push_back(wait);
+        // Back to the whole file for the next run.
+        ui->action_Undo->trigger();
+        Access::waitForEdit(w);
+        drawNow();
+        base.push_back(copyAndRead(in.wav60, scratch));
+    }
+    std::printf("cut_60min: %.3f s (baseline cp + one read %.3f s); undo %.3f s, redo %.3f s; the event loop's "
+                "longest wait %.3f s in a cut, %.3f s in an undo or redo\n",
+                median(cut), median(base), median(undo), median(redo),
+                *std::max_element(cutWaits.begin(), cutWaits.end()),
+                *std::max_element(showWaits.begin(), showWaits.end()));
+    std::fflush(stdout);
 }
 
 // One zoom step (the zoom buttons, out and in by turns) until both plots are painted.
@@ -847,6 +909,8 @@ int main(int argc, char *argv[])
             renderPv(w, in.wav60, "render_pv_60min", scratch);
         if (wanted("delete_100mib"))
             deleteMiddle(w, in, scratch);
+        if (wanted("cut_60min"))
+            cutHour(w, in, scratch);
         if (wanted("zoom_redraw_60min"))
             zoomRedraw(w, in);
         if (wanted("playback_tick"))

@@ -73,6 +73,8 @@ private slots:
     void tempFolderFailureNamesFolderAndReason();
     void renderThatFillsTheDiskSaysSo();
     void editIntoAFullTempFolder();
+    void longEditIntoAFailingTempFolder_data();
+    void longEditIntoAFailingTempFolder();
     void speedMovedWhileRendersRun();
     void openWhileARenderRuns();
     void failedRunKeepsWhatIsHeard_data();
@@ -142,8 +144,10 @@ void TestFailures::stillWorks(MainWindow &w)
     const int index = Access::recordingSession(w)->editState();
     select(w, 0.25, 0.5);
     Access::ui(w)->action_Delete_Selection->trigger();
+    Access::waitForEdit(w);
     QCOMPARE(Access::recordingSession(w)->editState(), index + 1);
     Access::ui(w)->action_Undo->trigger();
+    Access::waitForEdit(w);
     QCOMPARE(Access::recordingSession(w)->editState(), index);
     Access::ui(w)->btnPlay->click();
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
@@ -493,6 +497,74 @@ void TestFailures::editIntoAFullTempFolder()
         QCOMPARE(Access::durationMs(w), 6000);
         filler.remove();
         stillWorks(w);
+        w.close();
+    }
+    closeToolBoxes();
+}
+
+void TestFailures::longEditIntoAFailingTempFolder_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("crop");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full, Delete") << "full" << false << "No space left on device";
+    QTest::newRow("full, Crop") << "full" << true << "No space left on device";
+    QTest::newRow("read-only, Delete") << "read-only" << false << "Read-only file system";
+    QTest::newRow("read-only, Crop") << "read-only" << true << "Read-only file system";
+}
+
+// An edit long enough to run off the window's thread fails as a short one does: one
+// message with the folder and the reason, and the state shown, its file, its history and
+// the workspace as they were.
+void TestFailures::longEditIntoAFailingTempFolder()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, crop);
+    QFETCH(QString, reason);
+    // 18.4 MB of samples, and room for them and one edit of them.
+    const QString hugeWav = dir.filePath("huge take.wav");
+    QVERIFY(QFileInfo::exists(hugeWav) || writeWav16(hugeWav, 1150));
+    SmallTempFolder temp(dir.filePath("small temp"), "40m");
+    if (!temp.isMounted())
+        QSKIP("mounting a tmpfs takes root");
+    {
+        MainWindow w;
+        QVERIFY(openShown(w, hugeWav));
+        const QString folder = Access::tempFolder(w);
+        const QString shown = Access::currentWavPath(w);
+        const QByteArray bytes = wavbytes::readBytes(shown);
+        QFile filler(folder + "/.filler");
+        if (change == "full") {
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+            filler.close();
+        } else {
+            QVERIFY(temp.makeReadOnly());
+        }
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        hideBox(w);
+
+        select(w, 0.25, 0.5);
+        Access::updateActions(w);
+        (crop ? Access::ui(w)->action_Crop_to_Selection : Access::ui(w)->action_Delete_Selection)->trigger();
+        QVERIFY(Access::editJob(w));
+        Access::waitForEdit(w);
+        QCOMPARE(boxText(w), QString("Error: Cannot write the edit into the working folder %1: %2. Set TMPDIR to use "
+                                     "another folder.")
+                                 .arg(folder, reason));
+        QCOMPARE(Access::recordingSession(w)->editState(), 0);
+        QVERIFY(Access::recordingSession(w)->editLabels().isEmpty());
+        QCOMPARE(Access::durationMs(w), 1150000);
+        QCOMPARE(Access::currentWavPath(w), shown);
+        QVERIFY(wavbytes::readBytes(shown) == bytes);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+        QCOMPARE(toolBoxes(&w), QStringList());
+        if (change == "full") {
+            filler.remove();
+            stillWorks(w);
+        }
         w.close();
     }
     closeToolBoxes();

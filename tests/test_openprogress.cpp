@@ -96,7 +96,7 @@ void TestOpenProgress::progressRunsToTheEnd()
     QCOMPARE(told.last(), 1.0);
     for (int i = 1; i < told.size(); ++i)
         QVERIFY2(told.at(i) > told.at(i - 1), qPrintable(QString("%1 after %2").arg(told.at(i)).arg(told.at(i - 1))));
-    QVERIFY(!Access::openProgress(w)->isVisible());
+    QVERIFY(!Access::stepProgress(w)->isVisible());
 }
 
 void TestOpenProgress::cancelledOpenKeepsTheRecording_data()
@@ -134,7 +134,7 @@ void TestOpenProgress::cancelledOpenKeepsTheRecording()
         if (byKey)
             QTest::keyClick(&w, Qt::Key_Escape);
         else
-            Access::openCancelButton(w)->click();
+            Access::stepCancelButton(w)->click();
     });
     // However far the work had come, the cancel wins.
     Access::waitForOpen(w);
@@ -151,7 +151,7 @@ void TestOpenProgress::cancelledOpenKeepsTheRecording()
     QCOMPARE(Access::recentFiles(w), recentBefore);
     // Nothing staged is left in the workspace.
     QCOMPARE(workFiles(w), filesBefore);
-    QVERIFY(!Access::openProgress(w)->isVisible());
+    QVERIFY(!Access::stepProgress(w)->isVisible());
 }
 
 // A converter that never ends by itself holds the open until it is cancelled.
@@ -174,7 +174,7 @@ void TestOpenProgress::keysAnsweredDuringAnOpen()
     QCOMPARE(Access::recordingSession(w)->loopSelection(), !loop);
     QVERIFY(Access::openJob(w));
     // Past the short wait, the open shows how far it is and how to stop it.
-    QTRY_VERIFY(Access::openProgress(w)->isVisible());
+    QTRY_VERIFY(Access::stepProgress(w)->isVisible());
 
     QTest::keyClick(&w, Qt::Key_Escape);
     Access::waitForOpen(w);
@@ -194,10 +194,10 @@ void TestOpenProgress::windowShownBeforeTheGivenFileIsOpen()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(Access::openJob(w));
     QVERIFY(tools.waitForPid("pid") > 0);
-    QTRY_VERIFY(Access::openProgress(w)->isVisible());
+    QTRY_VERIFY(Access::stepProgress(w)->isVisible());
 
     // Cancelled with nothing open: the start-up file, the demo here, instead.
-    Access::openCancelButton(w)->click();
+    Access::stepCancelButton(w)->click();
     Access::waitForOpen(w);
     QCOMPARE(Access::ui(w)->lblFilename->text(), MainWindow::demoFileName());
     QVERIFY(Access::currentWavPath(w).endsWith("_0.wav"));

@@ -15,6 +15,7 @@
 
 #include "gui/mainwindow/mainwindow.h"
 #include "core/analysis/analysisrunner.h"
+#include "core/audio/editjob.h"
 #include "core/files/openjob.h"
 #include "core/processing/toolrunner.h"
 #include "core/view/timeaxis.h"
@@ -71,8 +72,8 @@ struct MainWindowTestAccess {
         return w.openJob;
     }
     static OpenJob *openJob(MainWindow &w) { return w.openJob; }
-    static QWidget *openProgress(MainWindow &w) { return w.openProgress; }
-    static QPushButton *openCancelButton(MainWindow &w) { return w.openCancelButton; }
+    static QWidget *stepProgress(MainWindow &w) { return w.stepProgress; }
+    static QPushButton *stepCancelButton(MainWindow &w) { return w.stepCancelButton; }
     // Waits for the open under way, if any, to end: its job goes once the window has taken
     // its result.
     static void waitForOpen(MainWindow &w)
@@ -81,6 +82,17 @@ struct MainWindowTestAccess {
             return;
         QEventLoop loop;
         QObject::connect(w.openJob, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // The step of the edit stack under way, if any.
+    static EditJob *editJob(MainWindow &w) { return w.editJob; }
+    // Waits for that step, if any, to end: its job goes once the window has taken its result.
+    static void waitForEdit(MainWindow &w)
+    {
+        if (!w.editJob)
+            return;
+        QEventLoop loop;
+        QObject::connect(w.editJob, &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
     static bool openSubtitleFile(MainWindow &w, const QString &path) { return w.openSubtitleFile(path); }

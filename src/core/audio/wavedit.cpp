@@ -173,18 +173,28 @@ struct EditSource
 
 // Writes target with the source's headers and the pieces as its data, each byte also to sink.
 FileEdit writePieces(EditSource &source, const QString &target, const QVector<EditPiece> &pieces,
-                     const EditSink &sink, WavFile *headers)
+                     const EditSink &sink, WavFile *headers, const EditProgress &progress)
 {
     StreamedData data;
     for (const EditPiece &piece : pieces)
         data.size += piece.bytes ? piece.bytes->size() : piece.end - piece.start;
     bool readFailed = false;
+    bool stopped = false;
+    qint64 written = 0;
     QByteArray block(int(editBlockBytes), Qt::Uninitialized);
     data.write = [&](const std::function<bool(const char *, qint64)> &put) {
         const auto putAndSink = [&](const char *bytes, qint64 n) {
             sink(source.record, bytes, n);
-            return put(bytes, n);
+            if (!put(bytes, n))
+                return false;
+            written += n;
+            stopped = progress && !progress(data.size > 0 ? double(written) / double(data.size) : 1.0);
+            return !stopped;
         };
+        if (progress && !progress(0.0)) {
+            stopped = true;
+            return false;
+        }
         for (const EditPiece &piece : pieces) {
             if (piece.bytes) {
                 if (!putAndSink(piece.bytes->constData(), piece.bytes->size()))
@@ -196,8 +206,11 @@ FileEdit writePieces(EditSource &source, const QString &target, const QVector<Ed
         }
         return true;
     };
-    if (!writeWavFile(source.record, target, data))
+    if (!writeWavFile(source.record, target, data)) {
+        if (stopped)
+            return FileEdit::Cancelled;
         return readFailed ? FileEdit::ReadFailed : FileEdit::WriteFailed;
+    }
     if (headers)
         *headers = source.record;
     return FileEdit::Done;
@@ -206,7 +219,7 @@ FileEdit writePieces(EditSource &source, const QString &target, const QVector<Ed
 } // namespace
 
 FileEdit editWavFile(const QString &source, const QString &target, double startFraction, double endFraction,
-                     bool crop, const EditSink &sink, WavFile *headers)
+                     bool crop, const EditSink &sink, WavFile *headers, const EditProgress &progress)
 {
     EditSource in;
     if (!in.open(source))
@@ -220,11 +233,11 @@ FileEdit editWavFile(const QString &source, const QString &target, double startF
         kept = {{start, end}};
     else
         kept = {{0, start}, {end, in.size}};
-    return writePieces(in, target, kept, sink, headers);
+    return writePieces(in, target, kept, sink, headers, progress);
 }
 
 FileEdit insertIntoWavFile(const QString &source, const QString &target, double fraction, const QByteArray &audio,
-                           const EditSink &sink, WavFile *headers)
+                           const EditSink &sink, WavFile *headers, const EditProgress &progress)
 {
     EditSource in;
     if (!in.open(source))
@@ -236,5 +249,5 @@ FileEdit insertIntoWavFile(const QString &source, const QString &target, double 
     const qint64 pos = qint64(frameAlignedOffset(quint64(in.size), fraction, frame));
     EditPiece inserted;
     inserted.bytes = &whole;
-    return writePieces(in, target, {{0, pos}, inserted, {pos, in.size}}, sink, headers);
+    return writePieces(in, target, {{0, pos}, inserted, {pos, in.size}}, sink, headers, progress);
 }

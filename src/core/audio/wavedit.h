@@ -57,7 +57,11 @@ ClipboardAudio parseClipboardPayload(const QByteArray &payload);
 bool insertAudio(const WavFile &file, double fraction, const QByteArray &audio, WavFile *result);
 
 // What an edit of a file on disk came to.
-enum class FileEdit { Done, ReadFailed, WriteFailed };
+enum class FileEdit { Done, ReadFailed, WriteFailed, Cancelled };
+
+// Told the share of the new data written, 0 to 1, a block at a time; returning false stops
+// the edit, which then comes to Cancelled and leaves target as it was.
+using EditProgress = std::function<bool(double fraction)>;
 
 // Delete (or, with crop, Crop) of the frames a selection covers, from the WAV file source
 // into target, a block at a time, so that the samples are never held: the record read as
@@ -65,11 +69,13 @@ enum class FileEdit { Done, ReadFailed, WriteFailed };
 // with the record's headers (its data chunk empty). target is replaced only when whole.
 using EditSink = std::function<void(const WavFile &headers, const char *bytes, qint64 n)>;
 FileEdit editWavFile(const QString &source, const QString &target, double startFraction, double endFraction,
-                     bool crop, const EditSink &sink, WavFile *headers);
+                     bool crop, const EditSink &sink, WavFile *headers,
+                     const EditProgress &progress = EditProgress());
 
 // Paste of audio into the WAV file source at fraction, as insertAudio() places it, into
 // target the same way: the file's samples are never held, only audio.
 FileEdit insertIntoWavFile(const QString &source, const QString &target, double fraction, const QByteArray &audio,
-                           const EditSink &sink, WavFile *headers);
+                           const EditSink &sink, WavFile *headers,
+                           const EditProgress &progress = EditProgress());
 
 #endif // TARDIVOX_WAVEDIT_H

@@ -140,7 +140,13 @@ ToolResult followConverter(ToolProcess &process, int limitMs, const ConversionPr
 ConversionVerdict decodeFollowing(const QString &inputPath, const QString &outputPath,
                                   const ConversionProgress &progress)
 {
-    ToolCommand command = converterCommand(inputPath, outputPath, 0, 0);
+    return decodeFollowingAs(inputPath, outputPath, QStringList(), progress);
+}
+
+ConversionVerdict decodeFollowingAs(const QString &inputPath, const QString &outputPath,
+                                    const QStringList &outputOptions, const ConversionProgress &progress)
+{
+    ToolCommand command = converterCommand(inputPath, outputPath, 0, 0, outputOptions);
     // Before the output, which must stay the last argument.
     command.arguments.insert(command.arguments.size() - 1, QStringLiteral("-progress"));
     command.arguments.insert(command.arguments.size() - 1, QStringLiteral("pipe:1"));

@@ -2,6 +2,7 @@
 #define TARDIVOX_CONVERTERRUN_H
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,9 @@ using ConversionProgress = std::function<bool(double fraction)>;
 // against the duration it reports) every tenth of a second or so.
 ConversionVerdict decodeFollowing(const QString &inputPath, const QString &outputPath,
                                   const ConversionProgress &progress);
+// The same, with the converter's outputOptions before the output (sampleLayoutOptions()).
+ConversionVerdict decodeFollowingAs(const QString &inputPath, const QString &outputPath,
+                                    const QStringList &outputOptions, const ConversionProgress &progress);
 
 // The seconds converted that a block of the converter's -progress output reports last
 // ("out_time_ms=" in microseconds, whatever the name says); -1 when it reports none.

@@ -68,7 +68,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
 void MainWindow::setUpWidgets()
 {
     setAcceptDrops(true);
-    setUpOpenProgress();
+    setUpStepProgress();
     ui->lblPleaseWait->hide();
     ui->lblBGThreadWorking->hide();
     ui->lblFilename->setStyleSheet(QStringLiteral("font: 12pt"));
@@ -194,6 +194,7 @@ MainWindow::~MainWindow()
     delete mpris;
     mpris = nullptr;
     stopOpen();
+    stopEdit();
     recordingSession->practice()->stop();
     // Deleting the session may run the event loop (the audio output's destructor does): no
     // timer or signal of it may reach the window in between.

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/audio/infolines.h"
+#include "core/audio/editjob.h"
 #include "core/audio/wavedit.h"
 #include "core/files/audiofiletype.h"
 #include "core/files/settingsfile.h"
@@ -54,6 +55,7 @@ class AnalysisRunner;
 class QLabel;
 class QPalette;
 class OpenJob;
+class EditJob;
 class QProgressBar;
 class QShortcut;
 class PracticeDialog;
@@ -192,8 +194,13 @@ private:
     // The same, waiting for its work to stop (for a new open, and when the window goes).
     void stopOpen();
     void openJobEnded();
-    void hideOpenProgress();
-    void setUpOpenProgress();
+    // The status bar's progress and Cancel (Escape) of a long open or edit
+    // (mainwindow_progress.cpp), shown once the step has taken a while.
+    void setUpStepProgress();
+    void showStepProgress(const QString &text);
+    void setStepProgress(double fraction);
+    void hideStepProgress();
+    void cancelStep();
     // Makes the file just staged the recording, as an open does (empty: the fallback).
     void openStaged(const QString &path);
     void openFromDialog();
@@ -216,24 +223,39 @@ private:
     void pasteAtCursor();
     // Another instance's payload: its format image, then the samples.
     void pastePrivateAudio(const QByteArray &payload);
-    // Inserts whole frames of the recording's format at the cursor, recorded as Paste.
-    void insertClipboardAudio(const QByteArray &audio);
-    // Audio another program put on the clipboard, as a WAV file or a list of one file, in
-    // the recording's format (mainwindow_sharedpaste.cpp). False, with the message shown,
-    // when there is none that can be read.
-    bool sharedClipboardAudio(const QMimeData &mime, QByteArray *audio);
-    // The samples of the file at path, converted by ffmpeg unless they are laid out as the
-    // recording's already. False, with the message shown, when they cannot be had.
-    bool takeSharedAudio(const QString &path, const WavFile &recording, QByteArray *audio);
+    // Inserts at the cursor what request (an Insert) names, recorded as Paste.
+    void insertClipboardAudio(EditRequest request);
+    // Audio another program put on the clipboard, as a WAV file or a list of one file
+    // (mainwindow_sharedpaste.cpp), pasted in the recording's format. When there is none
+    // that can be read, the message is shown.
+    void pasteSharedAudio(const QMimeData &mime);
+    // The file's samples inserted, converted by ffmpeg unless they are laid out as the
+    // recording's already; received: a work file of the paste's own, removed after it.
+    void insertSharedFile(const QString &path, bool received);
+    void showSharedPasteProblem(const EditOutcome &outcome);
     void showPasteProblem(const QString &reason);
-    // Runs an edit that writes the next edit state a block at a time (editWavFile(),
-    // insertIntoWavFile()), summarising what it writes, then loads it and records label
-    // in the session.
-    // False, with the message shown and nothing recorded, when it fails.
-    using StreamedEdit = std::function<FileEdit(const QString &path, const EditSink &sink, WavFile *headers)>;
-    // marksEdit: what the edit did to the timeline, asked once the new state is loaded.
-    bool commitStreamedEdit(const StreamedEdit &edit, const QString &label,
-                            const std::function<MarksEdit()> &marksEdit);
+    // What the window does with a step of the edit stack once its job has done the work:
+    // a new edit recorded as label (marksEdit asked once its state is loaded, the cursor
+    // to the start with cursorToStart), or with an empty label Undo or Redo to state target.
+    struct EditStep
+    {
+        QString label;
+        std::function<MarksEdit()> marksEdit;
+        bool cursorToStart = false;
+        int target = 0;
+    };
+    // Starts the job of request from the state shown (mainwindow_editjob.cpp), off the
+    // window's thread unless the state is small; the edit actions wait until it ends.
+    void startEdit(EditRequest request, EditStep step);
+    void editJobEnded();
+    // Loads the state the job made or read, and the session shows it. False, with the
+    // message shown and nothing recorded, when it fails.
+    bool commitEdit(EditJob *job);
+    void showEditFailure(const EditOutcome &outcome);
+    // Stops the edit under way; the state shown stays as it was.
+    void cancelEdit();
+    // The same, waiting for its work to stop (for an open, and when the window goes).
+    void stopEdit();
     static MarksEdit marksEditOf(MarksEdit::Kind kind, double startMs, double endMs);
     void undoEdit();
     void redoEdit();
@@ -544,12 +566,15 @@ private:
     OpenJob *openJob = nullptr;
     OpenJob *finishedOpen = nullptr;
     QString openFallback;
-    QWidget *openProgress = nullptr;
-    QLabel *openProgressLabel = nullptr;
-    QProgressBar *openProgressBar = nullptr;
-    QPushButton *openCancelButton = nullptr;
-    QShortcut *openCancelKey = nullptr;
-    QTimer *openProgressDelay = nullptr;
+    // The edit under way, and what comes of it.
+    EditJob *editJob = nullptr;
+    EditStep pendingEdit;
+    QWidget *stepProgress = nullptr;
+    QLabel *stepProgressLabel = nullptr;
+    QProgressBar *stepProgressBar = nullptr;
+    QPushButton *stepCancelButton = nullptr;
+    QShortcut *stepCancelKey = nullptr;
+    QTimer *stepProgressDelay = nullptr;
     // Why the most recent file was not reopened at start, for the status bar.
     QString startupNote;
     bool messagePending = false;

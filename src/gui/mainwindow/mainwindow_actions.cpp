@@ -36,18 +36,20 @@ void MainWindow::updateActions()
 {
     const bool selected = selectionExists();
     // The whole recording (Select All) can only be copied.
-    const bool editable = selected && !recordingSession->wholeSelection();
+    // One step of the edit stack at a time, and none while another recording is opened.
+    const bool idle = !editJob && !openJob;
+    const bool editable = idle && selected && !recordingSession->wholeSelection();
     ui->action_Delete_Selection->setEnabled(editable);
     ui->action_Crop_to_Selection->setEnabled(editable);
     ui->action_Cut->setEnabled(editable);
     ui->action_Copy->setEnabled(selected);
-    ui->action_Paste->setEnabled(actionState.clipboardHasAudio);
+    ui->action_Paste->setEnabled(idle && actionState.clipboardHasAudio);
 
     const HistoryActions undoRedo = recordingSession->editActions();
     ui->action_Undo->setText(undoRedo.undoText);
-    ui->action_Undo->setEnabled(undoRedo.undoEnabled);
+    ui->action_Undo->setEnabled(idle && undoRedo.undoEnabled);
     ui->action_Redo->setText(undoRedo.redoText);
-    ui->action_Redo->setEnabled(undoRedo.redoEnabled);
+    ui->action_Redo->setEnabled(idle && undoRedo.redoEnabled);
 
     // A refused Save As stays refused while only the preview of the settings is there.
     ui->action_Save->setEnabled(recordingLoaded() && !(actionState.saveRefused && previewOnly()));

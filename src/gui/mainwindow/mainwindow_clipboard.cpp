@@ -7,9 +7,11 @@
 #include <QMimeData>
 
 #include <limits>
+#include <utility>
 
 #include "core/audio/clipboardformat.h"
 #include "core/audio/edithistory.h"
+#include "core/audio/editjob.h"
 #include "core/audio/sharedaudio.h"
 #include "core/audio/wavedit.h"
 #include "core/audio/wavfile.h"
@@ -68,9 +70,7 @@ void MainWindow::pasteAtCursor()
         pastePrivateAudio(mime->data(clipboardMimeType()));
         return;
     }
-    QByteArray audio;
-    if (sharedClipboardAudio(*mime, &audio) && !audio.isEmpty())
-        insertClipboardAudio(audio);
+    pasteSharedAudio(*mime);
 }
 
 void MainWindow::pastePrivateAudio(const QByteArray &payload)
@@ -94,28 +94,26 @@ void MainWindow::pastePrivateAudio(const QByteArray &payload)
                                                  : QStringLiteral("Source and destination audio formats do not match."));
         return;
     }
-    insertClipboardAudio(clip.audio);
+    EditRequest request;
+    request.kind = EditRequest::Kind::Insert;
+    request.audio = clip.audio;
+    insertClipboardAudio(request);
 }
 
-void MainWindow::insertClipboardAudio(const QByteArray &audio)
+void MainWindow::insertClipboardAudio(EditRequest request)
 {
-    const double cursorFraction = recordingFraction(recordingSession->cursorMs(), recordingSession->lengthMs());
+    request.startFraction = recordingFraction(recordingSession->cursorMs(), recordingSession->lengthMs());
     const int oldDurationMs = recordingSession->lengthMs();
-    const double cursorMs = prepareForEdit();
+    const double atMs = recordingSession->cursorMs();
 
     // The samples go from the state file to the next one a block at a time, as for Delete.
-    const auto edit = [&](const QString &path, const EditSink &sink, WavFile *headers) {
-        return insertIntoWavFile(currentWavPath, path, cursorFraction, audio, sink, headers);
-    };
-    const auto marksEdit = [&] {
+    EditStep step;
+    step.label = pasteLabel();
+    step.marksEdit = [this, atMs, oldDurationMs] {
         const double inserted = recordingSession->lengthMs() - oldDurationMs;
-        return marksEditOf(MarksEdit::Kind::Insert, cursorMs, cursorMs + inserted);
+        return marksEditOf(MarksEdit::Kind::Insert, atMs, atMs + inserted);
     };
-    if (!commitStreamedEdit(edit, pasteLabel(), marksEdit))
-        return;
-
-    recordingSession->setCursorMs(qMin(cursorMs, recordingSession->lengthMs()));
-    soundEditedState();
+    startEdit(std::move(request), step);
 }
 
 void MainWindow::clipboardChanged()

@@ -1,6 +1,8 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "core/audio/editjob.h"
+
 void MainWindow::undoEdit()
 {
     showEditState(recordingSession->undoTarget());
@@ -13,12 +15,11 @@ void MainWindow::redoEdit()
 
 void MainWindow::showEditState(int target)
 {
-    const double cursorMs = prepareForEdit();
-    // The stack moves only once the state's file has been loaded, so that it always names
-    // the recording shown.
-    if (!loadAudioFile(workspace.editStateFileName(target), false, false, true))
-        return;
-    recordingSession->showEditState(target);
-    recordingSession->setCursorMs(qMin(cursorMs, recordingSession->lengthMs()));
-    soundEditedState();
+    // The stack moves only once the state's file has been read and loaded, so that it always
+    // names the recording shown.
+    EditRequest request;
+    request.kind = EditRequest::Kind::Show;
+    EditStep step;
+    step.target = target;
+    startEdit(request, step);
 }

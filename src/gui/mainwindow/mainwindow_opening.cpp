@@ -2,57 +2,8 @@
 #include "ui_mainwindow.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QShortcut>
-#include <QStatusBar>
-#include <QTimer>
 
 #include "core/files/openjob.h"
-
-namespace {
-
-// An open that ends sooner shows no progress at all.
-constexpr int progressDelayMs = 500;
-
-} // namespace
-
-void MainWindow::setUpOpenProgress()
-{
-    // In the status bar rather than a dialog of its own: the window keeps the keyboard,
-    // so its keys and clicks go on working during a long open.
-    openProgress = new QWidget(this);
-    auto *layout = new QHBoxLayout(openProgress);
-    layout->setContentsMargins(0, 0, 0, 0);
-    openProgressLabel = new QLabel(openProgress);
-    openProgressBar = new QProgressBar(openProgress);
-    openProgressBar->setRange(0, 1000);
-    openProgressBar->setTextVisible(false);
-    openProgressBar->setMaximumWidth(200);
-    openCancelButton = new QPushButton(tr("Cancel"), openProgress);
-    openCancelButton->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(openProgressLabel);
-    layout->addWidget(openProgressBar);
-    layout->addWidget(openCancelButton);
-    statusBar()->addPermanentWidget(openProgress);
-    openProgress->hide();
-    connect(openCancelButton, &QPushButton::clicked, this, &MainWindow::cancelOpen);
-
-    openCancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    openCancelKey->setContext(Qt::WindowShortcut);
-    openCancelKey->setEnabled(false);
-    connect(openCancelKey, &QShortcut::activated, this, &MainWindow::cancelOpen);
-
-    openProgressDelay = new QTimer(this);
-    openProgressDelay->setSingleShot(true);
-    openProgressDelay->setInterval(progressDelayMs);
-    connect(openProgressDelay, &QTimer::timeout, this, [this] {
-        if (openJob)
-            openProgress->show();
-    });
-}
 
 void MainWindow::openFile(const QString &path)
 {
@@ -63,21 +14,19 @@ void MainWindow::openFile(const QString &path)
 
 void MainWindow::startOpen(const QString &path, const QString &fallback)
 {
-    // A new open takes the place of one under way, which leaves nothing behind.
+    // A new open takes the place of one under way, which leaves nothing behind; so does an
+    // edit under way, of a recording about to be replaced.
     stopOpen();
+    stopEdit();
     openFallback = fallback;
     // One open at a time: the one before has gone with what it staged.
     openJob = new OpenJob(path, workspace.workFileName(QStringLiteral("_o_"), 0), this);
-    connect(openJob, &OpenJob::progress, this, [this](double fraction) {
-        openProgressBar->setValue(int(fraction * 1000.0));
-    });
+    connect(openJob, &OpenJob::progress, this, &MainWindow::setStepProgress);
     for (auto end : {&OpenJob::finished, &OpenJob::failed, &OpenJob::cancelled})
         connect(openJob, end, this, &MainWindow::openJobEnded);
-    openProgressLabel->setText(tr("Opening \"%1\"…").arg(QFileInfo(path).fileName()));
-    openProgressBar->setValue(0);
-    openCancelKey->setEnabled(true);
-    openProgressDelay->start();
+    showStepProgress(tr("Opening \"%1\"…").arg(QFileInfo(path).fileName()));
     openJob->start();
+    updateActions();
 }
 
 void MainWindow::stopOpen()
@@ -88,14 +37,8 @@ void MainWindow::stopOpen()
     // Waits for the work to stop, and removes what it staged.
     delete openJob;
     openJob = nullptr;
-    hideOpenProgress();
-}
-
-void MainWindow::hideOpenProgress()
-{
-    openProgressDelay->stop();
-    openProgress->hide();
-    openCancelKey->setEnabled(false);
+    hideStepProgress();
+    updateActions();
 }
 
 void MainWindow::cancelOpen()
@@ -104,14 +47,14 @@ void MainWindow::cancelOpen()
         return;
     // The previous recording is back at once; the job stops on its own and says so.
     openJob->cancel();
-    hideOpenProgress();
+    hideStepProgress();
 }
 
 void MainWindow::openJobEnded()
 {
     OpenJob *job = openJob;
     openJob = nullptr;
-    hideOpenProgress();
+    hideStepProgress();
     if (!job)
         return;
     // Not deleted within its own signal: others may be told of its end after the window.

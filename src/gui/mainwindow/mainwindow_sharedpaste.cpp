@@ -6,13 +6,11 @@
 #include <cerrno>
 #include <limits>
 
+#include "core/audio/editjob.h"
 #include "core/audio/sharedaudio.h"
-#include "core/audio/wavfile.h"
 #include "core/files/localfilename.h"
 #include "core/files/sourcefile.h"
 #include "core/files/workspace.h"
-#include "core/processing/toolcommands.h"
-#include "gui/dialogs/tooldialogs.h"
 
 namespace {
 
@@ -26,21 +24,15 @@ void MainWindow::showPasteProblem(const QString &reason)
     showMessage(QStringLiteral("Error"), tr("The audio on the clipboard cannot be pasted: %1.").arg(reason));
 }
 
-bool MainWindow::sharedClipboardAudio(const QMimeData &mime, QByteArray *audio)
+void MainWindow::pasteSharedAudio(const QMimeData &mime)
 {
-    WavFile recording;
-    QVector<WavDataSpan> spans;
-    if (!readWavHeaders(currentWavPath, &recording, &spans)) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
-        return false;
-    }
     for (const QString &type : sharedWavMimeTypes()) {
         if (!mime.hasFormat(type))
             continue;
         const QByteArray wav = mime.data(type);
         if (wav.isEmpty()) {
             showPasteProblem(tr("the program that copied it gave no data"));
-            return false;
+            return;
         }
         // Read as any file is, so that RF64, extensions and the converter all apply.
         const QString received = workspace.freshWorkFileName(QStringLiteral("_c_"), 0);
@@ -50,55 +42,63 @@ bool MainWindow::sharedClipboardAudio(const QMimeData &mime, QByteArray *audio)
             out.close();
             removeWorkFile(received);
             showMessage(QStringLiteral("Error"), editWriteFailureText(error));
-            return false;
+            return;
         }
         out.close();
-        const bool taken = takeSharedAudio(received, recording, audio);
-        removeWorkFile(received);
-        return taken;
+        insertSharedFile(received, true);
+        return;
     }
     if (!mime.hasFormat(sharedUriListMimeType()))
-        return false;
+        return;
     QString problem;
     const QString path = sharedFilePath(mime.urls(), &problem);
     if (path.isEmpty()) {
         showPasteProblem(problem);
-        return false;
+        return;
     }
     const SourceFile source(path);
     if (!source.isRegular()) {
         const QString why = source.isOpen() ? tr("it is a %1").arg(source.kind()) : source.errorString();
         showPasteProblem(QStringLiteral("\"%1\": %2").arg(displayedFileName(path), why));
-        return false;
+        return;
     }
-    return takeSharedAudio(nameForOtherPrograms(path, source.handle()), recording, audio);
+    insertSharedFile(nameForOtherPrograms(path, source.handle()), false);
 }
 
-bool MainWindow::takeSharedAudio(const QString &path, const WavFile &recording, QByteArray *audio)
+void MainWindow::insertSharedFile(const QString &path, bool received)
 {
-    SharedWav read = readSharedWav(path, recording, maxPastedBytes, audio);
-    if (read == SharedWav::OtherKind) {
-        const QString converted = workspace.freshWorkFileName(QStringLiteral("_c_"), 1);
-        QString reason;
-        bool undecodable = false;
-        if (!decodeWithFfmpeg(path, converted, &reason, &undecodable, sampleLayoutOptions(recording))) {
-            removeWorkFile(converted);
-            showPasteProblem(undecodable ? tr("it holds no audio that can be read") : reason);
-            return false;
-        }
-        read = readSharedWav(converted, recording, maxPastedBytes, audio);
-        removeWorkFile(converted);
+    EditRequest request;
+    request.kind = EditRequest::Kind::Insert;
+    request.sharedPath = path;
+    request.sharedIsWorkFile = received;
+    request.convertedPath = workspace.freshWorkFileName(QStringLiteral("_c_"), 1);
+    request.maxSharedBytes = maxPastedBytes;
+    // A work file received stays only as long as the paste needs it.
+    if (editJob || openJob) {
+        if (received)
+            removeWorkFile(path);
+        return;
     }
-    switch (read) {
-    case SharedWav::Fits:
-        return true;
-    case SharedWav::TooLarge:
+    insertClipboardAudio(request);
+}
+
+void MainWindow::showSharedPasteProblem(const EditOutcome &outcome)
+{
+    switch (outcome.shared) {
+    case EditOutcome::Shared::Taken:
+    case EditOutcome::Shared::NoAudio:
+        return;
+    case EditOutcome::Shared::Undecodable:
+        showPasteProblem(tr("it holds no audio that can be read"));
+        return;
+    case EditOutcome::Shared::NotConverted:
+        showPasteProblem(outcome.sharedReason);
+        return;
+    case EditOutcome::Shared::TooLarge:
         showPasteProblem(tr("it is too large to hold in memory"));
-        return false;
-    case SharedWav::OtherKind:
-    case SharedWav::ReadFailed:
-        break;
+        return;
+    case EditOutcome::Shared::Unreadable:
+        showPasteProblem(tr("it could not be read"));
+        return;
     }
-    showPasteProblem(tr("it could not be read"));
-    return false;
 }

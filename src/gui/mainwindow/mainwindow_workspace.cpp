@@ -11,8 +11,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (closeAfterForegroundRun(event))
         return;
-    // Nothing is staged into the workspace once it is cleaned.
+    // Nothing is staged or edited into the workspace once it is cleaned.
     stopOpen();
+    stopEdit();
     savePracticeRecordAtClose();
     config.windowGeometry = saveGeometry();
     saveSettings();
