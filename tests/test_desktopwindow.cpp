@@ -157,8 +157,7 @@ void TestDesktopWindow::smallWindowShowsEveryControl()
     QVERIFY(fixtures::openShown(w, dir.filePath("tone.wav")));
     QVERIFY2(w.minimumSizeHint().width() <= 800 && w.minimumSizeHint().height() <= 500,
              qPrintable(QString("%1x%2").arg(w.minimumSizeHint().width()).arg(w.minimumSizeHint().height())));
-    w.resize(800, 500);
-    QTRY_COMPARE(w.size(), QSize(800, 500));
+    QVERIFY2(fixtures::resizeTo(w, QSize(800, 500)), qPrintable(QString("%1x%2").arg(w.width()).arg(w.height())));
     QCoreApplication::processEvents();
 
     const QRect inside = w.rect();

@@ -195,8 +195,7 @@ void TestTranscriptWindow::panelFitsTheSmallestWindow()
     // Once the layout has taken the panel in (a posted request).
     QTRY_VERIFY2(w.minimumSizeHint().width() <= 800 && w.minimumSizeHint().height() <= 500,
                  qPrintable(QString("%1x%2").arg(w.minimumSizeHint().width()).arg(w.minimumSizeHint().height())));
-    w.resize(800, 500);
-    QTRY_COMPARE(w.size(), QSize(800, 500));
+    QVERIFY2(fixtures::resizeTo(w, QSize(800, 500)), qPrintable(QString("%1x%2").arg(w.width()).arg(w.height())));
     QCoreApplication::processEvents();
     QList<QWidget *> parts{panel(w)->list()};
     for (QPushButton *b : panel(w)->findChildren<QPushButton *>())

@@ -82,6 +82,22 @@ inline bool openShown(MainWindow &w, const QString &path)
     return MainWindowTestAccess::plotLaidOut(w) && MainWindowTestAccess::currentWavPath(w).endsWith("_0.wav");
 }
 
+// Resizes a shown window and waits until the X server has taken the size. A resize asked
+// for while an earlier one is still on its way can be answered with the earlier size, so
+// it is asked again until it holds.
+inline bool resizeTo(QWidget &w, const QSize &size)
+{
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (w.size() != size)
+            w.resize(size);
+        QTest::qWait(50);
+        if (w.size() == size)
+            return true;
+    }
+    return false;
+}
+
 } // namespace fixtures
 
 #endif // TARDIVOX_TESTS_WINDOWFIXTURES_H
