@@ -1,5 +1,6 @@
 # Subtitles: the files and streams read, and the lines as the recording's state.
 tardivox_add_test(test_subtitles SOURCES test_subtitles.cpp)
+tardivox_add_test(test_srtwriter SOURCES test_srtwriter.cpp)
 tardivox_add_test(test_embeddedsubtitles SOURCES test_embeddedsubtitles.cpp tonecheck.h toolfixtures.h wavbytes.h)
 tardivox_add_test(test_sessionlines SOURCES test_sessionlines.cpp)
 tardivox_add_test(test_transcriptwindow GUI SOURCES test_transcriptwindow.cpp toolfixtures.h wavbytes.h windowaccess.h windowfixtures.h)
