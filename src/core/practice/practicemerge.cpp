@@ -86,5 +86,13 @@ PracticeRecord mergePracticeRecords(const PracticeRecord &base, const PracticeRe
     merged.finerEngine = changed(base.finerEngine, ours.finerEngine, theirs.finerEngine);
     merged.keepFormants = changed(base.keepFormants, ours.keepFormants, theirs.keepFormants);
     merged.cursorMs = changed(base.cursorMs, ours.cursorMs, theirs.cursorMs);
+    // The subtitles shown go together: a line's number means nothing in other lines.
+    const bool oursShown = ours.subtitlePath != base.subtitlePath || ours.subtitleTrack != base.subtitleTrack
+        || ours.line != base.line || ours.lines != base.lines;
+    const PracticeRecord &shown = oursShown ? ours : theirs;
+    merged.subtitlePath = shown.subtitlePath;
+    merged.subtitleTrack = shown.subtitleTrack;
+    merged.line = shown.line;
+    merged.lines = shown.lines;
     return merged;
 }
