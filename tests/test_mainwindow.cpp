@@ -292,6 +292,7 @@ void TestMainWindow::windowMenus()
         {"actionPreviousLine", "Go to Previo&us Line"},
         {"actionNextLine", "Go to Ne&xt Line"},
         {"actionPauseAfterEachLine", "P&ause After Each Line"},
+        {"menu_AdjustLines", "Ad&just Lines"},
         {"-", ""},
         {"actionProcessorPV", "P&V Processor"},
         {"actionProcessorSOLA", "S&OLA Processor"},
@@ -358,6 +359,9 @@ void TestMainWindow::windowMenus()
                           "actionChannelsRight &Right Only", "actionChannelsMono &Mono", "actionChannelsSwap S&wap",
                           "-", "actionRemoveCentre Remove &Centre", "actionCentreOnly Centre &Only", "-",
                           "actionSoundFilters So&und..."}));
+    QCOMPARE(entriesOf("menu_AdjustLines"),
+             QStringList({"actionFindSentences &Find Sentences...", "-", "actionMergeLines &Merge With Next Line",
+                          "actionSplitLine &Split Line at Cursor"}));
     QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
 
     const QList<QAction *> edit = ui->menu_Edit->actions();

@@ -28,6 +28,7 @@ const QVector<KeyAction> &KeyBindings::table()
     static const QVector<KeyAction> actions{
         entry("actionOpen", {"Ctrl+O"}),
         entry("actionOpenSubtitles", {"Ctrl+Shift+O"}),
+        entry("actionSaveSubtitles", {"Ctrl+Alt+S"}),
         entry("action_Save", {"Ctrl+Shift+S"}),
         entry("action_Reset_Current", {"Ctrl+R"}),
         entry("action_View_File_Info", {"Ctrl+I"}),
@@ -78,6 +79,9 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("actionPreviousLine", {"Alt+Up"}),
         entry("actionNextLine", {"Alt+Down"}),
         entry("actionPauseAfterEachLine", {"A"}),
+        entry("actionFindSentences", {"F6"}),
+        entry("actionMergeLines", {"Ctrl+J"}),
+        entry("actionSplitLine", {"Ctrl+K"}),
         entry("actionProcessorPV", {"F2"}),
         entry("actionProcessorSOLA", {"F3"}),
         entry("actionFinerEngine", {"F4"}),

@@ -28,6 +28,8 @@ public:
     QPushButton *pauseButton() const { return pause; }
 
 signals:
+    // The user typed a line's text (F2 or Return on its row); the row shows the session's.
+    void lineTextEdited(int line, const QString &text);
     void lineClicked(int line);
     void lineActivated(int line);
     void previousRequested();
@@ -35,7 +37,12 @@ signals:
     void nextRequested();
     void pauseAfterEachLineToggled(bool on);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // A row's text edited in place; double-click still plays the line.
+    void setUpLineEditing();
     QPushButton *button(const QString &text, const QString &name, const QString &tip);
 
     QListWidget *rows = nullptr;
