@@ -6,3 +6,4 @@ tardivox_add_test(test_sessionlines SOURCES test_sessionlines.cpp)
 tardivox_add_test(test_transcriptwindow GUI SOURCES test_transcriptwindow.cpp toolfixtures.h wavbytes.h windowaccess.h windowfixtures.h)
 # The line actions heard through a PulseAudio daemon of the test's own.
 tardivox_add_test(test_linesheard GUI HEARD TIMEOUT 300 SOURCES test_linesheard.cpp playbackfixtures.h soundfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
+tardivox_add_test(test_sentenceswindow GUI SOURCES test_sentenceswindow.cpp wavbytes.h windowaccess.h windowfixtures.h)
