@@ -155,7 +155,6 @@ void TestSentencesWindow::textTypedInThePanel()
     QTest::keyClick(editor, Qt::Key_Escape);
     QCoreApplication::processEvents();
     QVERIFY(session->transcript().line(0).text.isEmpty());
-    // Double-click still plays the line, not edits it.
     QVERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
 }
 
