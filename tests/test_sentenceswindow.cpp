@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 
 #include <cmath>
 
@@ -27,6 +28,7 @@ private slots:
     void foundFromTheKeyAndKept();
     void textTypedInThePanel();
     void mergeAndSplitKeys();
+    void mergedFromTheRowsMenu();
     void edgeDraggedOnTheWaveform();
     void savedAsSubRip();
     void recordingItselfNeverWritten();
@@ -178,6 +180,37 @@ void TestSentencesWindow::mergeAndSplitKeys()
     QTest::keySequence(&w, QKeySequence("Ctrl+K"));
     QCOMPARE(session->transcript().lines(), found);
     QVERIFY(!w.statusBar()->currentMessage().isEmpty());
+}
+
+// The menu of a row acts on that row's line, not on the one the cursor was in.
+void TestSentencesWindow::mergedFromTheRowsMenu()
+{
+    MainWindow w;
+    QVERIFY(openWithLinesFound(w));
+    RecordingSession *session = Access::recordingSession(w);
+    const SubtitleLines found = session->transcript().lines();
+    session->setCursorMs(found[0].startMs + 10.0);
+    QListWidget *rows = panel(w)->list();
+    QStringList offered;
+    QTimer::singleShot(0, &w, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            offered << action->objectName();
+            if (action->objectName() == "actionMergeLines")
+                action->trigger();
+        }
+        menu->close();
+    });
+    const QPoint at = rows->visualItemRect(rows->item(1)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, rows->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(rows->viewport(), &click);
+    QCOMPARE(offered, QStringList({"actionMergeLines", "actionSplitLine"}));
+    QCOMPARE(session->transcript().size(), 2);
+    QCOMPARE(session->transcript().line(0).endMs, found[0].endMs);
+    QCOMPARE(session->transcript().line(1).startMs, found[1].startMs);
+    QCOMPARE(session->transcript().line(1).endMs, found[2].endMs);
 }
 
 void TestSentencesWindow::edgeDraggedOnTheWaveform()

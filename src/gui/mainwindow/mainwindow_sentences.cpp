@@ -41,9 +41,20 @@ void MainWindow::addLineEditActions(QMenu *menu)
     lines->addSeparator();
     QAction *merge = add("actionMergeLines", tr("&Merge With Next Line"), [this] { mergeCurrentLine(); });
     QAction *split = add("actionSplitLine", tr("&Split Line at Cursor"), [this] { splitLineAtCursor(); });
-    // Also on the panel's rows, where a line is chosen.
-    transcriptPanel->list()->addActions({merge, split});
-    transcriptPanel->list()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Also on the panel's rows: the row clicked becomes the current line first (the cursor
+    // to its start, unless it is in that line already, where Split cuts).
+    QListWidget *rows = transcriptPanel->list();
+    rows->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rows, &QWidget::customContextMenuRequested, this, [this, rows, merge, split](const QPoint &at) {
+        const int line = rows->row(rows->itemAt(at));
+        if (line < 0 || line >= recordingSession->transcript().size())
+            return;
+        if (recordingSession->currentLine() != line)
+            seekToMs(recordingSession->transcript().line(line).startMs);
+        QMenu menu(this);
+        menu.addActions({merge, split});
+        menu.exec(rows->viewport()->mapToGlobal(at));
+    });
 }
 
 void MainWindow::addSaveSubtitlesAction()
