@@ -245,6 +245,14 @@ void TestSentencesWindow::edgeDraggedOnTheWaveform()
     QVERIFY(!session->hasSelection());
     QCOMPARE(session->cursorMs(), cursor);
 
+    // A click by an edge moves the cursor, not the edge.
+    const SubtitleLines before = session->transcript().lines();
+    const QPoint byEnd(qRound(axis.xForMs(second.endMs)) - 1, y);
+    QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, byEnd);
+    QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, byEnd);
+    QCOMPARE(session->transcript().lines(), before);
+    QVERIFY(qAbs(session->cursorMs() - axis.msForX(byEnd.x())) <= 1.0);
+
     // Its end dragged past the next line's start stops there.
     const double third = session->transcript().line(2).startMs;
     QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, QPoint(qRound(axis.xForMs(second.endMs)), y));

@@ -12,6 +12,8 @@ namespace {
 
 // How near (pixels) the pointer must be to take an edge.
 constexpr double edgeReach = 4.0;
+// A press and release this near (pixels) are a click.
+constexpr double clickReach = 2.0;
 
 } // namespace
 
@@ -61,6 +63,7 @@ bool MainWindow::lineEdgeMouseEvent(QWidget *plot, QEvent *event, const TimeAxis
             return false;
         state.draggedLine = line;
         state.draggedEdge = edge;
+        state.draggedFromX = x;
         const SubtitleLine &dragged = recordingSession->transcript().line(line);
         state.draggedToMs = edge == LineEdge::Start ? dragged.startMs : dragged.endMs;
         return true;
@@ -82,8 +85,15 @@ bool MainWindow::lineEdgeMouseEvent(QWidget *plot, QEvent *event, const TimeAxis
             return false;
         const int line = state.draggedLine;
         state.draggedLine = -1;
-        recordingSession->moveLineEdge(line, state.draggedEdge, axis.msForX(x));
+        if (qAbs(x - state.draggedFromX) <= clickReach) {
+            // A click by an edge, as anywhere else: the cursor goes there.
+            clearSelection();
+            seekToMs(axis.msForX(x));
+        } else {
+            recordingSession->moveLineEdge(line, state.draggedEdge, axis.msForX(x));
+        }
         repaintPlots();
+        updateActions();
         return true;
     }
     default:

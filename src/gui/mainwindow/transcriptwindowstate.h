@@ -47,6 +47,8 @@ struct TranscriptWindowState {
     int draggedLine = -1;
     LineEdge draggedEdge = LineEdge::Start;
     double draggedToMs = 0.0;
+    // Where the press was: a release as near is a click, which moves the cursor instead.
+    double draggedFromX = 0.0;
 };
 
 #endif // TARDIVOX_TRANSCRIPTWINDOWSTATE_H
