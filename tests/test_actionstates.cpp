@@ -193,14 +193,16 @@ void TestActionStates::enabledStates()
     if (expected.contains("action_Copy"))
         expected << "actionZoomToSelection";
     // Choices that hold in every state: without a recording or a selection, the marks'
-    // actions do nothing but say so; without subtitles, the line actions too.
+    // actions do nothing but say so; without subtitles, the line actions too, and without a
+    // recording Find Sentences.
     expected << "actionLivePlayback" << "actionAddMarker" << "actionPreviousMarker" << "actionNextMarker"
              << "actionSaveLoop" << "actionPreviousLoop" << "actionNextLoop" << "actionShowMarks"
              << "btnAddMarker" << "btnSaveLoop" << "actionOpenSubtitles" << "actionShowTranscript"
              << "actionOpenTranslation" << "actionHideText" << "actionRevealLine" << "actionRevealOnRequest"
              << "actionRevealAfterPlayed"
              << "actionLoopLine" << "actionPreviousLine" << "actionNextLine" << "actionPauseAfterEachLine"
-             << "btnPreviousLine" << "btnNextLine" << "btnLoopLine" << "btnPauseAfterLine";
+             << "btnPreviousLine" << "btnNextLine" << "btnLoopLine" << "btnPauseAfterLine"
+             << "actionFindSentences" << "actionMergeLines" << "actionSplitLine" << "actionSaveSubtitles";
     expected.sort();
     // The clipboard's news may come through the event loop.
     QTRY_COMPARE(enabledNames(w), expected);

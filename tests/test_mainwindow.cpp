@@ -292,6 +292,7 @@ void TestMainWindow::windowMenus()
         {"actionPreviousLine", "Go to Previo&us Line"},
         {"actionNextLine", "Go to Ne&xt Line"},
         {"actionPauseAfterEachLine", "P&ause After Each Line"},
+        {"menu_AdjustLines", "Ad&just Lines"},
         {"-", ""},
         {"actionProcessorPV", "P&V Processor"},
         {"actionProcessorSOLA", "S&OLA Processor"},
@@ -364,6 +365,9 @@ void TestMainWindow::windowMenus()
     QCOMPARE(entriesOf("menu_RevealLines"),
              QStringList({"actionRevealOnRequest &Asked (Reveal Line)", "actionRevealAfterPlayed The Line Has &Played"}));
     QVERIFY(window.findChild<QAction *>("actionRevealOnRequest")->isChecked());
+    QCOMPARE(entriesOf("menu_AdjustLines"),
+             QStringList({"actionFindSentences &Find Sentences...", "-", "actionMergeLines &Merge With Next Line",
+                          "actionSplitLine &Split Line at Cursor"}));
     QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
 
     const QList<QAction *> edit = ui->menu_Edit->actions();

@@ -16,6 +16,8 @@
 #include "core/practice/practicestore.h"
 #include "practicefixtures.h"
 
+Q_DECLARE_METATYPE(SubtitleLines)
+
 namespace {
 
 // The subtitles' and the lines' fields, those that are not none.
@@ -160,6 +162,10 @@ private slots:
     void ignoredKeptAsBackup();
     void merge_data();
     void merge();
+    void linesKept_data();
+    void linesKept();
+    void subtitlesMerged_data();
+    void subtitlesMerged();
     void mergedWithAnotherWriter();
     void capped_data();
     void capped();
@@ -710,6 +716,98 @@ void TestPracticeRecord::merge()
     const PracticeRecord result = mergePracticeRecords(recordFromText(base), recordFromText(ours),
         recordFromText(theirs));
     QCOMPARE(describeRecord(result), describeRecord(recordFromText(merged)));
+}
+
+namespace {
+
+SubtitleLines someLines(const QString &texts, double from = 0.0)
+{
+    SubtitleLines lines;
+    for (const QString &text : texts.split('|'))
+        lines.append({from + lines.size() * 1000.0, from + lines.size() * 1000.0 + 800.0, text});
+    return lines;
+}
+
+} // namespace
+
+void TestPracticeRecord::linesKept_data()
+{
+    QTest::addColumn<QString>("subtitles");
+    QTest::addColumn<SubtitleLines>("lines");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("found, no file") << QString() << someLines("||") << 1;
+    QTest::newRow("edited lines of a file") << "/home/me/talk.srt" << someLines("one|two words") << 0;
+    QTest::newRow("any text") << "/home/me/film.mkv" << someLines("Grüße\nzwei|\"quoted\" \\ 日本語") << -1;
+    QTest::newRow("ten hours in") << QString() << someLines("late", 36000000.0) << 0;
+}
+
+// Lines found or edited exist nowhere else: saved and read back whole.
+void TestPracticeRecord::linesKept()
+{
+    QFETCH(QString, subtitles);
+    QFETCH(SubtitleLines, lines);
+    QFETCH(int, line);
+    PracticeRecord saved = sampleRecord();
+    saved.subtitlePath = subtitles;
+    saved.lines = lines;
+    saved.line = line;
+    QVERIFY(savePracticeRecord(m_data, m_recording, saved));
+    PracticeRecord loaded;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    QCOMPARE(loaded.lines, lines);
+    QCOMPARE(loaded.subtitlePath, subtitles);
+    QCOMPARE(loaded.line, line);
+    QVERIFY(loaded == saved);
+
+    // An item that is no line is left out; the rest, and the record, stay.
+    QJsonObject json = QJsonDocument::fromJson(readAll(recordPath())).object();
+    QJsonArray items = json.value("lines").toArray();
+    items.insert(0, QJsonValue("not a line"));
+    items.append(QJsonObject{{"start", 5.0}, {"text", "no end"}});
+    json.insert("lines", items);
+    QVERIFY(writeAll(recordPath(), QJsonDocument(json).toJson()));
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    QCOMPARE(loaded.lines, lines);
+}
+
+void TestPracticeRecord::subtitlesMerged_data()
+{
+    QTest::addColumn<QString>("changedBy"); // "", "ours", "theirs", "both"
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("nobody") << "" << "base";
+    QTest::newRow("ours") << "ours" << "ours";
+    QTest::newRow("theirs") << "theirs" << "theirs";
+    QTest::newRow("both: ours, the later") << "both" << "ours";
+}
+
+// The subtitles shown and their lines go together: a line's number from one side and lines
+// from the other would be a place in other lines.
+void TestPracticeRecord::subtitlesMerged()
+{
+    QFETCH(QString, changedBy);
+    QFETCH(QString, kept);
+    PracticeRecord base;
+    base.subtitlePath = "/home/me/talk.srt";
+    base.line = 0;
+    PracticeRecord ours = base;
+    PracticeRecord theirs = base;
+    if (changedBy == "ours" || changedBy == "both") {
+        ours.lines = someLines("ours|found");
+        ours.line = 1;
+    }
+    if (changedBy == "theirs" || changedBy == "both") {
+        theirs.subtitlePath = "/home/me/talk.de.srt";
+        theirs.line = 4;
+    }
+    theirs.speedPercent = 80;
+    const PracticeRecord merged = mergePracticeRecords(base, ours, theirs);
+    const PracticeRecord &expected = kept == "ours" ? ours : kept == "theirs" ? theirs : base;
+    QCOMPARE(merged.subtitlePath, expected.subtitlePath);
+    QCOMPARE(merged.line, expected.line);
+    QCOMPARE(merged.lines, expected.lines);
+    QCOMPARE(merged.speedPercent, 80);
 }
 
 void TestPracticeRecord::mergedWithAnotherWriter()

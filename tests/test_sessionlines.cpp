@@ -5,6 +5,8 @@
 #include "core/practice/practicerecord.h"
 #include "core/session/recordingsession.h"
 
+Q_DECLARE_METATYPE(LineEdge)
+
 class TestSessionLines : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,10 @@ private slots:
     void hideTextAgainHidesAll();
     void practiceRecordKeepsLineText_data();
     void practiceRecordKeepsLineText();
+    void lineEdits_data();
+    void lineEdits();
+    void lineLoopFollowsEdits();
+    void practiceRecordKeepsOwnLines();
 };
 
 namespace {
@@ -294,6 +300,25 @@ QString shownLines(const RecordingSession &session)
     return shown;
 }
 
+// "100-1000:a 1100-2000:" as lines; a text has no spaces.
+SubtitleLines linesFromText(const QString &text)
+{
+    SubtitleLines lines;
+    for (const QString &item : text.split(' ', Qt::SkipEmptyParts)) {
+        const QString span = item.section(':', 0, 0);
+        lines.append({span.section('-', 0, 0).toDouble(), span.section('-', 1).toDouble(), item.section(':', 1)});
+    }
+    return lines;
+}
+
+QString linesText(const SubtitleLines &lines)
+{
+    QStringList items;
+    for (const SubtitleLine &line : lines)
+        items << QString("%1-%2:%3").arg(line.startMs).arg(line.endMs).arg(line.text);
+    return items.join(' ');
+}
+
 } // namespace
 
 void TestSessionLines::translationFollowsTheLines()
@@ -452,6 +477,130 @@ void TestSessionLines::practiceRecordKeepsLineText()
     QVERIFY(practiceRecordFromJson(odd, &read, &stamp, &error, nullptr));
     QCOMPARE(read.translationTrack, -1);
     QVERIFY(!read.hideText);
+}
+
+void TestSessionLines::lineEdits_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("edit"); // text, merge, split, start, end
+    QTest::addColumn<int>("index");
+    QTest::addColumn<double>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after"); // empty: no change
+
+    const QString three = "100-1000:a 1100-2000:b 3000-4000:c";
+    QTest::newRow("text typed") << three << "text" << 1 << 0.0 << "said" << "100-1000:a 1100-2000:said 3000-4000:c";
+    QTest::newRow("the same text") << three << "text" << 1 << 0.0 << "b" << "";
+    QTest::newRow("text of no line") << three << "text" << 3 << 0.0 << "x" << "";
+    QTest::newRow("merged with the next") << three << "merge" << 0 << 0.0 << "" << "100-2000:a_b 3000-4000:c";
+    QTest::newRow("merged with an empty one") << "0-500:a 600-900:" << "merge" << 0 << 0.0 << "" << "0-900:a";
+    QTest::newRow("the last has no next") << three << "merge" << 2 << 0.0 << "" << "";
+    QTest::newRow("split, text with the first") << three << "split" << 1 << 1500.0 << ""
+                                                << "100-1000:a 1100-1500:b 1500-2000: 3000-4000:c";
+    QTest::newRow("split too near the start") << three << "split" << 1 << 1110.0 << "" << "";
+    QTest::newRow("split outside the line") << three << "split" << 1 << 2500.0 << "" << "";
+    QTest::newRow("start dragged later") << three << "start" << 1 << 1300.0 << "" << "100-1000:a 1300-2000:b 3000-4000:c";
+    QTest::newRow("start held at the line before") << three << "start" << 1 << 500.0 << ""
+                                                   << "100-1000:a 1000-2000:b 3000-4000:c";
+    QTest::newRow("start held short of the end") << three << "start" << 1 << 2500.0 << ""
+                                                 << "100-1000:a 1980-2000:b 3000-4000:c";
+    QTest::newRow("start held at the recording's") << three << "start" << 0 << -50.0 << ""
+                                                   << "0-1000:a 1100-2000:b 3000-4000:c";
+    QTest::newRow("end held at the line after") << three << "end" << 1 << 3500.0 << ""
+                                                << "100-1000:a 1100-3000:b 3000-4000:c";
+    QTest::newRow("end held after the start") << three << "end" << 1 << 900.0 << ""
+                                              << "100-1000:a 1100-1120:b 3000-4000:c";
+    QTest::newRow("end held at the recording's end") << three << "end" << 2 << 9000.0 << ""
+                                                     << "100-1000:a 1100-2000:b 3000-5000:c";
+    QTest::newRow("an edge where it is") << three << "end" << 0 << 1000.0 << "" << "";
+    // A file's lines may overlap: an edge may leave the overlap, but not go further in.
+    QTest::newRow("overlap, start out of it") << "100-1500:a 1000-2000:b" << "start" << 1 << 1200.0 << ""
+                                              << "100-1500:a 1200-2000:b";
+    QTest::newRow("overlap, start further in") << "100-1500:a 1000-2000:b" << "start" << 1 << 900.0 << "" << "";
+}
+
+void TestSessionLines::lineEdits()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, edit);
+    QFETCH(int, index);
+    QFETCH(double, ms);
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    RecordingSession session;
+    session.setLengthMs(5000);
+    session.setTranscript(Transcript(linesFromText(before), "talk.srt"));
+    QSignalSpy changes(&session, &RecordingSession::transcriptChanged);
+    bool changed = false;
+    if (edit == "text")
+        changed = session.setLineText(index, text);
+    else if (edit == "merge")
+        changed = session.mergeLines(index);
+    else if (edit == "split")
+        changed = session.splitLine(index, ms);
+    else
+        changed = session.moveLineEdge(index, edit == "start" ? LineEdge::Start : LineEdge::End, ms);
+    QCOMPARE(changed, !after.isEmpty());
+    QCOMPARE(changes.count(), changed ? 1 : 0);
+    // Merged texts are joined with a space, written "_" in the table.
+    QCOMPARE(linesText(session.transcript().lines()), after.isEmpty() ? before : QString(after).replace('_', ' '));
+    // Edited, the lines are the user's own; the file they came from is still named.
+    QCOMPARE(session.transcript().isOwn(), changed);
+    QCOMPARE(session.transcript().sourcePath(), QString("talk.srt"));
+}
+
+void TestSessionLines::lineLoopFollowsEdits()
+{
+    RecordingSession session;
+    setUp(&session);
+    session.setCursorMs(3500);
+    QVERIFY(session.toggleLineLoop());
+    QCOMPARE(session.loopedLine(), 2);
+    // The lines before it become one: the loop stays on its line, now the second.
+    QVERIFY(session.mergeLines(0));
+    QCOMPARE(session.loopedLine(), 1);
+    QCOMPARE(session.selectionStartMs(), 2800.0);
+    // Its end dragged: the loop ends where the line now does.
+    QVERIFY(session.moveLineEdge(1, LineEdge::End, 3600));
+    QCOMPARE(session.loopedLine(), 1);
+    QCOMPARE(session.selectionEndMs(), 3800.0);
+    QVERIFY(session.loops());
+    // Split: the loop stays on the first half.
+    QVERIFY(session.splitLine(1, 3300));
+    QCOMPARE(session.loopedLine(), 1);
+    QCOMPARE(session.selectionEndMs(), 3500.0);
+    // A text typed changes no loop.
+    QSignalSpy loop(&session, &RecordingSession::loopChanged);
+    QVERIFY(session.setLineText(1, "typed"));
+    QCOMPARE(loop.count(), 0);
+    QCOMPARE(session.loopedLine(), 1);
+}
+
+void TestSessionLines::practiceRecordKeepsOwnLines()
+{
+    RecordingSession session;
+    session.setLengthMs(5000);
+    // Read from a file and not edited: the file has them.
+    session.setTranscript(threeLines());
+    QVERIFY(session.practiceRecord().lines.isEmpty());
+    QVERIFY(session.setLineText(0, "typed"));
+    QCOMPARE(session.practiceRecord().lines, session.transcript().lines());
+    QCOMPARE(session.practiceRecord().subtitlePath, QString("talk.srt"));
+
+    // Found in the recording: no file, the lines and the line the user is at.
+    const SubtitleLines found = linesFromText("120-900: 1300-2500: 3100-4000:");
+    session.setTranscript(Transcript::ownLines(found));
+    session.setCursorMs(1400);
+    const PracticeRecord record = session.practiceRecord();
+    QVERIFY(record.subtitlePath.isEmpty());
+    QCOMPARE(record.lines, found);
+    QCOMPARE(record.line, 1);
+    PracticeRecord read;
+    PracticeFileStamp stamp;
+    QString error;
+    QVERIFY2(practiceRecordFromJson(practiceRecordJson(record, PracticeFileStamp{"/a.wav", 1, 1}), &read, &stamp, &error),
+             qPrintable(error));
+    QVERIFY(read == record);
 }
 
 QTEST_GUILESS_MAIN(TestSessionLines)

@@ -86,14 +86,16 @@ PracticeRecord mergePracticeRecords(const PracticeRecord &base, const PracticeRe
     merged.finerEngine = changed(base.finerEngine, ours.finerEngine, theirs.finerEngine);
     merged.keepFormants = changed(base.keepFormants, ours.keepFormants, theirs.keepFormants);
     merged.cursorMs = changed(base.cursorMs, ours.cursorMs, theirs.cursorMs);
-    // A file and its track go together, as do a translation and its track.
+    // The subtitles shown go together: a line's number means nothing in other lines.
+    const bool oursShown = ours.subtitlePath != base.subtitlePath || ours.subtitleTrack != base.subtitleTrack
+        || ours.line != base.line || ours.lines != base.lines;
+    const PracticeRecord &shown = oursShown ? ours : theirs;
+    merged.subtitlePath = shown.subtitlePath;
+    merged.subtitleTrack = shown.subtitleTrack;
+    merged.line = shown.line;
+    merged.lines = shown.lines;
+    // A translation and its track go together.
     using Source = QPair<QString, int>;
-    const Source subtitles = changed(Source(base.subtitlePath, base.subtitleTrack),
-                                     Source(ours.subtitlePath, ours.subtitleTrack),
-                                     Source(theirs.subtitlePath, theirs.subtitleTrack));
-    merged.subtitlePath = subtitles.first;
-    merged.subtitleTrack = subtitles.second;
-    merged.line = changed(base.line, ours.line, theirs.line);
     const Source translation = changed(Source(base.translationPath, base.translationTrack),
                                        Source(ours.translationPath, ours.translationTrack),
                                        Source(theirs.translationPath, theirs.translationTrack));

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/processing/processors.h"
+#include "core/subtitles/subtitlefile.h"
 #include "core/view/controlmapping.h"
 
 namespace {
@@ -138,15 +139,44 @@ void readSound(FieldReader &in, PracticeRecord *record)
     record->cursorMs = in.position("cursor");
 }
 
+QJsonArray linesJson(const SubtitleLines &lines)
+{
+    QJsonArray items;
+    for (const SubtitleLine &line : lines)
+        items.append(QJsonObject{{"start", double(qRound64(line.startMs))}, {"end", double(qRound64(line.endMs))},
+                                 {"text", line.text}});
+    return items;
+}
+
+// Lines kept are the user's work: one that is not a line is left out, not the rest with it.
+SubtitleLines readLines(const QJsonArray &items)
+{
+    SubtitleLines lines;
+    const int count = qMin(items.size(), practiceLineCap);
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject object = items.at(i).toObject();
+        FieldReader in(object);
+        const double start = double(in.position("start"));
+        const double end = double(in.position("end"));
+        const QString text = in.string("text");
+        if (!in.badField().isEmpty())
+            continue;
+        lines.append({qMin(start, end), qMax(start, end), text});
+    }
+    return lines;
+}
+
 // Written only when there are subtitles, read only when there: records made before they
 // were kept stay valid.
 void writeSubtitles(const PracticeRecord &record, QJsonObject *json)
 {
-    if (record.subtitlePath.isEmpty())
+    if (record.subtitlePath.isEmpty() && record.lines.isEmpty())
         return;
     json->insert("subtitles", record.subtitlePath);
     json->insert("subtitleTrack", record.subtitleTrack);
     json->insert("line", record.line);
+    if (!record.lines.isEmpty())
+        json->insert("lines", linesJson(record.lines));
 }
 
 // A count of streams, never more than a file holds; -1 for none.
@@ -190,6 +220,8 @@ void readSubtitles(const QJsonObject &json, PracticeRecord *record)
     // A count of lines, never more than a file holds.
     record->subtitleTrack = trackFrom(json.value("subtitleTrack"));
     record->line = line >= 0.0 && line < 10000000.0 ? int(line) : -1;
+    record->lines = readLines(json.value("lines").toArray());
+    sortSubtitleLines(&record->lines);
 }
 
 void readStamp(FieldReader &in, PracticeFileStamp *stamp)
@@ -207,9 +239,9 @@ bool PracticeRecord::operator==(const PracticeRecord &other) const
         && inHundredths(pitchSemitones) == inHundredths(other.pitchSemitones) && processingMethod == other.processingMethod
         && volume == other.volume && cursorMs == other.cursorMs && finerEngine == other.finerEngine
         && keepFormants == other.keepFormants && subtitlePath == other.subtitlePath
-        && subtitleTrack == other.subtitleTrack && line == other.line && translationPath == other.translationPath
-        && translationTrack == other.translationTrack && hideText == other.hideText
-        && revealAfterPlayed == other.revealAfterPlayed;
+        && subtitleTrack == other.subtitleTrack && line == other.line && lines == other.lines
+        && translationPath == other.translationPath && translationTrack == other.translationTrack
+        && hideText == other.hideText && revealAfterPlayed == other.revealAfterPlayed;
 }
 
 QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileStamp &stamp)

@@ -6,6 +6,7 @@
 
 #include "core/practice/practicemarks.h"
 #include "core/processing/soundsettings.h"
+#include "core/subtitles/subtitleline.h"
 
 // What is kept of one recording between sessions.
 struct PracticeRecord
@@ -30,6 +31,9 @@ struct PracticeRecord
     // Hide Text, and whether lines are revealed once played (else only by Reveal Line).
     bool hideText = false;
     bool revealAfterPlayed = false;
+    // The lines themselves when they are the user's own (found in the recording, or edited):
+    // then they are shown instead of the file's. Empty for none.
+    SubtitleLines lines;
 
     bool operator==(const PracticeRecord &other) const;
     bool operator!=(const PracticeRecord &other) const { return !(*this == other); }
@@ -57,6 +61,7 @@ constexpr int practiceRecordVersion = 1;
 // and the lists of so many would keep the window from appearing for long.
 constexpr int practiceMarkerCap = 10000;
 constexpr int practiceLoopCap = 1000;
+constexpr int practiceLineCap = 100000;
 
 QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileStamp &stamp);
 

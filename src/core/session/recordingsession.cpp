@@ -256,8 +256,12 @@ PracticeRecord RecordingSession::practiceRecord() const
     record.cursorMs = m_history.index == 0 ? qRound64(m_cursorMs) : 0;
     // The subtitles shown, and the line the user is at.
     record.subtitlePath = m_transcript.sourcePath();
+    const bool kept = !m_transcript.sourcePath().isEmpty() || m_transcript.isOwn();
     record.subtitleTrack = m_transcript.sourcePath().isEmpty() ? -1 : m_transcript.track();
-    record.line = m_transcript.sourcePath().isEmpty() ? -1 : m_currentLine;
+    record.line = kept ? m_currentLine : -1;
+    // Lines found or edited exist nowhere else.
+    if (m_transcript.isOwn())
+        record.lines = m_transcript.lines();
     record.translationPath = m_translation.sourcePath();
     record.translationTrack = m_translation.sourcePath().isEmpty() ? -1 : m_translation.track();
     record.hideText = m_hideText;

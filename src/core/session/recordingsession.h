@@ -137,6 +137,14 @@ public:
     // A new transcript ends a line loop; the selection stays. The translation's source taken
     // as the transcript swaps the two.
     void setTranscript(const Transcript &transcript);
+    // The user's edits of the lines (see Transcript), each announced by transcriptChanged
+    // and kept in the practice record; a line loop stays on the line it was on (the merged
+    // line, a split one's first half) with the line's new edges. False for no change.
+    bool setLineText(int index, const QString &text);
+    bool mergeLines(int index);
+    bool splitLine(int index, double atMs);
+    // ms is held within the recording.
+    bool moveLineEdge(int index, LineEdge edge, double ms);
     // The line the cursor is in (see Transcript::lineAt); -1 for none.
     int currentLine() const { return m_currentLine; }
     // The line of Next Line (step 1) or Previous Line (step -1) from the line looped, else
@@ -212,6 +220,8 @@ private:
     // Emits loopChanged when what loops is no longer what looped.
     void announceLoop(bool loopedBefore, double startBefore, double endBefore);
     void followCurrentLine();
+    // Shows edited lines; the line loop, if any, goes to loopedAfter.
+    void showEditedLines(const Transcript &edited, int loopedAfter);
     void setLoopedLine(int line);
     // Selects and loops line index without ending the line loop on the way.
     void selectLine(int index);

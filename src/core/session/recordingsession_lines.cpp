@@ -28,6 +28,53 @@ void RecordingSession::setTranscript(const Transcript &transcript)
     emit currentLineChanged(m_currentLine);
 }
 
+void RecordingSession::showEditedLines(const Transcript &edited, int loopedAfter)
+{
+    const bool looped = m_loopedLine >= 0;
+    m_transcript = edited;
+    emit transcriptChanged();
+    m_currentLine = m_transcript.lineAt(m_cursorMs);
+    emit currentLineChanged(m_currentLine);
+    if (looped)
+        selectLine(qBound(0, loopedAfter, m_transcript.size() - 1));
+}
+
+bool RecordingSession::setLineText(int index, const QString &text)
+{
+    Transcript edited = m_transcript;
+    if (!edited.setText(index, text))
+        return false;
+    showEditedLines(edited, m_loopedLine);
+    return true;
+}
+
+bool RecordingSession::mergeLines(int index)
+{
+    Transcript edited = m_transcript;
+    if (!edited.merge(index))
+        return false;
+    showEditedLines(edited, m_loopedLine > index ? m_loopedLine - 1 : m_loopedLine);
+    return true;
+}
+
+bool RecordingSession::splitLine(int index, double atMs)
+{
+    Transcript edited = m_transcript;
+    if (!edited.split(index, atMs))
+        return false;
+    showEditedLines(edited, m_loopedLine > index ? m_loopedLine + 1 : m_loopedLine);
+    return true;
+}
+
+bool RecordingSession::moveLineEdge(int index, LineEdge edge, double ms)
+{
+    Transcript edited = m_transcript;
+    if (!edited.moveEdge(index, edge, bounded(ms)))
+        return false;
+    showEditedLines(edited, m_loopedLine);
+    return true;
+}
+
 void RecordingSession::followCurrentLine()
 {
     const int line = m_transcript.lineAt(m_cursorMs);

@@ -72,10 +72,11 @@ QString stripSubtitleTags(const QString &text)
     plain.replace(QLatin1String("\\n"), QLatin1String("\n"));
     plain.replace(QLatin1String("\\h"), QLatin1String(" "));
     plain.remove(markup);
-    plain.replace(QLatin1String("&amp;"), QLatin1String("&"));
     plain.replace(QLatin1String("&lt;"), QLatin1String("<"));
     plain.replace(QLatin1String("&gt;"), QLatin1String(">"));
     plain.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    // Last: "&amp;lt;" is the text "&lt;", not "<".
+    plain.replace(QLatin1String("&amp;"), QLatin1String("&"));
     QStringList kept;
     for (const QString &line : plain.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();

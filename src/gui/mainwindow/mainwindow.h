@@ -312,6 +312,22 @@ private:
     // A file beside the recording in another language than its subtitles, if one is found.
     void offerSiblingTranslation(const QString &path);
     void applyTranslationOf(const PracticeRecord &record);
+    // Lines found and edited, and saved as a subtitle file (mainwindow_sentences.cpp,
+    // mainwindow_lineedges.cpp).
+    void addLineEditActions(QMenu *menu);
+    void addSaveSubtitlesAction();
+    void findSentences();
+    // True when the lines shown may go: none of the user's own with text, or the user says so.
+    bool mayReplaceLines();
+    void mergeCurrentLine();
+    void splitLineAtCursor();
+    void saveSubtitlesAs();
+    // The line with an edge within reach of x, and which edge; -1 for none.
+    int lineEdgeNear(double x, const TimeAxis &axis, LineEdge *edge) const;
+    // A drag of a line's edge, and the pointer's shape near one; false for other events.
+    bool lineEdgeMouseEvent(QWidget *plot, QEvent *event, const TimeAxis &axis);
+    // The lines as drawn: the session's, with an edge being dragged where it is now.
+    Transcript linesDrawn() const;
 
     // Markers and named loops (mainwindow_marks.cpp): the session keeps one set per edit state.
     void setUpMarks();

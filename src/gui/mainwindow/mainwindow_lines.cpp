@@ -42,12 +42,14 @@ void MainWindow::addLineActions(QMenu *menu)
         if (on)
             transcriptState->lineEnds->start();
     });
+    addLineEditActions(menu);
 }
 
 namespace {
 
 const char *const noLinesText =
-    QT_TRANSLATE_NOOP("MainWindow", "The recording has no subtitles: open them with File > Open Subtitles.");
+    QT_TRANSLATE_NOOP("MainWindow", "The recording has no subtitles: open them with File > Open Subtitles, or find its "
+                                   "sentences with Playback > Adjust Lines > Find Sentences.");
 
 } // namespace
 
@@ -128,9 +130,9 @@ void MainWindow::checkLineEnds()
 
 void MainWindow::paintLineSpans(QPainter *painter, const TimeAxis &axis, int height) const
 {
-    const Transcript &transcript = recordingSession->transcript();
-    if (transcript.isEmpty())
+    if (recordingSession->transcript().isEmpty())
         return;
+    const Transcript transcript = linesDrawn();
     const double firstMs = axis.msForX(0.0);
     const double lastMs = axis.msForX(painter->device()->width());
     const int textBottom = height - painter->fontMetrics().descent() - 2;

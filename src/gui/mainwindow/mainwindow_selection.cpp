@@ -78,7 +78,7 @@ bool MainWindow::plotEventFilter(QWidget *plot, QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        return plotMouseEvent(event, timeAxis());
+        return lineEdgeMouseEvent(plot, event, timeAxis()) || plotMouseEvent(event, timeAxis());
 
     case QEvent::KeyPress:
         return plotKeyEvent(static_cast<QKeyEvent *>(event), timeAxis());

@@ -52,6 +52,10 @@ void MainWindow::setUpTranscript()
     transcriptPanel->setObjectName(QStringLiteral("transcriptPanel"));
     // Under the plots, beside the controls' column: the row it takes comes out of the plots.
     ui->plotAreaLayout->addWidget(transcriptPanel);
+    addSaveSubtitlesAction();
+    // The pointer shows where a line's edge can be taken.
+    ui->customPlotLeft->setMouseTracking(true);
+    ui->customPlotRight->setMouseTracking(true);
     state.shown = new QAction(tr("&Transcript"), this);
     state.shown->setObjectName(QStringLiteral("actionShowTranscript"));
     state.shown->setCheckable(true);
@@ -231,6 +235,12 @@ void MainWindow::fillSubtitleTrackMenu()
 
 void MainWindow::applyTranscriptOf(const PracticeRecord &record)
 {
+    if (!record.lines.isEmpty()) {
+        // Found or edited: the record holds them, whatever the file beside says now.
+        recordingSession->setTranscript(Transcript::ownLines(record.lines, record.subtitlePath, record.subtitleTrack));
+        recordingSession->goToLine(record.line);
+        return;
+    }
     const Transcript &shown = recordingSession->transcript();
     if (record.subtitlePath.isEmpty())
         return;

@@ -4,12 +4,18 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 #include "core/subtitles/embeddedsubtitles.h"
+#include "core/subtitles/transcript.h"
 
 class QAction;
 class QActionGroup;
 class QMenu;
+class QMessageBox;
+class QProgressDialog;
 class QTimer;
+class SentenceDialog;
 
 // What the window keeps of the subtitles of the recording shown.
 struct TranscriptWindowState {
@@ -31,6 +37,20 @@ struct TranscriptWindowState {
     double runFromMs = -1.0;
     // A double-clicked line plays to its end only; -1 for none.
     int playOnlyLine = -1;
+
+    // Tests answer these instead of a modal loop.
+    std::function<int(SentenceDialog *)> sentenceDialogRunner;
+    std::function<int(QProgressDialog *)> sentenceProgressRunner;
+    std::function<int(QMessageBox *)> replaceLinesRunner;
+    // Asks where Save Subtitles As writes (suggested given); empty for nowhere.
+    std::function<QString(const QString &suggested)> subtitleFileAsker;
+
+    // A line's edge dragged on a plot: the line (-1 for none), which edge, where it is now.
+    int draggedLine = -1;
+    LineEdge draggedEdge = LineEdge::Start;
+    double draggedToMs = 0.0;
+    // Where the press was: a release as near is a click, which moves the cursor instead.
+    double draggedFromX = 0.0;
 };
 
 #endif // TARDIVOX_TRANSCRIPTWINDOWSTATE_H

@@ -1,11 +1,69 @@
 #include "gui/panels/transcriptpanel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include "gui/panels/markspanel.h"
 #include "gui/panels/transcriptrowdelegate.h"
+
+namespace {
+
+// A row's text as typed, in the row's place: the line's own text (the row also shows its
+// start), handed on instead of written into the row; drawn with its translation.
+class LineTextDelegate : public TranscriptRowDelegate
+{
+public:
+    LineTextDelegate(TranscriptPanel *panel, std::function<void(int, const QString &)> edited)
+        : TranscriptRowDelegate(panel)
+        , panel(panel)
+        , edited(std::move(edited))
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setAccessibleName(TranscriptPanel::tr("Line text"));
+        editor->installEventFilter(panel);
+        return editor;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QLineEdit *>(editor)->setText(oneRow(index));
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        const QString text = static_cast<QLineEdit *>(editor)->text();
+        if (text != oneRow(index))
+            edited(index.row(), text);
+    }
+
+private:
+    static QString oneRow(const QModelIndex &index)
+    {
+        return index.data(Qt::UserRole).toString().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+
+    TranscriptPanel *panel;
+    std::function<void(int, const QString &)> edited;
+};
+
+bool isEditKey(const QKeyEvent *key)
+{
+    return key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_F2;
+}
+
+bool isReturn(const QKeyEvent *key)
+{
+    return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+}
+
+} // namespace
 
 TranscriptPanel::TranscriptPanel(QWidget *parent)
     : QWidget(parent)
@@ -36,6 +94,7 @@ TranscriptPanel::TranscriptPanel(QWidget *parent)
     for (QPushButton *b : {previous, next, loop, pause})
         layout->addWidget(b, 0, Qt::AlignTop);
 
+    setUpLineEditing();
     connect(rows, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { emit lineClicked(rows->row(item)); });
     connect(rows, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { emit lineActivated(rows->row(item)); });
@@ -50,6 +109,31 @@ TranscriptPanel::TranscriptPanel(QWidget *parent)
         if (!showing)
             emit pauseAfterEachLineToggled(on);
     });
+}
+
+void TranscriptPanel::setUpLineEditing()
+{
+    rows->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    rows->setItemDelegate(new LineTextDelegate(this, [this](int line, const QString &text) {
+        emit lineTextEdited(line, text);
+    }));
+    rows->installEventFilter(this);
+}
+
+bool TranscriptPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // F2 edits here, and in the editor means nothing: not the window's key for it.
+    if (event->type() == QEvent::ShortcutOverride && (isEditKey(static_cast<QKeyEvent *>(event))
+                                                      || (watched == rows && isReturn(static_cast<QKeyEvent *>(event))))) {
+        event->accept();
+        return true;
+    }
+    if (watched == rows && event->type() == QEvent::KeyPress && isReturn(static_cast<QKeyEvent *>(event))
+        && rows->currentItem()) {
+        rows->editItem(rows->currentItem());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QPushButton *TranscriptPanel::button(const QString &text, const QString &name, const QString &tip)
@@ -67,7 +151,10 @@ void TranscriptPanel::showTranscript(const Transcript &transcript)
     rows->clear();
     lines = transcript.lines();
     for (int i = 0; i < lines.size(); ++i) {
-        rows->addItem(new QListWidgetItem);
+        auto *item = new QListWidgetItem;
+        item->setData(Qt::UserRole, lines.at(i).text);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        rows->addItem(item);
         showLineText(i, true, QString());
     }
 }

@@ -34,6 +34,8 @@ public:
     QPushButton *pauseButton() const { return pause; }
 
 signals:
+    // The user typed a line's text (F2 or Return on its row); the row shows the session's.
+    void lineTextEdited(int line, const QString &text);
     void lineClicked(int line);
     void lineActivated(int line);
     void previousRequested();
@@ -41,7 +43,12 @@ signals:
     void nextRequested();
     void pauseAfterEachLineToggled(bool on);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // A row's text edited in place; double-click still plays the line.
+    void setUpLineEditing();
     QPushButton *button(const QString &text, const QString &name, const QString &tip);
     QString startText(int line) const;
 
