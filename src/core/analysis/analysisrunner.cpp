@@ -92,6 +92,7 @@ void AnalysisRunner::clear()
     m_pitches.reset();
     m_tuning = Tuning();
     m_beats.reset();
+    m_beatGrid = BeatGrid();
     m_pitchesPending = false;
     m_key = MusicalKey();
     m_keyPending = false;
@@ -165,8 +166,10 @@ void AnalysisRunner::run(const QString &wavPath, quint64 generation, std::shared
     if (!pass(&both))
         return;
     const MusicalKey found = key.key();
-    deliver(&m_generation, generation, [this, beats, found] {
+    const BeatGrid grid = BeatGrid::ofTrack(*beats);
+    deliver(&m_generation, generation, [this, beats, grid, found] {
         m_beats = beats;
+        m_beatGrid = grid;
         emit beatsReady();
         m_key = found;
         m_keyPending = false;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/analysis/beatgrid.h"
 #include "core/analysis/beattrack.h"
 #include "core/analysis/keydetect.h"
 #include "core/analysis/pitchtrack.h"
@@ -39,6 +40,8 @@ public:
     // Known once the pitches are there, for a recording with enough pitched sound.
     Tuning tuning() const { return m_tuning; }
     std::shared_ptr<const BeatTrack> beats() const { return m_beats; }
+    // The beats' grid in ms; empty until they are there.
+    const BeatGrid &beatGrid() const { return m_beatGrid; }
     // The pitches are still to come.
     bool pitchesPending() const { return m_pitchesPending; }
     // The recording's key, found with the beats.
@@ -84,6 +87,7 @@ private:
     std::shared_ptr<const PitchTrack> m_pitches;
     Tuning m_tuning;
     std::shared_ptr<const BeatTrack> m_beats;
+    BeatGrid m_beatGrid;
     bool m_pitchesPending = false;
     MusicalKey m_key;
     bool m_keyPending = false;
