@@ -25,6 +25,10 @@ void MainWindow::setUpAnalysis()
     tuningLabel->setObjectName(QStringLiteral("lblTuning"));
     keyLabel = new QLabel(this);
     keyLabel->setObjectName(QStringLiteral("lblKey"));
+    // Room for one key: a selection's key beside it never makes the window wider, but may
+    // be cut short in a narrow one (the tooltip and the screen reader have all of it).
+    const QString longestKey = tr("Key: %1").arg(tr("%1 minor").arg(QStringLiteral("C#")));
+    keyLabel->setMinimumWidth(keyLabel->fontMetrics().horizontalAdvance(longestKey));
     tempoLabel = new QLabel(this);
     tempoLabel->setObjectName(QStringLiteral("lblTempo"));
     statusBar()->addPermanentWidget(tuningLabel);
@@ -134,8 +138,10 @@ void MainWindow::showKey()
         text = tr("Key: %1 (selection: %2)").arg(whole.text, part.text);
         spoken = tr("Key: %1, of the selection: %2").arg(whole.spoken, part.spoken);
     }
-    if (keyLabel->text() != text)
+    if (keyLabel->text() != text) {
         keyLabel->setText(text);
+        keyLabel->setToolTip(text);
+    }
     if (keyLabel->accessibleName() != spoken)
         keyLabel->setAccessibleName(spoken);
 }
