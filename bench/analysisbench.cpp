@@ -74,6 +74,7 @@ void analysisFigure(const QString &scratch, int runs)
     std::vector<double> notes;
     std::vector<double> beats;
     double bpm = 0.0;
+    MusicalKey key;
     for (int i = 0; i < runs; ++i) {
         AnalysisRunner runner;
         QElapsedTimer clock;
@@ -86,10 +87,13 @@ void analysisFigure(const QString &scratch, int runs)
             fail("analysis_5min: no beats");
         beats.push_back(clock.nsecsElapsed() / 1e9);
         bpm = runner.beats()->bpm();
+        // The key comes with the beats, from the same read of the file.
+        key = runner.key();
     }
     sched_setaffinity(0, sizeof all, &all);
-    std::printf("analysis_5min: note and tuning %.3f s, with the beats %.3f s (%.1f BPM found of 120) "
-                "on one core (target 5.000 s)\n",
-                median(notes), median(beats), bpm);
+    const QString keyName = key.known() ? key.tonicName() + (key.minor ? " minor" : " major") : QStringLiteral("none");
+    std::printf("analysis_5min: note and tuning %.3f s, with the beats and the key %.3f s (%.1f BPM found of 120, "
+                "key %s of C major) on one core (target 5.000 s)\n",
+                median(notes), median(beats), bpm, qPrintable(keyName));
     std::fflush(stdout);
 }

@@ -1,4 +1,4 @@
-// How soon the note, the tuning and the beats of a recording are there, on one core.
+// How soon the note, the tuning, the beats and the key of a recording are there, on one core.
 #ifndef TARDIVOX_BENCH_ANALYSISBENCH_H
 #define TARDIVOX_BENCH_ANALYSISBENCH_H
 

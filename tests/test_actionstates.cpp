@@ -79,7 +79,9 @@ void TestActionStates::enabledStates_data()
                            "actionBack5s actionLoop actionLoopStart actionLoopEnd actionPracticeLoop actionProcessorPV "
                            "actionProcessorSOLA actionFinerEngine actionKeepFormants actionVolumeDown actionVolumeUp "
                            "actionChannelsStereo actionChannelsLeft actionChannelsRight actionChannelsMono "
-                           "actionChannelsSwap actionRemoveCentre actionCentreOnly actionSoundFilters ";
+                           "actionChannelsSwap actionRemoveCentre actionCentreOnly actionSoundFilters "
+                           // Without beats they say why they do nothing.
+                           "actionSnapToBeats actionLoopPreviousBar actionLoopNextBar ";
     // A two-second recording is drawn at the narrowest width: Zoom Out is disabled.
     const QString loaded = always + "action_Save btnZoomIn ";
     const QString selection = "action_Copy action_Crop_to_Selection action_Cut action_Delete_Selection ";

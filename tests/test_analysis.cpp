@@ -1,12 +1,15 @@
 // The transcriber's analyses on generated signals: the pitch of steady tones, the tuning of
-// scales played sharp or flat, and the beats of click tracks.
+// scales played sharp or flat, the beats of click tracks and the bars they make, and the key
+// of chord sequences.
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
 
 #include "core/analysis/analysisrunner.h"
+#include "core/analysis/beatgrid.h"
 #include "core/analysis/beattrack.h"
+#include "core/analysis/keydetect.h"
 #include "core/analysis/monosignal.h"
 #include "core/analysis/notename.h"
 #include "core/analysis/pitchtrack.h"
@@ -79,6 +82,43 @@ MonoSignal clickTrack(double bpm, double seconds, std::vector<double> *clicks, d
     return signal;
 }
 
+// Triads of the tones above, each chord seconds long: "C F G C", "Am Dm E Am", "Eb Bbm". The
+// roots lie from A3 up to G#4, all cents off equal temperament at A = 440 Hz.
+MonoSignal chords(const QString &sequence, double seconds, int sampleRate = rate, double cents = 0.0)
+{
+    static const QString letters = QStringLiteral("C D EF G A B");
+    MonoSignal signal;
+    signal.sampleRate = sampleRate;
+    const size_t count = size_t(seconds * sampleRate);
+    for (const QString &chord : sequence.split(QLatin1Char(' '))) {
+        int root = 60 + int(letters.indexOf(chord.at(0)));
+        const QString rest = chord.mid(1);
+        root += rest.startsWith(QLatin1Char('#')) ? 1 : rest.startsWith(QLatin1Char('b')) ? -1 : 0;
+        if (root > 68)
+            root -= 12;
+        const bool minor = rest.endsWith(QLatin1Char('m'));
+        const size_t start = signal.samples.size();
+        signal.samples.resize(start + count, 0.0f);
+        for (int interval : {0, minor ? 3 : 4, 7}) {
+            MonoSignal note;
+            note.sampleRate = sampleRate;
+            appendTone(&note, hzOfMidi(root + interval, cents), seconds, 0.25);
+            for (size_t i = 0; i < count; ++i)
+                signal.samples[start + i] += note.samples[i];
+        }
+    }
+    return signal;
+}
+
+// A plain 16-bit mono WAV of signal.
+bool writeSignal(const QString &path, const MonoSignal &signal)
+{
+    QByteArray data;
+    for (float v : signal.samples)
+        data += wavbytes::le16(quint16(qint16(std::lround(qBound(-1.0f, v, 1.0f) * 32767.0f))));
+    return wavbytes::writeBytes(path, wavbytes::simpleWav(1, quint32(signal.sampleRate), 16, data));
+}
+
 } // namespace
 
 class TestAnalysis : public QObject
@@ -96,12 +136,21 @@ private slots:
     void tuningOfScale();
     void beatsOfClickTrack_data();
     void beatsOfClickTrack();
+    void snapToBeat_data();
+    void snapToBeat();
+    void barsOfBeats_data();
+    void barsOfBeats();
+    void keyOfChords_data();
+    void keyOfChords();
+    void keyNotKnown_data();
+    void keyNotKnown();
     void stereoWavMixedToOne_data();
     void stereoWavMixedToOne();
     void cancelledAnalysisStops();
     void runnerTakesOnlyTheLatestRecording();
     void runnerSaysWhyItCannotRead();
     void runnerGoesWhileItWorks();
+    void runnerFindsTheKeyOfASpan();
 
 private:
     // A stereo 16-bit WAV of a tone, in dir.
@@ -268,6 +317,151 @@ void TestAnalysis::beatsOfClickTrack()
     QVERIFY2(bars > 0 && bars < int(track.beats().size()), qPrintable(QString::number(bars)));
 }
 
+void TestAnalysis::snapToBeat_data()
+{
+    // At 120 BPM, beats from 0.5 s to 9.5 s.
+    QTest::addColumn<double>("ms");
+    QTest::addColumn<double>("beatMs");
+    QTest::newRow("1.1 s to the beat before") << 1100.0 << 1000.0;
+    QTest::newRow("3.2 s to the beat before") << 3200.0 << 3000.0;
+    QTest::newRow("2.76 s to the beat after") << 2760.0 << 3000.0;
+    QTest::newRow("on a beat") << 4500.0 << 4500.0;
+    QTest::newRow("halfway: the earlier") << 1250.0 << 1000.0;
+    QTest::newRow("before the first beat") << 100.0 << 500.0;
+    QTest::newRow("at the start") << 0.0 << 500.0;
+    QTest::newRow("after the last beat") << 9900.0 << 9500.0;
+}
+
+void TestAnalysis::snapToBeat()
+{
+    QFETCH(double, ms);
+    QFETCH(double, beatMs);
+    std::vector<double> beats;
+    for (double at = 500.0; at <= 9500.0; at += 500.0)
+        beats.push_back(at);
+    QCOMPARE(BeatGrid(beats, 0).nearestBeat(ms), beatMs);
+    // No beats known: nothing moves.
+    QCOMPARE(BeatGrid().nearestBeat(ms), ms);
+}
+
+void TestAnalysis::barsOfBeats_data()
+{
+    // At 120 BPM, 20 beats from 0 to 9.5 s in bars of four: with the first bar on the first
+    // beat, five bars of 2 s, the last one ending a beat after 9.5 s.
+    QTest::addColumn<int>("firstBarBeat");
+    QTest::addColumn<double>("fromMs");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<double>("startMs"); // -1: no bar there
+    QTest::addColumn<double>("endMs");
+    QTest::newRow("next from the first bar") << 0 << 0.0 << 1 << 2000.0 << 4000.0;
+    QTest::newRow("previous from the second") << 0 << 2000.0 << -1 << 0.0 << 2000.0;
+    QTest::newRow("next from within a bar") << 0 << 2700.0 << 1 << 4000.0 << 6000.0;
+    QTest::newRow("previous from within a bar") << 0 << 2700.0 << -1 << 0.0 << 2000.0;
+    QTest::newRow("previous at the first bar") << 0 << 600.0 << -1 << -1.0 << -1.0;
+    QTest::newRow("to the last bar") << 0 << 6000.0 << 1 << 8000.0 << 10000.0;
+    QTest::newRow("next at the last bar") << 0 << 8000.0 << 1 << -1.0 << -1.0;
+    // Bars from the second beat: the first beat is a pickup; the three beats after the last
+    // bar make none.
+    QTest::newRow("next from the pickup") << 1 << 100.0 << 1 << 500.0 << 2500.0;
+    QTest::newRow("previous from the pickup") << 1 << 100.0 << -1 << -1.0 << -1.0;
+    QTest::newRow("previous after the last bar") << 1 << 9000.0 << -1 << 6500.0 << 8500.0;
+    QTest::newRow("next after the last bar") << 1 << 9000.0 << 1 << -1.0 << -1.0;
+    QTest::newRow("next from the first bar's start") << 3 << 1500.0 << 1 << 3500.0 << 5500.0;
+}
+
+void TestAnalysis::barsOfBeats()
+{
+    QFETCH(int, firstBarBeat);
+    QFETCH(double, fromMs);
+    QFETCH(int, step);
+    QFETCH(double, startMs);
+    QFETCH(double, endMs);
+    std::vector<double> beats;
+    for (int i = 0; i < 20; ++i)
+        beats.push_back(i * 500.0);
+    const BeatGrid grid(beats, firstBarBeat);
+    const int index = grid.barFrom(fromMs, step);
+    if (startMs < 0.0) {
+        QCOMPARE(index, -1);
+        return;
+    }
+    QVERIFY(index >= 0);
+    QCOMPARE(grid.bar(index).startMs, startMs);
+    QCOMPARE(grid.bar(index).endMs, endMs);
+}
+
+void TestAnalysis::keyOfChords_data()
+{
+    QTest::addColumn<QString>("sequence");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<double>("cents");   // how far the chords lie off A = 440 Hz
+    QTest::addColumn<double>("toldHz");  // the tuning the detector is told
+    QTest::addColumn<QString>("tonic");
+    QTest::addColumn<bool>("minor");
+    QTest::newRow("C F G C") << "C F G C" << rate << 0.0 << 440.0 << "C" << false;
+    QTest::newRow("Am Dm E Am") << "Am Dm E Am" << rate << 0.0 << 440.0 << "A" << true;
+    QTest::newRow("Em Am B Em") << "Em Am B Em" << rate << 0.0 << 440.0 << "E" << true;
+    QTest::newRow("Eb Ab Bb Eb") << "Eb Ab Bb Eb" << rate << 0.0 << 440.0 << "Eb" << false;
+    QTest::newRow("F#m Bm C# F#m") << "F#m Bm C# F#m" << rate << 0.0 << 440.0 << "F#" << true;
+    // As a 48 kHz recording is read for the analyses.
+    QTest::newRow("C F G C at 24 kHz") << "C F G C" << 24000 << 0.0 << 440.0 << "C" << false;
+    QTest::newRow("Am Dm E Am at 16 kHz") << "Am Dm E Am" << 16000 << 0.0 << 440.0 << "A" << true;
+    // Played 60 cents sharp, nearer C# than C: heard against the tuning it was played in.
+    QTest::newRow("C F G C, 60 cents sharp") << "C F G C" << rate << 60.0 << 440.0 * std::pow(2.0, 0.6 / 12.0)
+                                             << "C" << false;
+    QTest::newRow("C F G C, 60 cents sharp, not told") << "C F G C" << rate << 60.0 << 440.0 << "Db" << false;
+}
+
+void TestAnalysis::keyOfChords()
+{
+    QFETCH(QString, sequence);
+    QFETCH(int, sampleRate);
+    QFETCH(double, cents);
+    QFETCH(double, toldHz);
+    QFETCH(QString, tonic);
+    QFETCH(bool, minor);
+    KeyDetect detect(toldHz);
+    QVERIFY(detect.analyse(chords(sequence, 2.0, sampleRate, cents), notCancelled));
+    QVERIFY(detect.key().known());
+    QCOMPARE(detect.key().tonicName(), tonic);
+    QCOMPARE(detect.key().minor, minor);
+}
+
+void TestAnalysis::keyNotKnown_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("silence") << 0;
+    QTest::newRow("noise") << 1;
+    QTest::newRow("clicks") << 2;
+    QTest::newRow("chords at 8 kHz") << 3;
+    QTest::newRow("shorter than a block") << 4;
+}
+
+void TestAnalysis::keyNotKnown()
+{
+    QFETCH(int, kind);
+    MonoSignal signal;
+    signal.sampleRate = rate;
+    std::vector<double> clicks;
+    quint32 seed = 7;
+    switch (kind) {
+    case 0: signal.samples.assign(8 * rate, 0.0f); break;
+    case 1:
+        for (int i = 0; i < 8 * rate; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            signal.samples.push_back(float(int(seed >> 16) - 32768) / 65536.0f);
+        }
+        break;
+    case 2: signal = clickTrack(120.0, 8.0, &clicks); break;
+    case 3: signal = chords(QStringLiteral("C F G C"), 2.0, 8000); break;
+    default: signal = chords(QStringLiteral("C"), 0.5); break;
+    }
+    KeyDetect detect;
+    QVERIFY(detect.analyse(signal, notCancelled));
+    QVERIFY2(!detect.key().known(), qPrintable(detect.key().tonicName()));
+    QVERIFY(detect.key().tonicName().isEmpty());
+}
+
 void TestAnalysis::stereoWavMixedToOne_data()
 {
     QTest::addColumn<int>("fileRate");
@@ -376,6 +570,49 @@ void TestAnalysis::runnerGoesWhileItWorks()
         runner.reset();
     }
     QCoreApplication::processEvents();
+}
+
+void TestAnalysis::runnerFindsTheKeyOfASpan()
+{
+    // 12 s in C major, then 12 s in A minor.
+    MonoSignal signal = chords(QStringLiteral("C F G C"), 3.0);
+    const MonoSignal second = chords(QStringLiteral("Am Dm E Am"), 3.0);
+    signal.samples.insert(signal.samples.end(), second.samples.begin(), second.samples.end());
+    const QString path = dir.filePath(QStringLiteral("twokeys.wav"));
+    QVERIFY(writeSignal(path, signal));
+    AnalysisRunner runner;
+    QSignalSpy whole(&runner, &AnalysisRunner::keyReady);
+    QSignalSpy span(&runner, &AnalysisRunner::spanKeyReady);
+    // Nothing analysed yet: no span of it either.
+    runner.analyseSpanKey(0.0, 12000.0);
+    QVERIFY(!runner.spanKeyPending() && !runner.hasSpan());
+
+    runner.analyse(path);
+    QVERIFY(runner.keyPending());
+    runner.analyseSpanKey(0.0, 12000.0);
+    QVERIFY(runner.spanKeyPending());
+    // Another span at once: only its key comes.
+    runner.analyseSpanKey(12000.0, 24000.0);
+    QVERIFY(span.wait(30000));
+    QCOMPARE(runner.spanKey().tonicName(), QStringLiteral("A"));
+    QVERIFY(runner.spanKey().minor);
+    QVERIFY(whole.count() == 1 || whole.wait(30000));
+    QVERIFY(!runner.keyPending());
+
+    runner.analyseSpanKey(0.0, 12000.0);
+    QVERIFY(span.wait(30000));
+    QCOMPARE(span.count(), 2);
+    QCOMPARE(runner.spanKey().tonicName(), QStringLiteral("C"));
+    QVERIFY(!runner.spanKey().minor);
+    // The same span again: nothing is looked for anew.
+    runner.analyseSpanKey(0.0, 12000.0);
+    QVERIFY(!runner.spanKeyPending());
+    QCOMPARE(runner.spanKey().tonicName(), QStringLiteral("C"));
+
+    runner.clearSpanKey();
+    QVERIFY(!runner.hasSpan() && !runner.spanKey().known());
+    runner.clear();
+    QVERIFY(!runner.key().known() && !runner.keyPending());
 }
 
 QTEST_GUILESS_MAIN(TestAnalysis)

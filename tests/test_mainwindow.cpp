@@ -287,6 +287,7 @@ void TestMainWindow::windowMenus()
         {"actionLoopStart", "Loop S&tart"},
         {"actionLoopEnd", "Loop En&d"},
         {"actionPracticeLoop", "Pra&ctice Loop..."},
+        {"menu_Bars", "Bars of &4 Beats"},
         {"-", ""},
         {"actionLoopLine", "Loop L&ine"},
         {"actionPreviousLine", "Go to Previo&us Line"},
@@ -357,6 +358,8 @@ void TestMainWindow::windowMenus()
                           "actionPitchDownTenth Pitch Down &0.1 Semitone", "actionPitchUpTenth Pitch Up 0.&1 Semitone",
                           "actionPitchDownCent Pitch Down 1 &Cent", "actionPitchUpCent Pitch Up 1 Ce&nt", "-",
                           "actionTuneToA440 &Tune to A440"}));
+    QCOMPARE(entriesOf("menu_Bars"),
+             QStringList({"actionLoopPreviousBar Loop &Previous Bar", "actionLoopNextBar Loop &Next Bar"}));
     QCOMPARE(entriesOf("menu_Channels"),
              QStringList({"actionChannelsStereo &Stereo", "actionChannelsLeft &Left Only",
                           "actionChannelsRight &Right Only", "actionChannelsMono &Mono", "actionChannelsSwap S&wap",
@@ -371,21 +374,28 @@ void TestMainWindow::windowMenus()
     QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
 
     const QList<QAction *> edit = ui->menu_Edit->actions();
-    QCOMPARE(edit.size(), 19);
+    QCOMPARE(edit.size(), 21);
+    // After the selection's edits, the switch of where a dragged selection's ends go.
     QVERIFY(edit.at(9)->isSeparator());
+    QCOMPARE(edit.at(10)->objectName() + " " + edit.at(10)->text(), QString("actionSnapToBeats Snap to &Beats"));
+    QVERIFY(edit.at(10)->isCheckable());
+    QVERIFY(!edit.at(10)->isChecked());
+    QCOMPARE(edit.at(10)->parent(), &window);
+    QVERIFY(window.actions().contains(edit.at(10)));
+    QVERIFY(edit.at(11)->isSeparator());
     QStringList marks;
-    for (int i = 10; i < 16; ++i)
+    for (int i = 12; i < 18; ++i)
         marks << edit.at(i)->objectName() + " " + edit.at(i)->text();
     QCOMPARE(marks, QStringList({"actionAddMarker Add &Marker", "actionPreviousMarker Pre&vious Marker",
                                  "actionNextMarker &Next Marker", "actionSaveLoop Save &Loop...",
                                  "actionPreviousLoop Prev&ious Loop", "actionNextLoop Ne&xt Loop"}));
     // The panel of loops and markers can be hidden and shown again.
-    QCOMPARE(edit.at(16)->text(), QString("Loop&s and Markers"));
-    QVERIFY(edit.at(16)->isCheckable());
-    QVERIFY(edit.at(17)->isSeparator());
-    QCOMPARE(edit.at(18)->objectName(), QString("actionKeyboardShortcuts"));
-    QCOMPARE(edit.at(18)->text(), QString("&Keyboard Shortcuts..."));
-    QVERIFY(edit.at(18)->shortcuts().isEmpty());
+    QCOMPARE(edit.at(18)->text(), QString("Loop&s and Markers"));
+    QVERIFY(edit.at(18)->isCheckable());
+    QVERIFY(edit.at(19)->isSeparator());
+    QCOMPARE(edit.at(20)->objectName(), QString("actionKeyboardShortcuts"));
+    QCOMPARE(edit.at(20)->text(), QString("&Keyboard Shortcuts..."));
+    QVERIFY(edit.at(20)->shortcuts().isEmpty());
 }
 
 void TestMainWindow::windowSizeLimits()

@@ -21,6 +21,8 @@ private slots:
     void shortcutLines();
     void finerEngineLine_data();
     void finerEngineLine();
+    void snapToBeatsLine_data();
+    void snapToBeatsLine();
     void textFormat();
     void roundTrip();
     void missingFileKeepsDefaults();
@@ -141,6 +143,30 @@ void TestSettingsFile::finerEngineLine()
     readSettings(in, fakeExists, &values);
     QCOMPARE(values.finerEngine, finer);
     QCOMPARE(values.livePlayback, true);
+}
+
+void TestSettingsFile::snapToBeatsLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("snap");
+    QTest::newRow("absent is off") << "FinerEngine=1\n" << false;
+    QTest::newRow("on") << "SnapToBeats=1\n" << true;
+    QTest::newRow("off") << "SnapToBeats=0\n" << false;
+    QTest::newRow("anything but 1 is off") << "SnapToBeats=on\n" << false;
+    QTest::newRow("as written when on") << settingsText([] { SettingsValues v; v.snapToBeats = true; return v; }()) << true;
+    QTest::newRow("as written when off") << settingsText(SettingsValues()) << false;
+}
+
+// A switch of its own: it turns nothing else on.
+void TestSettingsFile::snapToBeatsLine()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, snap);
+    QTextStream in(&text, QIODevice::ReadOnly);
+    SettingsValues values;
+    readSettings(in, fakeExists, &values);
+    QCOMPARE(values.snapToBeats, snap);
+    QCOMPARE(values.finerEngine, text.contains(QLatin1String("FinerEngine=1")));
 }
 
 void TestSettingsFile::textFormat()

@@ -1,5 +1,6 @@
-// The transcriber's views in the window: the note under the cursor, the tuning and the tempo
-// in the status bar, and Tune to A440.
+// The transcriber's views in the window: the note under the cursor, the tuning, the key and
+// the tempo in the status bar, Tune to A440, and the beats' uses: a dragged selection snapping
+// to them and Loop Previous/Next Bar.
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -7,7 +8,9 @@
 
 #include <cmath>
 
+#include "core/analysis/beatgrid.h"
 #include "gui/mainwindow/mainwindow.h"
+#include "navfixtures.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
 #include "windowaccess.h"
@@ -30,6 +33,27 @@ QByteArray toneThenSilence(double hz, double toneSeconds)
         const quint16 sample = quint16(qint16(std::lround(v * 32767)));
         data += wavbytes::le16(sample);
         data += wavbytes::le16(sample);
+    }
+    return wavbytes::simpleWav(2, rate, 16, data);
+}
+
+// Stereo 16-bit: triads, each secondsEach long, as MIDI notes of their root, third and fifth.
+QByteArray chordsWav(const QVector<QVector<int>> &chords, double secondsEach)
+{
+    QByteArray data;
+    const int frames = int(secondsEach * rate);
+    for (const QVector<int> &chord : chords) {
+        for (int i = 0; i < frames; ++i) {
+            const double t = double(i) / rate;
+            double v = 0.0;
+            for (int midi : chord) {
+                const double hz = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+                v += 0.1 * std::sin(2 * M_PI * hz * t) + 0.05 * std::sin(4 * M_PI * hz * t);
+            }
+            const quint16 sample = quint16(qint16(std::lround(v * 32767)));
+            data += wavbytes::le16(sample);
+            data += wavbytes::le16(sample);
+        }
     }
     return wavbytes::simpleWav(2, rate, 16, data);
 }
@@ -57,6 +81,7 @@ class TestTranscriber : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void noteTuningAndTuneToA440_data();
     void noteTuningAndTuneToA440();
     void tuneAskedBeforeTheTuningIsKnown();
@@ -64,16 +89,31 @@ private slots:
     void tempoOfClickTrack_data();
     void tempoOfClickTrack();
     void beatLinesOnThePlots();
+    void keyOfRecordingAndSelection();
+    void dragSnapsToBeats_data();
+    void dragSnapsToBeats();
+    void shiftClickExtendsToABeat();
+    void snapSwitchIsKept();
+    void loopBarSteps_data();
+    void loopBarSteps();
 
 private:
     // 20 s of noise bursts at bpm, stereo.
     static bool writeClickTrack(const QString &path, double bpm);
+    // A window showing the 120 BPM click track once its beats are found.
+    bool openClicks(MainWindow &w);
     QTemporaryDir dir;
 };
 
 void TestTranscriber::initTestCase()
 {
     QVERIFY(fixtures::forgetPracticeRecords());
+    QVERIFY(fixtures::setLivePlayback(false));
+}
+
+void TestTranscriber::init()
+{
+    // Written anew: snapping is off again, whatever a window before left.
     QVERIFY(fixtures::setLivePlayback(false));
 }
 
@@ -187,6 +227,9 @@ void TestTranscriber::tempoOfClickTrack()
     // Clicks have no pitch: no note and no tuning.
     QCOMPARE(label(w, "lblNote")->text(), QStringLiteral("Note: \u2013"));
     QCOMPARE(label(w, "lblTuning")->text(), QStringLiteral("Tuning: \u2013"));
+    // Nor a key: found with the beats, the label says so at once.
+    QCOMPARE(label(w, "lblKey")->text(), QStringLiteral("Key: \u2013"));
+    QCOMPARE(label(w, "lblKey")->accessibleName(), QStringLiteral("Key: not known"));
 }
 
 void TestTranscriber::beatLinesOnThePlots()
@@ -239,6 +282,210 @@ bool TestTranscriber::writeClickTrack(const QString &path, double bpm)
         data += wavbytes::le16(s);
     }
     return wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data));
+}
+
+void TestTranscriber::keyOfRecordingAndSelection()
+{
+    // 24 s of C F G C, then 12 s of Am Dm E Am Dm Am: in C major as a whole.
+    const QVector<int> c{60, 64, 67}, f{65, 69, 72}, g{67, 71, 74}, am{57, 60, 64}, dm{62, 65, 69}, e{64, 68, 71};
+    const QString path = dir.filePath(QStringLiteral("keys.wav"));
+    QVERIFY(wavbytes::writeBytes(path, chordsWav({c, f, g, c, c, f, g, c, c, f, g, c, am, dm, e, am, dm, am}, 2.0)));
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, path));
+    QLabel *key = label(w, "lblKey");
+    QVERIFY(key);
+    // In the status bar, beside the tuning.
+    QCOMPARE(key->parentWidget(), label(w, "lblTuning")->parentWidget());
+    QVERIFY(key->x() > label(w, "lblTuning")->x() && key->x() < label(w, "lblTempo")->x());
+    QTRY_COMPARE_WITH_TIMEOUT(key->text(), QStringLiteral("Key: C major"), 30000);
+    QCOMPARE(key->accessibleName(), QStringLiteral("Key: C major"));
+
+    // A selection over 10 s: its own key too, found in the background.
+    RecordingSession *session = Access::recordingSession(w);
+    session->setSelection(24000.0, 36000.0);
+    QCOMPARE(key->text(), QStringLiteral("Key: C major (selection: \u2026)"));
+    QCOMPARE(key->accessibleName(), QStringLiteral("Key: C major, of the selection: being found"));
+    QTRY_COMPARE_WITH_TIMEOUT(key->text(), QStringLiteral("Key: C major (selection: A minor)"), 30000);
+    QCOMPARE(key->accessibleName(), QStringLiteral("Key: C major, of the selection: A minor"));
+    // Changed before its key came, the selection's key is that of the new span.
+    session->setSelection(12000.0, 36000.0);
+    session->setSelection(0.0, 12000.0);
+    QTRY_COMPARE_WITH_TIMEOUT(key->text(), QStringLiteral("Key: C major (selection: C major)"), 30000);
+    // 10 s or shorter, or none: the recording's key alone.
+    session->setSelection(24000.0, 34000.0);
+    QCOMPARE(key->text(), QStringLiteral("Key: C major"));
+    session->setSelection(24000.0, 35000.0);
+    QTRY_COMPARE_WITH_TIMEOUT(key->text(), QStringLiteral("Key: C major (selection: A minor)"), 30000);
+    Access::clearSelection(w);
+    QCOMPARE(key->text(), QStringLiteral("Key: C major"));
+}
+
+bool TestTranscriber::openClicks(MainWindow &w)
+{
+    const QString path = dir.filePath(QStringLiteral("snap.wav"));
+    if (!QFileInfo::exists(path) && !writeClickTrack(path, 120.0))
+        return false;
+    if (!fixtures::openShown(w, path))
+        return false;
+    return QTest::qWaitFor([&w] { return bool(Access::beats(w)); }, 30000);
+}
+
+void TestTranscriber::dragSnapsToBeats_data()
+{
+    QTest::addColumn<bool>("snap");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<double>("fromMs");
+    QTest::addColumn<double>("toMs");
+    QTest::addColumn<bool>("snapped");
+    QTest::newRow("1.1 to 3.2 s") << true << int(Qt::NoModifier) << 1100.0 << 3200.0 << true;
+    QTest::newRow("3.2 back to 1.1 s") << true << int(Qt::NoModifier) << 3200.0 << 1100.0 << true;
+    QTest::newRow("Ctrl held: where it was let go") << true << int(Qt::ControlModifier) << 1100.0 << 3200.0 << false;
+    QTest::newRow("snapping off") << false << int(Qt::NoModifier) << 1100.0 << 3200.0 << false;
+}
+
+// Over a 120 BPM click track (a beat each 0.5 s from 0), once its beats are found.
+void TestTranscriber::dragSnapsToBeats()
+{
+    QFETCH(bool, snap);
+    QFETCH(int, modifiers);
+    QFETCH(double, fromMs);
+    QFETCH(double, toMs);
+    QFETCH(bool, snapped);
+    MainWindow w;
+    QVERIFY(openClicks(w));
+    QAction *snapAction = w.findChild<QAction *>(QStringLiteral("actionSnapToBeats"));
+    QVERIFY(snapAction && !snapAction->isChecked());
+    if (snap)
+        QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(snapAction->isChecked(), snap);
+    const TimeAxis axis = Access::timeAxis(w);
+    QWidget *plot = Access::ui(w)->customPlotLeft;
+    nav::drag(plot, qRound(axis.xForMs(fromMs)), qRound(axis.xForMs(toMs)), Qt::KeyboardModifiers(modifiers));
+    RecordingSession *session = Access::recordingSession(w);
+    QVERIFY(session->hasSelection());
+    const double start = session->selectionStartMs();
+    const double end = session->selectionEndMs();
+    const QString span = QStringLiteral("%1 to %2 ms").arg(start).arg(end);
+    if (snapped) {
+        // On the beats found, which lie within 20 ms of the clicks.
+        const BeatGrid grid = BeatGrid::ofTrack(*Access::beats(w));
+        QCOMPARE(start, grid.nearestBeat(1000.0));
+        QCOMPARE(end, grid.nearestBeat(3000.0));
+        QVERIFY2(std::abs(start - 1000.0) <= 20.0 && std::abs(end - 3000.0) <= 20.0, qPrintable(span));
+    } else {
+        const double pixel = axis.msPerPixel();
+        QVERIFY2(std::abs(start - 1100.0) <= pixel && std::abs(end - 3200.0) <= pixel, qPrintable(span));
+    }
+    // The cursor goes to the selection's start, as after any drag.
+    QCOMPARE(session->cursorMs(), start);
+}
+
+void TestTranscriber::shiftClickExtendsToABeat()
+{
+    MainWindow w;
+    QVERIFY(openClicks(w));
+    QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    const TimeAxis axis = Access::timeAxis(w);
+    QWidget *plot = Access::ui(w)->customPlotLeft;
+    nav::drag(plot, qRound(axis.xForMs(1100.0)), qRound(axis.xForMs(3200.0)));
+    RecordingSession *session = Access::recordingSession(w);
+    const double start = session->selectionStartMs();
+    // Shift and a click further on: the end moves there, to its beat.
+    const int x = qRound(axis.xForMs(4400.0));
+    nav::press(plot, x, Qt::ShiftModifier);
+    nav::release(plot, x, Qt::ShiftModifier);
+    const BeatGrid grid = BeatGrid::ofTrack(*Access::beats(w));
+    QCOMPARE(session->selectionStartMs(), start);
+    QCOMPARE(session->selectionEndMs(), grid.nearestBeat(4500.0));
+    QVERIFY2(std::abs(session->selectionEndMs() - 4500.0) <= 20.0, qPrintable(QString::number(session->selectionEndMs())));
+}
+
+void TestTranscriber::snapSwitchIsKept()
+{
+    const auto configText = [] {
+        QFile file(fixtures::configPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    {
+        MainWindow w;
+        QVERIFY(fixtures::showWindow(w));
+        QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(w.findChild<QAction *>(QStringLiteral("actionSnapToBeats"))->isChecked());
+        QVERIFY2(configText().contains(QLatin1String("SnapToBeats=1\n")), qPrintable(configText()));
+    }
+    MainWindow again;
+    QAction *snap = again.findChild<QAction *>(QStringLiteral("actionSnapToBeats"));
+    QVERIFY(snap->isChecked());
+    QVERIFY(fixtures::showWindow(again));
+    QTest::keyClick(&again, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!snap->isChecked());
+    QVERIFY2(!configText().contains(QLatin1String("SnapToBeats")), qPrintable(configText()));
+}
+
+void TestTranscriber::loopBarSteps_data()
+{
+    // From the bar looped (-1: no loop, from the cursor), one key; the bar then looped,
+    // counted from the bar looped or the cursor's (none: nothing moves).
+    QTest::addColumn<int>("loopedBar");
+    QTest::addColumn<double>("cursorMs");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("byBars");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("next from the cursor") << -1 << 5100.0 << int(Qt::Key_PageDown) << 1 << true;
+    QTest::newRow("previous from the cursor") << -1 << 5100.0 << int(Qt::Key_PageUp) << -1 << true;
+    QTest::newRow("next from a loop") << 3 << 0.0 << int(Qt::Key_PageDown) << 1 << true;
+    QTest::newRow("previous from a loop") << 3 << 0.0 << int(Qt::Key_PageUp) << -1 << true;
+    QTest::newRow("next at the last bar") << 99 << 0.0 << int(Qt::Key_PageDown) << 0 << false;
+    QTest::newRow("previous at the first bar") << 0 << 0.0 << int(Qt::Key_PageUp) << 0 << false;
+}
+
+void TestTranscriber::loopBarSteps()
+{
+    QFETCH(int, loopedBar);
+    QFETCH(double, cursorMs);
+    QFETCH(int, key);
+    QFETCH(int, byBars);
+    QFETCH(bool, moves);
+    MainWindow w;
+    QVERIFY(openClicks(w));
+    const BeatGrid grid = BeatGrid::ofTrack(*Access::beats(w));
+    // 20 s at 120 BPM: bars of 2 s, most of them whole.
+    QVERIFY2(grid.barCount() >= 8, qPrintable(QString::number(grid.barCount())));
+    RecordingSession *session = Access::recordingSession(w);
+    int from = grid.barAt(cursorMs);
+    if (loopedBar >= 0) {
+        from = qMin(loopedBar, grid.barCount() - 1);
+        session->setSelection(grid.bar(from).startMs, grid.bar(from).endMs);
+        QVERIFY(session->loops());
+    } else {
+        session->setCursorMs(cursorMs);
+        QVERIFY(!session->hasSelection());
+    }
+    const double startBefore = session->selectionStartMs();
+    const double endBefore = session->selectionEndMs();
+    QTest::keyClick(&w, Qt::Key(key), Qt::AltModifier);
+    if (!moves) {
+        QCOMPARE(session->selectionStartMs(), startBefore);
+        QCOMPARE(session->selectionEndMs(), endBefore);
+        QVERIFY(!w.statusBar()->currentMessage().isEmpty());
+        return;
+    }
+    const BeatGrid::Bar bar = grid.bar(from + byBars);
+    QCOMPARE(session->selectionStartMs(), bar.startMs);
+    QCOMPARE(session->selectionEndMs(), bar.endMs);
+    QVERIFY(session->loops());
+    QCOMPARE(session->cursorMs(), bar.startMs);
+    // A bar of four beats at 120 BPM, each beat within 20 ms of its click.
+    const QString span = QStringLiteral("%1 to %2 ms").arg(bar.startMs).arg(bar.endMs);
+    QVERIFY2(std::abs(bar.endMs - bar.startMs - 2000.0) <= 40.0, qPrintable(span));
+    if (loopedBar >= 0)
+        QVERIFY2(std::abs(bar.startMs - startBefore - byBars * 2000.0) <= 40.0, qPrintable(span));
+    // And the other way, back to where it was.
+    if (loopedBar >= 0) {
+        QTest::keyClick(&w, Qt::Key(key == Qt::Key_PageDown ? Qt::Key_PageUp : Qt::Key_PageDown), Qt::AltModifier);
+        QCOMPARE(session->selectionStartMs(), startBefore);
+        QCOMPARE(session->selectionEndMs(), endBefore);
+    }
 }
 
 QTEST_MAIN(TestTranscriber)

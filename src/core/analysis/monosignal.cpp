@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 #include "core/audio/wavfile.h"
 #include "core/view/plotdata.h"
 
@@ -57,6 +59,13 @@ void halve(std::vector<float> *samples, size_t from, float *carry, bool *odd)
 bool streamMonoSignal(const QString &path, const std::function<void(int sampleRate)> &sampleRate,
                       const MonoSink &sink, QString *reason, const std::atomic_bool *cancelled)
 {
+    return streamMonoSpan(path, 0.0, -1.0, sampleRate, sink, reason, cancelled);
+}
+
+bool streamMonoSpan(const QString &path, double startMs, double endMs,
+                    const std::function<void(int sampleRate)> &sampleRate, const MonoSink &sink, QString *reason,
+                    const std::atomic_bool *cancelled)
+{
     QFile in(path);
     WavFile headers;
     QVector<WavDataSpan> spans;
@@ -71,7 +80,11 @@ bool streamMonoSignal(const QString &path, const std::function<void(int sampleRa
         *reason = QStringLiteral("%1 holds samples that cannot be analysed.").arg(path);
         return false;
     }
-    const qint64 total = wavDataBytes(spans) / frameBytes;
+    const qint64 frames = wavDataBytes(spans) / frameBytes;
+    const auto frameAt = [&headers, frames](double ms) {
+        return qBound<qint64>(0, qint64(std::llround(ms / 1000.0 * headers.sampleRate())), frames);
+    };
+    const qint64 total = endMs < 0.0 ? frames : frameAt(endMs);
     const bool halved = headers.sampleRate() > 32000;
     sampleRate(halved ? headers.sampleRate() / 2 : headers.sampleRate());
     float carry[2] = {0.0f, 0.0f};
@@ -79,7 +92,7 @@ bool streamMonoSignal(const QString &path, const std::function<void(int sampleRa
     constexpr qint64 block = 1 << 16;
     QByteArray bytes;
     std::vector<float> mixed;
-    for (qint64 first = 0; first < total; first += block) {
+    for (qint64 first = frameAt(startMs); first < total; first += block) {
         if (cancelled && cancelled->load()) {
             *reason = QStringLiteral("cancelled");
             return false;

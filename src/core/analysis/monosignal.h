@@ -23,6 +23,10 @@ struct MonoSignal {
 using MonoSink = std::function<void(const float *samples, size_t count)>;
 bool streamMonoSignal(const QString &path, const std::function<void(int sampleRate)> &sampleRate,
                       const MonoSink &sink, QString *reason, const std::atomic_bool *cancelled = nullptr);
+// The same for the part from startMs to endMs (-1: to the end) of the file's time.
+bool streamMonoSpan(const QString &path, double startMs, double endMs,
+                    const std::function<void(int sampleRate)> &sampleRate, const MonoSink &sink, QString *reason,
+                    const std::atomic_bool *cancelled = nullptr);
 // The same, all of it into signal.
 bool readMonoSignal(const QString &path, MonoSignal *signal, QString *reason,
                     const std::atomic_bool *cancelled = nullptr);

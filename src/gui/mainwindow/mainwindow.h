@@ -547,6 +547,19 @@ private:
     // still being found.
     void tuneToA440();
     void paintBeats(QPainter *painter, const TimeAxis &axis, int height, const QPalette &palette) const;
+    // The key of the recording and, while one over 10 s is there, of the selection (found
+    // anew whenever it changes, but not while it is being dragged).
+    void followSelectionKey();
+    void showKey();
+    // The beats' uses (mainwindow_beats.cpp): Edit > Snap to Beats, and the Playback menu's
+    // Loop Previous Bar and Loop Next Bar.
+    void addSnapAction(QMenu *menu);
+    void addBarActions(QMenu *menu);
+    // Where a selection's end dragged to ms goes: the nearest beat while snapping is on and
+    // Ctrl is not held, unless that beat is the other end's (otherEndMs).
+    double snappedMs(double ms, Qt::KeyboardModifiers modifiers, double otherEndMs = -1.0) const;
+    // The bar step bars from the one looped (else the cursor's) becomes the loop.
+    void loopBar(int step);
     void fitPleaseWaitLabel();
 
     MainWindowForm *ui = nullptr;
@@ -646,6 +659,8 @@ private:
     QLabel *noteLabel = nullptr;
     QLabel *tuningLabel = nullptr;
     QLabel *tempoLabel = nullptr;
+    QLabel *keyLabel = nullptr;
+    QAction *snapAction = nullptr;
     // Tune to A440 was asked for before the tuning was known.
     bool tuneWhenKnown = false;
 

@@ -23,9 +23,16 @@ void MainWindow::setUpAnalysis()
     ui->horizontalLayout->insertWidget(timeIndex + 1, noteLabel);
     tuningLabel = new QLabel(this);
     tuningLabel->setObjectName(QStringLiteral("lblTuning"));
+    keyLabel = new QLabel(this);
+    keyLabel->setObjectName(QStringLiteral("lblKey"));
+    // Room for one key: a selection's key beside it never makes the window wider, but may
+    // be cut short in a narrow one (the tooltip and the screen reader have all of it).
+    const QString longestKey = tr("Key: %1").arg(tr("%1 minor").arg(QStringLiteral("C#")));
+    keyLabel->setMinimumWidth(keyLabel->fontMetrics().horizontalAdvance(longestKey));
     tempoLabel = new QLabel(this);
     tempoLabel->setObjectName(QStringLiteral("lblTempo"));
     statusBar()->addPermanentWidget(tuningLabel);
+    statusBar()->addPermanentWidget(keyLabel);
     statusBar()->addPermanentWidget(tempoLabel);
     showAnalysisResults();
 
@@ -38,6 +45,9 @@ void MainWindow::setUpAnalysis()
         showAnalysisResults();
         repaintPlots();
     });
+    connect(analysis, &AnalysisRunner::keyReady, this, &MainWindow::showKey);
+    connect(analysis, &AnalysisRunner::spanKeyReady, this, &MainWindow::showKey);
+    connect(recordingSession, &RecordingSession::selectionChanged, this, &MainWindow::followSelectionKey);
     // A recording that cannot be read has been said so by its load; here it has no note.
     connect(analysis, &AnalysisRunner::failed, this, [this] {
         if (tuneWhenKnown)
@@ -55,6 +65,7 @@ void MainWindow::analyseRecording()
         analysis->clear();
     else
         analysis->analyse(currentWavPath);
+    followSelectionKey();
     showAnalysisResults();
     repaintPlots();
 }
@@ -87,6 +98,52 @@ void MainWindow::showAnalysisResults()
         tempoLabel->setText(tr("Tempo: %1 BPM").arg(qRound(beats->bpm())));
     else
         tempoLabel->setText(beats || currentWavPath.isEmpty() ? tr("Tempo: \u2013") : tr("Tempo: \u2026"));
+    showKey();
+}
+
+void MainWindow::followSelectionKey()
+{
+    // Shorter, a selection holds too few chords to tell a key by.
+    constexpr double shortestMs = 10000.0;
+    const RecordingSession &s = *recordingSession;
+    if (!tracking.selectionDragging && s.hasSelection() && !s.wholeSelection()
+        && s.selectionEndMs() - s.selectionStartMs() > shortestMs)
+        analysis->analyseSpanKey(s.selectionStartMs(), s.selectionEndMs());
+    else
+        analysis->clearSpanKey();
+    showKey();
+}
+
+void MainWindow::showKey()
+{
+    // The label's symbols, and the words a screen reader says for them.
+    struct Shown {
+        QString text;
+        QString spoken;
+    };
+    const auto shown = [this](const MusicalKey &key, bool pending) -> Shown {
+        if (key.known()) {
+            const QString name = key.minor ? tr("%1 minor").arg(key.tonicName()) : tr("%1 major").arg(key.tonicName());
+            return {name, name};
+        }
+        if (pending)
+            return {QStringLiteral("\u2026"), tr("being found")};
+        return {QStringLiteral("\u2013"), tr("not known")};
+    };
+    const Shown whole = shown(analysis->key(), analysis->keyPending() && !currentWavPath.isEmpty());
+    QString text = tr("Key: %1").arg(whole.text);
+    QString spoken = tr("Key: %1").arg(whole.spoken);
+    if (analysis->hasSpan()) {
+        const Shown part = shown(analysis->spanKey(), analysis->spanKeyPending());
+        text = tr("Key: %1 (selection: %2)").arg(whole.text, part.text);
+        spoken = tr("Key: %1, of the selection: %2").arg(whole.spoken, part.spoken);
+    }
+    if (keyLabel->text() != text) {
+        keyLabel->setText(text);
+        keyLabel->setToolTip(text);
+    }
+    if (keyLabel->accessibleName() != spoken)
+        keyLabel->setAccessibleName(spoken);
 }
 
 void MainWindow::tuneToA440()

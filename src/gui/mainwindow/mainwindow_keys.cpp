@@ -111,6 +111,7 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     add("actionLoopStart", tr("Loop S&tart"), [this] { setLoopPoint(true); });
     add("actionLoopEnd", tr("Loop En&d"), [this] { setLoopPoint(false); });
     addPracticeAction(menu);
+    addBarActions(menu);
     addLineActions(menu);
 }
 

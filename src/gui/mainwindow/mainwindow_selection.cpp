@@ -111,7 +111,7 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
         } else {
             // Dragging first: the live engine loops what it looped until the release.
             tracking.selectionDragging = true;
-            recordingSession->setSelection(axis.msForX(x), -1.0);
+            recordingSession->setSelection(snappedMs(axis.msForX(x), mouse->modifiers()), -1.0);
             tracking.anchorMs = recordingSession->selectionStartMs();
             tracking.pressX = scrolledX;
         }
@@ -121,7 +121,8 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
         if (!tracking.selectionDragging)
             return true;
         // The session keeps the ends in order; the press stays the drag's anchor.
-        recordingSession->setSelection(tracking.anchorMs, axis.msForX(x));
+        recordingSession->setSelection(tracking.anchorMs,
+                                       snappedMs(axis.msForX(x), mouse->modifiers(), tracking.anchorMs));
         tracking.pressX = qMax(tracking.pressX, recordingAxis().left);
         // Keep the pointer in view while it drags past either edge.
         const int viewWidth = ui->customPlotLeft->width();
@@ -134,7 +135,9 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
     }
 
     case QEvent::MouseButtonRelease: {
+        // A click places the cursor where it is; an end of a selection goes to its beat.
         const double ms = axis.msForX(x);
+        const double endMs = snappedMs(ms, mouse->modifiers(), tracking.selectionDragging ? tracking.anchorMs : -1.0);
         // Within 4 pixels of the start it was a click, not a drag.
         const double start = recordingSession->selectionStartMs();
         if (start > -1.0 && qAbs(scrolledX - tracking.pressX) > 4.0) {
@@ -142,11 +145,11 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
             const bool dragged = tracking.selectionDragging;
             tracking.selectionDragging = false;
             if (dragged)
-                recordingSession->setSelection(tracking.anchorMs, ms);
-            else if (ms <= start)
-                recordingSession->setSelection(ms, recordingSession->selectionEndMs());
+                recordingSession->setSelection(tracking.anchorMs, endMs);
+            else if (endMs <= start)
+                recordingSession->setSelection(endMs, recordingSession->selectionEndMs());
             else
-                recordingSession->setSelection(start, ms);
+                recordingSession->setSelection(start, endMs);
             liveLoopChanged();
             recordingSession->setCursorMs(recordingSession->selectionStartMs());
             seekToMs(recordingSession->selectionStartMs());
@@ -155,6 +158,8 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
             clearSelection();
             seekToMs(ms);
         }
+        // The drag's selection is the same as its last move made, which was not followed.
+        followSelectionKey();
         repaintPlots();
         updateActions();
         return true;
