@@ -196,7 +196,7 @@ void TestActionStates::enabledStates()
     // actions do nothing but say so; without subtitles, the line actions too.
     expected << "actionLivePlayback" << "actionAddMarker" << "actionPreviousMarker" << "actionNextMarker"
              << "actionSaveLoop" << "actionPreviousLoop" << "actionNextLoop" << "actionShowMarks"
-             << "btnAddMarker" << "btnSaveLoop" << "actionOpenSubtitles" << "actionShowTranscript"
+             << "btnAddMarker" << "btnSaveLoop" << "actionOpenSubtitles" << "actionShowNoteStrip" << "actionShowTranscript"
              << "actionLoopLine" << "actionPreviousLine" << "actionNextLine" << "actionPauseAfterEachLine"
              << "btnPreviousLine" << "btnNextLine" << "btnLoopLine" << "btnPauseAfterLine";
     expected.sort();

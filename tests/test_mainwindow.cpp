@@ -308,6 +308,7 @@ void TestMainWindow::windowMenus()
         {"actionZoomFit", "&Fit"},
         {"actionZoomToSelection", "Zoom to &Selection"},
         {"-", ""},
+        {"actionShowNoteStrip", "&Note Strip"},
         {"actionShowTranscript", "&Transcript"},
     };
     // The Playback menu's entries, then after "=" the View menu's.
@@ -338,7 +339,7 @@ void TestMainWindow::windowMenus()
         // The zoom's follow its buttons.
         if (!action->objectName().startsWith("actionZoom"))
             QVERIFY(action->isEnabled());
-        const QStringList switches{"actionLoop", "actionFinerEngine", "actionKeepFormants", "actionLoopLine", "actionPauseAfterEachLine", "actionShowTranscript"};
+        const QStringList switches{"actionLoop", "actionFinerEngine", "actionKeepFormants", "actionLoopLine", "actionPauseAfterEachLine", "actionShowNoteStrip", "actionShowTranscript"};
         QCOMPARE(action->isCheckable(), switches.contains(action->objectName()));
     }
     // The submenus' entries, "-" a separator.

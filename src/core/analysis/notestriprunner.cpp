@@ -123,7 +123,7 @@ void NoteStripRunner::run(const QString &wavPath, quint64 generation, std::share
     QString reason;
     // A file that cannot be read has been said so by its load; it has no strip.
     if (!reader.open(wavPath, &reason))
-        return deliver([this] { m_pending.reset(); });
+        return deliver([this] { forgetPending(); });
     auto strip = std::make_shared<NoteStrip>(reader.sampleRate(), reader.sampleCount());
     const NoteStrip shape = strip->shape();
     deliver([this, strip] {
@@ -148,7 +148,7 @@ void NoteStripRunner::run(const QString &wavPath, quint64 generation, std::share
             return;
         const auto [first, count] = maker.samplesFor(chunk);
         if (!reader.read(first, count, &samples, &reason))
-            return deliver([this] { m_pending.reset(); });
+            return deliver([this] { forgetPending(); });
         done[size_t(chunk)] = true;
         std::vector<uint8_t> cells = maker.make(chunk, samples);
         deliver([this, chunk, cells = std::move(cells)] { take(chunk, cells); });
@@ -180,10 +180,15 @@ void NoteStripRunner::take(int chunk, const std::vector<uint8_t> &cells)
     }
     if (complete) {
         keep(m_pendingPath, m_pending);
-        m_pending.reset();
-        m_pendingPath.clear();
+        forgetPending();
         emit finished();
     }
+}
+
+void NoteStripRunner::forgetPending()
+{
+    m_pending.reset();
+    m_pendingPath.clear();
 }
 
 void NoteStripRunner::keep(const QString &path, std::shared_ptr<NoteStrip> strip)

@@ -37,7 +37,8 @@ public:
 
     // What to draw: null for none yet.
     std::shared_ptr<const NoteStrip> strip() const { return m_shown; }
-    bool busy() const { return m_pending != nullptr; }
+    // A strip is being made.
+    bool busy() const { return !m_pendingPath.isEmpty(); }
 
 signals:
     // Another strip is shown.
@@ -64,6 +65,7 @@ private:
     void run(const QString &wavPath, quint64 generation, std::shared_ptr<std::atomic_bool> cancelled,
              std::shared_ptr<Wanted> wanted);
     void take(int chunk, const std::vector<uint8_t> &cells);
+    void forgetPending();
     void keep(const QString &path, std::shared_ptr<NoteStrip> strip);
     std::shared_ptr<NoteStrip> kept(const QString &path) const;
 

@@ -59,6 +59,8 @@ void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues
             values->finerEngine = value.trimmed() == QLatin1String("1");
         } else if (key == QLatin1String("ShowTranscript")) {
             values->showTranscript = value.trimmed() != QLatin1String("0");
+        } else if (key == QLatin1String("ShowNoteStrip")) {
+            values->showNoteStrip = value.trimmed() != QLatin1String("0");
         }
     }
 }
@@ -75,6 +77,8 @@ QString settingsText(const SettingsValues &values)
         text += QStringLiteral("FinerEngine=1\n");
     if (!values.showTranscript)
         text += QStringLiteral("ShowTranscript=0\n");
+    if (!values.showNoteStrip)
+        text += QStringLiteral("ShowNoteStrip=0\n");
     for (auto it = values.shortcuts.begin(); it != values.shortcuts.end(); ++it)
         text += QStringLiteral("Shortcut.") + it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n');
     if (!values.lastFolder.isEmpty())

@@ -46,6 +46,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     setUpWidgets();
     setUpSession();
     setUpAnalysis();
+    setUpNoteStrip();
     setUpMpris();
 
     const QString startupFile = startupFileFromSettings();

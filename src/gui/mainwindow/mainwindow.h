@@ -51,6 +51,9 @@ class QTimer;
 class QWheelEvent;
 class AboutForm;
 class AnalysisRunner;
+class NoteStripRunner;
+class NoteStripView;
+class QSplitter;
 class QLabel;
 class QPalette;
 class OpenJob;
@@ -497,6 +500,13 @@ private:
     // still being found.
     void tuneToA440();
     void paintBeats(QPainter *painter, const TimeAxis &axis, int height, const QPalette &palette) const;
+    // The note strip under the plots (mainwindow_notestrip.cpp), in a splitter with them.
+    void setUpNoteStrip();
+    // Made anew for the recording shown, while View > Note Strip is on.
+    void makeNoteStrip();
+    void showNoteStrip(bool shown);
+    // The rows of the transcript panel and the note strip come out of the plots' least height.
+    void fitPlotLeastHeights();
     void fitPleaseWaitLabel();
 
     MainWindowForm *ui = nullptr;
@@ -590,6 +600,10 @@ private:
     std::function<bool(const QString &, const QString &, QString *)> nameAsker;
 
     AnalysisRunner *analysis = nullptr;
+    NoteStripRunner *noteStrips = nullptr;
+    NoteStripView *noteStripView = nullptr;
+    QSplitter *plotSplitter = nullptr;
+    QAction *noteStripAction = nullptr;
     QLabel *noteLabel = nullptr;
     QLabel *tuningLabel = nullptr;
     QLabel *tempoLabel = nullptr;

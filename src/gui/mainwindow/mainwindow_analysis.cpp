@@ -55,6 +55,7 @@ void MainWindow::analyseRecording()
         analysis->clear();
     else
         analysis->analyse(currentWavPath);
+    makeNoteStrip();
     showAnalysisResults();
     repaintPlots();
 }
