@@ -11,8 +11,8 @@
 
 namespace {
 
-// Strips kept for other edit states; an hour's is some 10 MB.
-constexpr int keptStrips = 6;
+// Strips kept for other edit states, the most recent always: an hour's is some 10 MB.
+constexpr size_t keptBytes = size_t(32) << 20;
 
 // As the other analyses: below the window, the players and the live engine.
 void lowerThisThread()
@@ -199,8 +199,14 @@ void NoteStripRunner::keep(const QString &path, std::shared_ptr<NoteStrip> strip
             m_kept.removeAt(i--);
     }
     m_kept.prepend({path, info.size(), info.lastModified(), std::move(strip)});
-    while (m_kept.size() > keptStrips)
-        m_kept.removeLast();
+    size_t total = 0;
+    for (int i = 0; i < m_kept.size(); ++i) {
+        total += m_kept.at(i).strip->bytes();
+        if (i > 0 && total > keptBytes) {
+            m_kept.erase(m_kept.begin() + i, m_kept.end());
+            break;
+        }
+    }
 }
 
 std::shared_ptr<NoteStrip> NoteStripRunner::kept(const QString &path) const
