@@ -58,6 +58,7 @@ private slots:
     void toneDrawnInItsRow();
     void editMakesItAnew();
     void switchedFromTheMenu();
+    void offAtStartWhenSwitchedOff();
 
 private:
     // Opens path and waits for its whole strip.
@@ -223,6 +224,20 @@ void TestNoteStripView::switchedFromTheMenu()
     // Its strip was kept.
     QVERIFY(strip() && strip()->complete());
     QVERIFY(!wavbytes::readBytes(fixtures::configPath()).contains("ShowNoteStrip=0"));
+}
+
+void TestNoteStripView::offAtStartWhenSwitchedOff()
+{
+    delete w;
+    w = nullptr;
+    QVERIFY(wavbytes::writeBytes(fixtures::configPath(), "ShowNoteStrip=0\n"));
+    MainWindow next;
+    QVERIFY(fixtures::openShown(next, tone));
+    QVERIFY(!next.findChild<QAction *>("actionShowNoteStrip")->isChecked());
+    QVERIFY(!next.findChild<NoteStripView *>("noteStrip")->isVisibleTo(&next));
+    // Nothing is made for a strip not shown.
+    QVERIFY(!next.findChild<NoteStripRunner *>()->busy());
+    QVERIFY(!next.findChild<NoteStripRunner *>()->strip());
 }
 
 QTEST_MAIN(TestNoteStripView)

@@ -46,7 +46,6 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     setUpWidgets();
     setUpSession();
     setUpAnalysis();
-    setUpNoteStrip();
     setUpMpris();
 
     const QString startupFile = startupFileFromSettings();
@@ -55,6 +54,8 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
 
     connectActions();
     setUpMarks();
+    // After the settings are read, as the transcript's.
+    setUpNoteStrip();
     setUpTranscript();
     setUpKeys();
     connectMprisLoop();

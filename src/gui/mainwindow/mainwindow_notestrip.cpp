@@ -34,7 +34,7 @@ void MainWindow::setUpNoteStrip()
     plotSplitter->setHandleWidth(4);
     plotSplitter->addWidget(plots);
     plotSplitter->addWidget(noteStripView);
-    plotSplitter->setStretchFactor(0, 3);
+    plotSplitter->setStretchFactor(0, 2);
     plotSplitter->setStretchFactor(1, 1);
     ui->plotAreaLayout->insertWidget(0, plotSplitter, 1);
 

@@ -24,7 +24,7 @@ void makeRamp(const QPalette &palette, QRgb *ramp)
 {
     const PlotColors colors = plotColors(palette);
     const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
-    constexpr int quiet = 64; // some -54 dB
+    constexpr int quiet = 96; // some -45 dB
     constexpr int middle = 190; // some -18 dB
     for (int v = 0; v < 256; ++v) {
         QColor c = colors.background;
@@ -142,9 +142,12 @@ void NoteStripView::paintNoteNames(QPainter *painter, int left, int right) const
         if (octave % octaveStep != 0)
             continue;
         const QString name = QStringLiteral("C%1").arg((NoteStrip::lowestNote + octave * 12) / 12 - 1);
-        const QRect box(0, y - textHeight + 1, std::max(0, left - 4), textHeight);
+        // Beside its row, kept inside the strip.
+        const int middle = int(std::lround(height() - (octave * 12 + 0.5) * rowHeight));
+        const int top = qBound(0, middle - textHeight / 2, std::max(0, height() - textHeight));
+        const QRect box(0, top, std::max(0, left - 4), textHeight);
         painter->setPen(colors.text);
-        painter->drawText(box, Qt::AlignRight | Qt::AlignBottom, name);
+        painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, name);
     }
 }
 
