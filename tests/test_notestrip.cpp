@@ -59,6 +59,8 @@ private slots:
     void viewMadeFirst();
     void oldStripKeptUntilNewCoversView();
     void unreadableFileHasNoStrip();
+    void emptyStrip_data();
+    void emptyStrip();
     void readerMatchesStream_data();
     void readerMatchesStream();
 
@@ -200,6 +202,31 @@ void TestNoteStrip::unreadableFileHasNoStrip()
     runner.compute(path, 0.0, 1.0);
     QTRY_VERIFY(!runner.busy());
     QVERIFY(!runner.strip());
+}
+
+void TestNoteStrip::emptyStrip_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<double>("seconds");
+    QTest::addRow("no samples") << 44100 << 0.0;
+    QTest::addRow("one sample") << 8000 << 1.0 / 8000;
+    QTest::addRow("below twice C7") << 4000 << 1.0;
+    QTest::addRow("a rate of 1 Hz") << 1 << 5.0;
+}
+
+// Shown at once, with no columns, and nothing made for it.
+void TestNoteStrip::emptyStrip()
+{
+    QFETCH(int, rate);
+    QFETCH(double, seconds);
+    const QString path = dir.filePath(QStringLiteral("empty-%1-%2.wav").arg(rate).arg(seconds));
+    QVERIFY(writeTone(path, rate, 2, 440.0, seconds));
+    NoteStripRunner runner;
+    const std::shared_ptr<const NoteStrip> strip = stripOf(&runner, path);
+    QVERIFY(strip);
+    QVERIFY(strip->complete());
+    QCOMPARE(strip->columnCount(), qint64(rate >= NoteStrip::minimumRate && seconds > 0.0 ? 1 : 0));
+    QVERIFY(!runner.busy());
 }
 
 void TestNoteStrip::readerMatchesStream_data()

@@ -23,7 +23,8 @@ constexpr double fullScale = 0.27;
 
 NoteStrip::NoteStrip(int sampleRate, qint64 samples)
 {
-    if (sampleRate <= 0 || samples <= 0)
+    // Below twice C7's frequency the top rows would be aliases: no strip.
+    if (sampleRate < minimumRate || samples <= 0)
         return;
     // C7 lies well below a quarter of 8 kHz; above 16 kHz only the kernels and FFTs grow.
     while (sampleRate / (m_decimation * 2) >= 8000)

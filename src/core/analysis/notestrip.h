@@ -18,6 +18,8 @@ public:
     static constexpr double floorDb = -72.0;
     // Columns are made, and announced, this many at a time.
     static constexpr int chunkColumns = 512;
+    // A recording at a lower rate has no strip (no columns).
+    static constexpr int minimumRate = 4400;
 
     NoteStrip() = default;
     // For samples at sampleRate (the mono mix's rate): the rate it is analysed at, the hop

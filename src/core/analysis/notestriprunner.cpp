@@ -132,6 +132,8 @@ void NoteStripRunner::run(const QString &wavPath, quint64 generation, std::share
         if (strip->chunkCount() == 0)
             take(-1, {});
     });
+    if (shape.chunkCount() == 0)
+        return;
     const NoteStripMaker maker(shape);
     std::vector<bool> done(size_t(shape.chunkCount()), false);
     std::vector<float> samples;

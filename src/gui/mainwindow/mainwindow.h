@@ -505,7 +505,7 @@ private:
     // Made anew for the recording shown, while View > Note Strip is on.
     void makeNoteStrip();
     void showNoteStrip(bool shown);
-    // The rows of the transcript panel and the note strip come out of the plots' least height.
+    // The transcript panel's row comes out of the plots' least height.
     void fitPlotLeastHeights();
     void fitPleaseWaitLabel();
 

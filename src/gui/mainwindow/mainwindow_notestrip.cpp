@@ -69,11 +69,12 @@ void MainWindow::showNoteStrip(bool shown)
 
 void MainWindow::fitPlotLeastHeights()
 {
-    // So that the window keeps its smallest size (with the status bar's tuning and tempo at
-    // a large font too): the waveform stays readable at 60 pixels, at 48 beside both.
+    // The transcript panel's row comes out of the plots' least height, so that the window
+    // keeps its smallest size (with the status bar's tuning and tempo at a large font too):
+    // the waveform stays readable at 60 pixels. The note strip asks for no least height of
+    // its own: in the smallest window it is what gives way.
     const bool transcript = transcriptPanel && transcriptPanel->isVisibleTo(this);
-    const bool strip = noteStripView && noteStripView->isVisibleTo(this);
-    const int plotLeast = 72 - (transcript ? 12 : 0) - (strip ? 12 : 0);
+    const int plotLeast = transcript ? 60 : 72;
     ui->customPlotLeft->setMinimumHeight(plotLeast);
     ui->customPlotRight->setMinimumHeight(plotLeast);
 }

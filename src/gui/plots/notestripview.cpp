@@ -60,29 +60,33 @@ void NoteStripView::follow(QCustomPlot *plot)
 void NoteStripView::setStrip(std::shared_ptr<const NoteStrip> strip)
 {
     m_strip = std::move(strip);
+    ++m_version;
     update();
 }
 
 void NoteStripView::stripGrew()
 {
+    ++m_version;
     update();
 }
 
 QSize NoteStripView::minimumSizeHint() const
 {
-    return QSize(0, 24);
+    return QSize(0, 0);
 }
 
 QSize NoteStripView::sizeHint() const
 {
-    // A line of text for each C, and room between.
-    return QSize(200, 6 * fontMetrics().height() + 12);
+    // Every other C's name: the waveforms above it come first.
+    return QSize(200, 3 * fontMetrics().height() + 6);
 }
 
 void NoteStripView::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         makeRamp(palette(), m_ramp);
+        ++m_version;
+    }
     QWidget::changeEvent(event);
 }
 
@@ -163,7 +167,10 @@ void NoteStripView::paintEvent(QPaintEvent *)
     const QCPRange range = m_plot->xAxis->range();
     if (m_strip && axes.width() > 0 && range.size() > 0.0) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(left, 0, axes.width(), height()), columnsImage(range, axes.width()));
+        if (m_image.range != range || m_image.width != axes.width() || m_image.strip != m_strip.get()
+            || m_image.version != m_version)
+            m_image = {columnsImage(range, axes.width()), range, axes.width(), m_strip.get(), m_version};
+        painter.drawImage(QRect(left, 0, axes.width(), height()), m_image.image);
     }
     paintNoteNames(&painter, left, right);
     m_drawnRange = range;

@@ -45,7 +45,19 @@ private:
     QImage columnsImage(const QCPRange &range, int width) const;
     void paintNoteNames(QPainter *painter, int left, int right) const;
 
+    // The image of the last paint, drawn again while range, width and strip are the same:
+    // a replot of the waveform at each playback tick costs the strip nothing.
+    struct Drawn {
+        QImage image;
+        QCPRange range;
+        int width = 0;
+        const NoteStrip *strip = nullptr;
+        quint64 version = 0;
+    };
+
     QPointer<QCustomPlot> m_plot;
+    Drawn m_image;
+    quint64 m_version = 0; // counts the strip's changes and the palette's
     std::shared_ptr<const NoteStrip> m_strip;
     QRgb m_ramp[256] = {};
     QCPRange m_drawnRange;
