@@ -807,7 +807,8 @@ int main(int argc, char *argv[])
         noteStripFigures(scratch, runs, wanted("note_strip_60min_view"));
     const QStringList ownRecordings{QStringLiteral("analysis_5min"), QStringLiteral("note_strip_5min"),
                                     QStringLiteral("note_strip_60min_view")};
-    if (!only.isEmpty() && std::all_of(only.begin(), only.end(), [&](const QString &name) { return ownRecordings.contains(name); }))
+    const auto ownRecording = [&](const QString &name) { return ownRecordings.contains(name); };
+    if (!only.isEmpty() && std::all_of(only.begin(), only.end(), ownRecording))
         return 0;
     const Inputs in = makeInputs(root);
     // The window's figures are those of the processed-file path; the live ones are taken

@@ -42,7 +42,9 @@ std::shared_ptr<const NoteStrip> stripOf(NoteStripRunner *runner, const QString 
 
 QString rowName(int row)
 {
-    return row < 0 ? QStringLiteral("none") : nameNote(440.0 * std::pow(2.0, (NoteStrip::lowestNote + row - 69) / 12.0)).name;
+    if (row < 0)
+        return QStringLiteral("none");
+    return nameNote(440.0 * std::pow(2.0, (NoteStrip::lowestNote + row - 69) / 12.0)).name;
 }
 
 } // namespace

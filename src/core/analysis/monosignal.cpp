@@ -149,7 +149,9 @@ bool MonoReader::read(qint64 first, qint64 count, std::vector<float> *out, QStri
     }
     m_mixed.clear();
     mix(m_kind, m_bytes, m_frameBytes, m_channels, m_sampleBytes, &m_mixed);
-    const auto frame = [this, from](qint64 f) { return f >= from && f - from < qint64(m_mixed.size()) ? m_mixed[size_t(f - from)] : 0.0f; };
+    const auto frame = [this, from](qint64 f) {
+        return f >= from && f - from < qint64(m_mixed.size()) ? m_mixed[size_t(f - from)] : 0.0f;
+    };
     for (qint64 i = 0; i < count; ++i) {
         const qint64 j = first + i;
         if (j < 0 || j >= m_count)

@@ -166,8 +166,8 @@ std::vector<uint8_t> NoteStripMaker::make(int chunk, const std::vector<float> &s
         std::copy_n(centre, half, t.frame.begin());
         std::copy_n(centre - half, half, t.frame.begin() + half);
         t.fft.forward(t.frame.data(), t.re.data(), t.im.data());
-        // ConstantQ::process reads bin j at N - 1 - j (a conjugate one bin off, a semitone
-        // sharp at C2); given the spectrum mirrored so, it reads bin j.
+        // ConstantQ::process reads bin j at N - 1 - j (a conjugate one bin off: a row too
+        // high in the lowest octave); given the spectrum mirrored so, it reads bin j.
         std::reverse_copy(t.re.begin(), t.re.end(), t.mirroredRe.begin());
         std::reverse_copy(t.im.begin(), t.im.end(), t.mirroredIm.begin());
         t.cq.process(t.mirroredRe.data(), t.mirroredIm.data(), t.cqRe.data(), t.cqIm.data());
