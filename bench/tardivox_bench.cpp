@@ -53,6 +53,7 @@
 #include "core/audio/wavfile.h"
 
 #include "analysisbench.h"
+#include "notestripbench.h"
 #include "benchutil.h"
 #include "../tests/soundfixtures.h"
 #include "filterbench.h"
@@ -864,7 +865,12 @@ int main(int argc, char *argv[])
     // Of a recording of its own, made before the others are generated.
     if (wanted("analysis_5min"))
         analysisFigure(scratch, runs);
-    if (only == QStringList{QStringLiteral("analysis_5min")})
+    if (wanted("note_strip_5min") || wanted("note_strip_60min_view"))
+        noteStripFigures(scratch, runs, wanted("note_strip_60min_view"));
+    const QStringList ownRecordings{QStringLiteral("analysis_5min"), QStringLiteral("note_strip_5min"),
+                                    QStringLiteral("note_strip_60min_view")};
+    const auto ownRecording = [&](const QString &name) { return ownRecordings.contains(name); };
+    if (!only.isEmpty() && std::all_of(only.begin(), only.end(), ownRecording))
         return 0;
     const Inputs in = makeInputs(root);
     // The window's figures are those of the processed-file path; the live ones are taken

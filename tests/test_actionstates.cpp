@@ -199,7 +199,7 @@ void TestActionStates::enabledStates()
     // recording Find Sentences.
     expected << "actionLivePlayback" << "actionAddMarker" << "actionPreviousMarker" << "actionNextMarker"
              << "actionSaveLoop" << "actionPreviousLoop" << "actionNextLoop" << "actionShowMarks"
-             << "btnAddMarker" << "btnSaveLoop" << "actionOpenSubtitles" << "actionShowTranscript"
+             << "btnAddMarker" << "btnSaveLoop" << "actionOpenSubtitles" << "actionShowNoteStrip" << "actionShowTranscript"
              << "actionOpenTranslation" << "actionHideText" << "actionRevealLine" << "actionRevealOnRequest"
              << "actionRevealAfterPlayed"
              << "actionLoopLine" << "actionPreviousLine" << "actionNextLine" << "actionPauseAfterEachLine"

@@ -310,6 +310,7 @@ void TestMainWindow::windowMenus()
         {"actionZoomFit", "&Fit"},
         {"actionZoomToSelection", "Zoom to &Selection"},
         {"-", ""},
+        {"actionShowNoteStrip", "&Note Strip"},
         {"actionShowTranscript", "&Transcript"},
         {"actionHideText", "&Hide Text"},
         {"actionRevealLine", "&Reveal Line"},
@@ -343,7 +344,7 @@ void TestMainWindow::windowMenus()
         // The zoom's follow its buttons.
         if (!action->objectName().startsWith("actionZoom"))
             QVERIFY(action->isEnabled());
-        const QStringList switches{"actionLoop", "actionFinerEngine", "actionKeepFormants", "actionLoopLine", "actionPauseAfterEachLine", "actionShowTranscript", "actionHideText"};
+        const QStringList switches{"actionLoop", "actionFinerEngine", "actionKeepFormants", "actionLoopLine", "actionPauseAfterEachLine", "actionShowNoteStrip", "actionShowTranscript", "actionHideText"};
         QCOMPARE(action->isCheckable(), switches.contains(action->objectName()));
     }
     // The submenus' entries, "-" a separator.

@@ -120,3 +120,57 @@ bool readMonoSignal(const QString &path, MonoSignal *signal, QString *reason, co
         },
         reason, cancelled);
 }
+
+bool MonoReader::open(const QString &path, QString *reason)
+{
+    m_path = path;
+    m_in.close();
+    m_in.setFileName(path);
+    WavFile headers;
+    if (!m_in.open(QIODevice::ReadOnly) || !readWavHeaders(m_in, &headers, &m_spans)) {
+        *reason = QStringLiteral("%1 could not be read as a WAV file.").arg(path);
+        return false;
+    }
+    m_kind = sampleKind(headers);
+    m_frameBytes = headers.frameBytes();
+    m_channels = headers.numChannels();
+    m_sampleBytes = headers.bitsPerSample() / 8;
+    if (m_kind == SampleKind::Unsupported || m_frameBytes <= 0 || m_channels <= 0 || headers.sampleRate() <= 0) {
+        *reason = QStringLiteral("%1 holds samples that cannot be analysed.").arg(path);
+        return false;
+    }
+    m_frames = wavDataBytes(m_spans) / m_frameBytes;
+    m_halved = headers.sampleRate() > 32000;
+    m_rate = m_halved ? headers.sampleRate() / 2 : headers.sampleRate();
+    m_count = m_halved ? m_frames / 2 : m_frames;
+    return true;
+}
+
+bool MonoReader::read(qint64 first, qint64 count, std::vector<float> *out, QString *reason)
+{
+    out->assign(size_t(qMax<qint64>(0, count)), 0.0f);
+    // The frames that make the samples: with the halving, sample j is (1 2 1)/4 about frame 2j,
+    // as streamMonoSignal() makes it.
+    const int step = m_halved ? 2 : 1;
+    const qint64 from = qBound<qint64>(0, first * step - (m_halved ? 1 : 0), m_frames);
+    const qint64 to = qBound<qint64>(0, (first + count) * step, m_frames);
+    if (to <= from)
+        return true;
+    if (!readWavFrames(m_in, m_spans, m_frameBytes, from, to - from, &m_bytes)) {
+        *reason = QStringLiteral("%1 ended before its samples did.").arg(m_path);
+        return false;
+    }
+    m_mixed.clear();
+    mix(m_kind, m_bytes, m_frameBytes, m_channels, m_sampleBytes, &m_mixed);
+    const auto frame = [this, from](qint64 f) {
+        return f >= from && f - from < qint64(m_mixed.size()) ? m_mixed[size_t(f - from)] : 0.0f;
+    };
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 j = first + i;
+        if (j < 0 || j >= m_count)
+            continue;
+        (*out)[size_t(i)] = m_halved ? 0.25f * frame(2 * j - 1) + 0.5f * frame(2 * j) + 0.25f * frame(2 * j + 1)
+                                     : frame(j);
+    }
+    return true;
+}

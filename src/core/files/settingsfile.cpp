@@ -61,6 +61,8 @@ void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues
             values->showTranscript = value.trimmed() != QLatin1String("0");
         } else if (key == QLatin1String("SnapToBeats")) {
             values->snapToBeats = value.trimmed() == QLatin1String("1");
+        } else if (key == QLatin1String("ShowNoteStrip")) {
+            values->showNoteStrip = value.trimmed() != QLatin1String("0");
         }
     }
 }
@@ -77,6 +79,8 @@ QString settingsText(const SettingsValues &values)
         text += QStringLiteral("FinerEngine=1\n");
     if (!values.showTranscript)
         text += QStringLiteral("ShowTranscript=0\n");
+    if (!values.showNoteStrip)
+        text += QStringLiteral("ShowNoteStrip=0\n");
     if (values.snapToBeats)
         text += QStringLiteral("SnapToBeats=1\n");
     for (auto it = values.shortcuts.begin(); it != values.shortcuts.end(); ++it)

@@ -26,6 +26,8 @@ struct SettingsValues
     bool showTranscript = true;
     // A selection dragged on the plots snaps to the beats (Edit > Snap to Beats).
     bool snapToBeats = false;
+    // The note strip under the waveforms (View > Note Strip).
+    bool showNoteStrip = true;
     // The keys of the actions whose keys were changed: action name -> portable key text
     // (KeyBindings reads and writes it).
     QMap<QString, QString> shortcuts;
@@ -48,7 +50,7 @@ void readSettings(QTextStream &in, const FileExistsCheck &exists, SettingsValues
 
 // The file's text: "GraphQuality=<n>", then "Recent<k>=<path>" from 1 (a name with bytes
 // that are not text, or with a line break, as a percent-encoded "file://" URL), then "LivePlayback=<0|1>",
-// then "FinerEngine=1" when it is on, "ShowTranscript=0" when it is off, "SnapToBeats=1" when it is on, then "Shortcut.<action>=<keys>" by action name, then
+// then "FinerEngine=1" when it is on, "ShowTranscript=0" and "ShowNoteStrip=0" when they are off, "SnapToBeats=1" when it is on, then "Shortcut.<action>=<keys>" by action name, then
 // "LastFolder=" and "WindowGeometry=" where they are set, each line ending in "\n".
 QString settingsText(const SettingsValues &values);
 

@@ -56,6 +56,7 @@ const QVector<KeyAction> &KeyBindings::table()
         entry("actionZoomOut", {"Ctrl+-"}),
         entry("actionZoomFit", {"Ctrl+0"}),
         entry("actionZoomToSelection", {"Ctrl+9"}),
+        entry("actionShowNoteStrip", {"F7"}),
         entry("actionShowTranscript", {"F8"}),
         entry("actionHideText", {"H"}),
         entry("actionRevealLine", {"R"}),

@@ -54,6 +54,8 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
 
     connectActions();
     setUpMarks();
+    // After the settings are read, as the transcript's.
+    setUpNoteStrip();
     setUpTranscript();
     setUpKeys();
     connectMprisLoop();

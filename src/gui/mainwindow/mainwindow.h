@@ -52,6 +52,9 @@ class QTimer;
 class QWheelEvent;
 class AboutForm;
 class AnalysisRunner;
+class NoteStripRunner;
+class NoteStripView;
+class QSplitter;
 class QLabel;
 class QPalette;
 class OpenJob;
@@ -560,6 +563,13 @@ private:
     double snappedMs(double ms, Qt::KeyboardModifiers modifiers, double otherEndMs = -1.0) const;
     // The bar step bars from the one looped (else the cursor's) becomes the loop.
     void loopBar(int step);
+    // The note strip under the plots (mainwindow_notestrip.cpp), in a splitter with them.
+    void setUpNoteStrip();
+    // Made anew for the recording shown, while View > Note Strip is on.
+    void makeNoteStrip();
+    void showNoteStrip(bool shown);
+    // The transcript panel's row comes out of the plots' least height.
+    void fitPlotLeastHeights();
     void fitPleaseWaitLabel();
 
     MainWindowForm *ui = nullptr;
@@ -656,6 +666,10 @@ private:
     std::function<bool(const QString &, const QString &, QString *)> nameAsker;
 
     AnalysisRunner *analysis = nullptr;
+    NoteStripRunner *noteStrips = nullptr;
+    NoteStripView *noteStripView = nullptr;
+    QSplitter *plotSplitter = nullptr;
+    QAction *noteStripAction = nullptr;
     QLabel *noteLabel = nullptr;
     QLabel *tuningLabel = nullptr;
     QLabel *tempoLabel = nullptr;

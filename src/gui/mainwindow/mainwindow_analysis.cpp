@@ -66,6 +66,7 @@ void MainWindow::analyseRecording()
     else
         analysis->analyse(currentWavPath);
     followSelectionKey();
+    makeNoteStrip();
     showAnalysisResults();
     repaintPlots();
 }

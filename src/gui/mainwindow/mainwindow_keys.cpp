@@ -149,6 +149,7 @@ void MainWindow::addViewActions(QMenu *menu)
     zoomSelectionAction =
         addWindowAction(menu, "actionZoomToSelection", tr("Zoom to &Selection"), [this] { zoomToSelection(); });
     menu->addSeparator();
+    menu->addAction(noteStripAction);
     menu->addAction(transcriptState->shown);
     addLineTextActions(menu);
     updateActions();

@@ -115,12 +115,7 @@ void MainWindow::showTranscriptPanel()
     const bool lines = !recordingSession->transcript().isEmpty();
     const bool visible = transcriptState->shown->isChecked() && lines;
     transcriptPanel->setVisible(visible);
-    // The panel's row comes out of the plots' least height, so that the window keeps its
-    // smallest size (with the status bar's tuning and tempo at a large font too): the
-    // waveform stays readable at 60 pixels.
-    const int plotLeast = visible ? 60 : 72;
-    ui->customPlotLeft->setMinimumHeight(plotLeast);
-    ui->customPlotRight->setMinimumHeight(plotLeast);
+    fitPlotLeastHeights();
     fillSubtitleTrackMenu();
     updateActions();
 }
