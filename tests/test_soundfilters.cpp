@@ -3,6 +3,8 @@
 #include "playbackfixtures.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QProgressDialog>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -198,6 +200,23 @@ void TestSoundFilters::liveOffHearsTheFilters()
     QCOMPARE(right, left);
     QCOMPARE(left, heardLeft);
     QCOMPARE(wavbytes::readBytes(stereo), original);
+
+    // Save As writes what is heard, from the copy made already: nothing is filtered again.
+    int progressShown = 0;
+    Access::setSaveProgressRunner(w, [&](QProgressDialog *) { return ++progressShown, int(QDialog::Rejected); });
+    const QString saved = dir.filePath(QStringLiteral("saved-%1.wav").arg(speed));
+    Access::setSaveDialogRunner(w, [&](QFileDialog *dialog) {
+        dialog->selectNameFilter(QStringLiteral("Wave files (*.wav)"));
+        dialog->selectFile(saved);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return dialog->result();
+    });
+    Access::ui(w)->action_Save->trigger();
+    QCOMPARE(progressShown, 0);
+    QVector<float> savedLeft, savedRight;
+    QVERIFY(readSides(saved, &savedLeft, &savedRight));
+    QCOMPARE(savedLeft, heardLeft);
+    QCOMPARE(savedRight, heardLeft);
 
     // Back to stereo: the file itself again, at once.
     w.findChild<QAction *>("actionChannelsStereo")->trigger();

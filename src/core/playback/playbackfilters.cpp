@@ -61,6 +61,12 @@ const PlaybackSession::FilteredCopy *PlaybackSession::readyCopy(const QString &s
     return nullptr;
 }
 
+QString PlaybackSession::filteredCopyOf(const QString &path) const
+{
+    const FilteredCopy *copy = fileFilters.isNeutral() ? nullptr : readyCopy(path);
+    return copy ? copy->path : QString();
+}
+
 QString PlaybackSession::fileFor(const QMediaPlayer *player, const QString &path) const
 {
     // No filter, no copy: the file itself, sample for sample.

@@ -189,6 +189,8 @@ public:
     // The file a player has been given to play (a filtered copy, or the file itself).
     QString playerFile(const QMediaPlayer *player) const;
     bool isFiltering() const { return !filterRenders.isEmpty(); }
+    // The finished copy of path through the filters now set; empty when there is none.
+    QString filteredCopyOf(const QString &path) const;
 
     // The crossfade timer while a take-over is under way, for tests.
     QTimer *takeOverTimer() const { return crossFadeTimer; }
