@@ -25,6 +25,7 @@ private slots:
     void keysSetTheFilters_data();
     void keysSetTheFilters();
     void dialogFollowsAndWritesTheSession();
+    void filtersGoWithTheRecording();
     void liveOffHearsTheFilters_data();
     void liveOffHearsTheFilters();
 
@@ -154,6 +155,36 @@ void TestSoundFilters::dialogFollowsAndWritesTheSession()
     QVERIFY(session->settings().filters.isNeutral());
     QCOMPARE(session->settings().speed, 80);
     QCOMPARE(centreBox->currentIndex(), 0);
+}
+
+// The filters chosen for one recording are not those of the next one opened, and come back
+// with the first when it is opened again.
+void TestSoundFilters::filtersGoWithTheRecording()
+{
+    QVERIFY(fixtures::forgetPracticeRecords());
+    const QString first = dir.filePath("first.wav");
+    const QString second = dir.filePath("second.wav");
+    QVERIFY(fixtures::writeWav8k(first, 2.0));
+    QVERIFY(fixtures::writeWav8k(second, 2.0));
+    MainWindow w;
+    QVERIFY(openShown(w, first));
+    RecordingSession *session = Access::recordingSession(w);
+    w.findChild<QAction *>("actionChannelsMono")->trigger();
+    FilterSettings chosen = session->settings().filters;
+    chosen.lowCutHz = 80.0;
+    chosen.highCutHz = 5000.0;
+    QVERIFY(session->chooseFilters(chosen));
+    QCOMPARE(chosen.channels, ChannelMode::Mono);
+
+    QVERIFY(openShown(w, second));
+    QVERIFY(session->settings().filters == FilterSettings());
+    QVERIFY(w.findChild<QAction *>("actionChannelsStereo")->isChecked());
+    QVERIFY(Access::session(w)->filters() == FilterSettings());
+
+    QVERIFY(openShown(w, first));
+    QVERIFY(session->settings().filters == chosen);
+    QVERIFY(w.findChild<QAction *>("actionChannelsMono")->isChecked());
+    QVERIFY(Access::session(w)->filters() == chosen);
 }
 
 void TestSoundFilters::liveOffHearsTheFilters_data()
