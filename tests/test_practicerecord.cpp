@@ -135,6 +135,8 @@ private slots:
     void merge_data();
     void merge();
     void mergedWithAnotherWriter();
+    void filtersMerged_data();
+    void filtersMerged();
     void capped_data();
     void capped();
 
@@ -509,6 +511,38 @@ void TestPracticeRecord::filtersKept()
     // The rest of the record is untouched by them.
     QCOMPARE(describeRecord(read), describeRecord(record));
     QCOMPARE(read == record, change.isEmpty());
+}
+
+void TestPracticeRecord::filtersMerged_data()
+{
+    // The channels of the base record, ours, theirs and the merge.
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("ours");
+    QTest::addColumn<int>("theirs");
+    QTest::addColumn<int>("merged");
+    const int stereo = int(ChannelMode::Stereo), mono = int(ChannelMode::Mono), left = int(ChannelMode::LeftOnly);
+    QTest::newRow("changed by us") << stereo << mono << stereo << mono;
+    QTest::newRow("changed by them") << stereo << stereo << left << left;
+    QTest::newRow("changed by both: ours") << stereo << mono << left << mono;
+    QTest::newRow("taken off by them") << mono << mono << stereo << stereo;
+}
+
+// Two windows of one recording: the filters one of them changed are kept with the other's
+// record, as the speed is.
+void TestPracticeRecord::filtersMerged()
+{
+    QFETCH(int, base);
+    QFETCH(int, ours);
+    QFETCH(int, theirs);
+    QFETCH(int, merged);
+    const auto record = [](int channels) {
+        PracticeRecord r = sampleRecord();
+        r.filters.channels = ChannelMode(channels);
+        r.filters.lowCutHz = channels == int(ChannelMode::Mono) ? 150.0 : 0.0;
+        return r;
+    };
+    const PracticeRecord result = mergePracticeRecords(record(base), record(ours), record(theirs));
+    QVERIFY(result.filters == record(merged).filters);
 }
 
 void TestPracticeRecord::failedWrite_data()
