@@ -28,38 +28,8 @@ double longestGapMs(const QVector<double> &x, int from, int to)
     return sound::longestSilence(x, from, to, sound::recordRate / 1000, level).length * 1000.0 / sound::recordRate;
 }
 
-// Tones at 44.1 kHz (the rate the stretchers work best at), one frequency a channel, a
-// whole number of samples each, amplitude `amplitude`.
-// 16-bit stereo at 44.1 kHz, each frame's left and right from its time.
-bool writeStereo(const QString &path, double seconds, const std::function<std::pair<double, double>(double)> &at)
-{
-    const int rate = 44100, frames = int(seconds * rate);
-    QByteArray data(4 * frames, Qt::Uninitialized);
-    uchar *out = reinterpret_cast<uchar *>(data.data());
-    for (int i = 0; i < frames; ++i) {
-        const std::pair<double, double> frame = at(double(i) / rate);
-        qToLittleEndian<qint16>(qint16(std::lround(frame.first * 32767.0)), out + 4 * i);
-        qToLittleEndian<qint16>(qint16(std::lround(frame.second * 32767.0)), out + 4 * i + 2);
-    }
-    return wavbytes::writeBytes(path, wavbytes::simpleWav(2, rate, 16, data));
-}
-
-bool writeStereoTone(const QString &path, double seconds, double left, double right, double amplitude)
-{
-    return writeStereo(path, seconds, [=](double t) {
-        return std::make_pair(amplitude * std::sin(2.0 * M_PI * left * t), amplitude * std::sin(2.0 * M_PI * right * t));
-    });
-}
-
-// 440 Hz in the middle, 660 Hz on the left alone and 990 Hz on the right alone.
-bool writeCentreMix(const QString &path, double seconds)
-{
-    return writeStereo(path, seconds, [](double t) {
-        const double centre = 0.25 * std::sin(2.0 * M_PI * 440.0 * t);
-        return std::make_pair(centre + 0.25 * std::sin(2.0 * M_PI * 660.0 * t),
-                              centre + 0.25 * std::sin(2.0 * M_PI * 990.0 * t));
-    });
-}
+using sound::writeCentreMix;
+using sound::writeStereoTone;
 
 // A seam in a recording of steady tones: a second difference no sum of those sines can
 // make, or the sound gone for a while.

@@ -9,15 +9,60 @@
 #include <QTimer>
 
 #include "core/playback/playbacksession.h"
+#include "core/session/recordingsession.h"
 #include "core/processing/processthread.h"
 #include "core/processing/toolrunner.h"
+#include "soundfixtures.h"
 #include "toolfixtures.h"
 #include "wavbytes.h"
 #include "core/playback/livesource.h"
 #include "core/playback/playablewav.h"
 #include "core/audio/wavfile.h"
+#include "core/audio/writtenaudio.h"
 
 using State = PlaybackSession::State;
+
+Q_DECLARE_METATYPE(FilterSettings)
+
+namespace {
+
+struct Stereo {
+    QVector<double> left, right;
+};
+
+Stereo readStereo(const QString &path)
+{
+    Stereo sides;
+    LiveSource source;
+    QString reason;
+    if (!source.open(path, &reason))
+        return sides;
+    std::vector<float> block(2 * 4096);
+    int n = 0;
+    while ((n = source.read(block.data(), 4096)) > 0) {
+        for (int i = 0; i < n; ++i) {
+            sides.left.append(block[2 * i]);
+            sides.right.append(block[2 * i + 1]);
+        }
+    }
+    return sides;
+}
+
+// The level of one frequency in the middle second of a 44.1 kHz file's side (the fixtures'
+// measure counts in its own rate, so the frequency is given in its terms).
+double middleLevel(const QVector<double> &x, double hz)
+{
+    return sound::toneLevel(x, x.size() / 2 - 22050, 44100, hz * sound::recordRate / 44100.0);
+}
+
+FilterSettings channels(ChannelMode mode)
+{
+    FilterSettings filters;
+    filters.channels = mode;
+    return filters;
+}
+
+} // namespace
 
 class TestPlaybackSession : public QObject
 {
@@ -39,6 +84,9 @@ private slots:
     void renderWaitsForForegroundTools();
     void seekOutsideTheSnippet_data();
     void seekOutsideTheSnippet();
+    void playerHearsTheFilters_data();
+    void playerHearsTheFilters();
+    void filterChangeKeepsTheOldSoundUntilReady();
 
 private:
     // A session hearing a snippet of the first `snippetSeconds` of the 6 s recording at
@@ -48,6 +96,8 @@ private:
     QTemporaryDir dir;
     QString recording;
     QString snippet;
+    QString twoTones;  // 440 Hz left, 660 Hz right
+    QString centreMix; // 440 Hz in the middle, 660 Hz left, 990 Hz right
 };
 
 void TestPlaybackSession::playerReadsOddDataEvened_data()
@@ -98,6 +148,10 @@ void TestPlaybackSession::initTestCase()
     snippet = dir.filePath("snippet.wav");
     QVERIFY(fixtures::makeTone(recording, 6.0));
     QVERIFY(fixtures::makeTone(snippet, 4.0));
+    twoTones = dir.filePath("twotones.wav");
+    centreMix = dir.filePath("centremix.wav");
+    QVERIFY(sound::writeStereoTone(twoTones, 12.0, 440.0, 660.0, 0.4));
+    QVERIFY(sound::writeCentreMix(centreMix, 4.0));
 }
 
 void TestPlaybackSession::hearSnippet(PlaybackSession &session, double snippetSeconds, bool render)
@@ -454,6 +508,122 @@ void TestPlaybackSession::playerNeverGivenRf64OverFourGiB()
     f.close();
     QVERIFY(!PlayableWav::playerTakes(huge));
     QVERIFY(QFile::remove(huge));
+}
+
+void TestPlaybackSession::playerHearsTheFilters_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("speed"); // 100: the recording itself, else its render
+    QTest::addColumn<FilterSettings>("filters");
+    QTest::addColumn<QString>("heard"); // what the file the player plays holds
+
+    FilterSettings removeCentre;
+    removeCentre.centre = CentreMode::RemoveCentre;
+    QTest::newRow("left only, the recording") << "two tones" << 100 << channels(ChannelMode::LeftOnly)
+                                              << "left on both";
+    QTest::newRow("left only, the render at 50 %") << "two tones" << 50 << channels(ChannelMode::LeftOnly)
+                                                   << "left on both";
+    QTest::newRow("remove centre, the recording") << "centre mix" << 100 << removeCentre << "centre gone";
+    QTest::newRow("remove centre, the render at 50 %") << "centre mix" << 50 << removeCentre << "centre gone";
+    QTest::newRow("no filter: the file itself") << "two tones" << 100 << FilterSettings() << "the file";
+    QTest::newRow("no filter: the render itself") << "two tones" << 50 << FilterSettings() << "the file";
+}
+
+// With the live engine off, what the player plays is the recording or its render through
+// the session's filters; without a filter, the file itself.
+void TestPlaybackSession::playerHearsTheFilters()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, speed);
+    QFETCH(FilterSettings, filters);
+    QFETCH(QString, heard);
+    PlaybackSession session;
+    int copies = 0;
+    session.setFilteredFileNamer([&] { return dir.filePath(QStringLiteral("copy-%1.wav").arg(++copies)); });
+    RecordingSession recordingSession;
+    session.followFilters(&recordingSession);
+    recordingSession.setFilters(filters);
+
+    const QString source = fixture == "two tones" ? twoTones : centreMix;
+    session.setRecordingLength(int(wavFileSeconds(source) * 1000.0));
+    if (speed == 100) {
+        session.hearRecording(source, SoundSettings());
+    } else {
+        PlaybackJob job;
+        job.settings.speed = speed;
+        job.inputPath = source;
+        QSignalSpy succeeded(&session, &PlaybackSession::renderSucceeded);
+        session.setJob(job);
+        session.startRender(job, dir.filePath(QStringLiteral("filtered-render-%1.wav").arg(qHash(QString(QTest::currentDataTag())))));
+        QVERIFY(succeeded.wait(60000));
+    }
+    const QString file = session.heardPath();
+    session.startHeard(false, 0.0);
+    if (heard == "the file") {
+        QCOMPARE(session.playerFile(session.mainPlayer()), file);
+        QVERIFY(!session.isFiltering());
+        QCOMPARE(copies, 0);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(session.playerFile(session.mainPlayer()) != file, 30000);
+    const Stereo before = readStereo(file);
+    const Stereo after = readStereo(session.playerFile(session.mainPlayer()));
+    QVERIFY(before.left.size() > 44100);
+    QCOMPARE(after.left.size(), before.left.size());
+    if (heard == "left on both") {
+        for (int i = 0; i < after.left.size(); ++i) {
+            QCOMPARE(after.right[i], after.left[i]);
+            QVERIFY2(qAbs(after.left[i] - before.left[i]) < 1.0 / 32768.0, qPrintable(QString::number(i)));
+        }
+    } else {
+        const double centreDb = 20.0 * std::log10(middleLevel(after.left, 440.0) / middleLevel(before.left, 440.0));
+        QVERIFY2(centreDb < -20.0, qPrintable(QString::number(centreDb)));
+        // The sides stay.
+        QVERIFY(middleLevel(after.left, 660.0) > 0.5 * middleLevel(before.left, 660.0));
+        QVERIFY(middleLevel(after.right, 990.0) > 0.5 * middleLevel(before.right, 990.0));
+    }
+}
+
+// A filter change goes on playing what was heard until the new copy is made, which then
+// plays on from where the player is; the copy before is removed, and no filter at all is
+// heard at once.
+void TestPlaybackSession::filterChangeKeepsTheOldSoundUntilReady()
+{
+    PlaybackSession session;
+    int copies = 0;
+    session.setFilteredFileNamer([&] { return dir.filePath(QStringLiteral("change-%1.wav").arg(++copies)); });
+    RecordingSession recordingSession;
+    session.followFilters(&recordingSession);
+    QSignalSpy copyHeard(&session, &PlaybackSession::filteredCopyHeard);
+    session.setRecordingLength(12000);
+    session.hearRecording(twoTones, SoundSettings());
+    session.play(1500.0);
+    QTRY_VERIFY_WITH_TIMEOUT(session.isPlaying() && !session.seekStillPending(), 5000);
+
+    recordingSession.setFilters(channels(ChannelMode::LeftOnly));
+    QCOMPARE(session.playerFile(session.mainPlayer()), twoTones);
+    QVERIFY(copyHeard.wait(30000));
+    const QString leftCopy = session.playerFile(session.mainPlayer());
+    QCOMPARE(copyHeard.last().first().toString(), leftCopy);
+    QTRY_VERIFY_WITH_TIMEOUT(session.isPlaying() && !session.seekStillPending(), 5000);
+    QVERIFY(session.mainPlayer()->position() >= 1500);
+
+    recordingSession.setFilters(channels(ChannelMode::RightOnly));
+    QCOMPARE(session.playerFile(session.mainPlayer()), leftCopy);
+    QVERIFY(copyHeard.wait(30000));
+    const QString rightCopy = session.playerFile(session.mainPlayer());
+    QVERIFY(rightCopy != leftCopy && rightCopy != twoTones);
+    QVERIFY(!QFileInfo::exists(leftCopy));
+    const Stereo right = readStereo(rightCopy);
+    const Stereo source = readStereo(twoTones);
+    QVERIFY(middleLevel(right.left, 660.0) > 0.9 * middleLevel(source.right, 660.0));
+    QVERIFY(middleLevel(right.left, 440.0) < 0.01 * middleLevel(source.left, 440.0));
+
+    recordingSession.setFilters(FilterSettings());
+    QCOMPARE(session.playerFile(session.mainPlayer()), twoTones);
+    QVERIFY(!QFileInfo::exists(rightCopy));
+    QTRY_VERIFY_WITH_TIMEOUT(session.isPlaying() && !session.seekStillPending(), 5000);
+    session.stop();
 }
 
 QTEST_GUILESS_MAIN(TestPlaybackSession)

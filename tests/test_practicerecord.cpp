@@ -17,6 +17,7 @@
 #include "practicefixtures.h"
 
 Q_DECLARE_METATYPE(SubtitleLines)
+Q_DECLARE_METATYPE(FilterSettings)
 
 namespace {
 
@@ -154,6 +155,8 @@ private slots:
     void broughtIntoRange();
     void engineKept_data();
     void engineKept();
+    void filtersKept_data();
+    void filtersKept();
     void failedWrite_data();
     void failedWrite();
     void notThroughLinks_data();
@@ -167,6 +170,8 @@ private slots:
     void subtitlesMerged_data();
     void subtitlesMerged();
     void mergedWithAnotherWriter();
+    void filtersMerged_data();
+    void filtersMerged();
     void capped_data();
     void capped();
 
@@ -477,6 +482,113 @@ void TestPracticeRecord::engineKept()
     QCOMPARE(loaded.finerEngine, finer && !stripped);
     QCOMPARE(loaded.keepFormants, formants && !stripped);
     QCOMPARE(describeRecord(loaded), describeRecord(saved));
+}
+
+void TestPracticeRecord::filtersKept_data()
+{
+    // The filters saved, what is done to the stored "filters" field, and what reads back.
+    QTest::addColumn<FilterSettings>("saved");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<FilterSettings>("loaded");
+
+    FilterSettings monoBand;
+    monoBand.channels = ChannelMode::Mono;
+    monoBand.lowCutHz = 150.0;
+    monoBand.highCutHz = 4000.0;
+    FilterSettings leftNoCentre;
+    leftNoCentre.channels = ChannelMode::LeftOnly;
+    leftNoCentre.centre = CentreMode::RemoveCentre;
+    leftNoCentre.centreAmount = 60;
+    leftNoCentre.keepBassBelowHz = 220.0;
+    FilterSettings swapCentre;
+    swapCentre.channels = ChannelMode::Swap;
+    swapCentre.centre = CentreMode::CentreOnly;
+    swapCentre.highCutHz = 8000.0;
+    FilterSettings right;
+    right.channels = ChannelMode::RightOnly;
+    FilterSettings pastRange = monoBand;
+    pastRange.lowCutHz = 20.0;
+    pastRange.highCutHz = 20000.0;
+    pastRange.centreAmount = 100;
+
+    QTest::newRow("mono and a band") << monoBand << "" << monoBand;
+    QTest::newRow("left only, part of the centre taken out") << leftNoCentre << "" << leftNoCentre;
+    QTest::newRow("swapped, centre only, high cut") << swapCentre << "" << swapCentre;
+    QTest::newRow("right only") << right << "" << right;
+    QTest::newRow("none") << FilterSettings() << "" << FilterSettings();
+    QTest::newRow("older record without them reads as none") << monoBand << "remove" << FilterSettings();
+    QTest::newRow("not an object reads as none") << monoBand << "text" << FilterSettings();
+    QTest::newRow("a mode of a later program reads as none of it") << right << "unknown modes" << FilterSettings();
+    QTest::newRow("frequencies beyond hearing brought into it") << monoBand << "out of range" << pastRange;
+}
+
+// The filters go with the record and come back as they were; a record written before they
+// were kept, or with them unreadable, still reads, with no filter.
+void TestPracticeRecord::filtersKept()
+{
+    QFETCH(FilterSettings, saved);
+    QFETCH(QString, change);
+    QFETCH(FilterSettings, loaded);
+    PracticeRecord record = sampleRecord();
+    record.filters = saved;
+    QVERIFY(savePracticeRecord(m_data, m_recording, record));
+    QJsonObject json = storedJson();
+    QVERIFY(json.value("filters").isObject());
+    if (change == "remove") {
+        json.remove("filters");
+    } else if (change == "text") {
+        json.insert("filters", "mono");
+    } else if (change == "unknown modes") {
+        QJsonObject filters = json.value("filters").toObject();
+        filters.insert("channels", "surround");
+        filters.insert("centre", "karaoke");
+        json.insert("filters", filters);
+    } else if (change == "out of range") {
+        QJsonObject filters = json.value("filters").toObject();
+        filters.insert("lowCut", 3.0);
+        filters.insert("highCut", 1e9);
+        filters.insert("centreAmount", 400);
+        json.insert("filters", filters);
+    }
+    QVERIFY(writeAll(recordPath(), QJsonDocument(json).toJson()));
+    PracticeRecord read;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &read));
+    QVERIFY(read.filters == loaded);
+    // The rest of the record is untouched by them.
+    QCOMPARE(describeRecord(read), describeRecord(record));
+    QCOMPARE(read == record, change.isEmpty());
+}
+
+void TestPracticeRecord::filtersMerged_data()
+{
+    // The channels of the base record, ours, theirs and the merge.
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("ours");
+    QTest::addColumn<int>("theirs");
+    QTest::addColumn<int>("merged");
+    const int stereo = int(ChannelMode::Stereo), mono = int(ChannelMode::Mono), left = int(ChannelMode::LeftOnly);
+    QTest::newRow("changed by us") << stereo << mono << stereo << mono;
+    QTest::newRow("changed by them") << stereo << stereo << left << left;
+    QTest::newRow("changed by both: ours") << stereo << mono << left << mono;
+    QTest::newRow("taken off by them") << mono << mono << stereo << stereo;
+}
+
+// Two windows of one recording: the filters one of them changed are kept with the other's
+// record, as the speed is.
+void TestPracticeRecord::filtersMerged()
+{
+    QFETCH(int, base);
+    QFETCH(int, ours);
+    QFETCH(int, theirs);
+    QFETCH(int, merged);
+    const auto record = [](int channels) {
+        PracticeRecord r = sampleRecord();
+        r.filters.channels = ChannelMode(channels);
+        r.filters.lowCutHz = channels == int(ChannelMode::Mono) ? 150.0 : 0.0;
+        return r;
+    };
+    const PracticeRecord result = mergePracticeRecords(record(base), record(ours), record(theirs));
+    QVERIFY(result.filters == record(merged).filters);
 }
 
 void TestPracticeRecord::failedWrite_data()

@@ -2,6 +2,8 @@
 // disk once the changes pause, what a load or an edit sets alone writes nothing, a record
 // read at open is taken whole, and two sessions of one recording merge what each added.
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +21,8 @@ private slots:
     void changesReachTheDisk();
     void recordTakenAtOpen();
     void twoSessionsMerge();
+    void filtersRestored_data();
+    void filtersRestored();
 
 private:
     // A session with the recording open and its record (none yet) read.
@@ -137,6 +141,51 @@ void TestSessionRecord::twoSessionsMerge()
     second.setMarks(marksFromText("b@2000"));
     QVERIFY(second.practice()->saveNow());
     QCOMPARE(marksOnDisk(), QString("a@1000 b@2000"));
+}
+
+void TestSessionRecord::filtersRestored_data()
+{
+    QTest::addColumn<bool>("kept"); // the record holds the filters, or was written before them
+    QTest::newRow("record with filters") << true;
+    QTest::newRow("older record without them") << false;
+}
+
+// The filters the user chose are saved with the record and set again when the recording is
+// opened; a record without them leaves none, not those of the recording open before.
+void TestSessionRecord::filtersRestored()
+{
+    QFETCH(bool, kept);
+    FilterSettings chosen;
+    chosen.channels = ChannelMode::Mono;
+    chosen.lowCutHz = 80.0;
+    chosen.highCutHz = 5000.0;
+    {
+        RecordingSession session;
+        open(&session);
+        QVERIFY(session.chooseFilters(chosen));
+        QTRY_VERIFY(!session.practice()->savePending());
+    }
+    PracticeRecordFile file = readPracticeRecord(m_data, m_recording);
+    QCOMPARE(int(file.state), int(PracticeRecordFile::State::Valid));
+    QVERIFY(file.record.filters == chosen);
+    if (!kept) {
+        QJsonObject json = QJsonDocument::fromJson(file.bytes).object();
+        QVERIFY(json.contains("filters"));
+        json.remove("filters");
+        QFile out(practiceRecordPath(m_data, m_recording));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(out.write(QJsonDocument(json).toJson()) > 0);
+    }
+
+    RecordingSession reopened;
+    FilterSettings before;
+    before.channels = ChannelMode::Swap;
+    before.centre = CentreMode::RemoveCentre;
+    reopened.setFilters(before);
+    open(&reopened);
+    QVERIFY(reopened.settings().filters == (kept ? chosen : FilterSettings()));
+    // What the record set is no change of the user's.
+    QVERIFY(!reopened.practice()->savePending());
 }
 
 QTEST_GUILESS_MAIN(TestSessionRecord)

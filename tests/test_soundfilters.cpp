@@ -3,11 +3,16 @@
 #include "playbackfixtures.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QProgressDialog>
 #include <QSlider>
 #include <QSpinBox>
 
+#include "core/playback/livesource.h"
+#include "core/playback/playbacksession.h"
 #include "core/session/recordingsession.h"
 #include "gui/dialogs/sounddialog.h"
+#include "soundfixtures.h"
 
 using namespace pb;
 
@@ -20,6 +25,9 @@ private slots:
     void keysSetTheFilters_data();
     void keysSetTheFilters();
     void dialogFollowsAndWritesTheSession();
+    void filtersGoWithTheRecording();
+    void liveOffHearsTheFilters_data();
+    void liveOffHearsTheFilters();
 
 private:
     QTemporaryDir dir;
@@ -28,6 +36,28 @@ private:
 
 Q_DECLARE_METATYPE(ChannelMode)
 Q_DECLARE_METATYPE(CentreMode)
+
+namespace {
+
+// The file's left and right, frame by frame.
+bool readSides(const QString &path, QVector<float> *left, QVector<float> *right)
+{
+    LiveSource source;
+    QString reason;
+    if (!source.open(path, &reason))
+        return false;
+    std::vector<float> block(2 * 4096);
+    int n = 0;
+    while ((n = source.read(block.data(), 4096)) > 0) {
+        for (int i = 0; i < n; ++i) {
+            left->append(block[2 * i]);
+            right->append(block[2 * i + 1]);
+        }
+    }
+    return !left->isEmpty();
+}
+
+} // namespace
 
 void TestSoundFilters::initTestCase()
 {
@@ -125,6 +155,104 @@ void TestSoundFilters::dialogFollowsAndWritesTheSession()
     QVERIFY(session->settings().filters.isNeutral());
     QCOMPARE(session->settings().speed, 80);
     QCOMPARE(centreBox->currentIndex(), 0);
+}
+
+// The filters chosen for one recording are not those of the next one opened, and come back
+// with the first when it is opened again.
+void TestSoundFilters::filtersGoWithTheRecording()
+{
+    QVERIFY(fixtures::forgetPracticeRecords());
+    const QString first = dir.filePath("first.wav");
+    const QString second = dir.filePath("second.wav");
+    QVERIFY(fixtures::writeWav8k(first, 2.0));
+    QVERIFY(fixtures::writeWav8k(second, 2.0));
+    MainWindow w;
+    QVERIFY(openShown(w, first));
+    RecordingSession *session = Access::recordingSession(w);
+    w.findChild<QAction *>("actionChannelsMono")->trigger();
+    FilterSettings chosen = session->settings().filters;
+    chosen.lowCutHz = 80.0;
+    chosen.highCutHz = 5000.0;
+    QVERIFY(session->chooseFilters(chosen));
+    QCOMPARE(chosen.channels, ChannelMode::Mono);
+
+    QVERIFY(openShown(w, second));
+    QVERIFY(session->settings().filters == FilterSettings());
+    QVERIFY(w.findChild<QAction *>("actionChannelsStereo")->isChecked());
+    QVERIFY(Access::session(w)->filters() == FilterSettings());
+
+    QVERIFY(openShown(w, first));
+    QVERIFY(session->settings().filters == chosen);
+    QVERIFY(w.findChild<QAction *>("actionChannelsMono")->isChecked());
+    QVERIFY(Access::session(w)->filters() == chosen);
+}
+
+void TestSoundFilters::liveOffHearsTheFilters_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::newRow("the recording itself") << 100;
+    QTest::newRow("processed at 50 %") << 50;
+}
+
+// With Live playback off, Left Only from the menu reaches the file player: it is given a
+// copy of what it played with the left on both sides, made among the work files; the
+// user's file is not written.
+void TestSoundFilters::liveOffHearsTheFilters()
+{
+    QFETCH(int, speed);
+    QVERIFY(fixtures::setLivePlayback(false));
+    QVERIFY(fixtures::forgetPracticeRecords());
+    const QString stereo = dir.filePath("stereo.wav");
+    QVERIFY(sound::writeStereoTone(stereo, 3.0, 440.0, 660.0, 0.4));
+    const QByteArray original = wavbytes::readBytes(stereo);
+    MainWindow w;
+    QVERIFY(openShown(w, stereo));
+    PlaybackSession *playback = Access::session(w);
+    QVERIFY(!playback->isLive());
+    if (speed != 100) {
+        Access::recordingSession(w)->setSpeed(speed);
+        Access::processAudio(w, true);
+        QCOMPARE(playback->heardSettings().speed, speed);
+    }
+    Access::ui(w)->btnPlay->click();
+    const QString heard = playback->heardPath();
+    QVERIFY(!heard.isEmpty());
+    QTRY_COMPARE(playback->playerFile(playback->mainPlayer()), heard);
+
+    w.findChild<QAction *>("actionChannelsLeft")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(playback->playerFile(playback->mainPlayer()) != heard, 30000);
+    const QString copy = playback->playerFile(playback->mainPlayer());
+    QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(heard).absolutePath());
+    QVERIFY(QFileInfo(copy).absolutePath() != QFileInfo(stereo).absolutePath());
+    QVector<float> heardLeft, heardRight, left, right;
+    QVERIFY(readSides(heard, &heardLeft, &heardRight));
+    QVERIFY(readSides(copy, &left, &right));
+    QCOMPARE(left.size(), heardLeft.size());
+    QCOMPARE(right, left);
+    QCOMPARE(left, heardLeft);
+    QCOMPARE(wavbytes::readBytes(stereo), original);
+
+    // Save As writes what is heard, from the copy made already: nothing is filtered again.
+    int progressShown = 0;
+    Access::setSaveProgressRunner(w, [&](QProgressDialog *) { return ++progressShown, int(QDialog::Rejected); });
+    const QString saved = dir.filePath(QStringLiteral("saved-%1.wav").arg(speed));
+    Access::setSaveDialogRunner(w, [&](QFileDialog *dialog) {
+        dialog->selectNameFilter(QStringLiteral("Wave files (*.wav)"));
+        dialog->selectFile(saved);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return dialog->result();
+    });
+    Access::ui(w)->action_Save->trigger();
+    QCOMPARE(progressShown, 0);
+    QVector<float> savedLeft, savedRight;
+    QVERIFY(readSides(saved, &savedLeft, &savedRight));
+    QCOMPARE(savedLeft, heardLeft);
+    QCOMPARE(savedRight, heardLeft);
+
+    // Back to stereo: the file itself again, at once.
+    w.findChild<QAction *>("actionChannelsStereo")->trigger();
+    QCOMPARE(playback->playerFile(playback->mainPlayer()), heard);
+    Access::ui(w)->btnStop->click();
 }
 
 QTEST_MAIN(TestSoundFilters)

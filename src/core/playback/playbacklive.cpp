@@ -49,6 +49,8 @@ bool PlaybackSession::setLive(bool on, QString *reason)
     }
     liveOn = on;
     setState(State::Stopped);
+    // The engine filters as it plays; the file player needs its copies again.
+    refilter();
     return true;
 }
 

@@ -114,6 +114,7 @@ void PlaybackSession::renderFinished(ProcessThread *thread)
             }
         }
         emit renderSucceeded();
+        refilter();
     } else if (!thread->wasKilled()) {
         emit renderFailed(thread->outputPath(), thread->failureReason(), current);
     }
@@ -154,6 +155,7 @@ void PlaybackSession::removeSupersededWorkFiles()
     QStringList used = {now.path};
     if (now.snippet || currentState == State::TakingOver)
         used << now.snippetPath;
+    used << filteredFilesInUse(used);
     // A render, even a killed one, may write its file until its end has been handled.
     if (currentRender)
         used << currentRender->outputPath();
@@ -169,4 +171,9 @@ void PlaybackSession::removeSupersededWorkFiles()
             removeWorkFile(file);
     }
     workFiles = kept;
+    // A copy whose file has gone is no copy any more.
+    for (int i = filteredCopies.size() - 1; i >= 0; --i) {
+        if (!workFiles.contains(filteredCopies.at(i).path))
+            filteredCopies.removeAt(i);
+    }
 }

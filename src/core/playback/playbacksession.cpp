@@ -40,13 +40,17 @@ PlaybackSession::~PlaybackSession()
         engine = nullptr;
     }
     waitForRenders();
+    waitForFiltering();
     delete wholePlayer;
     delete partPlayer;
     delete crossFadeClock;
 }
 
-void PlaybackSession::setPlayerFile(QMediaPlayer *player, const QString &path)
+void PlaybackSession::setPlayerFile(QMediaPlayer *player, const QString &source)
 {
+    // What the filters make of it, once made.
+    const QString path = fileFor(player, source);
+    filesOf(player) = {source, path};
     PlayableWav *&device = player == wholePlayer ? wholeDevice : partDevice;
     PlayableWav *next = path.isEmpty() ? nullptr : PlayableWav::forPlayer(path).release();
     if (path.isEmpty() || !PlayableWav::playerTakes(path))
@@ -59,6 +63,9 @@ void PlaybackSession::setPlayerFile(QMediaPlayer *player, const QString &path)
     device = next;
     if (device)
         device->setParent(this);
+    if (!liveOn && !source.isEmpty() && !fileFilters.isNeutral() && !readyCopy(source)
+        && !filterFailedFor.contains(source))
+        startFiltering(source);
 }
 
 void PlaybackSession::releaseMedia()

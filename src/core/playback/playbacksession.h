@@ -16,6 +16,8 @@ class LiveEngine;
 class PlayableWav;
 class QTimer;
 class ProcessThread;
+class FilterRender;
+class RecordingSession;
 struct PlaybackGeometry;
 
 // One processing job: what a snippet and its render are made of. Captured once when
@@ -175,6 +177,21 @@ public:
     void setLiveSettleDelay(int ms);
     LiveEngine *liveEngine() const { return engine; }
 
+    // The filters the file player hears (playbackfilters.cpp). At neutral filters a player
+    // plays each file itself; else its filtered copy, made in the background: until it is
+    // ready the player plays on what it had, and the copy takes over where it is.
+    // followFilters keeps them those of the session's settings from now on.
+    void followFilters(const RecordingSession *recording);
+    void setFilters(const FilterSettings &filters);
+    const FilterSettings &filters() const { return fileFilters; }
+    // Where a filtered copy is written; by default a fresh file in the temporary folder.
+    void setFilteredFileNamer(std::function<QString()> namer) { filteredNamer = std::move(namer); }
+    // The file a player has been given to play (a filtered copy, or the file itself).
+    QString playerFile(const QMediaPlayer *player) const;
+    bool isFiltering() const { return !filterRenders.isEmpty(); }
+    // The finished copy of path through the filters now set; empty when there is none.
+    QString filteredCopyOf(const QString &path) const;
+
     // The crossfade timer while a take-over is under way, for tests.
     QTimer *takeOverTimer() const { return crossFadeTimer; }
 
@@ -198,6 +215,10 @@ signals:
     void liveOutputLost(const QString &reason);
     // The live engine's loop has been heard going back to its start.
     void liveLoopWrapped();
+    // A file could not be filtered: its player plays it as it was.
+    void filteringFailed(const QString &path, const QString &reason);
+    // A player was given the filtered copy of its file.
+    void filteredCopyHeard(const QString &copyPath);
 
 private:
     void setState(State state);
@@ -231,6 +252,29 @@ private:
     void liveEngineLost(const QString &reason);
     // Live playback off after a failure; false when it was off already.
     bool leaveLive();
+
+    // Filters (playbackfilters.cpp).
+    struct PlayerFiles {
+        QString source; // the file the player was asked to play
+        QString played; // what it was given
+    };
+    struct FilteredCopy {
+        QString source;
+        FilterSettings filters;
+        QString path;
+    };
+    PlayerFiles &filesOf(const QMediaPlayer *player);
+    const PlayerFiles &filesOf(const QMediaPlayer *player) const;
+    QString fileFor(const QMediaPlayer *player, const QString &path) const;
+    const FilteredCopy *readyCopy(const QString &source) const;
+    // Each player plays what the filters make of its file, or starts that being made.
+    void refilter();
+    void startFiltering(const QString &source);
+    void filteringEnded(FilterRender *render);
+    void swapPlayerFile(QMediaPlayer *player);
+    // The copies made of sources that must stay.
+    QStringList filteredFilesInUse(const QStringList &sources) const;
+    void waitForFiltering();
 
     // Renders (playbackrenders.cpp).
     void renderEnded(ProcessThread *thread);
@@ -275,6 +319,14 @@ private:
     QString liveSource;
     QTimer *liveSettleTimer = nullptr;
     double liveLoopStart = 0.0, liveLoopEnd = 0.0;
+
+    FilterSettings fileFilters;
+    std::function<QString()> filteredNamer;
+    PlayerFiles wholeFiles, partFiles;
+    QList<FilteredCopy> filteredCopies;
+    QList<FilterRender *> filterRenders;
+    // A copy that could not be made is not tried again with the same filters.
+    QStringList filterFailedFor;
 };
 
 #endif // TARDIVOX_PLAYBACKSESSION_H

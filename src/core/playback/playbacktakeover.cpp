@@ -132,6 +132,7 @@ void PlaybackSession::finishTakeOver()
     now.snippet = false;
     partPlayer->stop();
     setState(State::PlayingWhole);
+    refilter();
 }
 
 void PlaybackSession::cancelTakeOver()
@@ -143,6 +144,7 @@ void PlaybackSession::cancelTakeOver()
     wholePlayer->setMuted(false);
     // The render stays ready: taken over when the snippet plays on near its end.
     setState(isPlaying() ? State::PlayingSnippet : State::Stopped);
+    refilter();
 }
 
 void PlaybackSession::handOverPaused()
@@ -160,4 +162,5 @@ void PlaybackSession::handOverPaused()
     wholePlayer->setVolume(volumeSource());
     wholePlayer->setPosition(qint64(at));
     now.snippet = false;
+    refilter();
 }

@@ -85,6 +85,7 @@ PracticeRecord mergePracticeRecords(const PracticeRecord &base, const PracticeRe
     merged.volume = changed(base.volume, ours.volume, theirs.volume);
     merged.finerEngine = changed(base.finerEngine, ours.finerEngine, theirs.finerEngine);
     merged.keepFormants = changed(base.keepFormants, ours.keepFormants, theirs.keepFormants);
+    merged.filters = changed(base.filters, ours.filters, theirs.filters);
     merged.cursorMs = changed(base.cursorMs, ours.cursorMs, theirs.cursorMs);
     // The subtitles shown go together: a line's number means nothing in other lines.
     const bool oursShown = ours.subtitlePath != base.subtitlePath || ours.subtitleTrack != base.subtitleTrack

@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QPair>
+#include <QVector>
 
 #include <cmath>
 
@@ -127,6 +129,75 @@ QString readLoops(const QJsonArray &items, PracticeMarks *marks)
     return QString();
 }
 
+// The modes by name: a record stays readable whatever order the menus list them in.
+const QVector<QPair<ChannelMode, QString>> &channelNames()
+{
+    static const QVector<QPair<ChannelMode, QString>> names = {
+        {ChannelMode::Stereo, "stereo"}, {ChannelMode::LeftOnly, "left"}, {ChannelMode::RightOnly, "right"},
+        {ChannelMode::Mono, "mono"},     {ChannelMode::Swap, "swap"},
+    };
+    return names;
+}
+
+const QVector<QPair<CentreMode, QString>> &centreNames()
+{
+    static const QVector<QPair<CentreMode, QString>> names = {
+        {CentreMode::Normal, "normal"}, {CentreMode::RemoveCentre, "remove"}, {CentreMode::CentreOnly, "only"}};
+    return names;
+}
+
+template <typename Mode>
+QString nameOf(const QVector<QPair<Mode, QString>> &names, Mode mode)
+{
+    for (const auto &name : names) {
+        if (name.first == mode)
+            return name.second;
+    }
+    return names.first().second;
+}
+
+// An unknown name (a later program's mode) is the first, neutral one.
+template <typename Mode>
+Mode modeNamed(const QVector<QPair<Mode, QString>> &names, const QJsonValue &value)
+{
+    for (const auto &name : names) {
+        if (name.second == value.toString())
+            return name.first;
+    }
+    return names.first().first;
+}
+
+QJsonObject filtersJson(const FilterSettings &filters)
+{
+    return {
+        {"channels", nameOf(channelNames(), filters.channels)},
+        {"centre", nameOf(centreNames(), filters.centre)},
+        {"centreAmount", filters.centreAmount},
+        {"keepBassBelow", filters.keepBassBelowHz},
+        {"lowCut", filters.lowCutHz},
+        {"highCut", filters.highCutHz},
+    };
+}
+
+// Filters are a later field: a record without them, or with them unreadable, has none. A
+// number missing keeps its default.
+FilterSettings filtersFromJson(const QJsonValue &value)
+{
+    const QJsonObject json = value.toObject();
+    FilterSettings filters;
+    filters.channels = modeNamed(channelNames(), json.value("channels"));
+    filters.centre = modeNamed(centreNames(), json.value("centre"));
+    const auto number = [&json](const char *key, double fallback) {
+        const double read = json.value(QLatin1String(key)).toDouble(fallback);
+        return qIsFinite(read) ? read : fallback;
+    };
+    filters.centreAmount = int(qBound(0.0, number("centreAmount", filters.centreAmount), 100.0));
+    filters.keepBassBelowHz = number("keepBassBelow", filters.keepBassBelowHz);
+    filters.lowCutHz = number("lowCut", filters.lowCutHz);
+    filters.highCutHz = number("highCut", filters.highCutHz);
+    return filters.validated();
+}
+
 void readSound(FieldReader &in, PracticeRecord *record)
 {
     record->speedPercent = int(in.integer("speed", minSpeedPercent, maxSpeedPercent));
@@ -238,7 +309,7 @@ bool PracticeRecord::operator==(const PracticeRecord &other) const
     return marks == other.marks && speedPercent == other.speedPercent
         && inHundredths(pitchSemitones) == inHundredths(other.pitchSemitones) && processingMethod == other.processingMethod
         && volume == other.volume && cursorMs == other.cursorMs && finerEngine == other.finerEngine
-        && keepFormants == other.keepFormants && subtitlePath == other.subtitlePath
+        && keepFormants == other.keepFormants && filters == other.filters && subtitlePath == other.subtitlePath
         && subtitleTrack == other.subtitleTrack && line == other.line && lines == other.lines
         && translationPath == other.translationPath && translationTrack == other.translationTrack
         && hideText == other.hideText && revealAfterPlayed == other.revealAfterPlayed;
@@ -257,6 +328,7 @@ QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileS
         {"volume", record.volume},
         {"finer", record.finerEngine},
         {"formants", record.keepFormants},
+        {"filters", filtersJson(record.filters)},
         {"cursor", double(record.cursorMs)},
     };
     writeSubtitles(record, &json);
@@ -279,6 +351,7 @@ bool practiceRecordFromJson(const QJsonObject &json, PracticeRecord *record, Pra
     readSound(in, &read);
     readSubtitles(json, &read);
     readLineText(json, &read);
+    read.filters = filtersFromJson(json.value("filters"));
     const QJsonArray markers = in.array("markers");
     const QJsonArray loops = in.array("loops");
     QString bad = in.badField();

@@ -19,6 +19,8 @@ struct PracticeRecord
     // Of PV: Rubber Band's finer engine, formants kept (absent from older records: off).
     bool finerEngine = false;
     bool keepFormants = false;
+    // The channel, centre and band filters (absent from older records: none).
+    FilterSettings filters;
     qint64 cursorMs = 0;
     // The subtitles shown: a file, or the recording itself with a stream's track; the line
     // the user was at. Empty and -1 for none; a record without them reads as none.

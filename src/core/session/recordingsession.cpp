@@ -101,6 +101,14 @@ bool RecordingSession::setFilters(const FilterSettings &filters)
     return setSettings(withField(m_settings, &SoundSettings::filters, filters));
 }
 
+bool RecordingSession::chooseFilters(const FilterSettings &filters)
+{
+    if (!setFilters(filters))
+        return false;
+    m_practice->changed();
+    return true;
+}
+
 double RecordingSession::bounded(double ms) const
 {
     if (!qIsFinite(ms))
@@ -253,6 +261,7 @@ PracticeRecord RecordingSession::practiceRecord() const
     record.volume = m_settings.volume;
     record.finerEngine = m_settings.finer;
     record.keepFormants = m_settings.formants;
+    record.filters = m_settings.filters;
     record.cursorMs = m_history.index == 0 ? qRound64(m_cursorMs) : 0;
     // The subtitles shown, and the line the user is at.
     record.subtitlePath = m_transcript.sourcePath();
@@ -276,6 +285,7 @@ void RecordingSession::restorePractice(const QString &dataFolder,
     if (file.state == PracticeRecordFile::State::Valid) {
         resetEdits(file.record.marks);
         setVolume(file.record.volume);
+        setFilters(file.record.filters);
         setCursorMs(double(file.record.cursorMs));
         setHideText(file.record.hideText);
         setRevealMode(file.record.revealAfterPlayed ? RevealMode::AfterPlayed : RevealMode::OnRequest);

@@ -42,6 +42,8 @@ public:
     bool setFormants(bool on);
     bool setVolume(int percent);
     bool setFilters(const FilterSettings &filters);
+    // The user's choice of filters: set, and kept in the practice record.
+    bool chooseFilters(const FilterSettings &filters);
 
     // Where the user is, in ms of the edit state shown (also the playhead while playing).
     // The length bounds the cursor and the selection; a shorter one moves them within it.
@@ -126,8 +128,8 @@ public:
     // The record as it is now: the marks on the recording as opened, the settings, and the
     // cursor while no edit is shown.
     PracticeRecord practiceRecord() const;
-    // Reads the record of the recording from the data folder and takes its marks, volume and
-    // cursor; applySound, given the record, sets its speed, pitch and processor as a load does.
+    // Reads the record of the recording from the data folder and takes its marks, volume,
+    // filters and cursor; applySound, given the record, sets its speed, pitch and processor as a load does.
     // What the session holds then is what later changes are changes from.
     void restorePractice(const QString &dataFolder, const std::function<void(const PracticeRecord &)> &applySound);
     // Saves the record once the user's changes pause (a change of the marks is one by itself).

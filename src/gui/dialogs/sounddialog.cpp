@@ -86,7 +86,7 @@ void SoundDialog::buildControls()
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Reset, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(buttons->button(QDialogButtonBox::Reset), &QPushButton::clicked, this,
-            [this] { m_session->setFilters(FilterSettings()); });
+            [this] { m_session->chooseFilters(FilterSettings()); });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -114,7 +114,7 @@ FilterSettings SoundDialog::fromControls() const
 void SoundDialog::controlChanged()
 {
     if (!m_showing)
-        m_session->setFilters(fromControls());
+        m_session->chooseFilters(fromControls());
 }
 
 void SoundDialog::presetChosen(int index)
@@ -124,7 +124,7 @@ void SoundDialog::presetChosen(int index)
     FilterSettings filters = fromControls();
     filters.lowCutHz = bandPresets().at(index).lowCutHz;
     filters.highCutHz = bandPresets().at(index).highCutHz;
-    m_session->setFilters(filters);
+    m_session->chooseFilters(filters);
 }
 
 void SoundDialog::showFilters(const FilterSettings &filters)

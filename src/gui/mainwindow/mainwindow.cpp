@@ -110,6 +110,15 @@ void MainWindow::setUpSession()
     // The snippet and the render it waits for decide what Save As and Reset may do.
     connect(session, &PlaybackSession::stateChanged, this, &MainWindow::updateActions);
     connect(session, &PlaybackSession::resumeWanted, this, [this] { session->play(recordingSession->cursorMs()); });
+    // With Live playback off the files played go through the filters too; their copies are
+    // work files like the renders.
+    session->setFilteredFileNamer(
+        [this] { return workspace.freshWorkFileName(QStringLiteral("_f_"), recordingSession->editState()); });
+    session->followFilters(recordingSession);
+    connect(session, &PlaybackSession::filteringFailed, this, [this](const QString &, const QString &reason) {
+        showMessage(tr("Error"), tr("The sound filters could not be applied; the sound plays unfiltered.\n%1")
+                                     .arg(reason));
+    });
 }
 
 QString MainWindow::startupFileFromSettings()

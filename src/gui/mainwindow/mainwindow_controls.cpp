@@ -275,6 +275,8 @@ void MainWindow::resetSpeedAndPitch()
 void MainWindow::resetSpeedAndPitchForNewRecording()
 {
     resetSpeedAndPitch();
+    // Kept per recording, like the speed: its record, if any, sets them again.
+    recordingSession->setFilters(FilterSettings());
     session->setHeardSettings(recordingSession->settings());
 }
 

@@ -211,7 +211,11 @@ bool MainWindow::writeSaveTarget(const QString &heard, const QString &target, QS
     const FilterSettings filters = recordingSession->settings().filters;
     QString source = heard;
     QString filtered;
-    if (!filters.isNeutral()) {
+    // The player's copy, when it has been made with these filters, is that sound already.
+    const QString ready = session->filters() == filters ? session->filteredCopyOf(heard) : QString();
+    if (!ready.isEmpty()) {
+        source = ready;
+    } else if (!filters.isNeutral()) {
         filtered = workspace.freshWorkFileName(QStringLiteral("_f_"), 0);
         const ProgressJob job = [&](const std::function<void(double)> &progress, const std::atomic_bool &cancel,
                                     QString *why) {

@@ -63,7 +63,7 @@ void FilterActions::addChannelActions(QMenu *channels)
         connect(action, &QAction::triggered, this, [this, mode] {
             FilterSettings filters = m_session->settings().filters;
             filters.channels = mode;
-            m_session->setFilters(filters);
+            m_session->chooseFilters(filters);
         });
     }
 }
@@ -90,7 +90,7 @@ void FilterActions::setCentre(CentreMode mode, bool on)
     // Switched on at no amount would change nothing the user can hear.
     if (on && filters.centreAmount == 0)
         filters.centreAmount = 100;
-    m_session->setFilters(filters);
+    m_session->chooseFilters(filters);
 }
 
 void FilterActions::showSettings(const SoundSettings &settings)
