@@ -18,7 +18,8 @@ int clampSpeedPercent(int percent);
 // The speed field's text as a base-10 integer; 0 when it is none.
 int speedPercentFromText(const QString &text);
 
-// At most 6 significant digits with a decimal point, as the field shows it: -12, -0.5, 1.5.
+// At most 6 significant digits in the locale's format, as the field shows it: -12, -0.5, 1.5
+// (-0,5 and 1,5 in German).
 QString pitchTextForSlider(int value);
 // Twice the semitones, truncated toward zero.
 int pitchSliderForSemitones(double semitones);

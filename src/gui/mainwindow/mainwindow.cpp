@@ -244,7 +244,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::showUnexpectedError()
 {
-    showMessage(QStringLiteral("Error"), QStringLiteral("Something went wrong. :("));
+    showMessage(tr("Error"), tr("Something went wrong. :("));
 }
 
 void MainWindow::showAbout()

@@ -9,6 +9,7 @@
 #include "core/processing/processors.h"
 #include "core/session/practicekeeper.h"
 #include "core/view/controlmapping.h"
+#include "core/view/localenumber.h"
 #include "gui/palettestyles.h"
 
 
@@ -108,7 +109,7 @@ void MainWindow::drawSettings(const SoundSettings &settings)
     const QString speedText = QString::number(settings.speed);
     if (ui->txtPlaybackPct->text() != speedText)
         ui->txtPlaybackPct->setText(speedText);
-    const QString pitchText = QString::number(settings.pitch, 'g', 6);
+    const QString pitchText = localeNumber(settings.pitch);
     if (ui->txtPitchPct->text() != pitchText)
         ui->txtPitchPct->setText(pitchText);
     setModeButtonStyles(settings.method);
@@ -212,7 +213,7 @@ void MainWindow::on_txtPitchPct_editingFinished()
 {
     const double semitones = recordingSession->settings().pitch;
     if (pitchSemitonesFromText(ui->txtPitchPct->text()) != semitones)
-        showFieldText(ui->txtPitchPct, QString::number(semitones, 'g', 6));
+        showFieldText(ui->txtPitchPct, localeNumber(semitones));
     const int position = pitchSliderForSemitones(semitones);
     if (position != ui->horizontalSliderPitch->value()) {
         ui->horizontalSliderPitch->setValue(position);

@@ -82,8 +82,9 @@ bool MainWindow::commitStreamedEdit(const StreamedEdit &edit, const QString &lab
         &headers);
     const int writeError = errno;
     if (done != FileEdit::Done) {
-        showMessage(QStringLiteral("Error"), done == FileEdit::ReadFailed ? QStringLiteral("Error reading temp (wav) file.")
-                                                                          : editWriteFailureText(writeError));
+        showMessage(tr("Error"),
+                    done == FileEdit::ReadFailed ? tr("Error reading temp (wav) file.")
+                                                 : editWriteFailureText(writeError));
         return false;
     }
     if (!builder)

@@ -23,7 +23,7 @@ constexpr qint64 maxPastedBytes = std::numeric_limits<int>::max() - 1024;
 
 void MainWindow::showPasteProblem(const QString &reason)
 {
-    showMessage(QStringLiteral("Error"), tr("The audio on the clipboard cannot be pasted: %1.").arg(reason));
+    showMessage(tr("Error"), tr("The audio on the clipboard cannot be pasted: %1.").arg(reason));
 }
 
 bool MainWindow::sharedClipboardAudio(const QMimeData &mime, QByteArray *audio)
@@ -31,7 +31,7 @@ bool MainWindow::sharedClipboardAudio(const QMimeData &mime, QByteArray *audio)
     WavFile recording;
     QVector<WavDataSpan> spans;
     if (!readWavHeaders(currentWavPath, &recording, &spans)) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
+        showMessage(tr("Error"), tr("Error reading temp (wav) file."));
         return false;
     }
     for (const QString &type : sharedWavMimeTypes()) {
@@ -49,7 +49,7 @@ bool MainWindow::sharedClipboardAudio(const QMimeData &mime, QByteArray *audio)
             const int error = errno;
             out.close();
             removeWorkFile(received);
-            showMessage(QStringLiteral("Error"), editWriteFailureText(error));
+            showMessage(tr("Error"), editWriteFailureText(error));
             return false;
         }
         out.close();
