@@ -219,7 +219,7 @@
     </message>
     <message>
         <source>Remove &amp;Centre</source>
-        <translation>&amp;Mitte entfernen</translation>
+        <translation>Mitte &amp;entfernen</translation>
     </message>
     <message>
         <source>Centre &amp;Only</source>
@@ -622,15 +622,15 @@
     </message>
     <message>
         <source>&amp;Back 2 Seconds</source>
-        <translation>2 Sekunden &amp;zurück</translation>
+        <translation>&amp;2 Sekunden zurück</translation>
     </message>
     <message>
         <source>Bac&amp;k 5 Seconds</source>
-        <translation>5 Sekunden zur&amp;ück</translation>
+        <translation>5 Sekun&amp;den zurück</translation>
     </message>
     <message>
         <source>&amp;Loop Selection</source>
-        <translation>Auswahl in Sch&amp;leife</translation>
+        <translation>Auswahl &amp;in Schleife</translation>
     </message>
     <message>
         <source>Loop S&amp;tart</source>
@@ -638,7 +638,7 @@
     </message>
     <message>
         <source>Loop En&amp;d</source>
-        <translation>Schleifen&amp;ende</translation>
+        <translation>S&amp;chleifenende</translation>
     </message>
     <message>
         <source>P&amp;V Processor</source>
@@ -646,7 +646,7 @@
     </message>
     <message>
         <source>S&amp;OLA Processor</source>
-        <translation>S&amp;OLA-Verfahren</translation>
+        <translation>SOLA-Ve&amp;rfahren</translation>
     </message>
     <message>
         <source>Finer En&amp;gine</source>
@@ -654,7 +654,7 @@
     </message>
     <message>
         <source>Keep Fo&amp;rmants</source>
-        <translation>Fo&amp;rmanten erhalten</translation>
+        <translation>&amp;Formanten erhalten</translation>
     </message>
     <message>
         <source>Volume Do&amp;wn</source>
@@ -686,7 +686,7 @@
     </message>
     <message>
         <source>Go to Previo&amp;us Line</source>
-        <translation>&amp;Vorherige Zeile</translation>
+        <translation>V&amp;orherige Zeile</translation>
     </message>
     <message>
         <source>Go to Ne&amp;xt Line</source>
@@ -734,19 +734,19 @@
     </message>
     <message>
         <source>Save &amp;Loop...</source>
-        <translation>Schleife &amp;speichern …</translation>
+        <translation>Schleife s&amp;peichern …</translation>
     </message>
     <message>
         <source>Prev&amp;ious Loop</source>
-        <translation>Vorherige Sch&amp;leife</translation>
+        <translation>V&amp;orherige Schleife</translation>
     </message>
     <message>
         <source>Ne&amp;xt Loop</source>
-        <translation>Nächs&amp;te Schleife</translation>
+        <translation>Nächste Sc&amp;hleife</translation>
     </message>
     <message>
         <source>Loop&amp;s and Markers</source>
-        <translation>Schleifen und Mar&amp;ken</translation>
+        <translation>Schleifen &amp;und Marken</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -758,11 +758,11 @@
     </message>
     <message>
         <source>Pra&amp;ctice Loop...</source>
-        <translation>Ü&amp;bungsschleife …</translation>
+        <translation>&amp;Übungsschleife …</translation>
     </message>
     <message>
         <source>Stop Pra&amp;ctice Loop</source>
-        <translation>Ü&amp;bungsschleife beenden</translation>
+        <translation>&amp;Übungsschleife beenden</translation>
     </message>
     <message>
         <source>Practice Record Not Saved</source>
@@ -826,7 +826,7 @@
     </message>
     <message>
         <source>Subtitle Trac&amp;k</source>
-        <translation>Untertitel&amp;spur</translation>
+        <translation>Untertitels&amp;pur</translation>
     </message>
     <message>
         <source>&amp;Transcript</source>
