@@ -137,7 +137,8 @@ void collectMenu(QMenu *menu, const QString &where, QMap<QString, QString> *text
     for (QAction *action : menu->actions()) {
         if (action->isSeparator() || !action->isVisible())
             continue;
-        const QString key = where + QStringLiteral(" > ") + (action->menu() ? action->menu()->objectName() : action->objectName());
+        const QString key =
+            where + QStringLiteral(" > ") + (action->menu() ? action->menu()->objectName() : action->objectName());
         texts->insert(key, action->text());
         if (action->menu())
             collectMenu(action->menu(), key, texts);
@@ -178,7 +179,8 @@ QMap<QString, QString> actionKeys()
     QMap<QString, QString> keys;
     for (QAction *action : w.findChildren<QAction *>()) {
         if (!action->objectName().isEmpty())
-            keys.insert(action->objectName(), QKeySequence::listToString(action->shortcuts(), QKeySequence::PortableText));
+            keys.insert(action->objectName(),
+                        QKeySequence::listToString(action->shortcuts(), QKeySequence::PortableText));
     }
     return keys;
 }
@@ -224,6 +226,8 @@ private slots:
     void germanLeavesNoEnglish();
     void germanMenusHaveUniqueMnemonics();
     void germanKeepsTheKeys();
+    void keyLabelsHaveNoMenuMarks_data();
+    void keyLabelsHaveNoMenuMarks();
     void numbersInTheLocale_data();
     void numbersInTheLocale();
     void numbersReadWithEitherSeparator_data();
@@ -247,7 +251,8 @@ void TestTranslations::cleanup()
 void TestTranslations::germanFileIsComplete()
 {
     QString error;
-    const QList<TsMessage> messages = readTsFile(QStringLiteral(TARDIVOX_SOURCE_DIR "/translations/tardivox_de.ts"), &error);
+    const QList<TsMessage> messages =
+        readTsFile(QStringLiteral(TARDIVOX_SOURCE_DIR "/translations/tardivox_de.ts"), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(!messages.isEmpty());
     QStringList problems;
@@ -311,6 +316,34 @@ void TestTranslations::germanKeepsTheKeys()
     const QMap<QString, QString> english = actionKeys();
     QVERIFY(installTranslations(QLocale(QLocale::German, QLocale::Germany)));
     QCOMPARE(actionKeys(), english);
+}
+
+void TestTranslations::keyLabelsHaveNoMenuMarks_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::newRow("English") << false;
+    QTest::newRow("German") << true;
+}
+
+// The Keyboard Shortcuts dialog names each action by its menu text, without the mnemonic
+// and the dots of an entry that opens a dialog, which German writes as " …".
+void TestTranslations::keyLabelsHaveNoMenuMarks()
+{
+    QFETCH(bool, german);
+    if (german)
+        QVERIFY(installTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    MainWindow w;
+    int named = 0;
+    for (QAction *action : w.findChildren<QAction *>()) {
+        const QString label = action->property("tardivoxKeyLabel").toString();
+        if (label.isEmpty())
+            continue;
+        ++named;
+        QVERIFY2(!label.contains(QLatin1Char('&')) && !label.endsWith(QLatin1String("..."))
+                     && !label.endsWith(QChar(0x2026)) && label == label.trimmed(),
+                 qPrintable(action->objectName() + QStringLiteral(": ") + label));
+    }
+    QVERIFY(named > 0);
 }
 
 void TestTranslations::numbersInTheLocale_data()
@@ -413,7 +446,8 @@ void TestTranslations::commandLineInGerman()
         QVERIFY2(!help.contains(QLatin1String(english)), qPrintable(help));
     const QString error = runInGerman({"--bogus"}, true);
     QCOMPARE(error.trimmed(),
-             QStringLiteral("tardivox: ") + QCoreApplication::translate("CommandLine", "Unknown option '%1'.").arg("bogus"));
+             QStringLiteral("tardivox: ")
+                 + QCoreApplication::translate("CommandLine", "Unknown option '%1'.").arg("bogus"));
     QVERIFY(!error.contains(QLatin1String("Unknown option")));
 }
 
