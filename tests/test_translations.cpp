@@ -232,8 +232,8 @@ private slots:
     void numbersInTheLocale();
     void numbersReadWithEitherSeparator_data();
     void numbersReadWithEitherSeparator();
-    void pitchFieldTakesACommaInGerman_data();
-    void pitchFieldTakesACommaInGerman();
+    void fieldsTakeACommaInGerman_data();
+    void fieldsTakeACommaInGerman();
     void commandLineInGerman();
 };
 
@@ -406,20 +406,26 @@ void TestTranslations::numbersReadWithEitherSeparator()
     }
 }
 
-void TestTranslations::pitchFieldTakesACommaInGerman_data()
+void TestTranslations::fieldsTakeACommaInGerman_data()
 {
+    QTest::addColumn<bool>("speed");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<double>("pitch");
+    QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("comma") << "-1,5" << -1.5 << "-1,5";
-    QTest::newRow("point") << "2.5" << 2.5 << "2,5";
-    QTest::newRow("clamped") << "13,5" << 12.0 << "12";
+    QTest::newRow("pitch, comma") << false << "-1,5" << -1.5 << "-1,5";
+    QTest::newRow("pitch, point") << false << "2.5" << 2.5 << "2,5";
+    QTest::newRow("pitch, clamped") << false << "13,5" << 12.0 << "12";
+    // The speed is a whole percent: the comma is read and rounded, not dropped to make 1015.
+    // Both stay between the slider's positions for 100 and 105, so are kept as typed.
+    QTest::newRow("speed, comma") << true << "101,5" << 102.0 << "102";
+    QTest::newRow("speed, point") << true << "101.4" << 101.0 << "101";
 }
 
-void TestTranslations::pitchFieldTakesACommaInGerman()
+void TestTranslations::fieldsTakeACommaInGerman()
 {
+    QFETCH(bool, speed);
     QFETCH(QString, typed);
-    QFETCH(double, pitch);
+    QFETCH(double, value);
     QFETCH(QString, shown);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -430,9 +436,11 @@ void TestTranslations::pitchFieldTakesACommaInGerman()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     MainWindowForm *ui = Access::ui(w);
-    type(ui->txtPitchPct, typed);
-    QCOMPARE(Access::recordingSession(w)->settings().pitch, pitch);
-    QCOMPARE(ui->txtPitchPct->text(), shown);
+    QLineEdit *field = speed ? ui->txtPlaybackPct : ui->txtPitchPct;
+    type(field, typed);
+    const SoundSettings settings = Access::recordingSession(w)->settings();
+    QCOMPARE(speed ? double(settings.speed) : settings.pitch, value);
+    QCOMPARE(field->text(), shown);
 }
 
 void TestTranslations::commandLineInGerman()

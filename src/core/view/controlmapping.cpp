@@ -21,9 +21,11 @@ int clampSpeedPercent(int percent)
 
 int speedPercentFromText(const QString &text)
 {
-    bool ok = false;
-    const int percent = text.trimmed().toInt(&ok, 10);
-    return ok ? percent : 0;
+    double percent = 0.0;
+    // Bounded first: a huge number would overflow the rounding.
+    if (!numberFromText(text, &percent) || qAbs(percent) > 1e6)
+        return 0;
+    return qRound(percent);
 }
 
 QString pitchTextForSlider(int value)

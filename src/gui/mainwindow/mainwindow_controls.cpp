@@ -194,7 +194,8 @@ void MainWindow::on_txtPlaybackPct_editingFinished()
 {
     // The session holds what was typed, clamped; the field shows it so.
     const int percent = recordingSession->settings().speed;
-    if (speedPercentFromText(ui->txtPlaybackPct->text()) != percent)
+    // A typed fraction shows as the whole percent it was rounded to.
+    if (ui->txtPlaybackPct->text() != QString::number(percent))
         showFieldText(ui->txtPlaybackPct, QString::number(percent));
     practiceSpeedTouched();
     // A speed between two slider positions stays as typed and is used at the next processing.
