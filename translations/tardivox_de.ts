@@ -802,7 +802,7 @@
     </message>
     <message>
         <source>it is a %1</source>
-        <translation>es ist ein %1</translation>
+        <translation>es ist keine normale Datei, sondern: %1</translation>
     </message>
     <message>
         <source>it holds no audio that can be read</source>
@@ -918,7 +918,7 @@
     </message>
     <message>
         <source>&quot;%1&quot; is a %2, not a regular file, and cannot be opened.</source>
-        <translation>„%1“ ist ein(e) %2, keine normale Datei, und kann nicht geöffnet werden.</translation>
+        <translation>„%1“ ist keine normale Datei (%2) und kann nicht geöffnet werden.</translation>
     </message>
     <message>
         <source>Error converting input file.
@@ -1192,7 +1192,7 @@ max.: 12</translation>
     </message>
     <message>
         <source>The loops saved for this recording; choosing one selects it</source>
-        <translation>Die für diese Aufnahme gespeicherten Schleifen; eine Wahl wählt sie aus</translation>
+        <translation>Die gespeicherten Schleifen dieser Aufnahme; eine davon zu wählen, wählt ihren Bereich aus</translation>
     </message>
     <message>
         <source>Markers</source>
@@ -1200,7 +1200,7 @@ max.: 12</translation>
     </message>
     <message>
         <source>The markers of this recording; choosing one moves the cursor there</source>
-        <translation>Die Marken dieser Aufnahme; eine Wahl setzt den Cursor dorthin</translation>
+        <translation>Die Marken dieser Aufnahme; eine davon zu wählen, setzt den Cursor dorthin</translation>
     </message>
     <message>
         <source>Save...</source>
