@@ -7,6 +7,8 @@ TARDIVOX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TARDIVOX_PACKAGES=(
     cmake g++ make pkg-config
     qtbase5-dev qtmultimedia5-dev libqt5multimedia5-plugins libqcustomplot-dev
+    # The translations: lupdate and lrelease, and Qt's own strings in other languages.
+    qttools5-dev qttools5-dev-tools qttranslations5-l10n
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     ffmpeg rubberband-cli soundstretch
     # Live playback stretches in the program itself.

@@ -47,6 +47,10 @@ void TestControlMapping::speedText_data()
     QTest::newRow("above 200") << "999" << 200 << 35;
     QTest::newRow("empty") << "" << 25 << 0;
     QTest::newRow("leading zero") << "075" << 75 << 10;
+    QTest::newRow("comma rounds up") << "75,5" << 76 << 10;
+    QTest::newRow("point rounds down") << "75.4" << 75 << 10;
+    QTest::newRow("no number") << "75%" << 25 << 0;
+    QTest::newRow("huge") << "1e300" << 25 << 0;
 }
 
 void TestControlMapping::speedText()

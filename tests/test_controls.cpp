@@ -152,9 +152,10 @@ void TestControls::typedPitch_data()
     QTest::newRow("30") << "30" << false << "12" << 24 << "-p 12";
     QTest::newRow("-30") << "-30" << false << "-12" << -24 << "-p -12";
     QTest::newRow("1,5") << "1,5" << false << "1.5" << 3 << "-p 1.5";
-    QTest::newRow("1,5 in a comma locale") << "1,5" << true << "1.5" << 3 << "-p 1.5";
-    QTest::newRow("1.5 in a comma locale") << "1.5" << true << "1.5" << 3 << "-p 1.5";
-    QTest::newRow("-0,5 in a comma locale") << "-0,5" << true << "-0.5" << -1 << "-p -0.5";
+    // A comma locale's field shows its own separator; the processor is still given a point.
+    QTest::newRow("1,5 in a comma locale") << "1,5" << true << "1,5" << 3 << "-p 1.5";
+    QTest::newRow("1.5 in a comma locale") << "1.5" << true << "1,5" << 3 << "-p 1.5";
+    QTest::newRow("-0,5 in a comma locale") << "-0,5" << true << "-0,5" << -1 << "-p -0.5";
 }
 
 void TestControls::typedPitch()

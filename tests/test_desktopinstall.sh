@@ -35,7 +35,8 @@ fi
 desktop=$prefix/share/applications/$desktop_id
 metainfo=$prefix/share/metainfo/$metainfo_name
 icon_sizes=(16 24 32 48 64 128 256)
-for file in "$desktop" "$metainfo" "$prefix"/share/icons/hicolor/scalable/apps/tardivox.svg; do
+for file in "$desktop" "$metainfo" "$prefix"/share/icons/hicolor/scalable/apps/tardivox.svg \
+    "$prefix"/share/tardivox/translations/tardivox_de.qm; do
     [ -s "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
 for size in "${icon_sizes[@]}"; do

@@ -446,9 +446,11 @@ void TestMainWindow::constructorSettings()
     QCOMPARE(volume->bottom(), 0);
     QCOMPARE(volume->top(), 100);
     QCOMPARE(volume->parent(), &window);
-    auto *speed = qobject_cast<const QIntValidator *>(ui->txtPlaybackPct->validator());
+    // A whole percent, but a fraction typed with either separator is let through to be rounded.
+    auto *speed = qobject_cast<const QDoubleValidator *>(ui->txtPlaybackPct->validator());
     QVERIFY(speed);
-    QCOMPARE(speed->top(), 999);
+    QCOMPARE(speed->bottom(), 0.0);
+    QCOMPARE(speed->top(), 999.0);
     auto *pitch = qobject_cast<const QDoubleValidator *>(ui->txtPitchPct->validator());
     QVERIFY(pitch);
     QCOMPARE(pitch->bottom(), -999.0);

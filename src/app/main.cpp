@@ -10,6 +10,7 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "core/files/commandline.h"
 #include "core/files/signalwatcher.h"
+#include "core/view/translations.h"
 
 namespace {
 
@@ -18,16 +19,18 @@ constexpr int usageError = 2;
 
 void describe(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(QStringLiteral("Listen to a recording at another speed or pitch."));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("CommandLine", "Listen to a recording at another speed or pitch."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The audio or video file to open."),
-                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(QCoreApplication::translate("CommandLine", "FILE"),
+                                 QCoreApplication::translate("CommandLine", "The audio or video file to open."),
+                                 QCoreApplication::translate("CommandLine", "[FILE]"));
 }
 
-void printError(const QByteArray &text)
+void printError(const QString &text)
 {
-    std::fprintf(stderr, "tardivox: %s\n", text.constData());
+    std::fprintf(stderr, "tardivox: %s\n", text.toLocal8Bit().constData());
 }
 
 // QCommandLineParser prints help and the version and calls exit() itself: text that could
@@ -42,6 +45,7 @@ void failIfOutputLost()
 int printInformation(int argc, char *argv[], const QStringList &options)
 {
     QCoreApplication core(argc, argv);
+    installTranslations(QLocale::system());
     QCommandLineParser parser;
     describe(parser);
     std::atexit(failIfOutputLost);
@@ -60,22 +64,28 @@ QByteArray currentFolder()
     return QByteArray(folder.constData());
 }
 
-// The file the command line names, from argv's bytes; false, with the message printed,
-// when it names one that cannot be opened.
+// The file the command line names, from argv's bytes; false when it names one that
+// cannot be opened.
 bool fileToOpen(const CommandLine &line, QString *name)
 {
-    if (line.files.isEmpty())
+    if (line.files.isEmpty() || line.files.first().isEmpty())
         return true;
-    const QByteArray &first = line.files.first();
-    if (line.files.size() > 1)
-        printError("only one file can be opened; opening " + first);
-    if (first.isEmpty())
-        return true;
-    if (!fileArgumentName(first, currentFolder(), name)) {
-        printError("only local files can be opened: " + first);
-        return false;
-    }
-    return true;
+    return fileArgumentName(line.files.first(), currentFolder(), name);
+}
+
+// A command line that cannot be followed, told in the user's language before anything
+// that needs a display is made.
+int usageFailure(int argc, char *argv[])
+{
+    QCoreApplication core(argc, argv);
+    installTranslations(QLocale::system());
+    const CommandLine line = readCommandLine(argc, argv);
+    if (!line.error.isEmpty())
+        printError(line.error);
+    else
+        printError(QCoreApplication::translate("CommandLine", "only local files can be opened: %1")
+                       .arg(QString::fromLocal8Bit(line.files.first())));
+    return usageError;
 }
 
 } // namespace
@@ -85,18 +95,20 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("tardivox"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARDIVOX_VERSION));
     const CommandLine line = readCommandLine(argc, argv);
-    if (!line.error.isEmpty()) {
-        printError(line.error.toLocal8Bit());
-        return usageError;
-    }
+    if (!line.error.isEmpty())
+        return usageFailure(argc, argv);
     if (!line.informationOptions.isEmpty())
         return printInformation(argc, argv, line.informationOptions);
     QString file;
     if (!fileToOpen(line, &file))
-        return usageError;
+        return usageFailure(argc, argv);
 
     // Takes Qt's own options out of argv.
     QApplication app(argc, argv);
+    installTranslations(QLocale::system());
+    if (line.files.size() > 1)
+        printError(QCoreApplication::translate("CommandLine", "only one file can be opened; opening %1")
+                       .arg(QString::fromLocal8Bit(line.files.first())));
 
     // Stopped by the session or from a terminal, the program ends as when its window is
     // closed: the render stops and the workspace is cleaned.

@@ -1,5 +1,7 @@
 #include "core/analysis/monosignal.h"
 
+#include <QCoreApplication>
+
 #include <QFile>
 
 #include <cmath>
@@ -70,14 +72,14 @@ bool streamMonoSpan(const QString &path, double startMs, double endMs,
     WavFile headers;
     QVector<WavDataSpan> spans;
     if (!in.open(QIODevice::ReadOnly) || !readWavHeaders(in, &headers, &spans)) {
-        *reason = QStringLiteral("%1 could not be read as a WAV file.").arg(path);
+        *reason = QCoreApplication::translate("Analysis", "%1 could not be read as a WAV file.").arg(path);
         return false;
     }
     const SampleKind kind = sampleKind(headers);
     const int frameBytes = headers.frameBytes();
     const int channels = headers.numChannels();
     if (kind == SampleKind::Unsupported || frameBytes <= 0 || channels <= 0 || headers.sampleRate() <= 0) {
-        *reason = QStringLiteral("%1 holds samples that cannot be analysed.").arg(path);
+        *reason = QCoreApplication::translate("Analysis", "%1 holds samples that cannot be analysed.").arg(path);
         return false;
     }
     const qint64 frames = wavDataBytes(spans) / frameBytes;
@@ -98,7 +100,7 @@ bool streamMonoSpan(const QString &path, double startMs, double endMs,
             return false;
         }
         if (!readWavFrames(in, spans, frameBytes, first, qMin(block, total - first), &bytes)) {
-            *reason = QStringLiteral("%1 ended before its samples did.").arg(path);
+            *reason = QCoreApplication::translate("Analysis", "%1 ended before its samples did.").arg(path);
             return false;
         }
         mixed.clear();

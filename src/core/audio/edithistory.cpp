@@ -1,15 +1,18 @@
 #include "core/audio/edithistory.h"
 
+#include <QCoreApplication>
+
 QString selectionEditLabel(bool crop, bool cut)
 {
     if (crop)
-        return QStringLiteral("Crop");
-    return cut ? QStringLiteral("Cut") : QStringLiteral("Delete");
+        return QStringLiteral(QT_TRANSLATE_NOOP("EditHistory", "Crop"));
+    return cut ? QStringLiteral(QT_TRANSLATE_NOOP("EditHistory", "Cut"))
+               : QStringLiteral(QT_TRANSLATE_NOOP("EditHistory", "Delete"));
 }
 
 QString pasteLabel()
 {
-    return QStringLiteral("Paste");
+    return QStringLiteral(QT_TRANSLATE_NOOP("EditHistory", "Paste"));
 }
 
 QStringList labelsAfterEdit(const QStringList &labels, int index, const QString &label)
@@ -34,9 +37,16 @@ HistoryActions historyActions(const QStringList &labels, int index)
     HistoryActions actions;
     actions.undoEnabled = index > 0 && index <= labels.size();
     // The mnemonics stay on U and R whatever the edit is called.
-    actions.undoText = actions.undoEnabled ? QStringLiteral("&Undo ") + labels.at(index - 1) : QStringLiteral("&Undo");
+    // The labels are kept in English and shown in the user's language.
+    const auto shown = [&labels](int at) {
+        return QCoreApplication::translate("EditHistory", qPrintable(labels.at(at)));
+    };
+    actions.undoText = actions.undoEnabled
+        ? QCoreApplication::translate("EditHistory", "&Undo %1").arg(shown(index - 1))
+        : QCoreApplication::translate("EditHistory", "&Undo");
     actions.redoEnabled = index >= 0 && index < labels.size();
-    actions.redoText = actions.redoEnabled ? QStringLiteral("&Redo ") + labels.at(index) : QStringLiteral("&Redo");
+    actions.redoText = actions.redoEnabled ? QCoreApplication::translate("EditHistory", "&Redo %1").arg(shown(index))
+                                           : QCoreApplication::translate("EditHistory", "&Redo");
     return actions;
 }
 

@@ -1,5 +1,7 @@
 #include "core/audio/infolines.h"
 
+#include <QCoreApplication>
+
 #include <QTextCodec>
 #include <QtEndian>
 
@@ -12,11 +14,25 @@ struct TagLabel
 };
 
 const TagLabel tagLabels[] = {
-    {"IART", "Artist"},      {"IARL", "Archive Location"}, {"ICMS", "Commissioned by"}, {"ICMT", "Comments"},
-    {"ICOP", "Copyright"},   {"ICRD", "Creation date"},    {"IENG", "Engineer"},        {"IGNR", "Genre"},
-    {"IKEY", "Keywords"},    {"IMED", "Medium"},           {"INAM", "Title"},           {"IPRD", "Album"},
-    {"ISBJ", "Subject"},     {"ISFT", "Software"},         {"ISRC", "Source"},          {"ISRF", "Source Form"},
-    {"ITCH", "Technician"},  {"IPRT", "Track"},            {"ITRK", "Track"},
+    {"IART", QT_TRANSLATE_NOOP("InfoLines", "Artist")},
+    {"IARL", QT_TRANSLATE_NOOP("InfoLines", "Archive Location")},
+    {"ICMS", QT_TRANSLATE_NOOP("InfoLines", "Commissioned by")},
+    {"ICMT", QT_TRANSLATE_NOOP("InfoLines", "Comments")},
+    {"ICOP", QT_TRANSLATE_NOOP("InfoLines", "Copyright")},
+    {"ICRD", QT_TRANSLATE_NOOP("InfoLines", "Creation date")},
+    {"IENG", QT_TRANSLATE_NOOP("InfoLines", "Engineer")},
+    {"IGNR", QT_TRANSLATE_NOOP("InfoLines", "Genre")},
+    {"IKEY", QT_TRANSLATE_NOOP("InfoLines", "Keywords")},
+    {"IMED", QT_TRANSLATE_NOOP("InfoLines", "Medium")},
+    {"INAM", QT_TRANSLATE_NOOP("InfoLines", "Title")},
+    {"IPRD", QT_TRANSLATE_NOOP("InfoLines", "Album")},
+    {"ISBJ", QT_TRANSLATE_NOOP("InfoLines", "Subject")},
+    {"ISFT", QT_TRANSLATE_NOOP("InfoLines", "Software")},
+    {"ISRC", QT_TRANSLATE_NOOP("InfoLines", "Source")},
+    {"ISRF", QT_TRANSLATE_NOOP("InfoLines", "Source Form")},
+    {"ITCH", QT_TRANSLATE_NOOP("InfoLines", "Technician")},
+    {"IPRT", QT_TRANSLATE_NOOP("InfoLines", "Track")},
+    {"ITRK", QT_TRANSLATE_NOOP("InfoLines", "Track")},
 };
 
 constexpr int labelWidth = 16;
@@ -44,7 +60,7 @@ QString infoTagLabel(const QByteArray &id)
 {
     for (const TagLabel &tag : tagLabels) {
         if (idIs(id, tag.id))
-            return QString::fromLatin1(tag.label);
+            return QCoreApplication::translate("InfoLines", tag.label);
     }
     const QByteArray own = id.left(4);
     const int nul = own.indexOf('\0');

@@ -1,5 +1,7 @@
 #include "core/audio/sharedaudio.h"
 
+#include <QCoreApplication>
+
 #include <QFile>
 
 #include "core/files/droppedfile.h"
@@ -82,16 +84,20 @@ SharedWav readSharedWav(const QString &path, const WavFile &recording, qint64 ma
 QString sharedFilePath(const QList<QUrl> &urls, QString *problem)
 {
     if (urls.size() != 1) {
-        *problem = urls.isEmpty() ? QStringLiteral("it names no file")
-                                  : QStringLiteral("it names %1 files, and only one can be pasted").arg(urls.size());
+        *problem = urls.isEmpty()
+            ? QCoreApplication::translate("Clipboard", "it names no file")
+            : QCoreApplication::translate("Clipboard", "it names %1 files, and only one can be pasted")
+                  .arg(urls.size());
         return QString();
     }
     if (!urls.first().isLocalFile()) {
-        *problem = QStringLiteral("\"%1\" is not a local file").arg(urls.first().toDisplayString());
+        *problem =
+            QCoreApplication::translate("Clipboard", "\"%1\" is not a local file").arg(urls.first().toDisplayString());
         return QString();
     }
     const QString path = droppedFilePath(urls);
     if (path.isEmpty())
-        *problem = QStringLiteral("\"%1\" is a folder").arg(urls.first().toDisplayString(QUrl::PreferLocalFile));
+        *problem = QCoreApplication::translate("Clipboard", "\"%1\" is a folder")
+                       .arg(urls.first().toDisplayString(QUrl::PreferLocalFile));
     return path;
 }

@@ -1,5 +1,6 @@
 #include "core/audio/wavfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
 
@@ -11,6 +12,7 @@
 
 #include "core/audio/largebuffer.h"
 #include "core/files/workspace.h"
+#include "core/view/localenumber.h"
 
 namespace {
 
@@ -90,10 +92,10 @@ QString wavSizeLimitText()
     const double gib = double(qint64(1) << 30);
     const double mib = double(qint64(1) << 20);
     if (bytes >= gib)
-        return QStringLiteral("%1 GiB").arg(QString::number(bytes / gib, 'g', 3));
+        return QStringLiteral("%1 GiB").arg(localeNumber(bytes / gib, 3));
     if (bytes >= mib)
-        return QStringLiteral("%1 MiB").arg(QString::number(bytes / mib, 'g', 3));
-    return QStringLiteral("%1 bytes").arg(wavSizeLimit());
+        return QStringLiteral("%1 MiB").arg(localeNumber(bytes / mib, 3));
+    return QCoreApplication::translate("ToolMessages", "%1 bytes").arg(wavSizeLimit());
 }
 
 void setWavSizeLimitForTests(qint64 riffBytes)

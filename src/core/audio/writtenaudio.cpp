@@ -1,5 +1,7 @@
 #include "core/audio/writtenaudio.h"
 
+#include <QCoreApplication>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -12,27 +14,27 @@
 
 QString missingFileProblem()
 {
-    return QStringLiteral("the written file is missing");
+    return QCoreApplication::translate("ToolMessages", "the written file is missing");
 }
 
 QString emptyFileProblem()
 {
-    return QStringLiteral("the written file is empty");
+    return QCoreApplication::translate("ToolMessages", "the written file is empty");
 }
 
 QString notAudioProblem()
 {
-    return QStringLiteral("the written file is not audio");
+    return QCoreApplication::translate("ToolMessages", "the written file is not audio");
 }
 
 QString cutShortProblem()
 {
-    return QStringLiteral("the written file is cut short");
+    return QCoreApplication::translate("ToolMessages", "the written file is cut short");
 }
 
 QString tooLongProblem()
 {
-    return QStringLiteral("the written file is longer than expected");
+    return QCoreApplication::translate("ToolMessages", "the written file is longer than expected");
 }
 
 namespace {

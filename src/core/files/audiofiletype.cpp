@@ -1,5 +1,7 @@
 #include "core/files/audiofiletype.h"
 
+#include <QCoreApplication>
+
 AudioFileType audioFileType(const QString &path)
 {
     const int dot = path.lastIndexOf(QLatin1Char('.'));
@@ -30,6 +32,8 @@ QString fileNameOf(const QString &path)
 
 QString mediaFileFilter()
 {
-    return QStringLiteral("Media Files (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.mp4 *.m4a *.aac *.flac *.ogg *.oga "
-                          "*.opus *.wma *.caf *.mkv *.mka *.webm *.mov);;All Files (*)");
+    return QCoreApplication::translate(
+        "MainWindow",
+        "Media Files (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.mp4 *.m4a *.aac *.flac *.ogg *.oga "
+        "*.opus *.wma *.caf *.mkv *.mka *.webm *.mov);;All Files (*)");
 }

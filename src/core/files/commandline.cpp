@@ -1,5 +1,7 @@
 #include "core/files/commandline.h"
 
+#include <QCoreApplication>
+
 #include <QRegularExpression>
 
 #include <cstring>
@@ -58,7 +60,8 @@ QStringList ownOptions(const char *arg, QString *error)
         if (options.size() == int(std::strlen(arg)) - 1)
             return options;
     }
-    *error = QStringLiteral("Unknown option '%1'.").arg(QString::fromLocal8Bit(arg + (arg[1] == '-' ? 2 : 1)));
+    *error = QCoreApplication::translate("CommandLine", "Unknown option '%1'.")
+                 .arg(QString::fromLocal8Bit(arg + (arg[1] == '-' ? 2 : 1)));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "core/files/sourcefile.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,14 +16,14 @@ QString kindOf(mode_t mode)
     if (S_ISREG(mode))
         return QString();
     if (S_ISDIR(mode))
-        return QStringLiteral("folder");
+        return QCoreApplication::translate("MainWindow", "folder");
     if (S_ISFIFO(mode))
-        return QStringLiteral("named pipe");
+        return QCoreApplication::translate("MainWindow", "named pipe");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("device");
+        return QCoreApplication::translate("MainWindow", "device");
     if (S_ISSOCK(mode))
-        return QStringLiteral("socket");
-    return QStringLiteral("special file");
+        return QCoreApplication::translate("MainWindow", "socket");
+    return QCoreApplication::translate("MainWindow", "special file");
 }
 
 } // namespace
@@ -44,7 +46,7 @@ SourceFile::SourceFile(const QString &path)
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        fileKind = QStringLiteral("special file");
+        fileKind = QCoreApplication::translate("MainWindow", "special file");
         return;
     }
     fileKind = kindOf(st.st_mode);

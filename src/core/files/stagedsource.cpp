@@ -1,5 +1,7 @@
 #include "core/files/stagedsource.h"
 
+#include <QCoreApplication>
+
 #include <QFile>
 
 #include <atomic>
@@ -152,7 +154,8 @@ StagedSource stageSource(const QString &path, const QString &staged, const Sourc
         // Asked again, by the name's bytes, only for the reason.
         const SourceFile again(path);
         result.problem = StagedSource::Problem::NotOpened;
-        result.reason = again.isOpen() ? QStringLiteral("it could not be read") : again.errorString();
+        result.reason =
+            again.isOpen() ? QCoreApplication::translate("MainWindow", "it could not be read") : again.errorString();
         return result;
     }
     if (!source.isRegular()) {

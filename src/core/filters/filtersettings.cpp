@@ -27,10 +27,10 @@ FilterSettings FilterSettings::validated() const
 const QVector<BandPreset> &bandPresets()
 {
     static const QVector<BandPreset> presets = {
-        {"Off", 0.0, 0.0},
-        {"Bass", 30.0, 300.0},
-        {"Guitar", 80.0, 5000.0},
-        {"Voice", 150.0, 4000.0},
+        {QT_TRANSLATE_NOOP("SoundDialog", "Off"), 0.0, 0.0},
+        {QT_TRANSLATE_NOOP("SoundDialog", "Bass"), 30.0, 300.0},
+        {QT_TRANSLATE_NOOP("SoundDialog", "Guitar"), 80.0, 5000.0},
+        {QT_TRANSLATE_NOOP("SoundDialog", "Voice"), 150.0, 4000.0},
     };
     return presets;
 }

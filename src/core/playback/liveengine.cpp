@@ -1,5 +1,7 @@
 #include "core/playback/liveengine.h"
 
+#include <QCoreApplication>
+
 #include <QAudioDeviceInfo>
 #include <QAudioFormat>
 #include <QAudioOutput>
@@ -73,11 +75,11 @@ QAudioFormat outputFormat(int rate)
 bool checkDevice(const QAudioDeviceInfo &device, int rate, QString *reason)
 {
     if (device.isNull()) {
-        *reason = QStringLiteral("No audio output device is available.");
+        *reason = QCoreApplication::translate("LiveEngine", "No audio output device is available.");
         return false;
     }
     if (!device.isFormatSupported(outputFormat(rate))) {
-        *reason = QStringLiteral("The audio output cannot play %1 Hz stereo.").arg(rate);
+        *reason = QCoreApplication::translate("LiveEngine", "The audio output cannot play %1 Hz stereo.").arg(rate);
         return false;
     }
     return true;
@@ -106,7 +108,7 @@ bool LiveEngine::play(qint64 fromMs)
 {
     release();
     if (!isOpen())
-        return fail(QStringLiteral("No recording is open for live playback."));
+        return fail(QCoreApplication::translate("LiveEngine", "No recording is open for live playback."));
     const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
     QString why;
     if (!checkDevice(device, m_rate, &why))
@@ -144,7 +146,7 @@ bool LiveEngine::play(qint64 fromMs)
     m_endCheck->start(watchMs);
     if (m_audio->error() != QAudio::NoError || m_audio->state() == QAudio::StoppedState) {
         release();
-        return fail(QStringLiteral("The audio output could not be opened."));
+        return fail(QCoreApplication::translate("LiveEngine", "The audio output could not be opened."));
     }
     setState(State::Playing);
     return true;
@@ -306,7 +308,7 @@ void LiveEngine::onOutputState()
     const QAudio::Error error = m_audio->error();
     if (error == QAudio::OpenError || error == QAudio::FatalError
         || (error != QAudio::NoError && m_audio->state() == QAudio::StoppedState)) {
-        loseOutput(QStringLiteral("The audio output failed while playing."));
+        loseOutput(QCoreApplication::translate("LiveEngine", "The audio output failed while playing."));
         return;
     }
     if (m_audio->state() == QAudio::IdleState && m_producer->finished())
@@ -342,7 +344,7 @@ void LiveEngine::checkOutput()
     // sink removed): it stays active, and its writable size turns negative; a write it
     // tried since is an IOError.
     if (m_audio->bytesFree() < 0 || m_audio->error() == QAudio::IOError) {
-        loseOutput(QStringLiteral("The audio output went away while playing."));
+        loseOutput(QCoreApplication::translate("LiveEngine", "The audio output went away while playing."));
         return;
     }
     const qint64 processed = m_audio->processedUSecs();
@@ -362,7 +364,7 @@ void LiveEngine::checkOutput()
         return;
     ++m_stillTicks;
     if (m_stillTicks >= stillTicks && m_stillClock.elapsed() >= (m_outputMoved ? stillMs : startStillMs))
-        loseOutput(QStringLiteral("The audio output stopped taking sound."));
+        loseOutput(QCoreApplication::translate("LiveEngine", "The audio output stopped taking sound."));
 }
 
 void LiveEngine::loseOutput(const QString &reason)

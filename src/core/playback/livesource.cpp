@@ -1,5 +1,7 @@
 #include "core/playback/livesource.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 bool LiveSource::open(const QString &path, QString *reason)
@@ -7,18 +9,18 @@ bool LiveSource::open(const QString &path, QString *reason)
     close();
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly)) {
-        *reason = QStringLiteral("Cannot open %1: %2").arg(path, m_file.errorString());
+        *reason = QCoreApplication::translate("LiveEngine", "Cannot open %1: %2").arg(path, m_file.errorString());
         return false;
     }
     QString why;
     if (!readWavHeaders(path, &m_headers, &m_spans))
-        why = QStringLiteral("it is not a WAV file that can be read");
+        why = QCoreApplication::translate("LiveEngine", "it is not a WAV file that can be read");
     else if (m_spans.isEmpty())
-        why = QStringLiteral("it has no audio data");
+        why = QCoreApplication::translate("LiveEngine", "it has no audio data");
     else if (sampleKind(m_headers) == SampleKind::Unsupported)
-        why = QStringLiteral("its sample format cannot be played");
+        why = QCoreApplication::translate("LiveEngine", "its sample format cannot be played");
     if (!why.isEmpty()) {
-        *reason = QStringLiteral("Cannot play %1: %2").arg(path, why);
+        *reason = QCoreApplication::translate("LiveEngine", "Cannot play %1: %2").arg(path, why);
         close();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "core/practice/practicerecord.h"
 
+#include <QCoreApplication>
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QPair>
@@ -341,7 +343,7 @@ bool practiceRecordFromJson(const QJsonObject &json, PracticeRecord *record, Pra
 {
     const QJsonValue version = json.value("version");
     if (!version.isDouble() || version.toDouble() != practiceRecordVersion) {
-        *error = QStringLiteral("not a record of version %1").arg(practiceRecordVersion);
+        *error = QCoreApplication::translate("PracticeRecord", "not a record of version %1").arg(practiceRecordVersion);
         return false;
     }
     FieldReader in(json);
@@ -360,7 +362,7 @@ bool practiceRecordFromJson(const QJsonObject &json, PracticeRecord *record, Pra
     if (bad.isEmpty())
         bad = readLoops(loops, &read.marks);
     if (!bad.isEmpty()) {
-        *error = QStringLiteral("no valid \"%1\"").arg(bad);
+        *error = QCoreApplication::translate("PracticeRecord", "no valid \"%1\"").arg(bad);
         return false;
     }
     *record = read;

@@ -1,5 +1,7 @@
 #include "core/practice/practicestore.h"
 
+#include <QCoreApplication>
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -41,7 +43,8 @@ Kind kindOf(const QByteArray &path, QString *reason)
     }
     if (S_ISREG(status.st_mode))
         return Kind::Regular;
-    *reason = S_ISLNK(status.st_mode) ? QStringLiteral("a symbolic link") : QStringLiteral("not a regular file");
+    *reason = S_ISLNK(status.st_mode) ? QCoreApplication::translate("PracticeRecord", "a symbolic link")
+                                      : QCoreApplication::translate("PracticeRecord", "not a regular file");
     return Kind::Other;
 }
 
@@ -53,7 +56,7 @@ bool readDescriptor(int fd, QByteArray *bytes, QString *reason)
         return false;
     }
     if (status.st_size > largestRecordBytes) {
-        *reason = QStringLiteral("larger than a record can be");
+        *reason = QCoreApplication::translate("PracticeRecord", "larger than a record can be");
         return false;
     }
     QByteArray read(int(status.st_size) + 1, Qt::Uninitialized);
@@ -61,7 +64,7 @@ bool readDescriptor(int fd, QByteArray *bytes, QString *reason)
     for (;;) {
         if (filled == read.size()) {
             if (read.size() > largestRecordBytes) {
-                *reason = QStringLiteral("larger than a record can be");
+                *reason = QCoreApplication::translate("PracticeRecord", "larger than a record can be");
                 return false;
             }
             read.resize(read.size() * 2);
@@ -106,14 +109,15 @@ PracticeRecordFile readFileAt(const QString &path)
         file.state = error == ENOENT ? PracticeRecordFile::State::Missing
                    : error == ELOOP  ? PracticeRecordFile::State::NotAFile
                                      : PracticeRecordFile::State::Ignored;
-        file.reason = error == ELOOP ? QStringLiteral("a symbolic link") : systemText(error);
+        file.reason =
+            error == ELOOP ? QCoreApplication::translate("PracticeRecord", "a symbolic link") : systemText(error);
         return file;
     }
     // What was looked at may have been swapped since: the descriptor is what counts.
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         file.state = PracticeRecordFile::State::NotAFile;
-        file.reason = QStringLiteral("not a regular file");
+        file.reason = QCoreApplication::translate("PracticeRecord", "not a regular file");
     } else if (readDescriptor(fd, &file.bytes, &file.reason)) {
         file.state = PracticeRecordFile::State::Valid; // for now: what the bytes hold is read next
     } else {
@@ -129,16 +133,16 @@ QString readRecord(const QByteArray &bytes, const PracticeFileStamp &now, Practi
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (document.isNull())
-        return QStringLiteral("not JSON (%1)").arg(parseError.errorString());
+        return QCoreApplication::translate("PracticeRecord", "not JSON (%1)").arg(parseError.errorString());
     if (!document.isObject())
-        return QStringLiteral("not a JSON object");
+        return QCoreApplication::translate("PracticeRecord", "not a JSON object");
     PracticeRecord read;
     PracticeFileStamp stamp;
     QString error;
     if (!practiceRecordFromJson(document.object(), &read, &stamp, &error, capped))
         return error;
     if (stamp != now)
-        return QStringLiteral("made for %1 as it was before a change").arg(stamp.path);
+        return QCoreApplication::translate("PracticeRecord", "made for %1 as it was before a change").arg(stamp.path);
     *record = read;
     return QString();
 }

@@ -1,5 +1,7 @@
 #include "core/processing/converterrun.h"
 
+#include <QCoreApplication>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -21,7 +23,7 @@ QString lastErrorLine(const QString &errorText)
         if (!line.isEmpty())
             return line;
     }
-    return QStringLiteral("the converter failed");
+    return QCoreApplication::translate("ToolMessages", "the converter failed");
 }
 
 // The input's duration as the converter reports it before it starts, video or not: only a
@@ -40,7 +42,7 @@ double reportedDuration(const QByteArray &errorText)
 QString toolInterruption(const ToolResult &result, const QString &program, int limitMs)
 {
     if (result.cancelled)
-        return QStringLiteral("%1 was stopped").arg(program);
+        return QCoreApplication::translate("ToolMessages", "%1 was stopped").arg(program);
     if (result.timedOut)
         return timeLimitProblem(program, limitMs);
     return QString();

@@ -1,5 +1,7 @@
 #include "core/processing/processorinput.h"
 
+#include <QCoreApplication>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -58,8 +60,10 @@ QString processorLimitProblem(int method, const QString &path)
     WavContainer container;
     if (!file.open(QIODevice::ReadOnly) || !readWavContainer(file, &container) || !container.rf64)
         return QString();
-    return QStringLiteral("%1 cannot read a recording over the WAV size limit of %2, as this one is; choose another "
-                          "processor or turn on Live Playback")
+    return QCoreApplication::translate(
+               "ToolMessages",
+               "%1 cannot read a recording over the WAV size limit of %2, as this one is; choose another "
+               "processor or turn on Live Playback")
         .arg(processor.program(), wavSizeLimitText());
 }
 

@@ -1,5 +1,7 @@
 #include "core/processing/savetarget.h"
 
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,8 +112,9 @@ bool replaceTarget(const QString &temporary, const QString &target, mode_t newFi
 
 QStringList saveNameFilters()
 {
-    return {QStringLiteral("MP3 files (*.mp3)"), QStringLiteral("Wave files (*.wav)"),
-            QStringLiteral("AIFF files (*.aiff)")};
+    return {QCoreApplication::translate("MainWindow", "MP3 files (*.mp3)"),
+            QCoreApplication::translate("MainWindow", "Wave files (*.wav)"),
+            QCoreApplication::translate("MainWindow", "AIFF files (*.aiff)")};
 }
 
 QString saveExtensionForFilter(const QString &filter)

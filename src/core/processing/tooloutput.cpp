@@ -1,11 +1,13 @@
 #include "core/processing/tooloutput.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "core/audio/writtenaudio.h"
 #include "core/files/folderproblem.h"
+#include "core/view/localenumber.h"
 
 #include <cerrno>
 
@@ -121,11 +123,12 @@ QString processorOutputProblem(const QString &errorText, double inputSeconds, do
 
 QString timeLimitProblem(const QString &program, int timeLimitMs)
 {
-    return QStringLiteral("%1 did not finish within %2 s and was stopped")
-        .arg(program, QString::number(timeLimitMs / 1000.0, 'g', 3));
+    return QCoreApplication::translate("ToolMessages", "%1 did not finish within %2 s and was stopped")
+        .arg(program, localeNumber(timeLimitMs / 1000.0, 3));
 }
 
 QString processorInputProblem(double inputSeconds)
 {
-    return inputSeconds == 0.0 ? QStringLiteral("the recording holds no audio") : QString();
+    return inputSeconds == 0.0 ? QCoreApplication::translate("ToolMessages", "the recording holds no audio")
+                               : QString();
 }

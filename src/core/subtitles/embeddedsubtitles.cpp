@@ -45,7 +45,8 @@ bool runProbe(const ToolCommand &command, const QString &output, QByteArray *jso
     if (read)
         *json = file.readAll();
     else
-        *error = result.ran ? result.errorText.trimmed() : QStringLiteral("ffprobe did not run.");
+        *error =
+            result.ran ? result.errorText.trimmed() : QCoreApplication::translate("Subtitles", "ffprobe did not run.");
     file.close();
     file.remove();
     return read;
@@ -72,7 +73,8 @@ SubtitleProbe parseSubtitleProbe(const QByteArray &json)
     QJsonParseError problem;
     const QJsonDocument document = QJsonDocument::fromJson(json, &problem);
     if (!document.isObject()) {
-        probe.error = QStringLiteral("The streams of the recording could not be read (%1).").arg(problem.errorString());
+        probe.error = QCoreApplication::translate("Subtitles", "The streams of the recording could not be read (%1).")
+                          .arg(problem.errorString());
         return probe;
     }
     const double fileStart = seconds(document[QStringLiteral("format")][QStringLiteral("start_time")]);
@@ -173,8 +175,8 @@ SubtitleProbe probeSubtitleStreams(const QString &recordingPath, const QString &
     QString error;
     if (!runProbe(subtitleProbeCommand(recordingPath, output), output, &json, &error)) {
         SubtitleProbe probe;
-        probe.error =
-            QStringLiteral("The streams of %1 could not be read: %2").arg(QFileInfo(recordingPath).fileName(), error);
+        probe.error = QCoreApplication::translate("Subtitles", "The streams of %1 could not be read: %2")
+                          .arg(QFileInfo(recordingPath).fileName(), error);
         return probe;
     }
     SubtitleProbe probe = parseSubtitleProbe(json);
@@ -191,9 +193,10 @@ SubtitleLoad readSubtitleStream(const QString &recordingPath, int track, double 
     const ToolResult result = runTool(command.program, command.arguments, extractTimeLimitMs);
     SubtitleLoad load;
     if (!result.succeeded()) {
-        load.error = QStringLiteral("The subtitles of %1 could not be read: %2")
+        load.error = QCoreApplication::translate("Subtitles", "The subtitles of %1 could not be read: %2")
                          .arg(QFileInfo(recordingPath).fileName(),
-                              result.ran ? result.errorText.trimmed() : QStringLiteral("ffmpeg did not run."));
+                              result.ran ? result.errorText.trimmed()
+                                         : QCoreApplication::translate("Subtitles", "ffmpeg did not run."));
         QFile::remove(output);
         return load;
     }
@@ -201,7 +204,9 @@ SubtitleLoad readSubtitleStream(const QString &recordingPath, int track, double 
     QFile::remove(output);
     // The work file's name means nothing to the user; the recording's and track's do.
     load.notice.replace(QFileInfo(output).fileName(),
-                        QStringLiteral("%1 (subtitle track %2)").arg(QFileInfo(recordingPath).fileName()).arg(track + 1));
+                        QCoreApplication::translate("Subtitles", "%1 (subtitle track %2)")
+                            .arg(QFileInfo(recordingPath).fileName())
+                            .arg(track + 1));
     for (SubtitleLine &line : load.lines) {
         line.startMs = qMax(0.0, line.startMs + offsetMs);
         line.endMs = qMax(line.startMs, line.endMs + offsetMs);

@@ -1,5 +1,7 @@
 #include "core/subtitles/subtitleblocks.h"
 
+#include <QCoreApplication>
+
 #include <QRegularExpression>
 
 #include "core/subtitles/subtitletext.h"
@@ -52,7 +54,7 @@ void addCue(const TextBlock &block, int timing, SubtitleParse *parse)
 {
     SubtitleLine line;
     if (timing >= block.lines.size() || !parseTimingLine(block.lines[timing], &line)) {
-        noteBroken(parse, block.firstLine + timing, QStringLiteral("no start --> end time"));
+        noteBroken(parse, block.firstLine + timing, QCoreApplication::translate("Subtitles", "no start --> end time"));
         return;
     }
     line.text = stripSubtitleTags(block.lines.mid(timing + 1).join(QLatin1Char('\n')));

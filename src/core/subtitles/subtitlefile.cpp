@@ -1,5 +1,7 @@
 #include "core/subtitles/subtitlefile.h"
 
+#include <QCoreApplication>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,7 +31,8 @@ SubtitleLoad parseSubtitleBytes(const QByteArray &bytes, const QString &fileName
     const QString text = decodeSubtitleBytes(bytes, &encoding);
     const SubtitleParser *parser = subtitleParserFor(fileName, text);
     if (!parser) {
-        load.error = QStringLiteral("%1 is not a subtitle file of a known kind (SubRip, WebVTT, SubStation Alpha).")
+        load.error = QCoreApplication::translate(
+                         "Subtitles", "%1 is not a subtitle file of a known kind (SubRip, WebVTT, SubStation Alpha).")
                          .arg(name);
         return load;
     }
@@ -38,10 +41,13 @@ SubtitleLoad parseSubtitleBytes(const QByteArray &bytes, const QString &fileName
     sortSubtitleLines(&load.lines);
     QStringList notes;
     if (encoding == SubtitleEncoding::Latin1)
-        notes << QStringLiteral("%1 is not UTF-8 text; it was read as Latin-1.").arg(name);
+        notes << QCoreApplication::translate("Subtitles", "%1 is not UTF-8 text; it was read as Latin-1.").arg(name);
     load.brokenCue = !parse.ok();
     if (!parse.ok())
-        notes << QStringLiteral("%1, line %2: %3.").arg(name).arg(parse.brokenLine).arg(parse.problem);
+        notes << QCoreApplication::translate("Subtitles", "%1, line %2: %3.")
+                     .arg(name)
+                     .arg(parse.brokenLine)
+                     .arg(parse.problem);
     load.notice = notes.join(QLatin1Char('\n'));
     return load;
 }
@@ -52,12 +58,12 @@ SubtitleLoad readSubtitleFile(const QString &path)
     const QString name = QFileInfo(path).fileName();
     if (!file.open(QIODevice::ReadOnly)) {
         SubtitleLoad load;
-        load.error = QStringLiteral("%1 could not be read: %2").arg(name, file.errorString());
+        load.error = QCoreApplication::translate("Subtitles", "%1 could not be read: %2").arg(name, file.errorString());
         return load;
     }
     if (file.size() > largestSubtitleFile) {
         SubtitleLoad load;
-        load.error = QStringLiteral("%1 is too large for a subtitle file.").arg(name);
+        load.error = QCoreApplication::translate("Subtitles", "%1 is too large for a subtitle file.").arg(name);
         return load;
     }
     return parseSubtitleBytes(file.readAll(), path);

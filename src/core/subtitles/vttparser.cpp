@@ -2,6 +2,8 @@
 // NOTE, STYLE and REGION blocks hold no cue.
 #include "core/subtitles/subtitleparser.h"
 
+#include <QCoreApplication>
+
 #include <QStringList>
 
 #include "core/subtitles/subtitleblocks.h"
@@ -37,7 +39,8 @@ public:
         SubtitleParse result;
         const QVector<TextBlock> blocks = textBlocks(text);
         if (blocks.isEmpty() || !isHeader(blocks[0].lines[0])) {
-            noteBroken(&result, blocks.isEmpty() ? 1 : blocks[0].firstLine, QStringLiteral("no WEBVTT header"));
+            noteBroken(&result, blocks.isEmpty() ? 1 : blocks[0].firstLine,
+                       QCoreApplication::translate("Subtitles", "no WEBVTT header"));
             return result;
         }
         for (int b = 1; b < blocks.size(); ++b) {

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "core/view/localenumber.h"
+
 QString speedTextForSlider(int value)
 {
     return QString::number(minSpeedPercent + 5 * value);
@@ -19,14 +21,16 @@ int clampSpeedPercent(int percent)
 
 int speedPercentFromText(const QString &text)
 {
-    bool ok = false;
-    const int percent = text.trimmed().toInt(&ok, 10);
-    return ok ? percent : 0;
+    double percent = 0.0;
+    // Bounded first: a huge number would overflow the rounding.
+    if (!numberFromText(text, &percent) || qAbs(percent) > 1e6)
+        return 0;
+    return qRound(percent);
 }
 
 QString pitchTextForSlider(int value)
 {
-    return QString::number(value * 0.5, 'g', 6);
+    return localeNumber(value * 0.5);
 }
 
 int pitchSliderForSemitones(double semitones)
@@ -41,14 +45,7 @@ double clampPitchSemitones(double semitones)
 
 bool pitchSemitonesFromText(const QString &text, double *semitones)
 {
-    QString number = text.trimmed();
-    // A comma locale's validator lets "1,5" through; it means the same as "1.5".
-    if (!number.contains(QLatin1Char('.')))
-        number.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    *semitones = ok && qIsFinite(value) ? value : 0.0;
-    return ok && qIsFinite(value);
+    return numberFromText(text, semitones);
 }
 
 double pitchSemitonesFromText(const QString &text)

@@ -15,10 +15,12 @@ QString speedTextForSlider(int value);
 // Integer division toward zero: a percent between two positions belongs to the lower one.
 int speedSliderForPercent(int percent);
 int clampSpeedPercent(int percent);
-// The speed field's text as a base-10 integer; 0 when it is none.
+// The speed field's text as a whole percent: a fraction, typed with a point or a comma
+// whatever the locale, rounded to the nearest ("75,5" is 76). 0 when it is no number.
 int speedPercentFromText(const QString &text);
 
-// At most 6 significant digits with a decimal point, as the field shows it: -12, -0.5, 1.5.
+// At most 6 significant digits in the locale's format, as the field shows it: -12, -0.5, 1.5
+// (-0,5 and 1,5 in German).
 QString pitchTextForSlider(int value);
 // Twice the semitones, truncated toward zero.
 int pitchSliderForSemitones(double semitones);

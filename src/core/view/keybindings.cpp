@@ -1,5 +1,7 @@
 #include "core/view/keybindings.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 KeyAction entry(const char *name, std::initializer_list<const char *> keys)
@@ -112,10 +114,10 @@ const QVector<ReservedKey> &KeyBindings::reservedKeys()
 {
     // The waveform's own keys.
     static const QVector<ReservedKey> keys{
-        {QKeySequence(Qt::Key_Left), QStringLiteral("Move Cursor Left")},
-        {QKeySequence(Qt::Key_Right), QStringLiteral("Move Cursor Right")},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Left), QStringLiteral("Move Selection End Left")},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Right), QStringLiteral("Move Selection End Right")},
+        {QKeySequence(Qt::Key_Left), QT_TRANSLATE_NOOP("KeyBindings", "Move Cursor Left")},
+        {QKeySequence(Qt::Key_Right), QT_TRANSLATE_NOOP("KeyBindings", "Move Cursor Right")},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Left), QT_TRANSLATE_NOOP("KeyBindings", "Move Selection End Left")},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Right), QT_TRANSLATE_NOOP("KeyBindings", "Move Selection End Right")},
     };
     return keys;
 }
@@ -194,7 +196,7 @@ QString KeyBindings::reservedUse(const QKeySequence &key)
 {
     for (const ReservedKey &reserved : reservedKeys()) {
         if (clash(key, reserved.key))
-            return reserved.use;
+            return QCoreApplication::translate("KeyBindings", qPrintable(reserved.use));
     }
     return QString();
 }

@@ -1,6 +1,9 @@
 #include "core/view/timelabel.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
+
+#include "core/view/localenumber.h"
 
 #include <cmath>
 
@@ -23,8 +26,8 @@ QString timeWithTenths(double ms)
     const int secs = int(seconds % 60);
     const int tenth = int(tenths % 10);
     if (hours < 1)
-        return QString::asprintf("%02d:%02d.%d", minutes, secs, tenth);
-    return QString::asprintf("%02d:%02d:%02d.%d", hours, minutes, secs, tenth);
+        return QString::asprintf("%02d:%02d", minutes, secs) + localeDecimalPoint() + QString::number(tenth);
+    return QString::asprintf("%02d:%02d:%02d", hours, minutes, secs) + localeDecimalPoint() + QString::number(tenth);
 }
 
 QString timeLabelText(double cursorMs, double durationMs, bool hasSelection, double startMs, double endMs)
@@ -35,9 +38,8 @@ QString timeLabelText(double cursorMs, double durationMs, bool hasSelection, dou
     const double from = qMin(startMs, endMs);
     const double to = qMax(startMs, endMs);
     const qint64 length = tenthsOf(to) - tenthsOf(from);
-    text += QStringLiteral("\nSelection %1\u2013%2 (%3.%4 s)")
-                .arg(timeWithTenths(from), timeWithTenths(to))
-                .arg(length / 10)
-                .arg(length % 10);
+    text += QLatin1Char('\n')
+        + QCoreApplication::translate("TimeLabel", "Selection %1–%2 (%3 s)")
+              .arg(timeWithTenths(from), timeWithTenths(to), localeFixed(length / 10.0, 1));
     return text;
 }

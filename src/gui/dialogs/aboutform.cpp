@@ -16,7 +16,7 @@ const AboutLink AboutForm::links[7] = {
     {"lblFFMpeg", "https://ffmpeg.org/", "FFmpeg"},
     // The icons were drawn for this program and share its licence.
     {"lblIcons1", "https://www.gnu.org/licenses/gpl-3.0.html", "Tardivox"},
-    {"lblIcons2", "https://www.gnu.org/licenses/gpl-3.0.html", "Project"},
+    {"lblIcons2", "https://www.gnu.org/licenses/gpl-3.0.html", QT_TRANSLATE_NOOP("AboutForm", "Project")},
 };
 
 AboutForm::AboutForm(QWidget *parent)
@@ -32,8 +32,8 @@ AboutForm::AboutForm(QWidget *parent)
 
     for (const AboutLink &link : links) {
         auto *label = findChild<QLabel *>(QLatin1String(link.objectName));
-        label->setText(QStringLiteral("<a href=\"") + QLatin1String(link.target) + QStringLiteral("\">")
-                       + QLatin1String(link.text) + QStringLiteral("</a>"));
+        label->setText(QStringLiteral("<a href=\"") + QLatin1String(link.target) + QStringLiteral("\">") + tr(link.text)
+                       + QStringLiteral("</a>"));
         label->setTextFormat(Qt::RichText);
         label->setTextInteractionFlags(Qt::TextBrowserInteraction);
         label->setOpenExternalLinks(true);

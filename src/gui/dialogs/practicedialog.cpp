@@ -16,16 +16,16 @@ constexpr int maxCountInClicks = 8;
 PracticeDialog::PracticeDialog(const PracticeSchedule &initial, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Practice Loop"));
+    setWindowTitle(tr("Practice Loop"));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(new QFormLayout);
-    start = addField("spinPracticeStart", QStringLiteral("Start speed (%)"), minSpeedPercent, maxSpeedPercent);
+    start = addField("spinPracticeStart", tr("Start speed (%)"), minSpeedPercent, maxSpeedPercent);
     // Negative: from a faster start down to a slower target.
     const int widest = maxSpeedPercent - minSpeedPercent;
-    step = addField("spinPracticeStep", QStringLiteral("Step (%)"), -widest, widest);
-    passes = addField("spinPracticePasses", QStringLiteral("Every N passes"), 1, PracticeSchedule::maxPassesPerSpeed);
-    target = addField("spinPracticeTarget", QStringLiteral("Target speed (%)"), minSpeedPercent, maxSpeedPercent);
-    countIn = addField("spinPracticeCountIn", QStringLiteral("Count-in clicks"), 0, maxCountInClicks);
+    step = addField("spinPracticeStep", tr("Step (%)"), -widest, widest);
+    passes = addField("spinPracticePasses", tr("Every N passes"), 1, PracticeSchedule::maxPassesPerSpeed);
+    target = addField("spinPracticeTarget", tr("Target speed (%)"), minSpeedPercent, maxSpeedPercent);
+    countIn = addField("spinPracticeCountIn", tr("Count-in clicks"), 0, maxCountInClicks);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -17,7 +17,7 @@ ShortcutsDialog::ShortcutsDialog(const KeyBindings &bindings, const QHash<QStrin
     , keys(bindings)
     , names(labels)
 {
-    setWindowTitle(QStringLiteral("Keyboard Shortcuts"));
+    setWindowTitle(tr("Keyboard Shortcuts"));
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(buildRows(labels));
     scroll->setWidgetResizable(true);
@@ -29,7 +29,7 @@ ShortcutsDialog::ShortcutsDialog(const KeyBindings &bindings, const QHash<QStrin
     message->setStyleSheet(QStringLiteral("color: %1").arg(warningColor(palette()).name()));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton *reset = buttons->addButton(QStringLiteral("Reset to Defaults"), QDialogButtonBox::ResetRole);
+    QPushButton *reset = buttons->addButton(tr("Reset to Defaults"), QDialogButtonBox::ResetRole);
     reset->setObjectName(QStringLiteral("resetToDefaults"));
     connect(reset, &QPushButton::clicked, this, [this] {
         KeyBindings defaults = keys;
@@ -50,7 +50,7 @@ QWidget *ShortcutsDialog::buildRows(const QHash<QString, QString> &labels)
 {
     auto *contents = new QWidget;
     auto *grid = new QGridLayout(contents);
-    const QStringList headers{QStringLiteral("Action"), QStringLiteral("Key"), QStringLiteral("Second Key")};
+    const QStringList headers{tr("Action"), tr("Key"), tr("Second Key")};
     for (int column = 0; column < headers.size(); ++column)
         grid->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(headers.at(column))), 0, column);
     for (const QString &action : keys.actionNames())
@@ -73,7 +73,7 @@ void ShortcutsDialog::addRow(QGridLayout *grid, const QString &action, const QSt
         row.edits[slot] = edit;
     }
     auto *clear = new QToolButton;
-    clear->setText(QStringLiteral("Clear"));
+    clear->setText(tr("Clear"));
     clear->setObjectName(action + QStringLiteral(":clear"));
     connect(clear, &QToolButton::clicked, this, [this, index] {
         for (int slot = 0; slot < 2; ++slot) {
@@ -119,8 +119,7 @@ bool ShortcutsDialog::checkKey(int row, int slot)
         return true;
     const QString user = userOf(key, row, slot);
     if (!user.isEmpty()) {
-        message->setText(QStringLiteral("%1 is already used by \"%2\".")
-                             .arg(key.toString(QKeySequence::NativeText), user));
+        message->setText(tr("%1 is already used by \"%2\".").arg(key.toString(QKeySequence::NativeText), user));
         checked.edits[slot]->setKeySequence(checked.accepted[slot]);
         return false;
     }

@@ -104,8 +104,10 @@ bool convert(const QString &inputPath, const QString &outputPath, double start, 
     if (undecodable)
         *undecodable = verdict.undecodable;
     if (withBox && verdict.converterFailed) {
-        showToolBox(QStringLiteral("FFmpeg Error"), verdict.denied ? QStringLiteral("Error converting file (permission denied)")
-                                                                   : QStringLiteral("Error converting file."));
+        showToolBox(QCoreApplication::translate("ToolMessages", "FFmpeg Error"),
+                    verdict.denied
+                        ? QCoreApplication::translate("ToolMessages", "Error converting file (permission denied)")
+                        : QCoreApplication::translate("ToolMessages", "Error converting file."));
     }
     return false;
 }
@@ -161,7 +163,8 @@ bool runProcessor(const SoundSettings &settings, const QString &inputPath, const
         if (problem.isEmpty() && copied.succeeded())
             problem = converterOutputProblem(copied.errorText, inputPath, input.path(), 0, 0);
         else if (problem.isEmpty())
-            problem = QStringLiteral("the copy for %1 failed").arg(processorFor(method).program());
+            problem = QCoreApplication::translate("ToolMessages", "the copy for %1 failed")
+                          .arg(processorFor(method).program());
         if (!problem.isEmpty()) {
             setReason(reason, problem);
             return false;
@@ -179,8 +182,9 @@ bool runProcessor(const SoundSettings &settings, const QString &inputPath, const
     if (!result.succeeded()) {
         // A crash is a failure even when its code reads 0.
         exitCode = result.exitCode != 0 ? result.exitCode : -1;
-        showToolBox(QStringLiteral("Error"),
-                    QStringLiteral("Error calling audio processor, error code=") + QString::number(exitCode));
+        showToolBox(QCoreApplication::translate("ToolMessages", "Error"),
+                    QCoreApplication::translate("ToolMessages", "Error calling audio processor, error code=")
+                        + QString::number(exitCode));
         return true;
     }
     const QString problem = processorOutputProblem(result.errorText, inputSeconds, tempo, outputPath);

@@ -19,7 +19,7 @@
 #include <QTimer>
 
 #include "gui/dialogs/aboutform.h"
-#include "gui/dialogs/pitchvalidator.h"
+#include "gui/dialogs/decimalvalidator.h"
 #include "gui/mpris/mprisservice.h"
 #include "gui/resourceinit.h"
 #include "core/files/localfilename.h"
@@ -87,8 +87,9 @@ void MainWindow::setUpWidgets()
     // As a practice record never changed has it, so that opening a file leaves none behind.
     ui->horizontalSliderVolume->setValue(defaultVolumePercent);
     ui->txtVolume->setText(QString::number(defaultVolumePercent));
-    ui->txtPlaybackPct->setValidator(new QIntValidator(0, 999, this));
-    ui->txtPitchPct->setValidator(new PitchValidator(this));
+    // The speed is a whole percent: a fraction typed with either separator is rounded.
+    ui->txtPlaybackPct->setValidator(new DecimalValidator(0.0, 999.0, 1, this));
+    ui->txtPitchPct->setValidator(new DecimalValidator(-999.0, 999.0, 2, this));
 
     // The message box is a window of its own that never blocks the caller.
     messageBox.setModal(false);
@@ -256,7 +257,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::showUnexpectedError()
 {
-    showMessage(QStringLiteral("Error"), QStringLiteral("Something went wrong. :("));
+    showMessage(tr("Error"), tr("Something went wrong. :("));
 }
 
 void MainWindow::showAbout()

@@ -11,6 +11,7 @@
 #include "core/analysis/notename.h"
 #include "core/view/controlmapping.h"
 #include "core/view/timeaxis.h"
+#include "core/view/localenumber.h"
 
 void MainWindow::setUpAnalysis()
 {
@@ -18,7 +19,7 @@ void MainWindow::setUpAnalysis()
     // Beside the time label, and read by a screen reader as it reads.
     noteLabel = new QLabel(this);
     noteLabel->setObjectName(QStringLiteral("lblNote"));
-    noteLabel->setMinimumWidth(noteLabel->fontMetrics().horizontalAdvance(tr("Note: C#8 \u221250 \u00a2")));
+    noteLabel->setMinimumWidth(noteLabel->fontMetrics().horizontalAdvance(tr("Note: C#8 −50 ¢")));
     const int timeIndex = ui->horizontalLayout->indexOf(ui->frame_shim);
     ui->horizontalLayout->insertWidget(timeIndex + 1, noteLabel);
     tuningLabel = new QLabel(this);
@@ -90,8 +91,8 @@ void MainWindow::showAnalysisResults()
     if (analysis->pitchesPending())
         tuningLabel->setText(tr("Tuning: \u2026"));
     else if (tuning.known)
-        tuningLabel->setText(tr("Tuning: A = %1 Hz (%2)")
-                                 .arg(QString::number(tuning.referenceHz(), 'f', 1), centsText(tuning.cents)));
+        tuningLabel->setText(
+            tr("Tuning: A = %1 Hz (%2)").arg(localeFixed(tuning.referenceHz(), 1), centsText(tuning.cents)));
     else
         tuningLabel->setText(tr("Tuning: \u2013"));
     const std::shared_ptr<const BeatTrack> beats = analysis->beats();

@@ -39,12 +39,12 @@ void MainWindow::copySelection()
     const int frame = headers.frameBytes();
     const DataRange range = selectionRange(quint64(wavDataBytes(spans)), startFraction, endFraction, frame);
     if (range.length() > quint64(maxClipboardBytes)) {
-        showMessage(QStringLiteral("Error"), tr("The selection is too large to copy."));
+        showMessage(tr("Error"), tr("The selection is too large to copy."));
         return;
     }
     QByteArray samples;
     if (!readWavFrames(in, spans, frame, qint64(range.start) / frame, qint64(range.length()) / frame, &samples)) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
+        showMessage(tr("Error"), tr("Error reading temp (wav) file."));
         return;
     }
     auto *mime = new QMimeData;
@@ -89,9 +89,9 @@ void MainWindow::pastePrivateAudio(const QByteArray &payload)
         return;
     if (!readable || !fits) {
         prepareForEdit();
-        showMessage(QStringLiteral("Error"), !readable
-                                                 ? QStringLiteral("Error reading temp (wav) file.")
-                                                 : QStringLiteral("Source and destination audio formats do not match."));
+        showMessage(tr("Error"),
+                    !readable ? tr("Error reading temp (wav) file.")
+                              : tr("Source and destination audio formats do not match."));
         return;
     }
     EditRequest request;

@@ -9,6 +9,7 @@
 #include "core/processing/processors.h"
 #include "core/session/practicekeeper.h"
 #include "core/view/controlmapping.h"
+#include "core/view/localenumber.h"
 #include "gui/palettestyles.h"
 
 
@@ -108,7 +109,7 @@ void MainWindow::drawSettings(const SoundSettings &settings)
     const QString speedText = QString::number(settings.speed);
     if (ui->txtPlaybackPct->text() != speedText)
         ui->txtPlaybackPct->setText(speedText);
-    const QString pitchText = QString::number(settings.pitch, 'g', 6);
+    const QString pitchText = localeNumber(settings.pitch);
     if (ui->txtPitchPct->text() != pitchText)
         ui->txtPitchPct->setText(pitchText);
     setModeButtonStyles(settings.method);
@@ -193,7 +194,8 @@ void MainWindow::on_txtPlaybackPct_editingFinished()
 {
     // The session holds what was typed, clamped; the field shows it so.
     const int percent = recordingSession->settings().speed;
-    if (speedPercentFromText(ui->txtPlaybackPct->text()) != percent)
+    // A typed fraction shows as the whole percent it was rounded to.
+    if (ui->txtPlaybackPct->text() != QString::number(percent))
         showFieldText(ui->txtPlaybackPct, QString::number(percent));
     practiceSpeedTouched();
     // A speed between two slider positions stays as typed and is used at the next processing.
@@ -212,7 +214,7 @@ void MainWindow::on_txtPitchPct_editingFinished()
 {
     const double semitones = recordingSession->settings().pitch;
     if (pitchSemitonesFromText(ui->txtPitchPct->text()) != semitones)
-        showFieldText(ui->txtPitchPct, QString::number(semitones, 'g', 6));
+        showFieldText(ui->txtPitchPct, localeNumber(semitones));
     const int position = pitchSliderForSemitones(semitones);
     if (position != ui->horizontalSliderPitch->value()) {
         ui->horizontalSliderPitch->setValue(position);

@@ -20,9 +20,12 @@ const char *const keyLabelProperty = "tardivoxKeyLabel";
 QString labelOf(const QAction *action)
 {
     QString label = action->text().remove(QLatin1Char('&'));
-    if (label.endsWith(QLatin1String("...")))
-        label.chop(3);
-    return label;
+    // English writes three points, German an ellipsis after a space.
+    for (const QString &dots : {QStringLiteral("..."), QStringLiteral("\u2026")}) {
+        if (label.endsWith(dots))
+            label.chop(dots.size());
+    }
+    return label.trimmed();
 }
 
 KeyBindings savedBindings(const SettingsValues &config)

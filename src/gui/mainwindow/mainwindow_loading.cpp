@@ -22,7 +22,10 @@
 
 namespace {
 
-const QString readError = QStringLiteral("Error reading temp (wav) file.");
+QString readError()
+{
+    return QCoreApplication::translate("MainWindow", "Error reading temp (wav) file.");
+}
 
 // The foreground converter, as the staging of a file opened at once runs it.
 ConversionVerdict decodeInForeground(const QString &readable, const QString &staged, const ConversionProgress &)
@@ -41,17 +44,16 @@ void MainWindow::releasePlayerMedia()
 
 void MainWindow::showNotRegularFile(const QString &path, const QString &kind)
 {
-    showMessage(QStringLiteral("Error"),
-                QStringLiteral("\"%1\" is a %2, not a regular file, and cannot be opened.").arg(path, kind));
+    showMessage(tr("Error"), tr("\"%1\" is a %2, not a regular file, and cannot be opened.").arg(path, kind));
 }
 
 void MainWindow::showConversionError(const QString &path, const QString &reason)
 {
     // The first line as it always was; then which file, and why, as far as it is known.
-    QString text = QStringLiteral("Error converting input file.\n") + QDir::toNativeSeparators(path);
+    QString text = tr("Error converting input file.\n") + QDir::toNativeSeparators(path);
     if (!reason.isEmpty())
         text += QStringLiteral(": ") + reason + (reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
-    showMessage(QStringLiteral("FFmpeg Error"), text);
+    showMessage(tr("FFmpeg Error"), text);
 }
 
 void MainWindow::showStagingProblem(const QString &path, const StagedSource &staged)
@@ -64,14 +66,13 @@ void MainWindow::showStagingProblem(const QString &path, const StagedSource &sta
         showNotRegularFile(path, staged.kind);
         return;
     case StagedSource::Problem::NotOpened:
-        showMessage(QStringLiteral("Error"), QStringLiteral("\"%1\" cannot be opened: %2.")
-                                                 .arg(QDir::toNativeSeparators(path), staged.reason));
+        showMessage(tr("Error"), tr("\"%1\" cannot be opened: %2.").arg(QDir::toNativeSeparators(path), staged.reason));
         return;
     case StagedSource::Problem::Unreadable:
-        showMessage(QStringLiteral("Error"), readError);
+        showMessage(tr("Error"), readError());
         return;
     case StagedSource::Problem::CopyFailed:
-        showMessage(QStringLiteral("Error"), copyFailureText(path, staged.error));
+        showMessage(tr("Error"), copyFailureText(path, staged.error));
         return;
     case StagedSource::Problem::DecodeFailed:
         showDecodeFailure(path, staged.verdict);
@@ -83,10 +84,9 @@ void MainWindow::showDecodeFailure(const QString &path, const ConversionVerdict 
 {
     const int folderError = decodeFolderError(verdict.reason);
     if (folderError != 0) {
-        showMessage(QStringLiteral("Error"), decodeFailureText(path, folderError));
+        showMessage(tr("Error"), decodeFailureText(path, folderError));
     } else if (verdict.undecodable) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("\"%1\" holds no audio that can be read.")
-                                                 .arg(QDir::toNativeSeparators(path)));
+        showMessage(tr("Error"), tr("\"%1\" holds no audio that can be read.").arg(QDir::toNativeSeparators(path)));
     } else {
         showConversionError(path, verdict.reason);
     }
@@ -118,7 +118,7 @@ bool MainWindow::loadNewSource(const QString &path, WavFile *headers,
     if (!replaceWorkFile(staged, workspace.editStateFileName(0))) {
         const int error = errno;
         removeWorkFile(staged);
-        showMessage(QStringLiteral("Error"), copyFailureText(path, error));
+        showMessage(tr("Error"), copyFailureText(path, error));
         return false;
     }
     *headers = made.headers;
@@ -166,7 +166,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         } else {
             auto made = std::make_shared<WaveformSummary>();
             if (!WaveformSummary::fromFile(workingPath, made.get())) {
-                showMessage(QStringLiteral("Error"), readError);
+                showMessage(tr("Error"), readError());
                 return false;
             }
             summary = std::move(made);

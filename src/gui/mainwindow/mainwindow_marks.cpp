@@ -59,7 +59,7 @@ bool MainWindow::askName(const QString &title, const QString &suggested, QString
     if (nameAsker)
         return nameAsker(title, suggested, name);
     bool ok = false;
-    const QString text = QInputDialog::getText(this, title, QStringLiteral("Name:"), QLineEdit::Normal, suggested, &ok);
+    const QString text = QInputDialog::getText(this, title, tr("Name:"), QLineEdit::Normal, suggested, &ok);
     if (!ok || text.trimmed().isEmpty())
         return false;
     *name = text.trimmed();
@@ -71,8 +71,7 @@ void MainWindow::addMarker()
     if (!recordingLoaded())
         return;
     PracticeMarks shown = recordingSession->marks();
-    shown.addMarker(qRound64(recordingSession->cursorMs()),
-                    QStringLiteral("Marker %1").arg(shown.markers().size() + 1));
+    shown.addMarker(qRound64(recordingSession->cursorMs()), tr("Marker %1").arg(shown.markers().size() + 1));
     recordingSession->setMarks(shown);
 }
 
@@ -91,12 +90,12 @@ void MainWindow::moveToMarker(bool next)
 void MainWindow::saveLoop()
 {
     if (!recordingSession->hasSelection()) {
-        statusBar()->showMessage(QStringLiteral("Select the part to loop first."), 5000);
+        statusBar()->showMessage(tr("Select the part to loop first."), 5000);
         return;
     }
     PracticeMarks shown = recordingSession->marks();
     QString name;
-    if (!askName(QStringLiteral("Save Loop"), QStringLiteral("Loop %1").arg(shown.loops().size() + 1), &name))
+    if (!askName(tr("Save Loop"), tr("Loop %1").arg(shown.loops().size() + 1), &name))
         return;
     const qint64 start = qRound64(qMin(recordingSession->selectionStartMs(), recordingSession->selectionEndMs()));
     const qint64 end = qRound64(qMax(recordingSession->selectionStartMs(), recordingSession->selectionEndMs()));
@@ -142,7 +141,7 @@ void MainWindow::renameMark(bool loop, int index)
     if (old.isEmpty())
         return;
     QString name;
-    if (!askName(loop ? QStringLiteral("Rename Loop") : QStringLiteral("Rename Marker"), old, &name))
+    if (!askName(loop ? tr("Rename Loop") : tr("Rename Marker"), old, &name))
         return;
     if (loop ? shown.renameLoop(index, name) : shown.renameMarker(index, name))
         recordingSession->setMarks(shown);

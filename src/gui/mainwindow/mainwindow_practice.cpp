@@ -21,9 +21,8 @@ void MainWindow::addPracticeAction(QMenu *menu)
     practice = new PracticeRun(this);
     connect(practice, &PracticeRun::speedChanged, this, &MainWindow::practiceSpeedChanged);
     connect(practice, &PracticeRun::stepChanged, this, &MainWindow::practiceStepChanged);
-    connect(practice, &PracticeRun::finished, this, [this] {
-        finishPracticeLoop(QStringLiteral("Practice loop finished at %1 %.").arg(practice->step().speedPercent));
-    });
+    connect(practice, &PracticeRun::finished, this,
+            [this] { finishPracticeLoop(tr("Practice loop finished at %1 %.").arg(practice->step().speedPercent)); });
     connect(session, &PlaybackSession::liveLoopWrapped, this, &MainWindow::practiceLoopWrapped);
 
     practiceAction = addWindowAction(menu, "actionPracticeLoop", tr(startText), [this] { togglePracticeLoop(); });
@@ -32,11 +31,11 @@ void MainWindow::addPracticeAction(QMenu *menu)
 void MainWindow::togglePracticeLoop()
 {
     if (practice->isRunning()) {
-        stopPracticeLoop(QStringLiteral("Practice loop stopped."));
+        stopPracticeLoop(tr("Practice loop stopped."));
         return;
     }
     if (!selectionExists()) {
-        statusBar()->showMessage(QStringLiteral("Practice Loop needs a selection to play: select a part first."));
+        statusBar()->showMessage(tr("Practice Loop needs a selection to play: select a part first."));
         return;
     }
     PracticeDialog dialog(practiceSchedule, this);
@@ -87,7 +86,7 @@ void MainWindow::practiceSpeedChanged(int percent)
 
 void MainWindow::practiceStepChanged(const PracticeStep &step)
 {
-    statusBar()->showMessage(QStringLiteral("Practice: pass %1 of %2 at %3 %")
+    statusBar()->showMessage(tr("Practice: pass %1 of %2 at %3 %")
                                  .arg(step.pass + 1)
                                  .arg(practice->schedule().passes())
                                  .arg(step.speedPercent));
@@ -105,7 +104,7 @@ bool MainWindow::practiceLoopWrapped()
 void MainWindow::practiceSpeedTouched()
 {
     if (practice && practice->isRunning() && recordingSession->settings().speed != practice->step().speedPercent)
-        stopPracticeLoop(QStringLiteral("Practice loop stopped: the speed was changed by hand."));
+        stopPracticeLoop(tr("Practice loop stopped: the speed was changed by hand."));
 }
 
 void MainWindow::stopPracticeLoop(const QString &message)

@@ -210,11 +210,10 @@ void MainWindow::restoreHeardState(const PlaybackSession::Heard &state, bool sho
 void MainWindow::showProcessingFailure(const QString &file, const QString &reason)
 {
     if (reason.isEmpty() || reason.endsWith(QStringLiteral("could not be run"))) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("Error calling audio processor."));
+        showMessage(tr("Error"), tr("Error calling audio processor."));
         return;
     }
-    showMessage(QStringLiteral("Error"), QStringLiteral("Error calling audio processor.\n%1: %2.")
-                                             .arg(QDir::toNativeSeparators(file), reason));
+    showMessage(tr("Error"), tr("Error calling audio processor.\n%1: %2.").arg(QDir::toNativeSeparators(file), reason));
 }
 
 void MainWindow::afterForegroundRun()

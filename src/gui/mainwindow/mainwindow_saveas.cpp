@@ -37,7 +37,7 @@ public:
         setAcceptMode(QFileDialog::AcceptSave);
         // The replace question is the dialog's own, asked in accept() about the final name.
         setOption(QFileDialog::DontConfirmOverwrite, true);
-        setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
+        setLabelText(QFileDialog::Accept, tr("Save"));
         nameEdit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
         saveButton = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
@@ -99,7 +99,7 @@ void MainWindow::saveAs()
         return;
     // Only the preview is there, and no render of the whole is on its way (it failed).
     if (previewOnly()) {
-        showMessage(QStringLiteral("Please wait"), QStringLiteral("Processing still in progress. Please wait a moment."));
+        showMessage(tr("Please wait"), tr("Processing still in progress. Please wait a moment."));
         // The label says the full render is on its way; it goes when the render ends.
         ui->lblPleaseWait->setVisible(session->isRendering());
         actionState.saveRefused = true;
@@ -113,7 +113,7 @@ void MainWindow::saveAs()
     QString suggestion = saveSuggestion(recordingPath, startDirectory);
     if (!config.lastFolder.isEmpty() && !recordingPath.isEmpty())
         suggestion = dialogFolder() + QLatin1Char('/') + QFileInfo(suggestion).fileName();
-    SaveFileDialog dialog(this, QStringLiteral("Save file"), suggestion, saveNameFilters().join(QStringLiteral(";;")));
+    SaveFileDialog dialog(this, tr("Save file"), suggestion, saveNameFilters().join(QStringLiteral(";;")));
     dialog.selectNameFilter(saveNameFilters().first());
 
     const int result = saveDialogRunner ? saveDialogRunner(&dialog) : dialog.exec();
@@ -125,8 +125,7 @@ void MainWindow::saveAs()
     rememberFolder(target);
     QString reason;
     if (!writeSaveTarget(source, target, &reason)) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("Error creating file.\n%1\n%2")
-                                                 .arg(QDir::toNativeSeparators(target), reason));
+        showMessage(tr("Error"), tr("Error creating file.\n%1\n%2").arg(QDir::toNativeSeparators(target), reason));
         return;
     }
     editsSaved();
@@ -199,9 +198,9 @@ bool MainWindow::saveSourceMatchesControls()
     shown.speed = qMax(shown.speed, minSpeedPercent);
     if (session->heardSettings().soundsLike(shown))
         return true;
-    showMessage(QStringLiteral("Error"),
-                QStringLiteral("Nothing was saved: no processed recording matches the speed, pitch and processor "
-                               "shown. Set them again to process it, then save."));
+    showMessage(tr("Error"),
+                tr("Nothing was saved: no processed recording matches the speed, pitch and processor "
+                   "shown. Set them again to process it, then save."));
     return false;
 }
 

@@ -241,7 +241,7 @@ void MainWindow::paintMarkers(QPainter *painter, const TimeAxis &axis, int heigh
 
 void MainWindow::clearSelection()
 {
-    stopPracticeLoop(QStringLiteral("Practice loop stopped."));
+    stopPracticeLoop(tr("Practice loop stopped."));
     recordingSession->clearSelection();
     updateActions();
 }

@@ -21,7 +21,7 @@ constexpr qint64 maxPastedBytes = std::numeric_limits<int>::max() - 1024;
 
 void MainWindow::showPasteProblem(const QString &reason)
 {
-    showMessage(QStringLiteral("Error"), tr("The audio on the clipboard cannot be pasted: %1.").arg(reason));
+    showMessage(tr("Error"), tr("The audio on the clipboard cannot be pasted: %1.").arg(reason));
 }
 
 void MainWindow::pasteSharedAudio(const QMimeData &mime)
@@ -41,7 +41,7 @@ void MainWindow::pasteSharedAudio(const QMimeData &mime)
             const int error = errno;
             out.close();
             removeWorkFile(received);
-            showMessage(QStringLiteral("Error"), editWriteFailureText(error));
+            showMessage(tr("Error"), editWriteFailureText(error));
             return;
         }
         out.close();

@@ -46,7 +46,7 @@ QString MainWindow::editWriteFailureText(int error) const
 {
     // Without a reason from the system, as it always was.
     if (error == 0)
-        return QStringLiteral("Error writing temp (wav) file.");
+        return tr("Error writing temp (wav) file.");
     return tr("Cannot write the edit into the working folder %1: %2.").arg(workFolderText(), systemErrorText(error))
         + workFolderHint(error);
 }

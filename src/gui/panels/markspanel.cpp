@@ -24,30 +24,30 @@ MarksPanel::MarksPanel(QWidget *parent)
     }
 
     // Short texts: the row fits the window's narrowest width; the tips say it all.
-    QPushButton *saveLoop = button(QStringLiteral("Save..."), QStringLiteral("btnSaveLoop"));
-    saveLoop->setToolTip(QStringLiteral("Save Loop: name the selection as a loop"));
-    renameLoop = button(QStringLiteral("Rename..."), QStringLiteral("btnRenameLoop"));
-    removeLoop = button(QStringLiteral("Delete"), QStringLiteral("btnDeleteLoop"));
-    renameLoop->setToolTip(QStringLiteral("Rename the loop chosen"));
-    removeLoop->setToolTip(QStringLiteral("Delete the loop chosen"));
-    QPushButton *addMarker = button(QStringLiteral("Add"), QStringLiteral("btnAddMarker"));
-    addMarker->setToolTip(QStringLiteral("Add Marker at the cursor"));
-    renameMarker = button(QStringLiteral("Rename..."), QStringLiteral("btnRenameMarker"));
-    removeMarker = button(QStringLiteral("Delete"), QStringLiteral("btnDeleteMarker"));
-    renameMarker->setToolTip(QStringLiteral("Rename the marker chosen"));
-    removeMarker->setToolTip(QStringLiteral("Delete the marker chosen"));
+    QPushButton *saveLoop = button(tr("Save..."), QStringLiteral("btnSaveLoop"));
+    saveLoop->setToolTip(tr("Save Loop: name the selection as a loop"));
+    renameLoop = button(tr("Rename..."), QStringLiteral("btnRenameLoop"));
+    removeLoop = button(tr("Delete"), QStringLiteral("btnDeleteLoop"));
+    renameLoop->setToolTip(tr("Rename the loop chosen"));
+    removeLoop->setToolTip(tr("Delete the loop chosen"));
+    QPushButton *addMarker = button(tr("Add"), QStringLiteral("btnAddMarker"));
+    addMarker->setToolTip(tr("Add Marker at the cursor"));
+    renameMarker = button(tr("Rename..."), QStringLiteral("btnRenameMarker"));
+    removeMarker = button(tr("Delete"), QStringLiteral("btnDeleteMarker"));
+    renameMarker->setToolTip(tr("Rename the marker chosen"));
+    removeMarker->setToolTip(tr("Delete the marker chosen"));
 
     // The loops and the markers side by side, or one above the other where the window is narrow.
     rows = new QBoxLayout(QBoxLayout::LeftToRight, this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(14);
     loopsRow = new QHBoxLayout;
-    loopsRow->addWidget(new QLabel(QStringLiteral("Loops"), this));
+    loopsRow->addWidget(new QLabel(tr("Loops"), this));
     for (QWidget *w : std::initializer_list<QWidget *>{loops, saveLoop, renameLoop, removeLoop})
         loopsRow->addWidget(w);
     loopsRow->addStretch(1);
     markersRow = new QHBoxLayout;
-    markersRow->addWidget(new QLabel(QStringLiteral("Markers"), this));
+    markersRow->addWidget(new QLabel(tr("Markers"), this));
     for (QWidget *w : std::initializer_list<QWidget *>{markers, addMarker, renameMarker, removeMarker})
         markersRow->addWidget(w);
     markersRow->addStretch(1);

@@ -1,14 +1,14 @@
-#include "gui/dialogs/pitchvalidator.h"
+#include "gui/dialogs/decimalvalidator.h"
 
-PitchValidator::PitchValidator(QObject *parent)
-    : QDoubleValidator(-999.0, 999.0, 2, parent)
+DecimalValidator::DecimalValidator(double bottom, double top, int decimals, QObject *parent)
+    : QDoubleValidator(bottom, top, decimals, parent)
 {
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     setLocale(c);
 }
 
-QValidator::State PitchValidator::validate(QString &input, int &pos) const
+QValidator::State DecimalValidator::validate(QString &input, int &pos) const
 {
     QString pointed = input;
     if (!pointed.contains(QLatin1Char('.')))
