@@ -60,7 +60,7 @@ QList<TsMessage> readTsFile(const QString &path, QString *error)
             message.source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
             message.type = xml.attributes().value(QLatin1String("type")).toString();
-            message.translation = xml.readElementText();
+            message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
             messages.append(message);
         }
     }

@@ -1024,6 +1024,241 @@
         <source>Note: C#8 −50 ¢</source>
         <translation>Note: C#8 −50 ¢</translation>
     </message>
+    <message>
+        <source>The sound filters could not be applied; the sound plays unfiltered.
+%1</source>
+        <translation>Die Klangfilter konnten nicht angewendet werden; der Klang wird ungefiltert gespielt.
+%1</translation>
+    </message>
+    <message>
+        <source>Key: %1</source>
+        <translation>Tonart: %1</translation>
+    </message>
+    <message>
+        <source>%1 minor</source>
+        <translation>%1-Moll</translation>
+    </message>
+    <message>
+        <source>%1 major</source>
+        <translation>%1-Dur</translation>
+    </message>
+    <message>
+        <source>being found</source>
+        <translation>wird ermittelt</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>Key: %1 (selection: %2)</source>
+        <translation>Tonart: %1 (Auswahl: %2)</translation>
+    </message>
+    <message>
+        <source>Key: %1, of the selection: %2</source>
+        <translation>Tonart: %1, der Auswahl: %2</translation>
+    </message>
+    <message>
+        <source>Snap to &amp;Beats</source>
+        <translation>An Schlä&amp;ge ausrichten</translation>
+    </message>
+    <message>
+        <source>Bars of &amp;4 Beats</source>
+        <translation>Takte zu &amp;4 Schlägen</translation>
+    </message>
+    <message>
+        <source>Loop &amp;Previous Bar</source>
+        <translation>&amp;Vorherigen Takt wiederholen</translation>
+    </message>
+    <message>
+        <source>Loop &amp;Next Bar</source>
+        <translation>&amp;Nächsten Takt wiederholen</translation>
+    </message>
+    <message>
+        <source>The recording has too few beats to make bars of.</source>
+        <translation>Die Aufnahme hat zu wenige Schläge, um Takte daraus zu bilden.</translation>
+    </message>
+    <message>
+        <source>The beats of the recording are still being found.</source>
+        <translation>Die Schläge der Aufnahme werden noch ermittelt.</translation>
+    </message>
+    <message>
+        <source>There is no bar after this one.</source>
+        <translation>Nach diesem Takt kommt keiner mehr.</translation>
+    </message>
+    <message>
+        <source>There is no bar before this one.</source>
+        <translation>Vor diesem Takt ist keiner.</translation>
+    </message>
+    <message>
+        <source>%1 in progress…</source>
+        <translation>%1 läuft …</translation>
+    </message>
+    <message>
+        <source>Undoing…</source>
+        <translation>Wird rückgängig gemacht …</translation>
+    </message>
+    <message>
+        <source>Redoing…</source>
+        <translation>Wird wiederhergestellt …</translation>
+    </message>
+    <message>
+        <source>The recording has no subtitles: open them with File &gt; Open Subtitles, or find its sentences with Playback &gt; Adjust Lines &gt; Find Sentences.</source>
+        <translation>Die Aufnahme hat keine Untertitel: Öffnen Sie welche mit Datei &gt; Untertitel öffnen, oder finden Sie ihre Sätze mit Wiedergabe &gt; Zeilen justieren &gt; Sätze finden.</translation>
+    </message>
+    <message>
+        <source>Open &amp;Translation...</source>
+        <translation>Übersetzun&amp;g öffnen …</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Text</source>
+        <translation>Text verber&amp;gen</translation>
+    </message>
+    <message>
+        <source>&amp;Reveal Line</source>
+        <translation>Zeile auf&amp;decken</translation>
+    </message>
+    <message>
+        <source>Reveal Lines &amp;When</source>
+        <translation>Zeilen aufdecken, &amp;wenn</translation>
+    </message>
+    <message>
+        <source>&amp;Asked (Reveal Line)</source>
+        <translation>&amp;verlangt (Zeile aufdecken)</translation>
+    </message>
+    <message>
+        <source>The Line Has &amp;Played</source>
+        <translation>die Zeile &amp;gespielt wurde</translation>
+    </message>
+    <message>
+        <source>Every line&apos;s text is shown: Hide Text is off.</source>
+        <translation>Der Text jeder Zeile wird gezeigt: „Text verbergen“ ist aus.</translation>
+    </message>
+    <message>
+        <source>Open Translation</source>
+        <translation>Übersetzung öffnen</translation>
+    </message>
+    <message>
+        <source>%1 holds no subtitle lines.</source>
+        <translation>%1 enthält keine Untertitelzeilen.</translation>
+    </message>
+    <message>
+        <source>Translation</source>
+        <translation>Übersetzung</translation>
+    </message>
+    <message>
+        <source>%1
+The translation was not changed.</source>
+        <translation>%1
+Die Übersetzung wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>Text stream %1 holds no lines.</source>
+        <translation>Textspur %1 enthält keine Zeilen.</translation>
+    </message>
+    <message>
+        <source>Not shown as the translation: %1</source>
+        <translation>Nicht als Übersetzung gezeigt: %1</translation>
+    </message>
+    <message>
+        <source>%1 is shown as the translation (File &gt; Open Translation to choose another).</source>
+        <translation>%1 wird als Übersetzung gezeigt (Datei &gt; Übersetzung öffnen wählt eine andere).</translation>
+    </message>
+    <message>
+        <source>Note strip</source>
+        <translation>Notenstreifen</translation>
+    </message>
+    <message>
+        <source>The notes of the recording over time, C2 to C7.</source>
+        <translation>Die Töne der Aufnahme im Zeitverlauf, C2 bis C7.</translation>
+    </message>
+    <message>
+        <source>&amp;Note Strip</source>
+        <translation>&amp;Notenstreifen</translation>
+    </message>
+    <message>
+        <source>The recording has no lines: open subtitles, or find its sentences with Find Sentences.</source>
+        <translation>Die Aufnahme hat keine Zeilen: Öffnen Sie Untertitel, oder finden Sie ihre Sätze mit „Sätze finden“.</translation>
+    </message>
+    <message>
+        <source>Ad&amp;just Lines</source>
+        <translation>Zeilen &amp;justieren</translation>
+    </message>
+    <message>
+        <source>&amp;Find Sentences...</source>
+        <translation>Sätze &amp;finden …</translation>
+    </message>
+    <message>
+        <source>&amp;Merge With Next Line</source>
+        <translation>Mit nächster Zeile &amp;verbinden</translation>
+    </message>
+    <message>
+        <source>&amp;Split Line at Cursor</source>
+        <translation>Zeile am Cursor &amp;teilen</translation>
+    </message>
+    <message>
+        <source>Save Su&amp;btitles As...</source>
+        <translation>Unter&amp;titel speichern unter …</translation>
+    </message>
+    <message>
+        <source>Find Sentences</source>
+        <translation>Sätze finden</translation>
+    </message>
+    <message>
+        <source>The lines found replace the lines shown, with the text you typed into them.</source>
+        <translation>Die gefundenen Zeilen ersetzen die gezeigten, samt dem Text, den Sie eingegeben haben.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Find Sentences: open a recording first.</source>
+        <translation>Sätze finden: Öffnen Sie zuerst eine Aufnahme.</translation>
+    </message>
+    <message>
+        <source>Finding the pauses…</source>
+        <translation>Pausen werden gesucht …</translation>
+    </message>
+    <message>
+        <source>No sound louder than the pause level was found in &quot;%1&quot;.</source>
+        <translation>In „%1“ wurde kein Klang gefunden, der lauter als der Pausenpegel ist.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Find Sentences: %n line(s) found.</source>
+        <translation>
+            <numerusform>Sätze finden: %n Zeile gefunden.</numerusform>
+            <numerusform>Sätze finden: %n Zeilen gefunden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Merge With Next Line: go to a line that has one after it.</source>
+        <translation>Mit nächster Zeile verbinden: Gehen Sie zu einer Zeile, auf die noch eine folgt.</translation>
+    </message>
+    <message>
+        <source>Split Line at Cursor: put the cursor inside a line, away from its ends.</source>
+        <translation>Zeile am Cursor teilen: Setzen Sie den Cursor in eine Zeile, nicht an ihre Enden.</translation>
+    </message>
+    <message>
+        <source>Save Subtitles As</source>
+        <translation>Untertitel speichern unter</translation>
+    </message>
+    <message>
+        <source>SubRip subtitles (*.srt)</source>
+        <translation>SubRip-Untertitel (*.srt)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the recording itself: choose another name.</source>
+        <translation>„%1“ ist die Aufnahme selbst: Wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>Subtitles saved as &quot;%1&quot;.</source>
+        <translation>Untertitel gespeichert als „%1“.</translation>
+    </message>
+    <message>
+        <source>Text stream %1 is shown as the translation.</source>
+        <translation>Textspur %1 wird als Übersetzung gezeigt.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowForm</name>
@@ -1345,6 +1580,33 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>SentenceDialog</name>
+    <message>
+        <source>Find Sentences</source>
+        <translation>Sätze finden</translation>
+    </message>
+    <message>
+        <source>The recording is split into lines at its pauses: where it stays quieter than the level for at least the shortest pause.</source>
+        <translation>Die Aufnahme wird an ihren Pausen in Zeilen geteilt: wo sie mindestens so lange wie die kürzeste Pause leiser als der Pegel bleibt.</translation>
+    </message>
+    <message>
+        <source>Pause &amp;level, below the loudness:</source>
+        <translation>Pausen&amp;pegel unter der Lautheit:</translation>
+    </message>
+    <message>
+        <source> dB</source>
+        <translation> dB</translation>
+    </message>
+    <message>
+        <source>&amp;Shortest pause:</source>
+        <translation>&amp;Kürzeste Pause:</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutsDialog</name>
     <message>
         <source>Keyboard Shortcuts</source>
@@ -1640,6 +1902,14 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Pause After Each Line (A)</source>
         <translation>Nach jeder Zeile pausieren (A)</translation>
+    </message>
+    <message>
+        <source>Line text</source>
+        <translation>Zeilentext</translation>
+    </message>
+    <message>
+        <source>Hidden text</source>
+        <translation>Verborgener Text</translation>
     </message>
 </context>
 </TS>

@@ -75,7 +75,7 @@ bool MainWindow::commitEdit(EditJob *job)
     if (!show) {
         // The redo state of that number, if any, goes only now.
         if (!replaceWorkFile(job->request().target, path)) {
-            showMessage(QStringLiteral("Error"), editWriteFailureText(errno));
+            showMessage(tr("Error"), editWriteFailureText(errno));
             return false;
         }
         job->takeResult();
@@ -102,9 +102,9 @@ void MainWindow::showEditFailure(const EditOutcome &outcome)
     if (outcome.shared != EditOutcome::Shared::Taken)
         showSharedPasteProblem(outcome);
     else if (outcome.result == FileEdit::WriteFailed)
-        showMessage(QStringLiteral("Error"), editWriteFailureText(outcome.error));
+        showMessage(tr("Error"), editWriteFailureText(outcome.error));
     else
-        showMessage(QStringLiteral("Error"), QStringLiteral("Error reading temp (wav) file."));
+        showMessage(tr("Error"), tr("Error reading temp (wav) file."));
 }
 
 void MainWindow::cancelEdit()
