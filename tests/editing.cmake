@@ -13,3 +13,5 @@ tardivox_add_test(test_clipboard_x11 X11 SOURCES test_clipboard_x11.cpp wavbytes
 add_dependencies(test_clipboard_x11 clipboard_peer)
 # Edits keep the speed, pitch, processor and volume, and process the new state at them.
 tardivox_add_test(test_editcontrols GUI SOURCES test_editcontrols.cpp playbackfixtures.h robustfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
+# A line saved on its own as heard, and the name it is offered under.
+tardivox_add_test(test_lineclips GUI SOURCES test_lineclips.cpp toolfixtures.h wavbytes.h windowaccess.h windowfixtures.h)

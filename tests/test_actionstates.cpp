@@ -198,7 +198,8 @@ void TestActionStates::enabledStates()
              << "actionSaveLoop" << "actionPreviousLoop" << "actionNextLoop" << "actionShowMarks"
              << "btnAddMarker" << "btnSaveLoop" << "actionOpenSubtitles" << "actionShowTranscript"
              << "actionLoopLine" << "actionPreviousLine" << "actionNextLine" << "actionPauseAfterEachLine"
-             << "btnPreviousLine" << "btnNextLine" << "btnLoopLine" << "btnPauseAfterLine";
+             << "btnPreviousLine" << "btnNextLine" << "btnLoopLine" << "btnPauseAfterLine"
+             << "actionShadowing" << "actionSaveLineAs" << "actionCopyLine";
     expected.sort();
     // The clipboard's news may come through the event loop.
     QTRY_COMPARE(enabledNames(w), expected);

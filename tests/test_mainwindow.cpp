@@ -292,6 +292,7 @@ void TestMainWindow::windowMenus()
         {"actionPreviousLine", "Go to Previo&us Line"},
         {"actionNextLine", "Go to Ne&xt Line"},
         {"actionPauseAfterEachLine", "P&ause After Each Line"},
+        {"menu_Shadowing", "Memori&ze Lines"},
         {"-", ""},
         {"actionProcessorPV", "P&V Processor"},
         {"actionProcessorSOLA", "S&OLA Processor"},
@@ -358,24 +359,33 @@ void TestMainWindow::windowMenus()
                           "actionChannelsRight &Right Only", "actionChannelsMono &Mono", "actionChannelsSwap S&wap",
                           "-", "actionRemoveCentre Remove &Centre", "actionCentreOnly Centre &Only", "-",
                           "actionSoundFilters So&und..."}));
+    QCOMPARE(entriesOf("menu_Shadowing"), QStringList({"actionShadowing &Shadowing..."}));
     QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
 
     const QList<QAction *> edit = ui->menu_Edit->actions();
-    QCOMPARE(edit.size(), 19);
-    QVERIFY(edit.at(9)->isSeparator());
+    QCOMPARE(edit.size(), 20);
+    // Copy Line beside Copy.
+    QCOMPARE(edit.at(4)->objectName(), QString("action_Copy"));
+    QCOMPARE(edit.at(5)->objectName() + " " + edit.at(5)->text(), QString("actionCopyLine Copy Lin&e"));
+    QVERIFY(edit.at(10)->isSeparator());
     QStringList marks;
-    for (int i = 10; i < 16; ++i)
+    for (int i = 11; i < 17; ++i)
         marks << edit.at(i)->objectName() + " " + edit.at(i)->text();
     QCOMPARE(marks, QStringList({"actionAddMarker Add &Marker", "actionPreviousMarker Pre&vious Marker",
                                  "actionNextMarker &Next Marker", "actionSaveLoop Save &Loop...",
                                  "actionPreviousLoop Prev&ious Loop", "actionNextLoop Ne&xt Loop"}));
     // The panel of loops and markers can be hidden and shown again.
-    QCOMPARE(edit.at(16)->text(), QString("Loop&s and Markers"));
-    QVERIFY(edit.at(16)->isCheckable());
-    QVERIFY(edit.at(17)->isSeparator());
-    QCOMPARE(edit.at(18)->objectName(), QString("actionKeyboardShortcuts"));
-    QCOMPARE(edit.at(18)->text(), QString("&Keyboard Shortcuts..."));
-    QVERIFY(edit.at(18)->shortcuts().isEmpty());
+    QCOMPARE(edit.at(17)->text(), QString("Loop&s and Markers"));
+    QVERIFY(edit.at(17)->isCheckable());
+    QVERIFY(edit.at(18)->isSeparator());
+    QCOMPARE(edit.at(19)->objectName(), QString("actionKeyboardShortcuts"));
+    QCOMPARE(edit.at(19)->text(), QString("&Keyboard Shortcuts..."));
+    QVERIFY(edit.at(19)->shortcuts().isEmpty());
+    // Save Line As under Save As.
+    const QList<QAction *> file = ui->menu_File->actions();
+    QAction *saveLine = file.value(file.indexOf(ui->action_Save) + 1);
+    QVERIFY(saveLine);
+    QCOMPARE(saveLine->objectName() + " " + saveLine->text(), QString("actionSaveLineAs Save L&ine As..."));
 }
 
 void TestMainWindow::windowSizeLimits()

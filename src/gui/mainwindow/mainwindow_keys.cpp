@@ -51,6 +51,7 @@ void MainWindow::setUpKeys()
     auto *shortcuts = new QAction(tr("&Keyboard Shortcuts..."), this);
     shortcuts->setObjectName(QStringLiteral("actionKeyboardShortcuts"));
     connect(shortcuts, &QAction::triggered, this, &MainWindow::editKeyBindings);
+    addLineClipActions();
     ui->menu_Edit->addSeparator();
     ui->menu_Edit->addAction(shortcuts);
 
@@ -112,6 +113,7 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     add("actionLoopEnd", tr("Loop En&d"), [this] { setLoopPoint(false); });
     addPracticeAction(menu);
     addLineActions(menu);
+    addShadowingActions(menu);
 }
 
 void MainWindow::addSoundActions(QMenu *menu)

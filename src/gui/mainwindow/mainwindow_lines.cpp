@@ -119,6 +119,7 @@ void MainWindow::checkLineEnds()
             state.playOnlyLine = -1;
             // Space goes on from here.
             session->pause();
+            shadowingPassHeard();
             return;
         }
     }
