@@ -122,6 +122,8 @@ private slots:
     void broughtIntoRange();
     void engineKept_data();
     void engineKept();
+    void pauseAfterEachLineKept_data();
+    void pauseAfterEachLineKept();
     void failedWrite_data();
     void failedWrite();
     void notThroughLinks_data();
@@ -430,6 +432,38 @@ void TestPracticeRecord::engineKept()
     QCOMPARE(loaded.finerEngine, finer && !stripped);
     QCOMPARE(loaded.keepFormants, formants && !stripped);
     QCOMPARE(describeRecord(loaded), describeRecord(saved));
+}
+
+void TestPracticeRecord::pauseAfterEachLineKept_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("stripped"); // the field taken out, as a record of before it
+    QTest::newRow("off") << false << false;
+    QTest::newRow("on") << true << false;
+    QTest::newRow("older record reads as off") << true << true;
+}
+
+void TestPracticeRecord::pauseAfterEachLineKept()
+{
+    QFETCH(bool, on);
+    QFETCH(bool, stripped);
+    PracticeRecord saved = sampleRecord();
+    saved.pauseAfterEachLine = on;
+    QVERIFY(savePracticeRecord(m_data, m_recording, saved));
+    if (stripped) {
+        QJsonObject json = storedJson();
+        QVERIFY(json.contains("pauseAfterEachLine"));
+        json.remove("pauseAfterEachLine");
+        QVERIFY(writeAll(recordPath(), QJsonDocument(json).toJson()));
+    }
+    PracticeRecord loaded;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    QCOMPARE(loaded.pauseAfterEachLine, on && !stripped);
+    // Another writer's change of it is kept in a merge; ours wins over theirs.
+    PracticeRecord theirs = saved;
+    theirs.pauseAfterEachLine = !on;
+    QCOMPARE(mergePracticeRecords(saved, saved, theirs).pauseAfterEachLine, !on);
+    QCOMPARE(mergePracticeRecords(theirs, saved, theirs).pauseAfterEachLine, on);
 }
 
 void TestPracticeRecord::failedWrite_data()

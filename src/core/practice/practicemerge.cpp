@@ -85,6 +85,7 @@ PracticeRecord mergePracticeRecords(const PracticeRecord &base, const PracticeRe
     merged.volume = changed(base.volume, ours.volume, theirs.volume);
     merged.finerEngine = changed(base.finerEngine, ours.finerEngine, theirs.finerEngine);
     merged.keepFormants = changed(base.keepFormants, ours.keepFormants, theirs.keepFormants);
+    merged.pauseAfterEachLine = changed(base.pauseAfterEachLine, ours.pauseAfterEachLine, theirs.pauseAfterEachLine);
     merged.cursorMs = changed(base.cursorMs, ours.cursorMs, theirs.cursorMs);
     return merged;
 }

@@ -135,6 +135,7 @@ void readSound(FieldReader &in, PracticeRecord *record)
     record->volume = int(in.integer("volume", 0, 100));
     record->finerEngine = in.optionalFlag("finer");
     record->keepFormants = in.optionalFlag("formants");
+    record->pauseAfterEachLine = in.optionalFlag("pauseAfterEachLine");
     record->cursorMs = in.position("cursor");
 }
 
@@ -177,7 +178,8 @@ bool PracticeRecord::operator==(const PracticeRecord &other) const
         && inHundredths(pitchSemitones) == inHundredths(other.pitchSemitones) && processingMethod == other.processingMethod
         && volume == other.volume && cursorMs == other.cursorMs && finerEngine == other.finerEngine
         && keepFormants == other.keepFormants && subtitlePath == other.subtitlePath
-        && subtitleTrack == other.subtitleTrack && line == other.line;
+        && subtitleTrack == other.subtitleTrack && line == other.line
+        && pauseAfterEachLine == other.pauseAfterEachLine;
 }
 
 QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileStamp &stamp)
@@ -193,6 +195,7 @@ QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileS
         {"volume", record.volume},
         {"finer", record.finerEngine},
         {"formants", record.keepFormants},
+        {"pauseAfterEachLine", record.pauseAfterEachLine},
         {"cursor", double(record.cursorMs)},
     };
     writeSubtitles(record, &json);

@@ -24,6 +24,8 @@ struct PracticeRecord
     QString subtitlePath;
     int subtitleTrack = -1;
     int line = -1;
+    // Pause After Each Line (absent from older records: off).
+    bool pauseAfterEachLine = false;
 
     bool operator==(const PracticeRecord &other) const;
     bool operator!=(const PracticeRecord &other) const { return !(*this == other); }

@@ -26,6 +26,7 @@ RecordingSession::RecordingSession(QObject *parent)
     m_practice = new PracticeKeeper([this] { return practiceRecord(); }, this);
     // A marker's way to the disk: set here, announced, saved.
     connect(this, &RecordingSession::marksChanged, m_practice, &PracticeKeeper::changed);
+    connect(this, &RecordingSession::pauseAfterEachLineChanged, m_practice, &PracticeKeeper::changed);
 }
 
 SoundSettings RecordingSession::validated(const SoundSettings &settings, int heldMethod)
@@ -253,6 +254,7 @@ PracticeRecord RecordingSession::practiceRecord() const
     record.subtitlePath = m_transcript.sourcePath();
     record.subtitleTrack = m_transcript.sourcePath().isEmpty() ? -1 : m_transcript.track();
     record.line = m_transcript.sourcePath().isEmpty() ? -1 : m_currentLine;
+    record.pauseAfterEachLine = m_pauseAfterEachLine;
     return record;
 }
 
@@ -264,6 +266,7 @@ void RecordingSession::restorePractice(const QString &dataFolder,
         resetEdits(file.record.marks);
         setVolume(file.record.volume);
         setCursorMs(double(file.record.cursorMs));
+        setPauseAfterEachLine(file.record.pauseAfterEachLine);
         applySound(file.record);
     }
     m_practice->begin(file);
