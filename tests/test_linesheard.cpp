@@ -5,9 +5,12 @@
 #include "playbackfixtures.h"
 #include "soundfixtures.h"
 
+#include "gui/dialogs/shadowingdialog.h"
 #include "gui/panels/transcriptpanel.h"
 
 #include <QListWidget>
+#include <QSpinBox>
+#include <QStatusBar>
 
 #include <cmath>
 #include <memory>
@@ -82,6 +85,7 @@ private slots:
     void nextLineMovesTheHeardLoop();
     void pauseAfterEachLineHeard();
     void doubleClickPlaysTheLineAlone();
+    void shadowingHeard();
 
 private:
     bool openSteps(MainWindow &w);
@@ -236,6 +240,38 @@ void TestLinesHeard::doubleClickPlaysTheLineAlone()
     const QByteArray said = describe(runs).toLatin1();
     QVERIFY2(runs.size() == 1 && runs[0].second == 4, said.constData());
     QVERIFY2(std::abs(runs[0].ms - 800.0) <= 50.0, said.constData());
+}
+
+// Line 3 (4.2-5.0 s) shadowed in two passes with a silence as long as the line: second 4's
+// tone for 0.8 s, 0.8 s of nothing for the learner, the tone for 0.8 s again, and no more.
+void TestLinesHeard::shadowingHeard()
+{
+    MainWindow w;
+    QVERIFY(openSteps(w));
+    Access::recordingSession(w)->setCursorMs(4500.0);
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] {
+        auto *dialog = qobject_cast<ShadowingDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->findChild<QSpinBox *>("spinShadowingPasses")->setValue(2);
+        answered = true;
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+
+    sound::Recorder recorder;
+    QVERIFY(recorder.start());
+    QTest::keySequence(&w, QKeySequence("Ctrl+Shift+H"));
+    QVERIFY(answered);
+    const QVector<double> x = sound::recordFor(recorder, 3.5);
+    QTRY_COMPARE(w.statusBar()->currentMessage(), QString("Shadowing finished."));
+    Access::stop(w);
+    const QVector<Run> runs = runsOf(x, sound::soundStart(x, 0.02));
+    const QByteArray said = describe(runs).toLatin1();
+    QVERIFY2(runs.size() == 2 && runs[0].second == 4 && runs[1].second == 4, said.constData());
+    QVERIFY2(std::abs(runs[0].ms - 800.0) <= 50.0 && std::abs(runs[1].ms - 800.0) <= 50.0, said.constData());
+    const double silenceMs = (runs[1].from - runs[0].from) / double(sound::recordRate / 1000) - runs[0].ms;
+    QVERIFY2(std::abs(silenceMs - 800.0) <= 150.0, qPrintable(QString("%1 ms of silence").arg(silenceMs)));
 }
 
 QTEST_MAIN(TestLinesHeard)
