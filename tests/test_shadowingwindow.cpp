@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QSpinBox>
 #include <QStatusBar>
 
@@ -19,8 +20,9 @@ const QByteArray threeLines = "1\n00:00:00,500 --> 00:00:01,000\nfirst\n\n"
                               "2\n00:00:01,200 --> 00:00:02,000\nsecond\n\n"
                               "3\n00:00:02,400 --> 00:00:02,800\nthird\n";
 
-// Answers the Shadowing dialog when it comes: passes set when given, then Return.
-void answerDialog(int passes, bool *shown)
+// Answers the Shadowing dialog when it comes: passes set when given (and slower first
+// passes when asked), then Return.
+void answerDialog(int passes, bool *shown, bool slowerFirst = false)
 {
     QTimer::singleShot(0, [=] {
         auto *dialog = qobject_cast<ShadowingDialog *>(QApplication::activeModalWidget());
@@ -29,6 +31,8 @@ void answerDialog(int passes, bool *shown)
             return;
         if (passes > 0)
             dialog->findChild<QSpinBox *>("spinShadowingPasses")->setValue(passes);
+        if (slowerFirst)
+            dialog->findChild<QCheckBox *>("checkShadowingSlowerFirst")->setChecked(true);
         QTest::keyClick(dialog, Qt::Key_Return);
     });
 }
@@ -44,6 +48,7 @@ private slots:
     void startAndEnd_data();
     void startAndEnd();
     void noLinesNoDialog();
+    void openingAnotherRecordingEndsIt();
 
 private:
     QTemporaryDir dir;
@@ -118,6 +123,31 @@ void TestShadowingWindow::noLinesNoDialog()
     QCOMPARE(w.statusBar()->currentMessage(),
              QString("The recording has no subtitles: open them with File > Open Subtitles."));
     QCOMPARE(w.findChild<QAction *>("actionShadowing")->text(), QString("&Shadowing..."));
+}
+
+// A first pass at the Practice Loop's first speed, then another recording opened: the run
+// ends as the open starts, and the speed set before it is the one for the new recording.
+void TestShadowingWindow::openingAnotherRecordingEndsIt()
+{
+    QVERIFY(fixtures::writeWav8k(dir.filePath("talk.wav"), 3.0));
+    QVERIFY(wavbytes::writeBytes(dir.filePath("talk.srt"), threeLines));
+    QVERIFY(fixtures::writeWav8k(dir.filePath("next.wav"), 2.0));
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, dir.filePath("talk.wav")));
+    RecordingSession *session = Access::recordingSession(w);
+    session->setCursorMs(1500.0);
+    bool shown = false;
+    answerDialog(3, &shown, true);
+    QTest::keySequence(&w, QKeySequence("Ctrl+Shift+H"));
+    QVERIFY(shown);
+    QCOMPARE(session->settings().speed, PracticeSchedule().start());
+    // Ended as the open starts, so that Escape is the open's alone.
+    QVERIFY(Access::startOpen(w, dir.filePath("next.wav")));
+    QCOMPARE(w.findChild<QAction *>("actionShadowing")->text(), QString("&Shadowing..."));
+    QCOMPARE(session->settings().speed, 100);
+    Access::waitForOpen(w);
+    QCOMPARE(QFileInfo(session->recordingPath()).fileName(), QString("next.wav"));
+    QCOMPARE(session->settings().speed, 100);
 }
 
 QTEST_MAIN(TestShadowingWindow)

@@ -335,6 +335,8 @@ private:
     // A line played for a pass was heard to its end.
     void shadowingPassHeard();
     void endShadowing(const QString &message);
+    // Ends a run as another recording is opened: the speed before it is shown for that one.
+    void dropShadowing();
 
     // A line on its own (mainwindow_lineclips.cpp): Save Line As and Copy Line.
     void addLineClipActions();

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "core/files/openjob.h"
+#include "core/shadowing/shadowingrunner.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ void MainWindow::startOpen(const QString &path, const QString &fallback)
         connect(openJob, end, this, &MainWindow::openJobEnded);
     openProgressLabel->setText(tr("Opening \"%1\"…").arg(QFileInfo(path).fileName()));
     openProgressBar->setValue(0);
+    // Escape cancels the open now; the lines shadowed are going.
+    dropShadowing();
     openCancelKey->setEnabled(true);
     openProgressDelay->start();
     openJob->start();

@@ -43,16 +43,23 @@ void MainWindow::addShadowingActions(QMenu *playback)
     connect(shadowing, &ShadowingRunner::finished, this, [this] { endShadowing(tr("Shadowing finished.")); });
     connect(shadowing, &ShadowingRunner::stopped, this, [this] { endShadowing(tr("Shadowing stopped.")); });
     // Other lines, or none: the plan is of lines no longer shown.
-    // The speed then is the one the new lines come with.
-    connect(recordingSession, &RecordingSession::transcriptChanged, this, [this] {
-        shadowingSpeed = recordingSession->settings().speed;
-        shadowing->stop();
-    });
+    connect(recordingSession, &RecordingSession::transcriptChanged, shadowing, &ShadowingRunner::stop);
 
     shadowingEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     shadowingEscape->setContext(Qt::WindowShortcut);
     shadowingEscape->setEnabled(false);
     connect(shadowingEscape, &QShortcut::activated, shadowing, &ShadowingRunner::stop);
+}
+
+void MainWindow::dropShadowing()
+{
+    if (!shadowing || !shadowing->isRunning())
+        return;
+    // Shown, not processed: the recording to come is processed at it.
+    SoundSettings wanted = recordingSession->settings();
+    wanted.speed = shadowingSpeed;
+    showSettings(wanted);
+    shadowing->stop();
 }
 
 void MainWindow::toggleShadowing()
