@@ -85,12 +85,14 @@ bool MainWindow::writeLineClip(int line, const QString &target, QString *reason)
     // the line's share of the recording.
     const QString heard = session->heardPath().isEmpty() ? currentWavPath : session->heardPath();
     const SubtitleLine &l = recordingSession->transcript().line(line);
-    const double startFraction = recordingFraction(l.startMs, recordingSession->lengthMs());
-    const double endFraction = recordingFraction(qMin(l.endMs, recordingSession->lengthMs()), recordingSession->lengthMs());
+    const double lengthMs = recordingSession->lengthMs();
+    const double startFraction = recordingFraction(l.startMs, lengthMs);
+    const double endFraction = recordingFraction(qMin(l.endMs, lengthMs), lengthMs);
     const QString cut = workspace.freshWorkFileName(QStringLiteral("_l_"), 0);
+    const EditSink nowhere = [](const WavFile &, const char *, qint64) {};
     const ProgressJob job = [&](const std::function<void(double)> &, const std::atomic_bool &, QString *why) {
         WavFile headers;
-        const FileEdit edit = editWavFile(heard, cut, startFraction, endFraction, true, [](const WavFile &, const char *, qint64) {}, &headers);
+        const FileEdit edit = editWavFile(heard, cut, startFraction, endFraction, true, nowhere, &headers);
         if (edit != FileEdit::Done)
             *why = edit == FileEdit::ReadFailed ? tr("The processed sound could not be read.")
                                                 : tr("The line could not be written to the work folder.");
