@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "core/subtitles/lineclipname.h"
@@ -46,6 +47,23 @@ double decodedMs(const QString &path)
 
 } // namespace
 
+// Types name into the save dialog in folder, with filter, and presses Save.
+std::function<int(QFileDialog *)> saveAs(const QString &folder, const QString &filter, const QString &name)
+{
+    return [=](QFileDialog *d) {
+        d->show();
+        d->setDirectory(folder);
+        d->selectNameFilter(filter);
+        auto *edit = d->findChild<QLineEdit *>("fileNameEdit");
+        auto *buttons = d->findChild<QDialogButtonBox *>("buttonBox");
+        if (!edit || !buttons)
+            return -1;
+        edit->setText(name);
+        buttons->button(QDialogButtonBox::Save)->click();
+        return d->result();
+    };
+}
+
 class TestLineClips : public QObject
 {
     Q_OBJECT
@@ -58,6 +76,7 @@ private slots:
     void savedLineIsTheLineAsHeard_data();
     void savedLineIsTheLineAsHeard();
     void nothingSavedBeforeTheFirstLine();
+    void neverWritesTheRecording();
 
 private:
     QTemporaryDir dir;
@@ -154,16 +173,7 @@ void TestLineClips::savedLineIsTheLineAsHeard()
     Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
         offered = QFileInfo(d->selectedFiles().value(0)).fileName();
         filters = d->nameFilters();
-        d->show();
-        d->setDirectory(out.path());
-        d->selectNameFilter(filter);
-        auto *edit = d->findChild<QLineEdit *>("fileNameEdit");
-        auto *buttons = d->findChild<QDialogButtonBox *>("buttonBox");
-        if (!edit || !buttons)
-            return -1;
-        edit->setText(typed);
-        buttons->button(QDialogButtonBox::Save)->click();
-        return d->result();
+        return saveAs(out.path(), filter, typed)(d);
     });
     w.findChild<QAction *>("actionSaveLineAs")->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString());
@@ -194,6 +204,30 @@ void TestLineClips::nothingSavedBeforeTheFirstLine()
     w.findChild<QAction *>("actionSaveLineAs")->trigger();
     QVERIFY(!asked);
     QCOMPARE(w.statusBar()->currentMessage(), QString("The cursor is before the first line: go to a line first."));
+}
+
+// The recording's own name chosen, and replacing it confirmed: it is refused, and says why.
+void TestLineClips::neverWritesTheRecording()
+{
+    const QByteArray before = wavbytes::readBytes(recording);
+    MainWindow w;
+    QVERIFY(fixtures::openShown(w, recording));
+    Access::recordingSession(w)->setCursorMs(1500.0);
+    Access::messageBox(w).setText(QString());
+    Access::setSaveDialogRunner(w, saveAs(dir.path(), "Wave files (*.wav)", "talk.wav"));
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = true;
+        box->button(QMessageBox::Yes)->click();
+    });
+    w.findChild<QAction *>("actionSaveLineAs")->trigger();
+    QVERIFY(asked);
+    QVERIFY2(Access::messageBox(w).text().contains("That is the recording itself"),
+             qPrintable(Access::messageBox(w).text()));
+    QCOMPARE(wavbytes::readBytes(recording), before);
 }
 
 QTEST_MAIN(TestLineClips)
