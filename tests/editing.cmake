@@ -17,3 +17,5 @@ add_dependencies(test_clipboard_x11 clipboard_peer)
 tardivox_add_test(test_editcontrols GUI SOURCES test_editcontrols.cpp playbackfixtures.h robustfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
 # A long edit, Undo or Redo runs off the window's thread, with progress and Cancel.
 tardivox_add_test(test_editprogress GUI SOURCES test_editprogress.cpp navfixtures.h toolfixtures.h wavbytes.h windowaccess.h windowfixtures.h)
+# A line saved on its own as heard, and the name it is offered under.
+tardivox_add_test(test_lineclips GUI SOURCES test_lineclips.cpp toolfixtures.h wavbytes.h windowaccess.h windowfixtures.h)

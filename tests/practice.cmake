@@ -14,3 +14,7 @@ tardivox_add_test(test_practicerun SOURCES test_practicerun.cpp practicefixtures
 tardivox_add_test(test_practiceloop GUI SOURCES test_practiceloop.cpp practicefixtures.h playbackfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
 # A practice loop heard through a PulseAudio daemon of the test's own, as test_liveplayback.
 tardivox_add_test(test_practiceheard GUI HEARD TIMEOUT 600 SOURCES test_practiceheard.cpp practicefixtures.h playbackfixtures.h soundfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
+# Shadowing's plan and runner, without a window.
+tardivox_add_test(test_shadowing SOURCES test_shadowing.cpp)
+# Shadowing started and ended in the window.
+tardivox_add_test(test_shadowingwindow GUI SOURCES test_shadowingwindow.cpp wavbytes.h windowaccess.h windowfixtures.h)

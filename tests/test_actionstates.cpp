@@ -204,7 +204,8 @@ void TestActionStates::enabledStates()
              << "actionRevealAfterPlayed"
              << "actionLoopLine" << "actionPreviousLine" << "actionNextLine" << "actionPauseAfterEachLine"
              << "btnPreviousLine" << "btnNextLine" << "btnLoopLine" << "btnPauseAfterLine"
-             << "actionFindSentences" << "actionMergeLines" << "actionSplitLine" << "actionSaveSubtitles";
+             << "actionFindSentences" << "actionMergeLines" << "actionSplitLine" << "actionSaveSubtitles"
+             << "actionShadowing" << "actionSaveLineAs" << "actionCopyLine";
     expected.sort();
     // The clipboard's news may come through the event loop.
     QTRY_COMPARE(enabledNames(w), expected);

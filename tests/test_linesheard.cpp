@@ -5,9 +5,13 @@
 #include "playbackfixtures.h"
 #include "soundfixtures.h"
 
+#include "gui/dialogs/shadowingdialog.h"
 #include "gui/panels/transcriptpanel.h"
 
 #include <QListWidget>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QStatusBar>
 
 #include <cmath>
 #include <memory>
@@ -82,6 +86,8 @@ private slots:
     void nextLineMovesTheHeardLoop();
     void pauseAfterEachLineHeard();
     void doubleClickPlaysTheLineAlone();
+    void shadowingHeard();
+    void spaceHoldsTheSilence();
 
 private:
     bool openSteps(MainWindow &w);
@@ -236,6 +242,82 @@ void TestLinesHeard::doubleClickPlaysTheLineAlone()
     const QByteArray said = describe(runs).toLatin1();
     QVERIFY2(runs.size() == 1 && runs[0].second == 4, said.constData());
     QVERIFY2(std::abs(runs[0].ms - 800.0) <= 50.0, said.constData());
+}
+
+namespace {
+
+// Answers the Shadowing dialog when it comes with passes and a silence factor.
+void answerShadowing(int passes, double factor, bool *answered)
+{
+    QTimer::singleShot(0, [=] {
+        auto *dialog = qobject_cast<ShadowingDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->findChild<QSpinBox *>("spinShadowingPasses")->setValue(passes);
+        dialog->findChild<QDoubleSpinBox *>("spinShadowingSilence")->setValue(factor);
+        *answered = true;
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+// Line 3 (4.2-5.0 s) shadowed in two passes with a silence as long as the line: second 4's
+// tone for 0.8 s, 0.8 s of nothing for the learner, the tone for 0.8 s again, and no more.
+void TestLinesHeard::shadowingHeard()
+{
+    MainWindow w;
+    QVERIFY(openSteps(w));
+    Access::recordingSession(w)->setCursorMs(4500.0);
+    bool answered = false;
+    answerShadowing(2, 1.0, &answered);
+
+    sound::Recorder recorder;
+    QVERIFY(recorder.start());
+    QTest::keySequence(&w, QKeySequence("Ctrl+Shift+H"));
+    QVERIFY(answered);
+    const QVector<double> x = sound::recordFor(recorder, 3.5);
+    QTRY_COMPARE(w.statusBar()->currentMessage(), QString("Shadowing finished."));
+    Access::stop(w);
+    const QVector<Run> runs = runsOf(x, sound::soundStart(x, 0.02));
+    const QByteArray said = describe(runs).toLatin1();
+    QVERIFY2(runs.size() == 2 && runs[0].second == 4 && runs[1].second == 4, said.constData());
+    QVERIFY2(std::abs(runs[0].ms - 800.0) <= 50.0 && std::abs(runs[1].ms - 800.0) <= 50.0, said.constData());
+    const double silenceMs = (runs[1].from - runs[0].from) / double(sound::recordRate / 1000) - runs[0].ms;
+    QVERIFY2(std::abs(silenceMs - 800.0) <= 150.0, qPrintable(QString("%1 ms of silence").arg(silenceMs)));
+}
+
+// Space in the silence after a pass holds it: in the 2.5 s that follow, longer than the 1.6 s
+// silence left to run, nothing more is heard. Space again lets it end, and the second pass plays.
+void TestLinesHeard::spaceHoldsTheSilence()
+{
+    MainWindow w;
+    QVERIFY(openSteps(w));
+    Access::recordingSession(w)->setCursorMs(4500.0);
+    bool answered = false;
+    answerShadowing(2, 2.0, &answered);
+    QTest::keySequence(&w, QKeySequence("Ctrl+Shift+H"));
+    QVERIFY(answered);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(Access::isPlaying(w));
+    // The first pass heard to its end: the silence has begun.
+    QTRY_VERIFY(!Access::isPlaying(w));
+    QTest::keySequence(&w, QKeySequence("Space"));
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Line 3 of 3, pass 1 of 2 (paused: Space goes on)"));
+
+    sound::Recorder recorder;
+    QVERIFY(recorder.start());
+    const QVector<double> held = sound::recordFor(recorder, 2.5);
+    QVERIFY(!Access::isPlaying(w));
+    // The pass's last moments, still in the output when it paused, come first.
+    const int tail = sound::recordRate / 2;
+    QVERIFY2(sound::rms(held, tail, held.size() - tail) < 0.001, qPrintable(describe(runsOf(held, 0))));
+
+    QTest::keySequence(&w, QKeySequence("Space"));
+    QTRY_COMPARE(w.statusBar()->currentMessage(), QString("Line 3 of 3, pass 2 of 2"));
+    QTRY_COMPARE(w.statusBar()->currentMessage(), QString("Shadowing finished."));
+    Access::stop(w);
 }
 
 QTEST_MAIN(TestLinesHeard)

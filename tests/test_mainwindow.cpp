@@ -294,6 +294,7 @@ void TestMainWindow::windowMenus()
         {"actionNextLine", "Go to Ne&xt Line"},
         {"actionPauseAfterEachLine", "P&ause After Each Line"},
         {"menu_AdjustLines", "Ad&just Lines"},
+        {"menu_Shadowing", "Memori&ze Lines"},
         {"-", ""},
         {"actionProcessorPV", "P&V Processor"},
         {"actionProcessorSOLA", "S&OLA Processor"},
@@ -372,31 +373,40 @@ void TestMainWindow::windowMenus()
     QCOMPARE(entriesOf("menu_AdjustLines"),
              QStringList({"actionFindSentences &Find Sentences...", "-", "actionMergeLines &Merge With Next Line",
                           "actionSplitLine &Split Line at Cursor"}));
+    QCOMPARE(entriesOf("menu_Shadowing"), QStringList({"actionShadowing &Shadowing..."}));
     QVERIFY(window.findChild<QAction *>("actionLoop")->isChecked());
 
     const QList<QAction *> edit = ui->menu_Edit->actions();
-    QCOMPARE(edit.size(), 21);
+    QCOMPARE(edit.size(), 22);
+    // Copy Line beside Copy.
+    QCOMPARE(edit.at(4)->objectName(), QString("action_Copy"));
+    QCOMPARE(edit.at(5)->objectName() + " " + edit.at(5)->text(), QString("actionCopyLine Copy Lin&e"));
     // After the selection's edits, the switch of where a dragged selection's ends go.
-    QVERIFY(edit.at(9)->isSeparator());
-    QCOMPARE(edit.at(10)->objectName() + " " + edit.at(10)->text(), QString("actionSnapToBeats Snap to &Beats"));
-    QVERIFY(edit.at(10)->isCheckable());
-    QVERIFY(!edit.at(10)->isChecked());
-    QCOMPARE(edit.at(10)->parent(), &window);
-    QVERIFY(window.actions().contains(edit.at(10)));
-    QVERIFY(edit.at(11)->isSeparator());
+    QVERIFY(edit.at(10)->isSeparator());
+    QCOMPARE(edit.at(11)->objectName() + " " + edit.at(11)->text(), QString("actionSnapToBeats Snap to &Beats"));
+    QVERIFY(edit.at(11)->isCheckable());
+    QVERIFY(!edit.at(11)->isChecked());
+    QCOMPARE(edit.at(11)->parent(), &window);
+    QVERIFY(window.actions().contains(edit.at(11)));
+    QVERIFY(edit.at(12)->isSeparator());
     QStringList marks;
-    for (int i = 12; i < 18; ++i)
+    for (int i = 13; i < 19; ++i)
         marks << edit.at(i)->objectName() + " " + edit.at(i)->text();
     QCOMPARE(marks, QStringList({"actionAddMarker Add &Marker", "actionPreviousMarker Pre&vious Marker",
                                  "actionNextMarker &Next Marker", "actionSaveLoop Save &Loop...",
                                  "actionPreviousLoop Prev&ious Loop", "actionNextLoop Ne&xt Loop"}));
     // The panel of loops and markers can be hidden and shown again.
-    QCOMPARE(edit.at(18)->text(), QString("Loop&s and Markers"));
-    QVERIFY(edit.at(18)->isCheckable());
-    QVERIFY(edit.at(19)->isSeparator());
-    QCOMPARE(edit.at(20)->objectName(), QString("actionKeyboardShortcuts"));
-    QCOMPARE(edit.at(20)->text(), QString("&Keyboard Shortcuts..."));
-    QVERIFY(edit.at(20)->shortcuts().isEmpty());
+    QCOMPARE(edit.at(19)->text(), QString("Loop&s and Markers"));
+    QVERIFY(edit.at(19)->isCheckable());
+    QVERIFY(edit.at(20)->isSeparator());
+    QCOMPARE(edit.at(21)->objectName(), QString("actionKeyboardShortcuts"));
+    QCOMPARE(edit.at(21)->text(), QString("&Keyboard Shortcuts..."));
+    QVERIFY(edit.at(21)->shortcuts().isEmpty());
+    // Save Line As under Save As.
+    const QList<QAction *> file = ui->menu_File->actions();
+    QAction *saveLine = file.value(file.indexOf(ui->action_Save) + 1);
+    QVERIFY(saveLine);
+    QCOMPARE(saveLine->objectName() + " " + saveLine->text(), QString("actionSaveLineAs Save L&ine As..."));
 }
 
 void TestMainWindow::windowSizeLimits()

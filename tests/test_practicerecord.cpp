@@ -157,6 +157,8 @@ private slots:
     void engineKept();
     void filtersKept_data();
     void filtersKept();
+    void pauseAfterEachLineKept_data();
+    void pauseAfterEachLineKept();
     void failedWrite_data();
     void failedWrite();
     void notThroughLinks_data();
@@ -589,6 +591,38 @@ void TestPracticeRecord::filtersMerged()
     };
     const PracticeRecord result = mergePracticeRecords(record(base), record(ours), record(theirs));
     QVERIFY(result.filters == record(merged).filters);
+}
+
+void TestPracticeRecord::pauseAfterEachLineKept_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("stripped"); // the field taken out, as a record of before it
+    QTest::newRow("off") << false << false;
+    QTest::newRow("on") << true << false;
+    QTest::newRow("older record reads as off") << true << true;
+}
+
+void TestPracticeRecord::pauseAfterEachLineKept()
+{
+    QFETCH(bool, on);
+    QFETCH(bool, stripped);
+    PracticeRecord saved = sampleRecord();
+    saved.pauseAfterEachLine = on;
+    QVERIFY(savePracticeRecord(m_data, m_recording, saved));
+    if (stripped) {
+        QJsonObject json = storedJson();
+        QVERIFY(json.contains("pauseAfterEachLine"));
+        json.remove("pauseAfterEachLine");
+        QVERIFY(writeAll(recordPath(), QJsonDocument(json).toJson()));
+    }
+    PracticeRecord loaded;
+    QVERIFY(loadPracticeRecord(m_data, m_recording, &loaded));
+    QCOMPARE(loaded.pauseAfterEachLine, on && !stripped);
+    // Another writer's change of it is kept in a merge; ours wins over theirs.
+    PracticeRecord theirs = saved;
+    theirs.pauseAfterEachLine = !on;
+    QCOMPARE(mergePracticeRecords(saved, saved, theirs).pauseAfterEachLine, !on);
+    QCOMPARE(mergePracticeRecords(theirs, saved, theirs).pauseAfterEachLine, on);
 }
 
 void TestPracticeRecord::failedWrite_data()

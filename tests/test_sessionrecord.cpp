@@ -68,6 +68,7 @@ void TestSessionRecord::changesReachTheDisk_data()
     QTest::addColumn<QString>("onDisk");
     QTest::newRow("marker set") << "marker" << "a@1500";
     QTest::newRow("speed changed by the user") << "speed" << "";
+    QTest::newRow("pause after each line") << "pause" << "";
     // An edit moves no mark of the recording as opened: nothing was practised.
     QTest::newRow("edit alone") << "edit" << "none";
     // A setting a load applies is no change by the user.
@@ -85,6 +86,8 @@ void TestSessionRecord::changesReachTheDisk()
     } else if (change == "speed") {
         session.setSpeed(70);
         session.practice()->changed();
+    } else if (change == "pause") {
+        session.setPauseAfterEachLine(true);
     } else if (change == "edit") {
         session.recordEdit(QStringLiteral("Delete"), MarksEdit{MarksEdit::Kind::Delete, 0, 1000});
     } else {
@@ -94,6 +97,7 @@ void TestSessionRecord::changesReachTheDisk()
     QCOMPARE(marksOnDisk(), onDisk);
     if (change == "speed")
         QCOMPARE(readPracticeRecord(m_data, m_recording).record.speedPercent, 70);
+    QCOMPARE(readPracticeRecord(m_data, m_recording).record.pauseAfterEachLine, change == "pause");
 }
 
 void TestSessionRecord::recordTakenAtOpen()
@@ -103,6 +107,7 @@ void TestSessionRecord::recordTakenAtOpen()
     saved.speedPercent = 80;
     saved.volume = 40;
     saved.cursorMs = 3000;
+    saved.pauseAfterEachLine = true;
     QVERIFY(savePracticeRecord(m_data, m_recording, saved));
     const QByteArray written = readPracticeRecord(m_data, m_recording).bytes;
 
@@ -117,6 +122,7 @@ void TestSessionRecord::recordTakenAtOpen()
     QCOMPARE(describeMarks(session.marks()), QString("intro@1000 verse:2000-4000"));
     QCOMPARE(session.settings().volume, 40);
     QCOMPARE(session.cursorMs(), 3000.0);
+    QVERIFY(session.pauseAfterEachLine());
     // What the record set is where changes start from: nothing to save.
     QVERIFY(!session.practice()->savePending());
     QVERIFY(session.practice()->saveNow());

@@ -52,6 +52,8 @@ private slots:
     void initTestCase();
     void init();
     void copyOffersTheSelectionAsWav();
+    void copyLineOffersTheLine_data();
+    void copyLineOffersTheLine();
     void largeSelectionIsNotOfferedAsWav_data();
     void largeSelectionIsNotOfferedAsWav();
     void pasteOfAnotherProgramsAudio_data();
@@ -105,6 +107,54 @@ void TestSharedClipboard::copyOffersTheSelectionAsWav()
     QCOMPARE(mime->data("audio/x-wav"), expected);
     // Another instance still gets the format it checks.
     QCOMPARE(mime->data("trdvx").mid(16), data.mid(21696, 66504));
+}
+
+void TestSharedClipboard::copyLineOffersTheLine_data()
+{
+    QTest::addColumn<double>("cursorMs");
+    QTest::addColumn<bool>("loopFirst"); // Loop Line on the first line, then the cursor moved
+    QTest::addColumn<int>("start");      // bytes of the samples copied; -1 for nothing
+    QTest::addColumn<int>("length");
+
+    // Fractions 0.123 and 0.5, as above; then 0.6 to 0.9.
+    QTest::newRow("the line the cursor is in") << 300.0 << false << 21696 << 66504;
+    QTest::newRow("another line") << 700.0 << false << 105840 << 52920;
+    QTest::newRow("between lines: the one before") << 550.0 << false << 21696 << 66504;
+    QTest::newRow("the line looped, not its padding") << 700.0 << true << 21696 << 66504;
+    QTest::newRow("before the first line: nothing") << 50.0 << false << -1 << 0;
+}
+
+void TestSharedClipboard::copyLineOffersTheLine()
+{
+    QFETCH(double, cursorMs);
+    QFETCH(bool, loopFirst);
+    QFETCH(int, start);
+    QFETCH(int, length);
+
+    const QString lines = dir.filePath("lines.srt");
+    QVERIFY(writeBytes(lines, "1\n00:00:00,123 --> 00:00:00,500\nup\n\n2\n00:00:00,600 --> 00:00:00,900\ndown\n"));
+    MainWindow w;
+    open(w);
+    QVERIFY(Access::openSubtitleFile(w, lines));
+    RecordingSession *session = Access::recordingSession(w);
+    if (loopFirst) {
+        session->setCursorMs(300.0);
+        QVERIFY(session->toggleLineLoop());
+    }
+    const RecordingSession::Place before = session->place();
+    session->setCursorMs(cursorMs);
+    w.findChild<QAction *>("actionCopyLine")->trigger();
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (start < 0) {
+        QVERIFY(!mime || mime->formats().isEmpty());
+        return;
+    }
+    QVERIFY(mime);
+    QCOMPARE(mime->data("audio/wav"), riff(chunk("fmt ", fmtData(1, 2, 44100, 16)) + chunk("data", data.mid(start, length))));
+    QCOMPARE(mime->data("trdvx").mid(16), data.mid(start, length));
+    // The selection is not the line's: it stays as it was.
+    QCOMPARE(session->selectionStartMs(), before.selectionStartMs);
+    QCOMPARE(session->selectionEndMs(), before.selectionEndMs);
 }
 
 void TestSharedClipboard::largeSelectionIsNotOfferedAsWav_data()

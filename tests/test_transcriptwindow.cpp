@@ -258,6 +258,9 @@ void TestTranscriptWindow::subtitlesKeptInThePracticeRecord()
         QTest::keySequence(&w, QKeySequence("Alt+Down"));
         QTest::keySequence(&w, QKeySequence("Alt+Down"));
         QCOMPARE(Access::recordingSession(w)->currentLine(), 1);
+        // Pause After Each Line, by its key.
+        QTest::keyClick(&w, Qt::Key_A);
+        QVERIFY(Access::recordingSession(w)->pauseAfterEachLine());
         w.close();
     }
     MainWindow again;
@@ -267,6 +270,9 @@ void TestTranscriptWindow::subtitlesKeptInThePracticeRecord()
     QCOMPARE(shown.size(), 2);
     QCOMPARE(Access::recordingSession(again)->currentLine(), 1);
     QCOMPARE(Access::recordingSession(again)->cursorMs(), 1500.0);
+    QVERIFY(Access::recordingSession(again)->pauseAfterEachLine());
+    QVERIFY(again.findChild<QAction *>("actionPauseAfterEachLine")->isChecked());
+    QVERIFY(again.findChild<QPushButton *>("btnPauseAfterLine")->isChecked());
 }
 
 // Silence, so that only the spans and the cursor colour the plot.

@@ -86,6 +86,7 @@ PracticeRecord mergePracticeRecords(const PracticeRecord &base, const PracticeRe
     merged.finerEngine = changed(base.finerEngine, ours.finerEngine, theirs.finerEngine);
     merged.keepFormants = changed(base.keepFormants, ours.keepFormants, theirs.keepFormants);
     merged.filters = changed(base.filters, ours.filters, theirs.filters);
+    merged.pauseAfterEachLine = changed(base.pauseAfterEachLine, ours.pauseAfterEachLine, theirs.pauseAfterEachLine);
     merged.cursorMs = changed(base.cursorMs, ours.cursorMs, theirs.cursorMs);
     // The subtitles shown go together: a line's number means nothing in other lines.
     const bool oursShown = ours.subtitlePath != base.subtitlePath || ours.subtitleTrack != base.subtitleTrack

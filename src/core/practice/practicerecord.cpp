@@ -209,6 +209,7 @@ void readSound(FieldReader &in, PracticeRecord *record)
     record->volume = int(in.integer("volume", 0, 100));
     record->finerEngine = in.optionalFlag("finer");
     record->keepFormants = in.optionalFlag("formants");
+    record->pauseAfterEachLine = in.optionalFlag("pauseAfterEachLine");
     record->cursorMs = in.position("cursor");
 }
 
@@ -314,7 +315,8 @@ bool PracticeRecord::operator==(const PracticeRecord &other) const
         && keepFormants == other.keepFormants && filters == other.filters && subtitlePath == other.subtitlePath
         && subtitleTrack == other.subtitleTrack && line == other.line && lines == other.lines
         && translationPath == other.translationPath && translationTrack == other.translationTrack
-        && hideText == other.hideText && revealAfterPlayed == other.revealAfterPlayed;
+        && hideText == other.hideText && revealAfterPlayed == other.revealAfterPlayed
+        && pauseAfterEachLine == other.pauseAfterEachLine;
 }
 
 QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileStamp &stamp)
@@ -331,6 +333,7 @@ QJsonObject practiceRecordJson(const PracticeRecord &record, const PracticeFileS
         {"finer", record.finerEngine},
         {"formants", record.keepFormants},
         {"filters", filtersJson(record.filters)},
+        {"pauseAfterEachLine", record.pauseAfterEachLine},
         {"cursor", double(record.cursorMs)},
     };
     writeSubtitles(record, &json);

@@ -36,6 +36,8 @@ struct PracticeRecord
     // The lines themselves when they are the user's own (found in the recording, or edited):
     // then they are shown instead of the file's. Empty for none.
     SubtitleLines lines;
+    // Pause After Each Line (absent from older records: off).
+    bool pauseAfterEachLine = false;
 
     bool operator==(const PracticeRecord &other) const;
     bool operator!=(const PracticeRecord &other) const { return !(*this == other); }

@@ -29,6 +29,7 @@ RecordingSession::RecordingSession(QObject *parent)
     connect(this, &RecordingSession::translationChanged, m_practice, &PracticeKeeper::changed);
     connect(this, &RecordingSession::hideTextChanged, m_practice, &PracticeKeeper::changed);
     connect(this, &RecordingSession::revealModeChanged, m_practice, &PracticeKeeper::changed);
+    connect(this, &RecordingSession::pauseAfterEachLineChanged, m_practice, &PracticeKeeper::changed);
 }
 
 SoundSettings RecordingSession::validated(const SoundSettings &settings, int heldMethod)
@@ -275,6 +276,7 @@ PracticeRecord RecordingSession::practiceRecord() const
     record.translationTrack = m_translation.sourcePath().isEmpty() ? -1 : m_translation.track();
     record.hideText = m_hideText;
     record.revealAfterPlayed = m_revealMode == RevealMode::AfterPlayed;
+    record.pauseAfterEachLine = m_pauseAfterEachLine;
     return record;
 }
 
@@ -289,6 +291,7 @@ void RecordingSession::restorePractice(const QString &dataFolder,
         setCursorMs(double(file.record.cursorMs));
         setHideText(file.record.hideText);
         setRevealMode(file.record.revealAfterPlayed ? RevealMode::AfterPlayed : RevealMode::OnRequest);
+        setPauseAfterEachLine(file.record.pauseAfterEachLine);
         applySound(file.record);
     }
     m_practice->begin(file);

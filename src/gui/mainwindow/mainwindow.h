@@ -24,6 +24,7 @@
 #include "core/playback/playbacksession.h"
 #include "core/practice/practicerecord.h"
 #include "core/practice/practiceschedule.h"
+#include "core/shadowing/shadowingplan.h"
 #include "core/processing/soundsettings.h"
 #include "core/session/recordingsession.h"
 #include "core/view/controlstate.h"
@@ -63,6 +64,7 @@ class QProgressBar;
 class QShortcut;
 class PracticeDialog;
 class PracticeRun;
+class ShadowingRunner;
 class FileInfoDialog;
 class MarksPanel;
 class TranscriptPanel;
@@ -223,6 +225,8 @@ private:
     void editSelection(bool crop, bool cut);
     void selectAll();
     void copySelection();
+    // The recording's frames from startMs to endMs on the clipboard, as Copy puts them.
+    void copySpan(double startMs, double endMs);
     void pasteAtCursor();
     // Another instance's payload: its format image, then the samples.
     void pastePrivateAudio(const QByteArray &payload);
@@ -372,6 +376,30 @@ private:
     void stopPracticeLoop(const QString &message);
     void finishPracticeLoop(const QString &message);
 
+    // Shadowing (mainwindow_shadowing.cpp): the lines in turn, each pass followed by a silence.
+    void addShadowingActions(QMenu *playback);
+    void toggleShadowing();
+    void shadowingStepStarted(const ShadowingStep &step);
+    // The speed of a pass, processed as at a slider's release when not live.
+    void setShadowingSpeed(int percent, double fromMs);
+    void showShadowingStatus();
+    // True when Play/Pause held or released a silence between passes instead.
+    bool shadowingHoldsPlay();
+    // A line played for a pass was heard to its end.
+    void shadowingPassHeard();
+    void endShadowing(const QString &message);
+    // Ends a run as another recording is opened: the speed before it is shown for that one.
+    void dropShadowing();
+
+    // A line on its own (mainwindow_lineclips.cpp): Save Line As and Copy Line.
+    void addLineClipActions();
+    // The line looped, else the current one; -1, said in the status bar, for none.
+    int clipLine();
+    void copyLine();
+    void saveLineAs();
+    // The line as heard, through the filters, into target; false with the reason.
+    bool writeLineClip(int line, const QString &target, QString *reason);
+
     // Media keys and desktop players (mainwindow_mpris.cpp).
     void setUpMpris();
     // The bus is heard when the keys are: not while the window is being built or takes no
@@ -434,6 +462,12 @@ private:
     void seekToMs(double ms);
     PlaybackGeometry playbackGeometry() const;
     void saveAs();
+    // Save As and Save Line As: true once what is heard is there whole at the controls'
+    // settings; false with the reason said (or the wait cancelled).
+    bool heardReadyToSave();
+    // The file the user chose in the save dialog, the first filter offered first; empty
+    // when the dialog was cancelled.
+    QString chooseSaveTarget(const QString &caption, const QString &suggestion, const QStringList &filters);
     // At the top of saveAs: true when a render of what Save As is to write still runs.
     bool saveWaitsForRender();
     // Waits for that render with a progress dialog; true once it has succeeded, false when
@@ -657,6 +691,15 @@ private:
     PracticeSchedule practiceSchedule;
     // Runs the practice dialog; tests answer it here instead of a modal loop.
     std::function<int(PracticeDialog *)> practiceDialogRunner;
+
+    ShadowingRunner *shadowing = nullptr;
+    QAction *shadowingAction = nullptr;
+    QShortcut *shadowingEscape = nullptr;
+    // The dialog's last values in this session, and the speed to go back to at the end.
+    ShadowingOptions shadowingOptions;
+    int shadowingSpeed = 100;
+    QAction *saveLineAction = nullptr;
+    QAction *copyLineAction = nullptr;
 
     // Runs the Save As dialog; tests answer it here instead of a modal loop.
     std::function<int(QFileDialog *)> saveDialogRunner;

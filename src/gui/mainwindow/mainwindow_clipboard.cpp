@@ -25,10 +25,14 @@ constexpr qint64 maxClipboardBytes = std::numeric_limits<int>::max() - 1024;
 
 void MainWindow::copySelection()
 {
-    if (!recordingSession->hasSelection())
-        return;
-    const double startFraction = recordingFraction(recordingSession->selectionStartMs(), recordingSession->lengthMs());
-    const double endFraction = recordingFraction(recordingSession->selectionEndMs(), recordingSession->lengthMs());
+    if (recordingSession->hasSelection())
+        copySpan(recordingSession->selectionStartMs(), recordingSession->selectionEndMs());
+}
+
+void MainWindow::copySpan(double startMs, double endMs)
+{
+    const double startFraction = recordingFraction(startMs, recordingSession->lengthMs());
+    const double endFraction = recordingFraction(endMs, recordingSession->lengthMs());
 
     // Only the selected frames are read: the recording may be far larger than memory.
     WavFile headers;

@@ -54,6 +54,7 @@ void MainWindow::setUpKeys()
     auto *shortcuts = new QAction(tr("&Keyboard Shortcuts..."), this);
     shortcuts->setObjectName(QStringLiteral("actionKeyboardShortcuts"));
     connect(shortcuts, &QAction::triggered, this, &MainWindow::editKeyBindings);
+    addLineClipActions();
     ui->menu_Edit->addSeparator();
     ui->menu_Edit->addAction(shortcuts);
 
@@ -116,6 +117,7 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     addPracticeAction(menu);
     addBarActions(menu);
     addLineActions(menu);
+    addShadowingActions(menu);
 }
 
 void MainWindow::addSoundActions(QMenu *menu)

@@ -36,6 +36,8 @@ void MainWindow::addLineActions(QMenu *menu)
     addWindowAction(menu, "actionNextLine", tr("Go to Ne&xt Line"), [this] { stepLine(1); });
     state.pauseAfterEachLine = addWindowAction(menu, "actionPauseAfterEachLine", tr("P&ause After Each Line"), nullptr);
     state.pauseAfterEachLine->setCheckable(true);
+    // The record of a recording opened at start may have set it already.
+    state.pauseAfterEachLine->setChecked(recordingSession->pauseAfterEachLine());
     connect(state.pauseAfterEachLine, &QAction::toggled, recordingSession, &RecordingSession::setPauseAfterEachLine);
     connect(recordingSession, &RecordingSession::pauseAfterEachLineChanged, this, [this](bool on) {
         transcriptState->lastHeardMs = -1.0;
@@ -123,6 +125,7 @@ void MainWindow::checkLineEnds()
             recordingSession->linePlayed(i);
             // Space goes on from here.
             session->pause();
+            shadowingPassHeard();
             return;
         }
     }

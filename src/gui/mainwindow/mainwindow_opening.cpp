@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/files/openjob.h"
+#include "core/shadowing/shadowingrunner.h"
 
 void MainWindow::openFile(const QString &path)
 {
@@ -24,6 +25,8 @@ void MainWindow::startOpen(const QString &path, const QString &fallback)
     connect(openJob, &OpenJob::progress, this, &MainWindow::setStepProgress);
     for (auto end : {&OpenJob::finished, &OpenJob::failed, &OpenJob::cancelled})
         connect(openJob, end, this, &MainWindow::openJobEnded);
+    // Escape cancels the open now; the lines shadowed are going.
+    dropShadowing();
     showStepProgress(tr("Opening \"%1\"…").arg(QFileInfo(path).fileName()));
     openJob->start();
     updateActions();

@@ -60,6 +60,8 @@ void MainWindow::seekToMs(double ms)
 
 void MainWindow::on_btnPlay_clicked()
 {
+    if (shadowingHoldsPlay())
+        return;
     session->settle();
     if (session->heardPath().isEmpty())
         session->setHeardPath(currentWavPath);

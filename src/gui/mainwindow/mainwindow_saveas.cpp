@@ -90,13 +90,13 @@ private:
 
 } // namespace
 
-void MainWindow::saveAs()
+bool MainWindow::heardReadyToSave()
 {
     // The render of what is to be saved is waited for; a cancelled wait leaves all as it was.
     if (saveWaitsForRender() && !waitForSaveRender())
-        return;
+        return false;
     if (!saveSourceMatchesControls())
-        return;
+        return false;
     // Only the preview is there, and no render of the whole is on its way (it failed).
     if (previewOnly()) {
         showMessage(tr("Please wait"), tr("Processing still in progress. Please wait a moment."));
@@ -104,8 +104,15 @@ void MainWindow::saveAs()
         ui->lblPleaseWait->setVisible(session->isRendering());
         actionState.saveRefused = true;
         updateActions();
-        return;
+        return false;
     }
+    return true;
+}
+
+void MainWindow::saveAs()
+{
+    if (!heardReadyToSave())
+        return;
 
     // The recording heard, not the most recent file: that one may have been passed over at
     // start for the demo. The demo, beside the program, is offered where it was started.
@@ -113,14 +120,9 @@ void MainWindow::saveAs()
     QString suggestion = saveSuggestion(recordingPath, startDirectory);
     if (!config.lastFolder.isEmpty() && !recordingPath.isEmpty())
         suggestion = dialogFolder() + QLatin1Char('/') + QFileInfo(suggestion).fileName();
-    SaveFileDialog dialog(this, tr("Save file"), suggestion, saveNameFilters().join(QStringLiteral(";;")));
-    dialog.selectNameFilter(saveNameFilters().first());
-
-    const int result = saveDialogRunner ? saveDialogRunner(&dialog) : dialog.exec();
-    if (result != QDialog::Accepted || dialog.target().isEmpty())
+    const QString target = chooseSaveTarget(tr("Save file"), suggestion, saveNameFilters());
+    if (target.isEmpty())
         return;
-
-    const QString target = dialog.target();
     const QString source = session->heardPath().isEmpty() ? currentWavPath : session->heardPath();
     rememberFolder(target);
     QString reason;
@@ -130,6 +132,14 @@ void MainWindow::saveAs()
     }
     editsSaved();
     statusBar()->showMessage(tr("Saved \"%1\"").arg(QFileInfo(target).fileName()));
+}
+
+QString MainWindow::chooseSaveTarget(const QString &caption, const QString &suggestion, const QStringList &filters)
+{
+    SaveFileDialog dialog(this, caption, suggestion, filters.join(QStringLiteral(";;")));
+    dialog.selectNameFilter(filters.first());
+    const int result = saveDialogRunner ? saveDialogRunner(&dialog) : dialog.exec();
+    return result == QDialog::Accepted ? dialog.target() : QString();
 }
 
 bool MainWindow::saveWaitsForRender()

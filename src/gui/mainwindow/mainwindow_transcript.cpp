@@ -100,6 +100,7 @@ void MainWindow::setUpTranscript()
         if (QAction *loop = findChild<QAction *>(QStringLiteral("actionLoop")))
             loop->setChecked(recordingSession->loopSelection());
     });
+    transcriptPanel->showPauseAfterEachLine(recordingSession->pauseAfterEachLine());
     fillSubtitleTrackMenu();
     setUpLineText();
     showTranscriptPanel();
