@@ -1259,6 +1259,70 @@ Die Übersetzung wurde nicht geändert.</translation>
         <source>Text stream %1 is shown as the translation.</source>
         <translation>Textspur %1 wird als Übersetzung gezeigt.</translation>
     </message>
+    <message>
+        <source>Save L&amp;ine As...</source>
+        <translation>Zeile speic&amp;hern unter …</translation>
+    </message>
+    <message>
+        <source>Copy Lin&amp;e</source>
+        <translation>Zeile kop&amp;ieren</translation>
+    </message>
+    <message>
+        <source>Save Line As</source>
+        <translation>Zeile speichern unter</translation>
+    </message>
+    <message>
+        <source>The line was not saved.
+%1
+%2</source>
+        <translation>Die Zeile wurde nicht gespeichert.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>That is the recording itself, which is never written over.</source>
+        <translation>Das ist die Aufnahme selbst, die nie überschrieben wird.</translation>
+    </message>
+    <message>
+        <source>The processed sound could not be read.</source>
+        <translation>Der bearbeitete Klang konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The line could not be written to the work folder.</source>
+        <translation>Die Zeile konnte nicht in den Arbeitsordner geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Cutting the line…</source>
+        <translation>Die Zeile wird ausgeschnitten …</translation>
+    </message>
+    <message>
+        <source>&amp;Shadowing...</source>
+        <translation>&amp;Nachsprechen …</translation>
+    </message>
+    <message>
+        <source>Stop &amp;Shadowing</source>
+        <translation>&amp;Nachsprechen beenden</translation>
+    </message>
+    <message>
+        <source>Memori&amp;ze Lines</source>
+        <translation>Zeilen einpr&amp;ägen</translation>
+    </message>
+    <message>
+        <source>Shadowing finished.</source>
+        <translation>Nachsprechen beendet.</translation>
+    </message>
+    <message>
+        <source>Shadowing stopped.</source>
+        <translation>Nachsprechen abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Line %1 of %2, pass %3 of %4</source>
+        <translation>Zeile %1 von %2, Durchgang %3 von %4</translation>
+    </message>
+    <message>
+        <source>%1 (paused: Space goes on)</source>
+        <translation>%1 (angehalten: Leertaste setzt fort)</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowForm</name>
@@ -1604,6 +1668,37 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source> s</source>
         <translation> s</translation>
+    </message>
+</context>
+<context>
+    <name>ShadowingDialog</name>
+    <message>
+        <source>Shadowing</source>
+        <translation>Nachsprechen</translation>
+    </message>
+    <message>
+        <source>Passes of each line</source>
+        <translation>Durchgänge je Zeile</translation>
+    </message>
+    <message>
+        <source>&amp;Passes of each line:</source>
+        <translation>&amp;Durchgänge je Zeile:</translation>
+    </message>
+    <message>
+        <source>&amp;Slower first passes (the practice loop&apos;s speeds)</source>
+        <translation>&amp;Langsamere erste Durchgänge (die Tempi der Übungsschleife)</translation>
+    </message>
+    <message>
+        <source> × the line</source>
+        <translation> × die Zeile</translation>
+    </message>
+    <message>
+        <source>Silence after each pass, times the line&apos;s length</source>
+        <translation>Stille nach jedem Durchgang, als Vielfaches der Zeilenlänge</translation>
+    </message>
+    <message>
+        <source>S&amp;ilence after each pass:</source>
+        <translation>S&amp;tille nach jedem Durchgang:</translation>
     </message>
 </context>
 <context>
