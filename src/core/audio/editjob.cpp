@@ -128,7 +128,7 @@ EditOutcome runEdit(const EditRequest &request, const EditJobProgress &progress)
 }
 
 EditJob::EditJob(const EditRequest &request, QObject *parent)
-    : QObject(parent)
+    : BackgroundJob(parent)
     , job(request)
 {
 }
@@ -171,29 +171,8 @@ void EditJob::runHere()
     ended();
 }
 
-void EditJob::cancel()
-{
-    stopRequested = true;
-}
-
-bool EditJob::tell(double fraction)
-{
-    const int permille = int(fraction * 1000.0);
-    int told = toldPermille.load();
-    while (permille > told) {
-        if (toldPermille.compare_exchange_weak(told, permille)) {
-            // Emitted on the job's own thread, like its end.
-            QMetaObject::invokeMethod(this, [this, permille] { emit progress(permille / 1000.0); },
-                                      Qt::QueuedConnection);
-            break;
-        }
-    }
-    return !stopRequested.load();
-}
-
 void EditJob::ended()
 {
-    running = false;
     if (stopRequested && result.ok()) {
         // Finished just as it was cancelled: the cancel wins, as the user was told.
         result = EditOutcome();
@@ -202,13 +181,5 @@ void EditJob::ended()
     // Gone now, not when the job goes: by then another job may write under the same name.
     if (!result.ok())
         dropTarget();
-    if (result.ok()) {
-        if (toldPermille.exchange(1000) < 1000)
-            emit progress(1.0);
-        emit finished();
-    } else if (result.result == FileEdit::Cancelled) {
-        emit cancelled();
-    } else {
-        emit failed();
-    }
+    announce(result.ok() ? End::Done : result.result == FileEdit::Cancelled ? End::Cancelled : End::Failed);
 }

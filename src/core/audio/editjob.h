@@ -2,15 +2,14 @@
 #define TARDIVOX_EDITJOB_H
 
 #include <QByteArray>
-#include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
 #include "core/audio/wavedit.h"
 #include "core/audio/wavfile.h"
+#include "core/files/backgroundjob.h"
 #include "core/view/waveformsummary.h"
 
 class QThread;
@@ -67,10 +66,9 @@ EditOutcome runEdit(const EditRequest &request, const EditJobProgress &progress 
 
 // Runs an edit request on a thread of its own, so that the window answers its user
 // meanwhile, telling how far it is and stopping when told to; or, for a small file, at
-// once on the caller's thread. Exactly one of finished(), failed() and cancelled() comes, on
-// the thread the job belongs to; outcome() then says what became of it. A job that is
+// once on the caller's thread; once it has ended, outcome() says what became of it. A job that is
 // cancelled, fails, or goes before its result is taken leaves no file behind.
-class EditJob : public QObject
+class EditJob : public BackgroundJob
 {
     Q_OBJECT
 
@@ -83,33 +81,18 @@ public:
     void start();
     // The same, on this thread: the end has been told when it returns.
     void runHere();
-    // Stops the work soon; cancelled() follows, whatever the work had come to.
-    void cancel();
-    bool isCancelled() const { return stopRequested.load(); }
-    bool isRunning() const { return running; }
 
     const EditOutcome &outcome() const { return result; }
     // The file written is the caller's from now on: the job no longer removes it.
     void takeResult() { taken = true; }
 
-signals:
-    // The fraction done, 0 to 1, in steps of at least a thousandth.
-    void progress(double fraction);
-    void finished();
-    void failed();
-    void cancelled();
-
 private:
     void ended();
-    bool tell(double fraction);
     void dropTarget();
 
     EditRequest job;
     QThread *worker = nullptr;
     EditOutcome result;
-    std::atomic<bool> stopRequested{false};
-    std::atomic<int> toldPermille{-1};
-    bool running = false;
     bool taken = false;
 };
 

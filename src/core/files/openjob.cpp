@@ -5,7 +5,7 @@
 #include "core/files/workspace.h"
 
 OpenJob::OpenJob(const QString &path, const QString &stagedPath, QObject *parent)
-    : QObject(parent)
+    : BackgroundJob(parent)
     , sourcePath(path)
     , staged(stagedPath)
 {
@@ -36,30 +36,8 @@ void OpenJob::start()
     worker->start();
 }
 
-void OpenJob::cancel()
-{
-    stopRequested = true;
-}
-
-bool OpenJob::tell(double fraction)
-{
-    // From the worker and from the copy beside it: each thousandth is told once.
-    const int permille = int(fraction * 1000.0);
-    int told = toldPermille.load();
-    while (permille > told) {
-        if (toldPermille.compare_exchange_weak(told, permille)) {
-            // Emitted on the job's own thread, like its end.
-            QMetaObject::invokeMethod(this, [this, permille] { emit progress(permille / 1000.0); },
-                                      Qt::QueuedConnection);
-            break;
-        }
-    }
-    return !stopRequested.load();
-}
-
 void OpenJob::ended()
 {
-    running = false;
     if (stopRequested && outcome.ok()) {
         // Finished just as it was cancelled: the cancel wins, as the user was told.
         outcome = StagedSource();
@@ -70,13 +48,6 @@ void OpenJob::ended()
         removeWorkFile(staged);
         taken = true;
     }
-    if (outcome.ok()) {
-        if (toldPermille.exchange(1000) < 1000)
-            emit progress(1.0);
-        emit finished();
-    } else if (outcome.problem == StagedSource::Problem::Cancelled) {
-        emit cancelled();
-    } else {
-        emit failed();
-    }
+    announce(outcome.ok() ? End::Done
+                 : outcome.problem == StagedSource::Problem::Cancelled ? End::Cancelled : End::Failed);
 }
