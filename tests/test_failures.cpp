@@ -57,6 +57,20 @@ private:
 
 } // namespace
 
+// A removed file still held open (a worker reading a state that has been replaced) keeps
+// its room, and a folder holding one cannot be made read-only: the window's background
+// readers are waited for before the folder is filled or remounted.
+static bool holdsRemovedFileIn(const QString &folder)
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(folder) && target.endsWith(QLatin1String(" (deleted)")))
+            return true;
+    }
+    return false;
+}
+
 class TestFailures : public QObject
 {
     Q_OBJECT
@@ -430,8 +444,9 @@ void TestFailures::tempFolderFailureNamesFolderAndReason()
         QVERIFY(openShown(w, shortWav));
         const QString folder = Access::tempFolder(w);
         QVERIFY(folder.startsWith(dir.filePath("small temp/")));
+        QTRY_VERIFY_WITH_TIMEOUT(!holdsRemovedFileIn(folder), 20000);
         if (change == "read-only")
-            QVERIFY(temp.makeReadOnly());
+            QTRY_VERIFY_WITH_TIMEOUT(temp.makeReadOnly(), 10000);
         else if (change == "gone")
             QVERIFY(temp.remove());
         hideBox(w);
@@ -481,6 +496,7 @@ void TestFailures::editIntoAFullTempFolder()
     {
         MainWindow w;
         QVERIFY(openShown(w, shortWav));
+        QTRY_VERIFY_WITH_TIMEOUT(!holdsRemovedFileIn(Access::tempFolder(w)), 20000);
         QFile filler(Access::tempFolder(w) + "/.filler");
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
@@ -534,6 +550,7 @@ void TestFailures::longEditIntoAFailingTempFolder()
         const QString shown = Access::currentWavPath(w);
         const QByteArray bytes = wavbytes::readBytes(shown);
         QFile filler(folder + "/.filler");
+        QTRY_VERIFY_WITH_TIMEOUT(!holdsRemovedFileIn(folder), 20000);
         if (change == "full") {
             QVERIFY(filler.open(QIODevice::WriteOnly));
             const QByteArray block(4096, 'x');
@@ -541,7 +558,7 @@ void TestFailures::longEditIntoAFailingTempFolder()
             }
             filler.close();
         } else {
-            QVERIFY(temp.makeReadOnly());
+            QTRY_VERIFY_WITH_TIMEOUT(temp.makeReadOnly(), 10000);
         }
         const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         hideBox(w);
