@@ -266,14 +266,7 @@ void TestEditProgress::cancelledStepLeavesEverything()
     QSignalSpy cancelled(job, &EditJob::cancelled);
     // Cancelled as the first word of progress comes, before any later event of the step.
     bool cancelSent = false;
-    connect(job, &EditJob::progress, this, [&] {
-        if (std::exchange(cancelSent, true))
-            return;
-        if (byKey)
-            QTest::keyClick(&w, Qt::Key_Escape);
-        else
-            Access::stepCancelButton(w)->click();
-    });
+    fixtures::cancelAtFirstProgress(w, job, byKey, &cancelSent);
     // However far the work had come, the cancel wins.
     Access::waitForEdit(w);
     QVERIFY(cancelSent);

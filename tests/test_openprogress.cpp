@@ -128,14 +128,7 @@ void TestOpenProgress::cancelledOpenKeepsTheRecording()
     QSignalSpy cancelled(job, &OpenJob::cancelled);
     // Cancelled as the first word of progress comes, before any later event of the open.
     bool cancelSent = false;
-    connect(job, &OpenJob::progress, this, [&] {
-        if (std::exchange(cancelSent, true))
-            return;
-        if (byKey)
-            QTest::keyClick(&w, Qt::Key_Escape);
-        else
-            Access::stepCancelButton(w)->click();
-    });
+    fixtures::cancelAtFirstProgress(w, job, byKey, &cancelSent);
     // However far the work had come, the cancel wins.
     Access::waitForOpen(w);
     QVERIFY(cancelSent);

@@ -10,8 +10,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <utility>
+
 #include <qcustomplot.h>
 
+#include "core/files/backgroundjob.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
@@ -96,6 +99,20 @@ inline bool resizeTo(QWidget &w, const QSize &size)
             return true;
     }
     return false;
+}
+
+// Cancels a job of the window's, by Escape or by the status bar's Cancel, as the first word
+// of its progress comes; *sent tells that it was.
+inline void cancelAtFirstProgress(MainWindow &w, BackgroundJob *job, bool byKey, bool *sent)
+{
+    QObject::connect(job, &BackgroundJob::progress, &w, [&w, byKey, sent] {
+        if (std::exchange(*sent, true))
+            return;
+        if (byKey)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            MainWindowTestAccess::stepCancelButton(w)->click();
+    });
 }
 
 } // namespace fixtures
