@@ -15,14 +15,6 @@
 #include "gui/mainwindow/transcriptwindowstate.h"
 #include "gui/panels/transcriptpanel.h"
 
-namespace {
-
-// A playhead that moved further than this between two looks was moved (a seek, a loop's
-// wrap); no line end was played through.
-constexpr double seekJumpMs = 750.0;
-
-} // namespace
-
 void MainWindow::addLineActions(QMenu *menu)
 {
     TranscriptWindowState &state = *transcriptState;
@@ -40,7 +32,7 @@ void MainWindow::addLineActions(QMenu *menu)
     state.pauseAfterEachLine->setChecked(recordingSession->pauseAfterEachLine());
     connect(state.pauseAfterEachLine, &QAction::toggled, recordingSession, &RecordingSession::setPauseAfterEachLine);
     connect(recordingSession, &RecordingSession::pauseAfterEachLineChanged, this, [this](bool on) {
-        transcriptState->lastHeardMs = -1.0;
+        transcriptState->watch.reset();
         if (on)
             transcriptState->lineEnds->start();
     });
@@ -74,7 +66,7 @@ void MainWindow::stepLine(int step)
     recordingSession->goToLine(line);
     // Playing, the player moves there; the loop has moved with the session already.
     seekToMs(recordingSession->transcript().line(line).startMs);
-    transcriptState->lastHeardMs = -1.0;
+    transcriptState->watch.reset();
 }
 
 void MainWindow::playLine(int line)
@@ -84,7 +76,7 @@ void MainWindow::playLine(int line)
     recordingSession->goToLine(line);
     seekToMs(recordingSession->transcript().line(line).startMs);
     transcriptState->playOnlyLine = line;
-    transcriptState->lastHeardMs = -1.0;
+    transcriptState->watch.reset();
     transcriptState->lineEnds->start();
     if (!isPlaying())
         on_btnPlay_clicked();
@@ -99,36 +91,25 @@ void MainWindow::checkLineEnds()
         return;
     }
     if (!isPlaying() || session->seekStillPending()) {
-        state.lastHeardMs = -1.0;
+        state.watch.reset();
         return;
     }
     const double ms = qMin(recordingMsForPosition(playbackGeometry(), session->playheadProcessedMs()),
                            recordingSession->lengthMs());
-    const double last = state.lastHeardMs;
-    state.lastHeardMs = ms;
-    if (last < 0.0 || ms - last > seekJumpMs)
-        state.runFromMs = ms;
-    if (last < 0.0 || ms <= last || ms - last > seekJumpMs)
-        return;
     // Live, a pause fades what is written next, which is heard after what the output holds:
     // asked for that much of the recording early, it is heard at the line's end.
     const double lead = session->isLive()
                             ? session->liveEngine()->outputLatencyMs() * recordingSession->settings().speed / 100.0
                             : 0.0;
-    const Transcript &transcript = recordingSession->transcript();
-    for (int i = 0; i < transcript.size(); ++i) {
-        const double end = transcript.line(i).endMs;
-        const bool stopHere = state.playOnlyLine < 0 || state.playOnlyLine == i;
-        if (stopHere && last + lead < end && end <= ms + lead && end > state.runFromMs + lead) {
-            state.playOnlyLine = -1;
-            // Heard to its end, a little before the playhead is there.
-            recordingSession->linePlayed(i);
-            // Space goes on from here.
-            session->pause();
-            shadowingPassHeard();
-            return;
-        }
-    }
+    const int line = state.watch.advance(ms + lead, recordingSession->transcript(), state.playOnlyLine);
+    if (line < 0)
+        return;
+    state.playOnlyLine = -1;
+    // Heard to its end, a little before the playhead is there.
+    recordingSession->linePlayed(line);
+    // Space goes on from here.
+    session->pause();
+    shadowingPassHeard();
 }
 
 void MainWindow::paintLineSpans(QPainter *painter, const TimeAxis &axis, int height) const

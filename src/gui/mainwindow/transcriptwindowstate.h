@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/subtitles/embeddedsubtitles.h"
+#include "core/subtitles/lineendwatch.h"
 #include "core/subtitles/transcript.h"
 
 class QAction;
@@ -32,9 +33,7 @@ struct TranscriptWindowState {
     QString streamsOf; // the recording they were read from
     // Watches the playhead for a line's end while playing.
     QTimer *lineEnds = nullptr;
-    double lastHeardMs = -1.0;
-    // Where the run of playback began: a line's end that near it is the one it paused at.
-    double runFromMs = -1.0;
+    LineEndWatch watch;
     // A double-clicked line plays to its end only; -1 for none.
     int playOnlyLine = -1;
 
