@@ -227,6 +227,7 @@ private:
     void cancelEdit();
     // The same, waiting for its work to stop (for an open, and when the window goes).
     void stopEdit();
+
     void showFileInfo();
     void showAbout();
 
@@ -294,7 +295,6 @@ private:
     bool lineEdgeMouseEvent(QWidget *plot, QEvent *event, const TimeAxis &axis);
     // The lines as drawn: the session's, with an edge being dragged where it is now.
     Transcript linesDrawn() const;
-
 
     // The practice record of the recording opened (mainwindow_practicerecord.cpp): the session
     // keeps it; the window reports the user's changes of the controls, restores it when a
