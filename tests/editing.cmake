@@ -1,6 +1,8 @@
 tardivox_add_test(test_wavedit SOURCES test_wavedit.cpp wavbytes.h)
 # An edit, Undo or Redo on a thread of its own: progress, cancel, and nothing left behind.
 tardivox_add_test(test_editjob SOURCES test_editjob.cpp wavbytes.h)
+# The edit stack's steps as the edit controller runs and records them, without a window.
+tardivox_add_test(test_editcontroller SOURCES test_editcontroller.cpp wavbytes.h)
 tardivox_add_test(test_editing GUI SOURCES test_editing.cpp wavbytes.h windowaccess.h)
 # Audio to and from other programs as a WAV file or a list of one file.
 tardivox_add_test(test_sharedclipboard GUI SOURCES test_sharedclipboard.cpp wavbytes.h windowaccess.h)

@@ -2,6 +2,8 @@ tardivox_add_test(test_practicemarks SOURCES test_practicemarks.cpp practicefixt
 tardivox_add_test(test_practicerecord SOURCES test_practicerecord.cpp practicefixtures.h)
 # The record as the recording's session keeps it, without a window.
 tardivox_add_test(test_sessionrecord SOURCES test_sessionrecord.cpp practicefixtures.h)
+# The markers and loops as the marks editor changes them, without a window.
+tardivox_add_test(test_markseditor SOURCES test_markseditor.cpp)
 tardivox_add_test(test_practiceschedule SOURCES test_practiceschedule.cpp practicefixtures.h)
 # A window of its own process, which the record tests kill or run beside one of theirs.
 add_executable(practice_peer practice_peer.cpp windowaccess.h)

@@ -402,10 +402,10 @@ void TestDesktopWindow::plotsDescribeCursorSelectionAndMarker()
     QVERIFY(description().contains("Selection 00:01.0\u201300:02.5 (1.5 s)"));
     QCOMPARE(ui->lblTime->text(), timeLabelText(1250.0, 4000.0, true, 2500.0, 1000.0));
 
-    Access::nameAsker(w) = [](const QString &, const QString &, QString *name) {
+    Access::edits(w)->marks()->setNameAsker([](const QString &, const QString &, QString *name) {
         *name = "Bridge";
         return true;
-    };
+    });
     Access::recordingSession(w)->setSelection(-1.0, -1.0);
     w.findChild<QAction *>("actionAddMarker")->trigger();
     QTRY_VERIFY(description().contains("\nMarker "));

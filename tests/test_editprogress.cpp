@@ -206,7 +206,7 @@ void TestEditProgress::progressRunsToTheEnd()
     MainWindowForm *ui = Access::ui(w);
 
     trigger(w, step);
-    EditJob *job = Access::editJob(w);
+    EditJob *job = Access::edits(w)->job();
     QVERIFY(job);
     QList<double> told;
     connect(job, &EditJob::progress, this, [&](double fraction) { told.append(fraction); });
@@ -215,7 +215,7 @@ void TestEditProgress::progressRunsToTheEnd()
     bool handledDuringEdit = false;
     bool editsOffDuringEdit = false;
     QTimer::singleShot(0, this, [&] {
-        handledDuringEdit = Access::editJob(w) != nullptr;
+        handledDuringEdit = Access::edits(w)->job() != nullptr;
         editsOffDuringEdit = !ui->action_Undo->isEnabled() && !ui->action_Redo->isEnabled()
                              && !ui->action_Delete_Selection->isEnabled() && !ui->action_Cut->isEnabled()
                              && !ui->action_Crop_to_Selection->isEnabled() && !ui->action_Paste->isEnabled();
@@ -261,7 +261,7 @@ void TestEditProgress::cancelledStepLeavesEverything()
     const EditSnapshot before = snapshot(w);
 
     trigger(w, step);
-    EditJob *job = Access::editJob(w);
+    EditJob *job = Access::edits(w)->job();
     QVERIFY(job);
     QSignalSpy cancelled(job, &EditJob::cancelled);
     // Cancelled as the first word of progress comes, before any later event of the step.
@@ -289,9 +289,9 @@ void TestEditProgress::openStopsTheEditUnderWay()
     MainWindow w;
     QVERIFY(prepare(w));
     trigger(w, "Delete");
-    QVERIFY(Access::editJob(w));
+    QVERIFY(Access::edits(w)->job());
     Access::openFile(w, other);
-    QVERIFY(!Access::editJob(w));
+    QVERIFY(!Access::edits(w)->job());
     QCoreApplication::processEvents();
     QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
     QCOMPARE(Access::durationMs(w), 3000);

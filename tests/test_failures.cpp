@@ -566,7 +566,7 @@ void TestFailures::longEditIntoAFailingTempFolder()
         select(w, 0.25, 0.5);
         Access::updateActions(w);
         (crop ? Access::ui(w)->action_Crop_to_Selection : Access::ui(w)->action_Delete_Selection)->trigger();
-        QVERIFY(Access::editJob(w));
+        QVERIFY(Access::edits(w)->job());
         Access::waitForEdit(w);
         QCOMPARE(boxText(w), QString("Error: Cannot write the edit into the working folder %1: %2. Set TMPDIR to use "
                                      "another folder.")

@@ -4,6 +4,7 @@
 #include "robustfixtures.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -125,7 +126,7 @@ void TestHostileClipboard::randomPayloads()
         hideBox(w);
 
         // Called directly: a disabled action would not even try.
-        Access::paste(w);
+        Access::edits(w)->paste(QGuiApplication::clipboard()->mimeData());
 
         QVERIFY2(usable(w), qPrintable(what));
         QCOMPARE(wavbytes::readBytes(before), beforeBytes);

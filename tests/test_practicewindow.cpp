@@ -69,12 +69,12 @@ QString TestPracticeWindow::recording(const QString &name, double seconds)
 
 bool TestPracticeWindow::open(MainWindow &w, const QString &path, QStringList *names)
 {
-    Access::nameAsker(w) = [names](const QString &, const QString &, QString *name) {
+    Access::edits(w)->marks()->setNameAsker([names](const QString &, const QString &, QString *name) {
         if (!names || names->isEmpty())
             return false;
         *name = names->takeFirst();
         return true;
-    };
+    });
     return fixtures::openShown(w, path);
 }
 
@@ -196,8 +196,8 @@ void TestPracticeWindow::marksFollowEdits()
         QVERIFY2(describeMarks(Access::recordingSession(w)->marks()) == step.second,
                  qPrintable(step.first + ": " + describeMarks(Access::recordingSession(w)->marks())));
         // The panel lists what the plots show.
-        QCOMPARE(Access::marksPanel(w)->markersBox()->count(), Access::recordingSession(w)->marks().markers().size());
-        QCOMPARE(Access::marksPanel(w)->loopsBox()->count(), Access::recordingSession(w)->marks().loops().size());
+        QCOMPARE(w.findChild<MarksPanel *>("marksPanel")->markersBox()->count(), Access::recordingSession(w)->marks().markers().size());
+        QCOMPARE(w.findChild<MarksPanel *>("marksPanel")->loopsBox()->count(), Access::recordingSession(w)->marks().loops().size());
     }
 }
 
@@ -231,7 +231,7 @@ void TestPracticeWindow::markerKeysAndDrawing()
     }
 
     // The panel renames and deletes the marker chosen in it.
-    MarksPanel *panel = Access::marksPanel(w);
+    MarksPanel *panel = w.findChild<MarksPanel *>("marksPanel");
     panel->markersBox()->setCurrentIndex(0);
     QTest::mouseClick(panel->findChild<QPushButton *>("btnRenameMarker"), Qt::LeftButton);
     panel->markersBox()->setCurrentIndex(1);
@@ -258,7 +258,7 @@ void TestPracticeWindow::loopsList()
     select(w, 5000.0, 7000.0);
     w.findChild<QAction *>("actionSaveLoop")->trigger();
     QCOMPARE(describeMarks(Access::recordingSession(w)->marks()), QString("verse:1000-2500 chorus:5000-7000"));
-    MarksPanel *panel = Access::marksPanel(w);
+    MarksPanel *panel = w.findChild<MarksPanel *>("marksPanel");
     QCOMPARE(panel->currentLoop(), 1);
 
     // Without a selection there is nothing to save, and the window says so.
@@ -270,7 +270,7 @@ void TestPracticeWindow::loopsList()
     // Choosing a loop while playing selects it and plays in it at once.
     Access::play(w);
     QTRY_VERIFY(Access::isPlaying(w));
-    emit panel->loopChosen(0);
+    emit panel->loopsBox()->activated(0);
     QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 1000.0);
     QCOMPARE(Access::recordingSession(w)->selectionEndMs(), 2500.0);
     QTRY_VERIFY(Access::recordingSession(w)->cursorMs() >= 1000.0 && Access::recordingSession(w)->cursorMs() < 2600.0);
@@ -334,7 +334,7 @@ void TestPracticeWindow::recordKeptAcrossRuns()
     QCOMPARE(Access::recordingSession(w)->cursorMs(), 2500.0);
     // And it is heard so: the processed sound is at those settings.
     QTRY_COMPARE_WITH_TIMEOUT(Access::session(w)->heardSettings().speed, 70, 20000);
-    QCOMPARE(Access::marksPanel(w)->loopsBox()->count(), 1);
+    QCOMPARE(w.findChild<MarksPanel *>("marksPanel")->loopsBox()->count(), 1);
 }
 
 void TestPracticeWindow::recordOfAChangedFileIgnored()
@@ -525,7 +525,7 @@ void TestPracticeWindow::bigRecordCapped()
     QVERIFY(fixtures::showWindow(w));
     QCOMPARE(Access::recordingSession(w)->marks().markers().size(), 10000);
     QCOMPARE(Access::recordingSession(w)->marks().loops().size(), 1000);
-    QCOMPARE(Access::marksPanel(w)->markersBox()->count(), 10000);
+    QCOMPARE(w.findChild<MarksPanel *>("marksPanel")->markersBox()->count(), 10000);
     QVERIFY2(QRegularExpression("^Only the first 10.?000 markers and 1.?000 loops of \"big.wav\" were read.$")
                  .match(w.statusBar()->currentMessage()).hasMatch(),
              qPrintable(w.statusBar()->currentMessage()));

@@ -18,6 +18,8 @@
 #include "core/analysis/analysisrunner.h"
 #include "core/audio/editjob.h"
 #include "core/files/openjob.h"
+#include "core/session/editcontroller.h"
+#include "core/session/markseditor.h"
 #include "core/processing/toolrunner.h"
 #include "core/view/timeaxis.h"
 #include "ui_mainwindow.h"
@@ -35,11 +37,8 @@ struct MainWindowTestAccess {
     static int durationMs(MainWindow &w) { return int(w.recordingSession->lengthMs()); }
     static bool &controlsChanged(MainWindow &w) { return w.controls.changed; }
     static bool &resettingControls(MainWindow &w) { return w.controls.resetting; }
-    static std::function<bool(const QString &, const QString &, QString *)> &nameAsker(MainWindow &w)
-    {
-        return w.nameAsker;
-    }
-    static MarksPanel *marksPanel(MainWindow &w) { return w.marksPanel; }
+    // Delete, Crop, Paste, Undo and Redo, and the marks editor.
+    static EditController *edits(MainWindow &w) { return w.edits; }
     // The subtitles' window state, with the runners of Find Sentences and Save Subtitles As.
     static TranscriptWindowState &transcriptState(MainWindow &w) { return *w.transcriptState; }
     static std::function<int(QMessageBox *)> &practiceSaveFailureRunner(MainWindow &w)
@@ -87,15 +86,14 @@ struct MainWindowTestAccess {
         QObject::connect(w.openJob, &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    // The step of the edit stack under way, if any.
-    static EditJob *editJob(MainWindow &w) { return w.editJob; }
-    // Waits for that step, if any, to end: its job goes once the window has taken its result.
+    // Waits for the step of the edit stack under way, if any, to end: its job goes once
+    // its result has been taken.
     static void waitForEdit(MainWindow &w)
     {
-        if (!w.editJob)
+        if (!w.edits->job())
             return;
         QEventLoop loop;
-        QObject::connect(w.editJob, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QObject::connect(w.edits->job(), &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
     static bool openSubtitleFile(MainWindow &w, const QString &path) { return w.openSubtitleFile(path); }
@@ -147,7 +145,6 @@ struct MainWindowTestAccess {
     static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
     static qint64 processId(MainWindow &w) { return w.workspace.processId(); }
     static QString tempFolder(MainWindow &w) { return w.workspace.folder(); }
-    static void paste(MainWindow &w) { w.pasteAtCursor(); }
     static void setSaveDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)
     {
         w.saveDialogRunner = std::move(runner);

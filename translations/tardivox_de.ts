@@ -146,6 +146,57 @@
     </message>
 </context>
 <context>
+    <name>EditController</name>
+    <message>
+        <source>%1 in progress…</source>
+        <translation>%1 läuft …</translation>
+    </message>
+    <message>
+        <source>Undoing…</source>
+        <translation>Wird rückgängig gemacht …</translation>
+    </message>
+    <message>
+        <source>Redoing…</source>
+        <translation>Wird wiederhergestellt …</translation>
+    </message>
+    <message>
+        <source>Error reading temp (wav) file.</source>
+        <translation>Fehler beim Lesen der temporären (WAV-)Datei.</translation>
+    </message>
+    <message>
+        <source>The selection is too large to copy.</source>
+        <translation>Die Auswahl ist zu groß zum Kopieren.</translation>
+    </message>
+    <message>
+        <source>Source and destination audio formats do not match.</source>
+        <translation>Die Audioformate von Quelle und Ziel stimmen nicht überein.</translation>
+    </message>
+    <message>
+        <source>The audio on the clipboard cannot be pasted: %1.</source>
+        <translation>Das Audio in der Zwischenablage kann nicht eingefügt werden: %1.</translation>
+    </message>
+    <message>
+        <source>the program that copied it gave no data</source>
+        <translation>das Programm, das es kopiert hat, liefert keine Daten</translation>
+    </message>
+    <message>
+        <source>it is a %1</source>
+        <translation>es ist keine normale Datei, sondern: %1</translation>
+    </message>
+    <message>
+        <source>it holds no audio that can be read</source>
+        <translation>es enthält kein lesbares Audio</translation>
+    </message>
+    <message>
+        <source>it is too large to hold in memory</source>
+        <translation>es ist zu groß für den Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>it could not be read</source>
+        <translation>es konnte nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
     <name>EditHistory</name>
     <message>
         <source>Crop</source>
@@ -545,10 +596,6 @@
         <translation>Auf A440 stimmen: Die Aufnahme hat zu wenig Töne, um ihre Stimmung zu bestimmen.</translation>
     </message>
     <message>
-        <source>The selection is too large to copy.</source>
-        <translation>Die Auswahl ist zu groß zum Kopieren.</translation>
-    </message>
-    <message>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
     </message>
@@ -793,26 +840,6 @@
         <translation>Der Klang wird gefiltert …</translation>
     </message>
     <message>
-        <source>The audio on the clipboard cannot be pasted: %1.</source>
-        <translation>Das Audio in der Zwischenablage kann nicht eingefügt werden: %1.</translation>
-    </message>
-    <message>
-        <source>the program that copied it gave no data</source>
-        <translation>das Programm, das es kopiert hat, liefert keine Daten</translation>
-    </message>
-    <message>
-        <source>it is a %1</source>
-        <translation>es ist keine normale Datei, sondern: %1</translation>
-    </message>
-    <message>
-        <source>it holds no audio that can be read</source>
-        <translation>es enthält kein lesbares Audio</translation>
-    </message>
-    <message>
-        <source>it is too large to hold in memory</source>
-        <translation>es ist zu groß für den Arbeitsspeicher</translation>
-    </message>
-    <message>
         <source>it could not be read</source>
         <translation>es konnte nicht gelesen werden</translation>
     </message>
@@ -913,10 +940,6 @@
         <translation>Fehler beim Lesen der temporären (WAV-)Datei.</translation>
     </message>
     <message>
-        <source>Source and destination audio formats do not match.</source>
-        <translation>Die Audioformate von Quelle und Ziel stimmen nicht überein.</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; is a %2, not a regular file, and cannot be opened.</source>
         <translation>„%1“ ist keine normale Datei (%2) und kann nicht geöffnet werden.</translation>
     </message>
@@ -937,30 +960,6 @@
     <message>
         <source>&quot;%1&quot; holds no audio that can be read.</source>
         <translation>„%1“ enthält kein lesbares Audio.</translation>
-    </message>
-    <message>
-        <source>Name:</source>
-        <translation>Name:</translation>
-    </message>
-    <message>
-        <source>Select the part to loop first.</source>
-        <translation>Wählen Sie zuerst den Teil aus, der wiederholt werden soll.</translation>
-    </message>
-    <message>
-        <source>Save Loop</source>
-        <translation>Schleife speichern</translation>
-    </message>
-    <message>
-        <source>Loop %1</source>
-        <translation>Schleife %1</translation>
-    </message>
-    <message>
-        <source>Rename Loop</source>
-        <translation>Schleife umbenennen</translation>
-    </message>
-    <message>
-        <source>Rename Marker</source>
-        <translation>Marke umbenennen</translation>
     </message>
     <message>
         <source>Practice loop finished at %1 %.</source>
@@ -1089,18 +1088,6 @@
     <message>
         <source>There is no bar before this one.</source>
         <translation>Vor diesem Takt ist keiner.</translation>
-    </message>
-    <message>
-        <source>%1 in progress…</source>
-        <translation>%1 läuft …</translation>
-    </message>
-    <message>
-        <source>Undoing…</source>
-        <translation>Wird rückgängig gemacht …</translation>
-    </message>
-    <message>
-        <source>Redoing…</source>
-        <translation>Wird wiederhergestellt …</translation>
     </message>
     <message>
         <source>The recording has no subtitles: open them with File &gt; Open Subtitles, or find its sentences with Playback &gt; Adjust Lines &gt; Find Sentences.</source>
@@ -1484,6 +1471,33 @@ max.: 12</translation>
     </message>
 </context>
 <context>
+    <name>MarksEditor</name>
+    <message>
+        <source>Marker %1</source>
+        <translation>Marke %1</translation>
+    </message>
+    <message>
+        <source>Select the part to loop first.</source>
+        <translation>Wählen Sie zuerst den Teil aus, der wiederholt werden soll.</translation>
+    </message>
+    <message>
+        <source>Save Loop</source>
+        <translation>Schleife speichern</translation>
+    </message>
+    <message>
+        <source>Loop %1</source>
+        <translation>Schleife %1</translation>
+    </message>
+    <message>
+        <source>Rename Loop</source>
+        <translation>Schleife umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename Marker</source>
+        <translation>Marke umbenennen</translation>
+    </message>
+</context>
+<context>
     <name>MarksPanel</name>
     <message>
         <source>Loops</source>
@@ -1540,6 +1554,10 @@ max.: 12</translation>
     <message>
         <source>Delete the marker chosen</source>
         <translation>Die gewählte Marke löschen</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,7 @@
 #include "core/files/localfilename.h"
 #include "core/files/startupchoice.h"
 #include "core/files/workspace.h"
+#include "core/session/editcontroller.h"
 
 QString MainWindow::demoFileName()
 {
@@ -45,6 +46,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     ui->setupUi(this);
     setUpWidgets();
     setUpSession();
+    setUpEdits();
     setUpAnalysis();
     setUpMpris();
 
@@ -60,8 +62,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     setUpKeys();
     connectMprisLoop();
     connectPracticeChanges();
-    clipboardChanged();
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
+    followClipboard();
     setUpWindowLayout();
 
     building = false;
@@ -183,17 +184,25 @@ void MainWindow::connectActions()
     connect(ui->action_About, &QAction::triggered, this, &MainWindow::showAbout);
     connect(ui->action_View_File_Info, &QAction::triggered, this, &MainWindow::showFileInfo);
     connect(ui->action_Reset_Current, &QAction::triggered, this, &MainWindow::resetControls);
-    connect(ui->action_Copy, &QAction::triggered, this, &MainWindow::copySelection);
-    connect(ui->action_Cut, &QAction::triggered, this, [this] {
+    const auto copySelection = [this] {
+        if (recordingSession->hasSelection())
+            copySpan(recordingSession->selectionStartMs(), recordingSession->selectionEndMs());
+    };
+    connect(ui->action_Copy, &QAction::triggered, this, copySelection);
+    connect(ui->action_Cut, &QAction::triggered, this, [this, copySelection] {
         copySelection();
-        editSelection(false, true);
+        edits->editSelection(false, true);
     });
-    connect(ui->action_Paste, &QAction::triggered, this, &MainWindow::pasteAtCursor);
-    connect(ui->action_Delete_Selection, &QAction::triggered, this, [this] { editSelection(false, false); });
-    connect(ui->action_Crop_to_Selection, &QAction::triggered, this, [this] { editSelection(true, false); });
-    connect(ui->action_Select_All, &QAction::triggered, this, &MainWindow::selectAll);
-    connect(ui->action_Undo, &QAction::triggered, this, &MainWindow::undoEdit);
-    connect(ui->action_Redo, &QAction::triggered, this, &MainWindow::redoEdit);
+    connect(ui->action_Paste, &QAction::triggered, edits,
+            [this] { edits->paste(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)); });
+    connect(ui->action_Delete_Selection, &QAction::triggered, edits, [this] { edits->editSelection(false, false); });
+    connect(ui->action_Crop_to_Selection, &QAction::triggered, edits, [this] { edits->editSelection(true, false); });
+    connect(ui->action_Select_All, &QAction::triggered, this, [this] {
+        recordingSession->setSelection(0.0, recordingSession->lengthMs(), true);
+        updateActions();
+    });
+    connect(ui->action_Undo, &QAction::triggered, edits, &EditController::undo);
+    connect(ui->action_Redo, &QAction::triggered, edits, &EditController::redo);
 
     // The transport buttons leave the arrow keys with the plot, as the sliders do.
     for (QPushButton *button : {ui->btnPlay, ui->btnStop, ui->btnEnd})

@@ -59,14 +59,13 @@ class QSplitter;
 class QLabel;
 class QPalette;
 class OpenJob;
-class EditJob;
+class EditController;
 class QProgressBar;
 class QShortcut;
 class PracticeDialog;
 class PracticeRun;
 class ShadowingRunner;
 class FileInfoDialog;
-class MarksPanel;
 class TranscriptPanel;
 struct TranscriptWindowState;
 class MprisService;
@@ -132,7 +131,6 @@ private slots:
     void on_txtVolume_editingFinished();
     void on_txtPlaybackPct_editingFinished();
     void on_txtPitchPct_editingFinished();
-    void clipboardChanged();
 
 private:
     friend struct MainWindowTestAccess;
@@ -217,57 +215,19 @@ private:
     void addRecentFile(const QString &path);
     void refreshRecentMenu();
 
-    // Edits (mainwindow_edit.cpp, mainwindow_clipboard.cpp, mainwindow_history.cpp)
-    // Returns the cursor time remembered for after the edit.
-    double prepareForEdit();
-    // Once the new state is loaded, its cursor set: heard at the controls' settings.
-    void soundEditedState();
-    void editSelection(bool crop, bool cut);
-    void selectAll();
-    void copySelection();
+    // Edits and marks (mainwindow_edits.cpp): the window shows what the edit controller and
+    // its marks editor do, and gives them the clipboard, the plots' focus and the messages.
+    void setUpEdits();
+    void setUpMarks();
+    // Paste is offered while the clipboard lists audio.
+    void followClipboard();
     // The recording's frames from startMs to endMs on the clipboard, as Copy puts them.
     void copySpan(double startMs, double endMs);
-    void pasteAtCursor();
-    // Another instance's payload: its format image, then the samples.
-    void pastePrivateAudio(const QByteArray &payload);
-    // Inserts at the cursor what request (an Insert) names, recorded as Paste.
-    void insertClipboardAudio(EditRequest request);
-    // Audio another program put on the clipboard, as a WAV file or a list of one file
-    // (mainwindow_sharedpaste.cpp), pasted in the recording's format. When there is none
-    // that can be read, the message is shown.
-    void pasteSharedAudio(const QMimeData &mime);
-    // The file's samples inserted, converted by ffmpeg unless they are laid out as the
-    // recording's already; received: a work file of the paste's own, removed after it.
-    void insertSharedFile(const QString &path, bool received);
-    void showSharedPasteProblem(const EditOutcome &outcome);
-    void showPasteProblem(const QString &reason);
-    // What the window does with a step of the edit stack once its job has done the work:
-    // a new edit recorded as label (marksEdit asked once its state is loaded, the cursor
-    // to the start with cursorToStart), or with an empty label Undo or Redo to state target.
-    struct EditStep
-    {
-        QString label;
-        std::function<MarksEdit()> marksEdit;
-        bool cursorToStart = false;
-        int target = 0;
-    };
-    // Starts the job of request from the state shown (mainwindow_editjob.cpp), off the
-    // window's thread unless the state is small; the edit actions wait until it ends.
-    void startEdit(EditRequest request, EditStep step);
-    void editJobEnded();
-    // Loads the state the job made or read, and the session shows it. False, with the
-    // message shown and nothing recorded, when it fails.
-    bool commitEdit(EditJob *job);
-    void showEditFailure(const EditOutcome &outcome);
     // Stops the edit under way; the state shown stays as it was.
     void cancelEdit();
     // The same, waiting for its work to stop (for an open, and when the window goes).
     void stopEdit();
-    static MarksEdit marksEditOf(MarksEdit::Kind kind, double startMs, double endMs);
-    void undoEdit();
-    void redoEdit();
-    // Loads edit state target, then the session shows it; the cursor keeps its time.
-    void showEditState(int target);
+
     void showFileInfo();
     void showAbout();
 
@@ -335,22 +295,6 @@ private:
     bool lineEdgeMouseEvent(QWidget *plot, QEvent *event, const TimeAxis &axis);
     // The lines as drawn: the session's, with an edge being dragged where it is now.
     Transcript linesDrawn() const;
-
-    // Markers and named loops (mainwindow_marks.cpp): the session keeps one set per edit state.
-    void setUpMarks();
-    // The panel and the plots show the session's marks.
-    void drawMarks();
-    // False when the user gives no name.
-    bool askName(const QString &title, const QString &suggested, QString *name);
-    void addMarker();
-    void moveToMarker(bool next);
-    void saveLoop();
-    // The loop becomes the selection; while playing, it loops at once.
-    void chooseLoop(int index);
-    // The loop by steps in the list, chosen as if picked in it.
-    void stepLoop(int by);
-    void renameMark(bool loop, int index);
-    void removeMark(bool loop, int index);
 
     // The practice record of the recording opened (mainwindow_practicerecord.cpp): the session
     // keeps it; the window reports the user's changes of the controls, restores it when a
@@ -639,9 +583,8 @@ private:
     OpenJob *openJob = nullptr;
     OpenJob *finishedOpen = nullptr;
     QString openFallback;
-    // The edit under way, and what comes of it.
-    EditJob *editJob = nullptr;
-    EditStep pendingEdit;
+    // Delete, Crop, Paste, Undo and Redo, and the markers and loops.
+    EditController *edits = nullptr;
     QWidget *stepProgress = nullptr;
     QLabel *stepProgressLabel = nullptr;
     QProgressBar *stepProgressBar = nullptr;
@@ -657,7 +600,6 @@ private:
     RecordingSession *recordingSession = nullptr;
     MprisService *mpris = nullptr;
     QString currentWavPath;
-    MarksPanel *marksPanel = nullptr;
     TranscriptPanel *transcriptPanel = nullptr;
     std::unique_ptr<TranscriptWindowState> transcriptState;
     // The current folder when the window was made, for a relative file on the command line.
@@ -705,8 +647,6 @@ private:
     std::function<int(QFileDialog *)> saveDialogRunner;
     // Runs Save As's wait for the render; tests answer it here instead of a modal loop.
     std::function<int(QProgressDialog *)> saveProgressRunner;
-    // Asks for a name (title, suggested, name); tests answer it here instead of a dialog.
-    std::function<bool(const QString &, const QString &, QString *)> nameAsker;
 
     AnalysisRunner *analysis = nullptr;
     NoteStripRunner *noteStrips = nullptr;

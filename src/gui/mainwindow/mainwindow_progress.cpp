@@ -10,6 +10,7 @@
 
 #include "core/audio/editjob.h"
 #include "core/files/openjob.h"
+#include "core/session/editcontroller.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void MainWindow::setUpStepProgress()
     stepProgressDelay->setSingleShot(true);
     stepProgressDelay->setInterval(progressDelayMs);
     connect(stepProgressDelay, &QTimer::timeout, this, [this] {
-        if (openJob || editJob)
+        if (openJob || edits->busy())
             stepProgress->show();
     });
 }
@@ -78,6 +79,6 @@ void MainWindow::cancelStep()
     // One of them at a time: an open stops any edit before it starts.
     if (openJob)
         cancelOpen();
-    else if (editJob)
+    else if (edits->busy())
         cancelEdit();
 }

@@ -5,11 +5,14 @@
 #include <QEvent>
 #include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 
-MarksPanel::MarksPanel(QWidget *parent)
-    : QWidget(parent)
+#include "core/session/markseditor.h"
+
+MarksPanel::MarksPanel(MarksEditor *editor, QWidget *parent)
+    : QWidget(parent), marks(editor)
 {
     loops = new QComboBox(this);
     loops->setObjectName(QStringLiteral("comboLoops"));
@@ -55,14 +58,9 @@ MarksPanel::MarksPanel(QWidget *parent)
     rows->addLayout(markersRow);
     rows->addStretch(1);
 
-    connect(loops, QOverload<int>::of(&QComboBox::activated), this, &MarksPanel::loopChosen);
-    connect(markers, QOverload<int>::of(&QComboBox::activated), this, &MarksPanel::markerChosen);
-    connect(saveLoop, &QPushButton::clicked, this, &MarksPanel::saveLoopRequested);
-    connect(addMarker, &QPushButton::clicked, this, &MarksPanel::addMarkerRequested);
-    connect(renameLoop, &QPushButton::clicked, this, [this] { emit renameLoopRequested(currentLoop()); });
-    connect(removeLoop, &QPushButton::clicked, this, [this] { emit removeLoopRequested(currentLoop()); });
-    connect(renameMarker, &QPushButton::clicked, this, [this] { emit renameMarkerRequested(currentMarker()); });
-    connect(removeMarker, &QPushButton::clicked, this, [this] { emit removeMarkerRequested(currentMarker()); });
+    connect(saveLoop, &QPushButton::clicked, marks, &MarksEditor::saveLoop);
+    connect(addMarker, &QPushButton::clicked, marks, &MarksEditor::addMarker);
+    connectEditor();
     loops->setAccessibleName(tr("Loops"));
     loops->setAccessibleDescription(tr("The loops saved for this recording; choosing one selects it"));
     markers->setAccessibleName(tr("Markers"));
@@ -73,7 +71,42 @@ MarksPanel::MarksPanel(QWidget *parent)
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAccessibleDescription(b->toolTip());
     fitButtonsToFont();
-    updateButtons();
+    showMarks();
+}
+
+void MarksPanel::connectEditor()
+{
+    connect(loops, QOverload<int>::of(&QComboBox::activated), marks, &MarksEditor::chooseLoop);
+    connect(markers, QOverload<int>::of(&QComboBox::activated), marks, &MarksEditor::chooseMarker);
+    // An entry shown in a list is the one the editor steps from.
+    connect(loops, QOverload<int>::of(&QComboBox::currentIndexChanged), marks,
+            [this](int index) { marks->setChosen(true, index); });
+    connect(markers, QOverload<int>::of(&QComboBox::currentIndexChanged), marks,
+            [this](int index) { marks->setChosen(false, index); });
+    connect(renameLoop, &QPushButton::clicked, marks, [this] { marks->renameMark(true, currentLoop()); });
+    connect(removeLoop, &QPushButton::clicked, marks, [this] { marks->removeMark(true, currentLoop()); });
+    connect(renameMarker, &QPushButton::clicked, marks, [this] { marks->renameMark(false, currentMarker()); });
+    connect(removeMarker, &QPushButton::clicked, marks, [this] { marks->removeMark(false, currentMarker()); });
+    connect(marks, &MarksEditor::marksShown, this, &MarksPanel::showMarks);
+    connect(marks, &MarksEditor::chosen, this, [this] {
+        const QSignalBlocker blockLoops(loops);
+        const QSignalBlocker blockMarkers(markers);
+        loops->setCurrentIndex(marks->chosenLoop());
+        markers->setCurrentIndex(marks->chosenMarker());
+    });
+    marks->setNameAsker([this](const QString &title, const QString &suggested, QString *name) {
+        return askName(title, suggested, name);
+    });
+}
+
+bool MarksPanel::askName(const QString &title, const QString &suggested, QString *name)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(window(), title, tr("Name:"), QLineEdit::Normal, suggested, &ok);
+    if (!ok || text.trimmed().isEmpty())
+        return false;
+    *name = text.trimmed();
+    return true;
 }
 
 void MarksPanel::fitButtonsToFont()
@@ -128,21 +161,19 @@ QString MarksPanel::positionText(qint64 ms)
         .arg(tenths % 10);
 }
 
-void MarksPanel::showMarks(const PracticeMarks &marks)
+void MarksPanel::showMarks()
 {
-    const int loop = loops->currentIndex();
-    const int marker = markers->currentIndex();
+    const PracticeMarks shown = marks->marks();
     const QSignalBlocker blockLoops(loops);
     const QSignalBlocker blockMarkers(markers);
     loops->clear();
-    for (const PracticeLoop &l : marks.loops())
+    for (const PracticeLoop &l : shown.loops())
         loops->addItem(QStringLiteral("%1  (%2 – %3)").arg(l.name, positionText(l.startMs), positionText(l.endMs)));
     markers->clear();
-    for (const PracticeMarker &m : marks.markers())
+    for (const PracticeMarker &m : shown.markers())
         markers->addItem(QStringLiteral("%1  (%2)").arg(m.name, positionText(m.positionMs)));
-    // The entry at the same place, or the nearest one there is.
-    loops->setCurrentIndex(loops->count() > 0 ? qBound(0, loop, loops->count() - 1) : -1);
-    markers->setCurrentIndex(markers->count() > 0 ? qBound(0, marker, markers->count() - 1) : -1);
+    loops->setCurrentIndex(marks->chosenLoop());
+    markers->setCurrentIndex(marks->chosenMarker());
     updateButtons();
 }
 

@@ -5,21 +5,21 @@
 
 #include "core/practice/practicemarks.h"
 
+class MarksEditor;
 class QBoxLayout;
 class QComboBox;
 class QPushButton;
 
 // The loops and markers of the recording shown: a list of each, and the buttons that
-// act on them. It only shows the marks and asks; the window changes them.
+// act on them. It shows the editor's marks and gives it what the user chooses, and asks
+// the user for the names the editor needs.
 class MarksPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit MarksPanel(QWidget *parent = nullptr);
+    explicit MarksPanel(MarksEditor *editor, QWidget *parent = nullptr);
 
-    // Keeps the entry chosen in each list where it is still there.
-    void showMarks(const PracticeMarks &marks);
     int currentLoop() const;
     int currentMarker() const;
 
@@ -31,25 +31,20 @@ public:
 
     QSize minimumSizeHint() const override;
 
-signals:
-    void loopChosen(int index);
-    void saveLoopRequested();
-    void renameLoopRequested(int index);
-    void removeLoopRequested(int index);
-    void markerChosen(int index);
-    void addMarkerRequested();
-    void renameMarkerRequested(int index);
-    void removeMarkerRequested(int index);
-
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The editor's marks, with the entries it has chosen.
+    void showMarks();
+    void connectEditor();
+    bool askName(const QString &title, const QString &suggested, QString *name);
     void fitButtonsToFont();
     QPushButton *button(const QString &text, const QString &name);
     void updateButtons();
 
+    MarksEditor *marks;
     QBoxLayout *rows = nullptr;
     QBoxLayout *loopsRow = nullptr;
     QBoxLayout *markersRow = nullptr;

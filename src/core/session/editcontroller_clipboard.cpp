@@ -1,20 +1,18 @@
-#include "gui/mainwindow/mainwindow.h"
-#include "ui_mainwindow.h"
+#include "core/session/editcontroller.h"
 
-#include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
 #include <QMimeData>
 
+#include <cerrno>
 #include <limits>
 #include <utility>
 
 #include "core/audio/clipboardformat.h"
 #include "core/audio/edithistory.h"
-#include "core/audio/editjob.h"
 #include "core/audio/sharedaudio.h"
 #include "core/audio/wavedit.h"
 #include "core/audio/wavfile.h"
+#include "core/session/recordingsession.h"
 
 namespace {
 
@@ -23,33 +21,27 @@ constexpr qint64 maxClipboardBytes = std::numeric_limits<int>::max() - 1024;
 
 } // namespace
 
-void MainWindow::copySelection()
+QMimeData *EditController::copySpan(double startMs, double endMs)
 {
-    if (recordingSession->hasSelection())
-        copySpan(recordingSession->selectionStartMs(), recordingSession->selectionEndMs());
-}
-
-void MainWindow::copySpan(double startMs, double endMs)
-{
-    const double startFraction = recordingFraction(startMs, recordingSession->lengthMs());
-    const double endFraction = recordingFraction(endMs, recordingSession->lengthMs());
+    const double startFraction = recordingFraction(startMs, m_session->lengthMs());
+    const double endFraction = recordingFraction(endMs, m_session->lengthMs());
 
     // Only the selected frames are read: the recording may be far larger than memory.
     WavFile headers;
     QVector<WavDataSpan> spans;
-    QFile in(currentWavPath);
+    QFile in(m_hooks.shownFile());
     if (!in.open(QIODevice::ReadOnly) || !readWavHeaders(in, &headers, &spans))
-        return;
+        return nullptr;
     const int frame = headers.frameBytes();
     const DataRange range = selectionRange(quint64(wavDataBytes(spans)), startFraction, endFraction, frame);
     if (range.length() > quint64(maxClipboardBytes)) {
-        showMessage(tr("Error"), tr("The selection is too large to copy."));
-        return;
+        emit failed(tr("The selection is too large to copy."));
+        return nullptr;
     }
     QByteArray samples;
     if (!readWavFrames(in, spans, frame, qint64(range.start) / frame, qint64(range.length()) / frame, &samples)) {
-        showMessage(tr("Error"), tr("Error reading temp (wav) file."));
-        return;
+        emit failed(tr("Error reading temp (wav) file."));
+        return nullptr;
     }
     auto *mime = new QMimeData;
     mime->setData(clipboardMimeType(), headers.format().toBytes() + samples);
@@ -60,24 +52,33 @@ void MainWindow::copySpan(double startMs, double endMs)
         for (const QString &type : sharedWavMimeTypes())
             mime->setData(type, wav);
     }
-    QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+    return mime;
 }
 
-void MainWindow::pasteAtCursor()
+bool EditController::offersAudio(const QMimeData *mime)
 {
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!mime)
+        return false;
+    bool offered = mime->hasFormat(clipboardMimeType()) || mime->hasFormat(sharedUriListMimeType());
+    for (const QString &type : sharedWavMimeTypes())
+        offered = offered || mime->hasFormat(type);
+    return offered;
+}
+
+void EditController::paste(const QMimeData *mime)
+{
     if (!mime)
         return;
     // Another instance's audio comes with its format, which must match; other programs'
     // comes as a file, converted when it must be.
     if (mime->hasFormat(clipboardMimeType())) {
-        pastePrivateAudio(mime->data(clipboardMimeType()));
+        pastePrivate(mime->data(clipboardMimeType()));
         return;
     }
-    pasteSharedAudio(*mime);
+    pasteShared(*mime);
 }
 
-void MainWindow::pastePrivateAudio(const QByteArray &payload)
+void EditController::pastePrivate(const QByteArray &payload)
 {
     if (payload.isEmpty())
         return;
@@ -86,48 +87,40 @@ void MainWindow::pastePrivateAudio(const QByteArray &payload)
 
     WavFile file;
     QVector<WavDataSpan> spans;
-    const bool readable = readWavHeaders(currentWavPath, &file, &spans);
+    const bool readable = readWavHeaders(m_hooks.shownFile(), &file, &spans);
     const bool fits = readable && clip.hasHeader && clip.format == file.format();
     // Audio of the right format but not one whole frame of it: nothing to paste.
     if (fits && clip.audio.isEmpty())
         return;
     if (!readable || !fits) {
-        prepareForEdit();
-        showMessage(tr("Error"),
-                    !readable ? tr("Error reading temp (wav) file.")
+        emit aboutToLoad();
+        emit failed(!readable ? tr("Error reading temp (wav) file.")
                               : tr("Source and destination audio formats do not match."));
         return;
     }
     EditRequest request;
     request.kind = EditRequest::Kind::Insert;
     request.audio = clip.audio;
-    insertClipboardAudio(request);
+    insert(request);
 }
 
-void MainWindow::insertClipboardAudio(EditRequest request)
+void EditController::insert(EditRequest request)
 {
-    request.startFraction = recordingFraction(recordingSession->cursorMs(), recordingSession->lengthMs());
-    const int oldDurationMs = recordingSession->lengthMs();
-    const double atMs = recordingSession->cursorMs();
+    request.startFraction = recordingFraction(m_session->cursorMs(), m_session->lengthMs());
+    const int oldDurationMs = m_session->lengthMs();
+    const double atMs = m_session->cursorMs();
 
     // The samples go from the state file to the next one a block at a time, as for Delete.
-    EditStep step;
+    Step step;
     step.label = pasteLabel();
     step.marksEdit = [this, atMs, oldDurationMs] {
-        const double inserted = recordingSession->lengthMs() - oldDurationMs;
+        const double inserted = m_session->lengthMs() - oldDurationMs;
         return marksEditOf(MarksEdit::Kind::Insert, atMs, atMs + inserted);
     };
-    startEdit(std::move(request), step);
+    start(std::move(request), step);
 }
 
-void MainWindow::clipboardChanged()
+void EditController::failPaste(const QString &reason)
 {
-    // The list of formats is enough: the audio may be large, and another program serves
-    // it only when it is asked for, which is when the user pastes.
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    bool offered = mime && (mime->hasFormat(clipboardMimeType()) || mime->hasFormat(sharedUriListMimeType()));
-    for (const QString &type : sharedWavMimeTypes())
-        offered = offered || (mime && mime->hasFormat(type));
-    actionState.clipboardHasAudio = offered;
-    updateActions();
+    emit failed(tr("The audio on the clipboard cannot be pasted: %1.").arg(reason));
 }

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/mainwindow.h"
+#include "core/session/editcontroller.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <limits>
 
-#include "core/audio/editjob.h"
 #include "core/audio/sharedaudio.h"
 #include "core/files/localfilename.h"
 #include "core/files/sourcefile.h"
@@ -19,33 +18,28 @@ constexpr qint64 maxPastedBytes = std::numeric_limits<int>::max() - 1024;
 
 } // namespace
 
-void MainWindow::showPasteProblem(const QString &reason)
-{
-    showMessage(tr("Error"), tr("The audio on the clipboard cannot be pasted: %1.").arg(reason));
-}
-
-void MainWindow::pasteSharedAudio(const QMimeData &mime)
+void EditController::pasteShared(const QMimeData &mime)
 {
     for (const QString &type : sharedWavMimeTypes()) {
         if (!mime.hasFormat(type))
             continue;
         const QByteArray wav = mime.data(type);
         if (wav.isEmpty()) {
-            showPasteProblem(tr("the program that copied it gave no data"));
+            failPaste(tr("the program that copied it gave no data"));
             return;
         }
         // Read as any file is, so that RF64, extensions and the converter all apply.
-        const QString received = workspace.freshWorkFileName(QStringLiteral("_c_"), 0);
+        const QString received = m_workspace->freshWorkFileName(QStringLiteral("_c_"), 0);
         QFile out(received);
         if (!out.open(QIODevice::WriteOnly) || out.write(wav) != wav.size() || !out.flush()) {
             const int error = errno;
             out.close();
             removeWorkFile(received);
-            showMessage(tr("Error"), editWriteFailureText(error));
+            emit failed(m_hooks.writeFailureText(error));
             return;
         }
         out.close();
-        insertSharedFile(received, true);
+        insertShared(received, true);
         return;
     }
     if (!mime.hasFormat(sharedUriListMimeType()))
@@ -53,52 +47,49 @@ void MainWindow::pasteSharedAudio(const QMimeData &mime)
     QString problem;
     const QString path = sharedFilePath(mime.urls(), &problem);
     if (path.isEmpty()) {
-        showPasteProblem(problem);
+        failPaste(problem);
         return;
     }
     const SourceFile source(path);
     if (!source.isRegular()) {
         const QString why = source.isOpen() ? tr("it is a %1").arg(source.kind()) : source.errorString();
-        showPasteProblem(QStringLiteral("\"%1\": %2").arg(displayedFileName(path), why));
+        failPaste(QStringLiteral("\"%1\": %2").arg(displayedFileName(path), why));
         return;
     }
-    insertSharedFile(nameForOtherPrograms(path, source.handle()), false);
+    insertShared(nameForOtherPrograms(path, source.handle()), false);
 }
 
-void MainWindow::insertSharedFile(const QString &path, bool received)
+void EditController::insertShared(const QString &path, bool received)
 {
     EditRequest request;
     request.kind = EditRequest::Kind::Insert;
     request.sharedPath = path;
     request.sharedIsWorkFile = received;
-    request.convertedPath = workspace.freshWorkFileName(QStringLiteral("_c_"), 1);
+    request.convertedPath = m_workspace->freshWorkFileName(QStringLiteral("_c_"), 1);
     request.maxSharedBytes = maxPastedBytes;
     // A work file received stays only as long as the paste needs it.
-    if (editJob || openJob) {
+    if (m_job || m_hooks.otherStepRunning()) {
         if (received)
             removeWorkFile(path);
         return;
     }
-    insertClipboardAudio(request);
+    insert(request);
 }
 
-void MainWindow::showSharedPasteProblem(const EditOutcome &outcome)
+QString EditController::sharedProblem(const EditOutcome &outcome) const
 {
     switch (outcome.shared) {
     case EditOutcome::Shared::Taken:
     case EditOutcome::Shared::NoAudio:
-        return;
+        break;
     case EditOutcome::Shared::Undecodable:
-        showPasteProblem(tr("it holds no audio that can be read"));
-        return;
+        return tr("it holds no audio that can be read");
     case EditOutcome::Shared::NotConverted:
-        showPasteProblem(outcome.sharedReason);
-        return;
+        return outcome.sharedReason;
     case EditOutcome::Shared::TooLarge:
-        showPasteProblem(tr("it is too large to hold in memory"));
-        return;
+        return tr("it is too large to hold in memory");
     case EditOutcome::Shared::Unreadable:
-        showPasteProblem(tr("it could not be read"));
-        return;
+        return tr("it could not be read");
     }
+    return QString();
 }

@@ -1,0 +1,110 @@
+#include "gui/mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+
+#include "core/session/editcontroller.h"
+#include "core/session/markseditor.h"
+#include "gui/panels/markspanel.h"
+
+void MainWindow::setUpEdits()
+{
+    EditController::Hooks hooks;
+    hooks.shownFile = [this] { return currentWavPath; };
+    hooks.load = [this](const QString &path, std::shared_ptr<const WaveformSummary> written) {
+        return loadAudioFile(path, false, false, true, std::move(written));
+    };
+    hooks.otherStepRunning = [this] { return openJob != nullptr; };
+    hooks.writeFailureText = [this](int error) { return editWriteFailureText(error); };
+    edits = new EditController(recordingSession, &workspace, std::move(hooks), this);
+    connect(edits, &EditController::busyChanged, this, &MainWindow::updateActions);
+    connect(edits, &EditController::progressStarted, this, &MainWindow::showStepProgress);
+    connect(edits, &EditController::progress, this, &MainWindow::setStepProgress);
+    connect(edits, &EditController::progressEnded, this, &MainWindow::hideStepProgress);
+    connect(edits, &EditController::aboutToLoad, this, [this] {
+        // The processed sound stops; live playback goes on until the new state is its source.
+        if (!session->isLive())
+            session->stop();
+        // The players let go of their files before state files are written and loaded.
+        releasePlayerMedia();
+        ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
+    });
+    connect(edits, &EditController::editRecorded, this, &MainWindow::clearSelection);
+    connect(edits, &EditController::stateShown, this, [this] {
+        // The controls stay as they were: the new state is heard with them, as after a
+        // slider's release (live at once, else processed, a snippet first when it is long).
+        processAudio(true);
+        updateActions();
+    });
+    connect(edits, &EditController::failed, this, [this](const QString &text) { showMessage(tr("Error"), text); });
+}
+
+void MainWindow::setUpMarks()
+{
+    MarksEditor *marks = edits->marks();
+    marks->setHooks({[this] { return recordingLoaded(); }, [this] { return isPlaying(); },
+                     [this](double ms) { seekToMs(ms); }});
+    const auto add = [this](const char *name, const QString &text, std::function<void()> run) {
+        return addWindowAction(ui->menu_Edit, name, text, std::move(run));
+    };
+    addSnapAction(ui->menu_Edit);
+    ui->menu_Edit->addSeparator();
+    add("actionAddMarker", tr("Add &Marker"), [marks] { marks->addMarker(); });
+    add("actionPreviousMarker", tr("Pre&vious Marker"), [marks] { marks->moveToMarker(false); });
+    add("actionNextMarker", tr("&Next Marker"), [marks] { marks->moveToMarker(true); });
+    add("actionSaveLoop", tr("Save &Loop..."), [marks] { marks->saveLoop(); });
+    add("actionPreviousLoop", tr("Prev&ious Loop"), [marks] { marks->stepLoop(-1); });
+    add("actionNextLoop", tr("Ne&xt Loop"), [marks] { marks->stepLoop(1); });
+
+    // One row at the foot of the form, above the status bar.
+    auto *panel = new MarksPanel(marks, ui->centralWidget);
+    panel->setObjectName(QStringLiteral("marksPanel"));
+    ui->verticalLayout_2->addWidget(panel);
+    auto *shown = new QAction(tr("Loop&s and Markers"), this);
+    shown->setObjectName(QStringLiteral("actionShowMarks"));
+    shown->setCheckable(true);
+    shown->setChecked(true);
+    connect(shown, &QAction::toggled, panel, &QWidget::setVisible);
+    ui->menu_Edit->addAction(shown);
+
+    connect(marks, &MarksEditor::note, this, [this](const QString &text) { statusBar()->showMessage(text, 5000); });
+    connect(marks, &MarksEditor::loopChosen, this, [this] {
+        updateActions();
+        repaintPlots();
+    });
+    connect(recordingSession, &RecordingSession::marksChanged, this, [this] {
+        ui->customPlotLeft->update();
+        ui->customPlotRight->update();
+    });
+}
+
+void MainWindow::followClipboard()
+{
+    const auto changed = [this] {
+        actionState.clipboardHasAudio = EditController::offersAudio(QGuiApplication::clipboard()->mimeData());
+        updateActions();
+    };
+    changed();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, changed);
+}
+
+void MainWindow::copySpan(double startMs, double endMs)
+{
+    if (QMimeData *mime = edits->copySpan(startMs, endMs))
+        QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+}
+
+void MainWindow::cancelEdit()
+{
+    edits->cancel();
+}
+
+void MainWindow::stopEdit()
+{
+    edits->stop();
+}
