@@ -26,7 +26,8 @@ void MainWindow::setUpAnalysis()
         statusBar()->addPermanentWidget(new AnalysisLabel(kind, analyses, this));
 
     QStatusBar *status = statusBar();
-    connect(analyses, &RecordingAnalyses::message, status, [status](const QString &text) { status->showMessage(text); });
+    connect(analyses, &RecordingAnalyses::message, status,
+            [status](const QString &text) { status->showMessage(text); });
     connect(analyses, &RecordingAnalyses::beatsChanged, this, &MainWindow::repaintPlots);
     connect(analyses, &RecordingAnalyses::tuned, this, [this](const SoundSettings &wanted) {
         showSettings(wanted);

@@ -113,7 +113,8 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
         } else {
             // Dragging first: the live engine loops what it looped until the release.
             tracking.selectionDragging = true;
-            recordingSession->setSelection(analyses->snappedMs(axis.msForX(x), mouse->modifiers() & Qt::ControlModifier), -1.0);
+            recordingSession->setSelection(
+                analyses->snappedMs(axis.msForX(x), mouse->modifiers() & Qt::ControlModifier), -1.0);
             tracking.anchorMs = recordingSession->selectionStartMs();
             tracking.pressX = scrolledX;
         }
@@ -124,7 +125,8 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
             return true;
         // The session keeps the ends in order; the press stays the drag's anchor.
         recordingSession->setSelection(tracking.anchorMs,
-                                       analyses->snappedMs(axis.msForX(x), mouse->modifiers() & Qt::ControlModifier, tracking.anchorMs));
+                                       analyses->snappedMs(axis.msForX(x), mouse->modifiers() & Qt::ControlModifier,
+                                                           tracking.anchorMs));
         tracking.pressX = qMax(tracking.pressX, recordingAxis().left);
         // Keep the pointer in view while it drags past either edge.
         const int viewWidth = ui->customPlotLeft->width();
@@ -139,7 +141,8 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
     case QEvent::MouseButtonRelease: {
         // A click places the cursor where it is; an end of a selection goes to its beat.
         const double ms = axis.msForX(x);
-        const double endMs = analyses->snappedMs(ms, mouse->modifiers() & Qt::ControlModifier, tracking.selectionDragging ? tracking.anchorMs : -1.0);
+        const double endMs = analyses->snappedMs(ms, mouse->modifiers() & Qt::ControlModifier,
+                                                 tracking.selectionDragging ? tracking.anchorMs : -1.0);
         // Within 4 pixels of the start it was a click, not a drag.
         const double start = recordingSession->selectionStartMs();
         if (start > -1.0 && qAbs(scrolledX - tracking.pressX) > 4.0) {
