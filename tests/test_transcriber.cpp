@@ -238,7 +238,7 @@ void TestTranscriber::beatLinesOnThePlots()
     QVERIFY(writeClickTrack(path, 120.0));
     MainWindow w;
     QVERIFY(fixtures::openShown(w, path));
-    QTRY_VERIFY_WITH_TIMEOUT(Access::beats(w), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::analyses(w)->beats(), 30000);
     Access::recordingSession(w)->setCursorMs(0.0);
     QWidget *plot = Access::ui(w)->customPlotLeft;
     const QImage image = plot->grab().toImage();
@@ -249,7 +249,7 @@ void TestTranscriber::beatLinesOnThePlots()
     int barsSeen = 0;
     int beatGrey = 0;
     int barGrey = 0;
-    for (const BeatTrack::Beat &beat : Access::beats(w)->beats()) {
+    for (const BeatTrack::Beat &beat : Access::analyses(w)->beats()->beats()) {
         const int x = qRound(axis.xForMs(beat.seconds * 1000.0));
         if (x < 2 || x >= plot->width() - 2 || x == qRound(axis.xForMs(0.0)))
             continue;
@@ -327,7 +327,7 @@ bool TestTranscriber::openClicks(MainWindow &w)
         return false;
     if (!fixtures::openShown(w, path))
         return false;
-    return QTest::qWaitFor([&w] { return bool(Access::beats(w)); }, 30000);
+    return QTest::qWaitFor([&w] { return bool(Access::analyses(w)->beats()); }, 30000);
 }
 
 void TestTranscriber::dragSnapsToBeats_data()
@@ -368,7 +368,7 @@ void TestTranscriber::dragSnapsToBeats()
     const QString span = QStringLiteral("%1 to %2 ms").arg(start).arg(end);
     if (snapped) {
         // On the beats found, which lie within 20 ms of the clicks.
-        const BeatGrid grid = BeatGrid::ofTrack(*Access::beats(w));
+        const BeatGrid grid = BeatGrid::ofTrack(*Access::analyses(w)->beats());
         QCOMPARE(start, grid.nearestBeat(1000.0));
         QCOMPARE(end, grid.nearestBeat(3000.0));
         QVERIFY2(std::abs(start - 1000.0) <= 20.0 && std::abs(end - 3000.0) <= 20.0, qPrintable(span));
@@ -394,7 +394,7 @@ void TestTranscriber::shiftClickExtendsToABeat()
     const int x = qRound(axis.xForMs(4400.0));
     nav::press(plot, x, Qt::ShiftModifier);
     nav::release(plot, x, Qt::ShiftModifier);
-    const BeatGrid grid = BeatGrid::ofTrack(*Access::beats(w));
+    const BeatGrid grid = BeatGrid::ofTrack(*Access::analyses(w)->beats());
     QCOMPARE(session->selectionStartMs(), start);
     QCOMPARE(session->selectionEndMs(), grid.nearestBeat(4500.0));
     QVERIFY2(std::abs(session->selectionEndMs() - 4500.0) <= 20.0, qPrintable(QString::number(session->selectionEndMs())));
@@ -448,7 +448,7 @@ void TestTranscriber::loopBarSteps()
     QFETCH(bool, moves);
     MainWindow w;
     QVERIFY(openClicks(w));
-    const BeatGrid grid = BeatGrid::ofTrack(*Access::beats(w));
+    const BeatGrid grid = BeatGrid::ofTrack(*Access::analyses(w)->beats());
     // 20 s at 120 BPM: bars of 2 s, most of them whole.
     QVERIFY2(grid.barCount() >= 8, qPrintable(QString::number(grid.barCount())));
     RecordingSession *session = Access::recordingSession(w);

@@ -15,7 +15,7 @@
 
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/mainwindow/transcriptwindowstate.h"
-#include "core/analysis/analysisrunner.h"
+#include "core/analysis/recordinganalyses.h"
 #include "core/audio/editjob.h"
 #include "core/files/openjob.h"
 #include "core/session/editcontroller.h"
@@ -50,8 +50,8 @@ struct MainWindowTestAccess {
     static PlaybackSession *session(MainWindow &w) { return w.session; }
     static RecordingSession *recordingSession(MainWindow &w) { return w.recordingSession; }
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
-    // The beats found in the recording shown, once they are.
-    static std::shared_ptr<const BeatTrack> beats(MainWindow &w) { return w.analysis->beats(); }
+    // What the transcriber's views show of the recording shown: its beats, its key, its note strip.
+    static RecordingAnalyses *analyses(MainWindow &w) { return w.analyses; }
     // Changes what is heard as a failed step would put it back.
     static void setHeard(MainWindow &w, const std::function<void(PlaybackSession::Heard &)> &change)
     {

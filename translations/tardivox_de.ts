@@ -96,6 +96,73 @@
     </message>
 </context>
 <context>
+    <name>AnalysisLabel</name>
+    <message>
+        <source>Note: C#8 −50 ¢</source>
+        <translation>Note: C#8 −50 ¢</translation>
+    </message>
+    <message>
+        <source>Key: %1</source>
+        <translation>Tonart: %1</translation>
+    </message>
+    <message>
+        <source>%1 minor</source>
+        <translation>%1-Moll</translation>
+    </message>
+    <message>
+        <source>Note: %1 %2</source>
+        <translation>Note: %1 %2</translation>
+    </message>
+    <message>
+        <source>Note: –</source>
+        <translation>Note: –</translation>
+    </message>
+    <message>
+        <source>Tuning: …</source>
+        <translation>Stimmung: …</translation>
+    </message>
+    <message>
+        <source>Tuning: A = %1 Hz (%2)</source>
+        <translation>Stimmung: A = %1 Hz (%2)</translation>
+    </message>
+    <message>
+        <source>Tuning: –</source>
+        <translation>Stimmung: –</translation>
+    </message>
+    <message>
+        <source>Tempo: %1 BPM</source>
+        <translation>Tempo: %1 BPM</translation>
+    </message>
+    <message>
+        <source>Tempo: …</source>
+        <translation>Tempo: …</translation>
+    </message>
+    <message>
+        <source>Tempo: –</source>
+        <translation>Tempo: –</translation>
+    </message>
+    <message>
+        <source>%1 major</source>
+        <translation>%1-Dur</translation>
+    </message>
+    <message>
+        <source>being found</source>
+        <translation>wird ermittelt</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>Key: %1 (selection: %2)</source>
+        <translation>Tonart: %1 (Auswahl: %2)</translation>
+    </message>
+    <message>
+        <source>Key: %1, of the selection: %2</source>
+        <translation>Tonart: %1, der Auswahl: %2</translation>
+    </message>
+</context>
+<context>
     <name>Clipboard</name>
     <message>
         <source>it names no file</source>
@@ -552,50 +619,6 @@
         <translation>Marke %1</translation>
     </message>
     <message>
-        <source>Tune to A440: the tuning of the recording could not be found.</source>
-        <translation>Auf A440 stimmen: Die Stimmung der Aufnahme wurde nicht gefunden.</translation>
-    </message>
-    <message>
-        <source>Note: %1 %2</source>
-        <translation>Note: %1 %2</translation>
-    </message>
-    <message>
-        <source>Note: –</source>
-        <translation>Note: –</translation>
-    </message>
-    <message>
-        <source>Tuning: …</source>
-        <translation>Stimmung: …</translation>
-    </message>
-    <message>
-        <source>Tuning: A = %1 Hz (%2)</source>
-        <translation>Stimmung: A = %1 Hz (%2)</translation>
-    </message>
-    <message>
-        <source>Tuning: –</source>
-        <translation>Stimmung: –</translation>
-    </message>
-    <message>
-        <source>Tempo: %1 BPM</source>
-        <translation>Tempo: %1 BPM</translation>
-    </message>
-    <message>
-        <source>Tempo: –</source>
-        <translation>Tempo: –</translation>
-    </message>
-    <message>
-        <source>Tempo: …</source>
-        <translation>Tempo: …</translation>
-    </message>
-    <message>
-        <source>Tune to A440: waiting for the tuning of the recording…</source>
-        <translation>Auf A440 stimmen: Die Stimmung der Aufnahme wird noch ermittelt …</translation>
-    </message>
-    <message>
-        <source>Tune to A440: the recording has too little pitched sound to tell its tuning.</source>
-        <translation>Auf A440 stimmen: Die Aufnahme hat zu wenig Töne, um ihre Stimmung zu bestimmen.</translation>
-    </message>
-    <message>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
     </message>
@@ -1020,42 +1043,10 @@
         <translation>Fehler beim Schreiben der temporären (WAV-)Datei.</translation>
     </message>
     <message>
-        <source>Note: C#8 −50 ¢</source>
-        <translation>Note: C#8 −50 ¢</translation>
-    </message>
-    <message>
         <source>The sound filters could not be applied; the sound plays unfiltered.
 %1</source>
         <translation>Die Klangfilter konnten nicht angewendet werden; der Klang wird ungefiltert gespielt.
 %1</translation>
-    </message>
-    <message>
-        <source>Key: %1</source>
-        <translation>Tonart: %1</translation>
-    </message>
-    <message>
-        <source>%1 minor</source>
-        <translation>%1-Moll</translation>
-    </message>
-    <message>
-        <source>%1 major</source>
-        <translation>%1-Dur</translation>
-    </message>
-    <message>
-        <source>being found</source>
-        <translation>wird ermittelt</translation>
-    </message>
-    <message>
-        <source>not known</source>
-        <translation>unbekannt</translation>
-    </message>
-    <message>
-        <source>Key: %1 (selection: %2)</source>
-        <translation>Tonart: %1 (Auswahl: %2)</translation>
-    </message>
-    <message>
-        <source>Key: %1, of the selection: %2</source>
-        <translation>Tonart: %1, der Auswahl: %2</translation>
     </message>
     <message>
         <source>Snap to &amp;Beats</source>
@@ -1072,22 +1063,6 @@
     <message>
         <source>Loop &amp;Next Bar</source>
         <translation>&amp;Nächsten Takt wiederholen</translation>
-    </message>
-    <message>
-        <source>The recording has too few beats to make bars of.</source>
-        <translation>Die Aufnahme hat zu wenige Schläge, um Takte daraus zu bilden.</translation>
-    </message>
-    <message>
-        <source>The beats of the recording are still being found.</source>
-        <translation>Die Schläge der Aufnahme werden noch ermittelt.</translation>
-    </message>
-    <message>
-        <source>There is no bar after this one.</source>
-        <translation>Nach diesem Takt kommt keiner mehr.</translation>
-    </message>
-    <message>
-        <source>There is no bar before this one.</source>
-        <translation>Vor diesem Takt ist keiner.</translation>
     </message>
     <message>
         <source>The recording has no subtitles: open them with File &gt; Open Subtitles, or find its sentences with Playback &gt; Adjust Lines &gt; Find Sentences.</source>
@@ -1646,6 +1621,37 @@ max.: 12</translation>
     <message>
         <source>Cancelled.</source>
         <translation>Abgebrochen.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingAnalyses</name>
+    <message>
+        <source>Tune to A440: the tuning of the recording could not be found.</source>
+        <translation>Auf A440 stimmen: Die Stimmung der Aufnahme wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The beats of the recording are still being found.</source>
+        <translation>Die Schläge der Aufnahme werden noch ermittelt.</translation>
+    </message>
+    <message>
+        <source>The recording has too few beats to make bars of.</source>
+        <translation>Die Aufnahme hat zu wenige Schläge, um Takte daraus zu bilden.</translation>
+    </message>
+    <message>
+        <source>There is no bar after this one.</source>
+        <translation>Nach diesem Takt kommt keiner mehr.</translation>
+    </message>
+    <message>
+        <source>There is no bar before this one.</source>
+        <translation>Vor diesem Takt ist keiner.</translation>
+    </message>
+    <message>
+        <source>Tune to A440: waiting for the tuning of the recording…</source>
+        <translation>Auf A440 stimmen: Die Stimmung der Aufnahme wird noch ermittelt …</translation>
+    </message>
+    <message>
+        <source>Tune to A440: the recording has too little pitched sound to tell its tuning.</source>
+        <translation>Auf A440 stimmen: Die Aufnahme hat zu wenig Töne, um ihre Stimmung zu bestimmen.</translation>
     </message>
 </context>
 <context>

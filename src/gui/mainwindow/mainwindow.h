@@ -52,10 +52,7 @@ class QProgressDialog;
 class QTimer;
 class QWheelEvent;
 class AboutForm;
-class AnalysisRunner;
-class NoteStripRunner;
-class NoteStripView;
-class QSplitter;
+class RecordingAnalyses;
 class QLabel;
 class QPalette;
 class OpenJob;
@@ -517,35 +514,13 @@ private:
     // description of the cursor, the selection and the marker under the cursor.
     void setAccessibleTexts();
     void showTimeLabel(const TimeAxis &axis);
-    // The transcriber's views (mainwindow_analysis.cpp): the note under the cursor or the
-    // playhead, the recording's tuning and tempo, and its beats on the plots.
+    // The transcriber's views of the recording's analyses (mainwindow_analysis.cpp): the note,
+    // tuning, key and tempo labels and Edit > Snap to Beats; after the settings are read, the
+    // note strip under the plots, in a splitter with them.
     void setUpAnalysis();
-    // The recording shown (currentWavPath) changed: analysed anew, what was found goes.
-    void analyseRecording();
-    void showNoteAtCursor();
-    void showAnalysisResults();
-    // The pitch that makes the recording sound at A = 440 Hz; once it is known, when it is
-    // still being found.
-    void tuneToA440();
-    void paintBeats(QPainter *painter, const TimeAxis &axis, int height, const QPalette &palette) const;
-    // The key of the recording and, while one over 10 s is there, of the selection (found
-    // anew whenever it changes, but not while it is being dragged).
-    void followSelectionKey();
-    void showKey();
-    // The beats' uses (mainwindow_beats.cpp): Edit > Snap to Beats, and the Playback menu's
-    // Loop Previous Bar and Loop Next Bar.
-    void addSnapAction(QMenu *menu);
-    void addBarActions(QMenu *menu);
-    // Where a selection's end dragged to ms goes: the nearest beat while snapping is on and
-    // Ctrl is not held, unless that beat is the other end's (otherEndMs).
-    double snappedMs(double ms, Qt::KeyboardModifiers modifiers, double otherEndMs = -1.0) const;
-    // The bar step bars from the one looped (else the cursor's) becomes the loop.
-    void loopBar(int step);
-    // The note strip under the plots (mainwindow_notestrip.cpp), in a splitter with them.
     void setUpNoteStrip();
-    // Made anew for the recording shown, while View > Note Strip is on.
-    void makeNoteStrip();
-    void showNoteStrip(bool shown);
+    // The Playback menu's Loop Previous Bar and Loop Next Bar.
+    void addBarActions(QMenu *menu);
     // The transcript panel's row comes out of the plots' least height.
     void fitPlotLeastHeights();
     void fitPleaseWaitLabel();
@@ -648,18 +623,8 @@ private:
     // Runs Save As's wait for the render; tests answer it here instead of a modal loop.
     std::function<int(QProgressDialog *)> saveProgressRunner;
 
-    AnalysisRunner *analysis = nullptr;
-    NoteStripRunner *noteStrips = nullptr;
-    NoteStripView *noteStripView = nullptr;
-    QSplitter *plotSplitter = nullptr;
-    QAction *noteStripAction = nullptr;
-    QLabel *noteLabel = nullptr;
-    QLabel *tuningLabel = nullptr;
-    QLabel *tempoLabel = nullptr;
-    QLabel *keyLabel = nullptr;
-    QAction *snapAction = nullptr;
-    // Tune to A440 was asked for before the tuning was known.
-    bool tuneWhenKnown = false;
+    // What the transcriber's views show, found in the recording shown.
+    RecordingAnalyses *analyses = nullptr;
 
     // The working indicator turns its original icon, so that no turn blurs it further.
     QPixmap workingIcon;

@@ -1,201 +1,127 @@
+// The transcriber's views of the recording's analyses: the note, tuning, key and tempo
+// labels, the beats' actions, and the note strip under the two waveforms, in a splitter
+// with them (View > Note Strip).
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include <QLabel>
-#include <QPainter>
+#include <QAction>
+#include <QMenu>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
-#include <algorithm>
-
-#include "core/analysis/analysisrunner.h"
-#include "core/analysis/notename.h"
-#include "core/view/controlmapping.h"
-#include "core/view/timeaxis.h"
-#include "core/view/localenumber.h"
+#include "core/analysis/recordinganalyses.h"
+#include "gui/panels/analysislabel.h"
+#include "gui/panels/transcriptpanel.h"
+#include "gui/plots/notestripview.h"
 
 void MainWindow::setUpAnalysis()
 {
-    analysis = new AnalysisRunner(this);
+    analyses = new RecordingAnalyses(recordingSession, this);
+    analyses->setSelectionHeld([this] { return tracking.selectionDragging; });
     // Beside the time label, and read by a screen reader as it reads.
-    noteLabel = new QLabel(this);
-    noteLabel->setObjectName(QStringLiteral("lblNote"));
-    noteLabel->setMinimumWidth(noteLabel->fontMetrics().horizontalAdvance(tr("Note: C#8 −50 ¢")));
     const int timeIndex = ui->horizontalLayout->indexOf(ui->frame_shim);
-    ui->horizontalLayout->insertWidget(timeIndex + 1, noteLabel);
-    tuningLabel = new QLabel(this);
-    tuningLabel->setObjectName(QStringLiteral("lblTuning"));
-    keyLabel = new QLabel(this);
-    keyLabel->setObjectName(QStringLiteral("lblKey"));
-    // Room for one key: a selection's key beside it never makes the window wider, but may
-    // be cut short in a narrow one (the tooltip and the screen reader have all of it).
-    const QString longestKey = tr("Key: %1").arg(tr("%1 minor").arg(QStringLiteral("C#")));
-    keyLabel->setMinimumWidth(keyLabel->fontMetrics().horizontalAdvance(longestKey));
-    tempoLabel = new QLabel(this);
-    tempoLabel->setObjectName(QStringLiteral("lblTempo"));
-    statusBar()->addPermanentWidget(tuningLabel);
-    statusBar()->addPermanentWidget(keyLabel);
-    statusBar()->addPermanentWidget(tempoLabel);
-    showAnalysisResults();
+    ui->horizontalLayout->insertWidget(timeIndex + 1, new AnalysisLabel(AnalysisLabel::Kind::Note, analyses, this));
+    for (AnalysisLabel::Kind kind : {AnalysisLabel::Kind::Tuning, AnalysisLabel::Kind::Key, AnalysisLabel::Kind::Tempo})
+        statusBar()->addPermanentWidget(new AnalysisLabel(kind, analyses, this));
 
-    connect(analysis, &AnalysisRunner::pitchesReady, this, [this] {
-        showAnalysisResults();
-        if (tuneWhenKnown)
-            tuneToA440();
+    QStatusBar *status = statusBar();
+    connect(analyses, &RecordingAnalyses::message, status,
+            [status](const QString &text) { status->showMessage(text); });
+    connect(analyses, &RecordingAnalyses::beatsChanged, this, &MainWindow::repaintPlots);
+    connect(analyses, &RecordingAnalyses::tuned, this, [this](const SoundSettings &wanted) {
+        showSettings(wanted);
+        practiceSpeedTouched();
+        // As after a step of the pitch keys.
+        processAudio(true);
     });
-    connect(analysis, &AnalysisRunner::beatsReady, this, [this] {
-        showAnalysisResults();
+    connect(analyses, &RecordingAnalyses::barLooped, this, [this](double startMs) {
+        // While playing it loops at once; else play starts at its start.
+        if (isPlaying())
+            seekToMs(startMs);
+        else
+            recordingSession->setCursorMs(startMs);
+        updateActions();
         repaintPlots();
     });
-    connect(analysis, &AnalysisRunner::keyReady, this, &MainWindow::showKey);
-    connect(analysis, &AnalysisRunner::spanKeyReady, this, &MainWindow::showKey);
-    connect(recordingSession, &RecordingSession::selectionChanged, this, &MainWindow::followSelectionKey);
-    // A recording that cannot be read has been said so by its load; here it has no note.
-    connect(analysis, &AnalysisRunner::failed, this, [this] {
-        if (tuneWhenKnown)
-            statusBar()->showMessage(tr("Tune to A440: the tuning of the recording could not be found."));
-        tuneWhenKnown = false;
-        showAnalysisResults();
+
+    // Where a dragged selection's ends go, after the selection's edits.
+    ui->menu_Edit->addSeparator();
+    QAction *snap = addWindowAction(ui->menu_Edit, "actionSnapToBeats", tr("Snap to &Beats"), nullptr);
+    snap->setCheckable(true);
+    connect(snap, &QAction::toggled, analyses, &RecordingAnalyses::setSnapToBeats);
+    connect(analyses, &RecordingAnalyses::snapToBeatsChanged, snap, &QAction::setChecked);
+    connect(snap, &QAction::triggered, this, [this](bool on) {
+        config.snapToBeats = on;
+        saveSettings();
     });
-    connect(recordingSession, &RecordingSession::cursorMoved, this, &MainWindow::showNoteAtCursor);
 }
 
-void MainWindow::analyseRecording()
+void MainWindow::setUpNoteStrip()
 {
-    tuneWhenKnown = false;
-    if (currentWavPath.isEmpty())
-        analysis->clear();
-    else
-        analysis->analyse(currentWavPath);
-    followSelectionKey();
-    makeNoteStrip();
-    showAnalysisResults();
-    repaintPlots();
-}
+    // The two plots together in the splitter's upper pane, the strip in its lower one.
+    auto *plots = new QWidget(ui->plotArea);
+    plots->setObjectName(QStringLiteral("plotsPane"));
+    auto *plotsLayout = new QVBoxLayout(plots);
+    plotsLayout->setContentsMargins(0, 0, 0, 0);
+    plotsLayout->setSpacing(ui->plotAreaLayout->spacing());
+    for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
+        ui->plotAreaLayout->removeWidget(plot);
+        plotsLayout->addWidget(plot);
+    }
+    auto *view = new NoteStripView(ui->plotArea);
+    view->setObjectName(QStringLiteral("noteStrip"));
+    view->setAccessibleName(tr("Note strip"));
+    view->setAccessibleDescription(tr("The notes of the recording over time, C2 to C7."));
+    view->follow(ui->customPlotLeft);
+    view->listenTo(analyses);
+    auto *splitter = new QSplitter(Qt::Vertical, ui->plotArea);
+    splitter->setObjectName(QStringLiteral("plotSplitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(4);
+    splitter->addWidget(plots);
+    splitter->addWidget(view);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 1);
+    ui->plotAreaLayout->insertWidget(0, splitter, 1);
 
-void MainWindow::showNoteAtCursor()
-{
-    const std::shared_ptr<const PitchTrack> pitches = analysis->pitches();
-    const double hz = pitches ? pitches->pitchAt(recordingSession->cursorMs()) : 0.0;
-    const Tuning tuning = analysis->tuning();
-    const NoteName note = nameNote(hz, tuning.known ? tuning.referenceHz() : 440.0);
-    const QString text = note.valid ? tr("Note: %1 %2").arg(note.name, centsText(note.cents))
-                                    : tr("Note: \u2013");
-    if (noteLabel->text() != text)
-        noteLabel->setText(text);
-}
-
-void MainWindow::showAnalysisResults()
-{
-    showNoteAtCursor();
-    const Tuning tuning = analysis->tuning();
-    if (analysis->pitchesPending())
-        tuningLabel->setText(tr("Tuning: \u2026"));
-    else if (tuning.known)
-        tuningLabel->setText(
-            tr("Tuning: A = %1 Hz (%2)").arg(localeFixed(tuning.referenceHz(), 1), centsText(tuning.cents)));
-    else
-        tuningLabel->setText(tr("Tuning: \u2013"));
-    const std::shared_ptr<const BeatTrack> beats = analysis->beats();
-    if (beats && beats->bpm() > 0.0)
-        tempoLabel->setText(tr("Tempo: %1 BPM").arg(qRound(beats->bpm())));
-    else
-        tempoLabel->setText(beats || currentWavPath.isEmpty() ? tr("Tempo: \u2013") : tr("Tempo: \u2026"));
-    showKey();
-}
-
-void MainWindow::followSelectionKey()
-{
-    // Shorter, a selection holds too few chords to tell a key by.
-    constexpr double shortestMs = 10000.0;
-    const RecordingSession &s = *recordingSession;
-    if (!tracking.selectionDragging && s.hasSelection() && !s.wholeSelection()
-        && s.selectionEndMs() - s.selectionStartMs() > shortestMs)
-        analysis->analyseSpanKey(s.selectionStartMs(), s.selectionEndMs());
-    else
-        analysis->clearSpanKey();
-    showKey();
-}
-
-void MainWindow::showKey()
-{
-    // The label's symbols, and the words a screen reader says for them.
-    struct Shown {
-        QString text;
-        QString spoken;
+    auto *shown = new QAction(tr("&Note Strip"), this);
+    shown->setObjectName(QStringLiteral("actionShowNoteStrip"));
+    shown->setCheckable(true);
+    shown->setChecked(config.showNoteStrip);
+    addAction(shown);
+    const auto show = [this, view](bool on) {
+        view->setVisible(on);
+        fitPlotLeastHeights();
+        analyses->setNoteStripShown(on);
     };
-    const auto shown = [this](const MusicalKey &key, bool pending) -> Shown {
-        if (key.known()) {
-            const QString name = key.minor ? tr("%1 minor").arg(key.tonicName()) : tr("%1 major").arg(key.tonicName());
-            return {name, name};
-        }
-        if (pending)
-            return {QStringLiteral("\u2026"), tr("being found")};
-        return {QStringLiteral("\u2013"), tr("not known")};
-    };
-    const Shown whole = shown(analysis->key(), analysis->keyPending() && !currentWavPath.isEmpty());
-    QString text = tr("Key: %1").arg(whole.text);
-    QString spoken = tr("Key: %1").arg(whole.spoken);
-    if (analysis->hasSpan()) {
-        const Shown part = shown(analysis->spanKey(), analysis->spanKeyPending());
-        text = tr("Key: %1 (selection: %2)").arg(whole.text, part.text);
-        spoken = tr("Key: %1, of the selection: %2").arg(whole.spoken, part.spoken);
-    }
-    if (keyLabel->text() != text) {
-        keyLabel->setText(text);
-        keyLabel->setToolTip(text);
-    }
-    if (keyLabel->accessibleName() != spoken)
-        keyLabel->setAccessibleName(spoken);
+    connect(shown, &QAction::toggled, this, [this, show](bool on) {
+        config.showNoteStrip = on;
+        saveSettings();
+        show(on);
+    });
+    show(config.showNoteStrip);
+    // Read with the settings, as the strip's switch.
+    analyses->setSnapToBeats(config.snapToBeats);
 }
 
-void MainWindow::tuneToA440()
+void MainWindow::addBarActions(QMenu *menu)
 {
-    if (analysis->pitchesPending()) {
-        // Done as soon as the tuning is known.
-        tuneWhenKnown = true;
-        statusBar()->showMessage(tr("Tune to A440: waiting for the tuning of the recording\u2026"));
-        return;
-    }
-    const bool waited = tuneWhenKnown;
-    tuneWhenKnown = false;
-    const Tuning tuning = analysis->tuning();
-    if (!tuning.known) {
-        statusBar()->showMessage(tr("Tune to A440: the recording has too little pitched sound to tell its tuning."));
-        return;
-    }
-    if (waited)
-        statusBar()->clearMessage();
-    SoundSettings wanted = recordingSession->settings();
-    wanted.pitch = clampPitchSemitones(tuning.semitonesToA440());
-    if (wanted.pitch == recordingSession->settings().pitch)
-        return;
-    showSettings(wanted);
-    practiceSpeedTouched();
-    // The action's own trigger came before the tuning did.
-    if (waited)
-        recordingSession->practice()->changed();
-    // As after a step of the pitch keys.
-    processAudio(true);
+    // Every letter of the Playback menu but a few is taken: a submenu of its own.
+    QMenu *bars = menu->addMenu(tr("Bars of &4 Beats"));
+    bars->setObjectName(QStringLiteral("menu_Bars"));
+    addWindowAction(bars, "actionLoopPreviousBar", tr("Loop &Previous Bar"), [this] { analyses->loopBar(-1); });
+    addWindowAction(bars, "actionLoopNextBar", tr("Loop &Next Bar"), [this] { analyses->loopBar(1); });
 }
 
-void MainWindow::paintBeats(QPainter *painter, const TimeAxis &axis, int height, const QPalette &palette) const
+void MainWindow::fitPlotLeastHeights()
 {
-    const std::shared_ptr<const BeatTrack> track = analysis ? analysis->beats() : nullptr;
-    if (!track || track->beats().empty())
-        return;
-    // Light, as the plot's grid is; a bar's first beat stronger.
-    QColor beat = palette.color(QPalette::WindowText);
-    beat.setAlpha(40);
-    QColor bar = beat;
-    bar.setAlpha(110);
-    const double firstMs = axis.msForX(0.0) - axis.msPerPixel();
-    const double lastMs = axis.msForX(painter->device()->width()) + axis.msPerPixel();
-    const std::vector<BeatTrack::Beat> &beats = track->beats();
-    auto it = std::lower_bound(beats.begin(), beats.end(), firstMs / 1000.0,
-                               [](const BeatTrack::Beat &b, double s) { return b.seconds < s; });
-    for (; it != beats.end() && it->seconds * 1000.0 <= lastMs; ++it) {
-        const int x = qRound(axis.xForMs(it->seconds * 1000.0));
-        painter->setPen(it->barStart ? bar : beat);
-        painter->drawLine(x, 0, x, height);
-    }
+    // The transcript panel's row comes out of the plots' least height, so that the window
+    // keeps its smallest size (with the status bar's tuning and tempo at a large font too):
+    // the waveform stays readable at 60 pixels. The note strip asks for no least height of
+    // its own: in the smallest window it is what gives way.
+    const bool transcript = transcriptPanel && transcriptPanel->isVisibleTo(this);
+    const int plotLeast = transcript ? 60 : 72;
+    ui->customPlotLeft->setMinimumHeight(plotLeast);
+    ui->customPlotRight->setMinimumHeight(plotLeast);
 }

@@ -52,7 +52,6 @@ void MainWindow::setUpMarks()
     const auto add = [this](const char *name, const QString &text, std::function<void()> run) {
         return addWindowAction(ui->menu_Edit, name, text, std::move(run));
     };
-    addSnapAction(ui->menu_Edit);
     ui->menu_Edit->addSeparator();
     add("actionAddMarker", tr("Add &Marker"), [marks] { marks->addMarker(); });
     add("actionPreviousMarker", tr("Pre&vious Marker"), [marks] { marks->moveToMarker(false); });

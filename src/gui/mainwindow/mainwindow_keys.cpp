@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "core/analysis/recordinganalyses.h"
 #include "core/view/controlmapping.h"
 #include "core/view/keybindings.h"
 #include "gui/dialogs/shortcutsdialog.h"
@@ -103,7 +104,7 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     addPitch("actionPitchDownCent", tr("Pitch Down 1 &Cent"), [this] { stepControls(0, -0.01); });
     addPitch("actionPitchUpCent", tr("Pitch Up 1 Ce&nt"), [this] { stepControls(0, 0.01); });
     pitch->addSeparator();
-    addPitch("actionTuneToA440", tr("&Tune to A440"), [this] { tuneToA440(); });
+    addPitch("actionTuneToA440", tr("&Tune to A440"), [this] { analyses->tuneToA440(); });
     menu->addSeparator();
     add("actionBack2s", tr("&Back 2 Seconds"), [this] { seekToMs(recordingSession->cursorMs() - 2000.0); });
     add("actionBack5s", tr("Bac&k 5 Seconds"), [this] { seekToMs(recordingSession->cursorMs() - 5000.0); });
@@ -154,7 +155,7 @@ void MainWindow::addViewActions(QMenu *menu)
     zoomSelectionAction =
         addWindowAction(menu, "actionZoomToSelection", tr("Zoom to &Selection"), [this] { zoomToSelection(); });
     menu->addSeparator();
-    menu->addAction(noteStripAction);
+    menu->addAction(findChild<QAction *>(QStringLiteral("actionShowNoteStrip")));
     menu->addAction(transcriptState->shown);
     addLineTextActions(menu);
     updateActions();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/analysis/recordinganalyses.h"
 #include "core/files/audiofiletype.h"
 #include "core/files/localfilename.h"
 #include "core/files/openjob.h"
@@ -206,7 +207,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     } else {
         currentWavPath = workingPath;
         liveRecordingChanged();
-        analyseRecording();
+        analyses->showRecording(currentWavPath);
     }
 
     actionState.saveRefused = false;

@@ -9,7 +9,9 @@
 #include <QRegion>
 #include <QScrollBar>
 
+#include "core/analysis/recordinganalyses.h"
 #include "core/view/timeaxis.h"
+#include "gui/plots/beatlines.h"
 
 namespace {
 // A key of Play/Pause (Space unless changed), also where its shortcut was not tried.
@@ -111,7 +113,8 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
         } else {
             // Dragging first: the live engine loops what it looped until the release.
             tracking.selectionDragging = true;
-            recordingSession->setSelection(snappedMs(axis.msForX(x), mouse->modifiers()), -1.0);
+            recordingSession->setSelection(
+                analyses->snappedMs(axis.msForX(x), mouse->modifiers() & Qt::ControlModifier), -1.0);
             tracking.anchorMs = recordingSession->selectionStartMs();
             tracking.pressX = scrolledX;
         }
@@ -122,7 +125,8 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
             return true;
         // The session keeps the ends in order; the press stays the drag's anchor.
         recordingSession->setSelection(tracking.anchorMs,
-                                       snappedMs(axis.msForX(x), mouse->modifiers(), tracking.anchorMs));
+                                       analyses->snappedMs(axis.msForX(x), mouse->modifiers() & Qt::ControlModifier,
+                                                           tracking.anchorMs));
         tracking.pressX = qMax(tracking.pressX, recordingAxis().left);
         // Keep the pointer in view while it drags past either edge.
         const int viewWidth = ui->customPlotLeft->width();
@@ -137,7 +141,8 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
     case QEvent::MouseButtonRelease: {
         // A click places the cursor where it is; an end of a selection goes to its beat.
         const double ms = axis.msForX(x);
-        const double endMs = snappedMs(ms, mouse->modifiers(), tracking.selectionDragging ? tracking.anchorMs : -1.0);
+        const double endMs = analyses->snappedMs(ms, mouse->modifiers() & Qt::ControlModifier,
+                                                 tracking.selectionDragging ? tracking.anchorMs : -1.0);
         // Within 4 pixels of the start it was a click, not a drag.
         const double start = recordingSession->selectionStartMs();
         if (start > -1.0 && qAbs(scrolledX - tracking.pressX) > 4.0) {
@@ -159,7 +164,7 @@ bool MainWindow::plotMouseEvent(QEvent *event, const TimeAxis &axis)
             seekToMs(ms);
         }
         // The drag's selection is the same as its last move made, which was not followed.
-        followSelectionKey();
+        analyses->followSelection();
         repaintPlots();
         updateActions();
         return true;
@@ -203,7 +208,7 @@ void MainWindow::paintPlotOverlay(QWidget *plot)
     const TimeAxis axis = timeAxis();
     {
         QPainter painter(plot);
-        paintBeats(&painter, axis, plot->height(), plot->palette());
+        paintBeats(&painter, axis, plot->height(), plot->palette(), analyses->beats().get());
         paintLineSpans(&painter, axis, plot->height());
         // On the column where the axis draws its tick of the same time.
         const int x = qRound(axis.xForMs(recordingSession->cursorMs()));

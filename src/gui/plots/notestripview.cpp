@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/analysis/notestriprunner.h"
+#include "core/analysis/recordinganalyses.h"
 #include "gui/plots/plotpalette.h"
 
 namespace {
@@ -55,6 +57,18 @@ void NoteStripView::follow(QCustomPlot *plot)
     connect(plot->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this, [this] { update(); });
     connect(plot, &QCustomPlot::afterReplot, this, [this] { update(); });
     update();
+}
+
+void NoteStripView::listenTo(RecordingAnalyses *analyses)
+{
+    NoteStripRunner *strips = analyses->noteStrips();
+    connect(strips, &NoteStripRunner::stripChanged, this, [this, strips] { setStrip(strips->strip()); });
+    connect(strips, &NoteStripRunner::columnsReady, this, &NoteStripView::stripGrew);
+    if (!m_plot)
+        return;
+    const auto inView = [analyses](const QCPRange &range) { analyses->setNoteStripRange(range.lower, range.upper); };
+    connect(m_plot->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), analyses, inView);
+    inView(m_plot->xAxis->range());
 }
 
 void NoteStripView::setStrip(std::shared_ptr<const NoteStrip> strip)

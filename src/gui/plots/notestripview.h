@@ -11,6 +11,8 @@
 
 #include "core/analysis/notestrip.h"
 
+class RecordingAnalyses;
+
 // The note strip under the waveforms: the columns of the time the plot it follows shows,
 // drawn across that plot's axis rect, low notes at the bottom; the notes' names in the
 // margin to its left, and a line at each C. Colours from the palette: the level a ramp from
@@ -24,6 +26,8 @@ public:
 
     // Its time range and its axis rect's left and right edge.
     void follow(QCustomPlot *plot);
+    // Draws the strips analyses makes, and tells it the stretch in view of the plot followed.
+    void listenTo(RecordingAnalyses *analyses);
     void setStrip(std::shared_ptr<const NoteStrip> strip);
     // More columns of the strip are there.
     void stripGrew();
