@@ -84,7 +84,7 @@ void TestOpenProgress::progressRunsToTheEnd()
     connect(job, &OpenJob::progress, this, [&](double fraction) { told.append(fraction); });
     // An event queued now is handled while the open is still under way.
     bool handledDuringOpen = false;
-    QTimer::singleShot(0, this, [&] { handledDuringOpen = Access::openJob(w) != nullptr; });
+    QTimer::singleShot(0, this, [&] { handledDuringOpen = Access::loader(w)->openJob() != nullptr; });
     Access::waitForOpen(w);
 
     QVERIFY(handledDuringOpen);
@@ -165,7 +165,7 @@ void TestOpenProgress::keysAnsweredDuringAnOpen()
     const bool loop = Access::recordingSession(w)->loopSelection();
     QTest::keyClick(&w, Qt::Key_L);
     QCOMPARE(Access::recordingSession(w)->loopSelection(), !loop);
-    QVERIFY(Access::openJob(w));
+    QVERIFY(Access::loader(w)->openJob());
     // Past the short wait, the open shows how far it is and how to stop it.
     QTRY_VERIFY(Access::stepProgress(w)->isVisible());
 
@@ -185,12 +185,12 @@ void TestOpenProgress::windowShownBeforeTheGivenFileIsOpen()
     MainWindow w(longFile("flac"));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(Access::openJob(w));
+    QVERIFY(Access::loader(w)->openJob());
     QVERIFY(tools.waitForPid("pid") > 0);
     QTRY_VERIFY(Access::stepProgress(w)->isVisible());
 
     // Cancelled with nothing open: the start-up file, the demo here, instead.
-    Access::stepCancelButton(w)->click();
+    Access::stepProgress(w)->cancelButton()->click();
     Access::waitForOpen(w);
     QCOMPARE(Access::ui(w)->lblFilename->text(), MainWindow::demoFileName());
     QVERIFY(Access::currentWavPath(w).endsWith("_0.wav"));
@@ -210,7 +210,7 @@ void TestOpenProgress::newOpenReplacesTheOneUnderWay()
     QVERIFY(pid > 0);
     // A WAV file needs no converter: it opens while the other is stopped.
     Access::openFile(w, longFile("wav"));
-    QVERIFY(!Access::openJob(w));
+    QVERIFY(!Access::loader(w)->openJob());
     QTRY_VERIFY(!fixtures::processExists(pid));
     QCOMPARE(Access::ui(w)->lblFilename->text(), QString("hour.wav"));
     QCOMPARE(Access::durationMs(w), 3600000);

@@ -18,7 +18,7 @@ void MainWindow::addSnapAction(QMenu *menu)
     snapAction->setChecked(config.snapToBeats);
     connect(snapAction, &QAction::toggled, this, [this](bool on) {
         config.snapToBeats = on;
-        saveSettings();
+        config.save();
     });
 }
 

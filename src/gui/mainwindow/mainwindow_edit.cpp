@@ -11,7 +11,7 @@ double MainWindow::prepareForEdit()
     if (!session->isLive())
         session->stop();
     // The players let go of their files before state files are written and loaded.
-    releasePlayerMedia();
+    session->releaseMedia();
     ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
     return recordingSession->cursorMs();
 }

@@ -6,7 +6,10 @@
 #include <utility>
 
 #include "core/audio/editjob.h"
+#include "core/files/recordingloader.h"
+#include "core/files/workfoldertext.h"
 #include "core/files/workspace.h"
+#include "gui/panels/stepprogressview.h"
 
 namespace {
 
@@ -19,7 +22,7 @@ constexpr qint64 backgroundEditBytes = 16 << 20;
 void MainWindow::startEdit(EditRequest request, EditStep step)
 {
     // One step at a time; the actions are off meanwhile, so this is only a stray trigger.
-    if (editJob || openJob)
+    if (editJob || loader->busy())
         return;
     const bool show = request.kind == EditRequest::Kind::Show;
     request.source = show ? workspace.editStateFileName(step.target) : currentWavPath;
@@ -29,7 +32,7 @@ void MainWindow::startEdit(EditRequest request, EditStep step)
         request.target = workspace.freshWorkFileName(QStringLiteral("_e_"), recordingSession->editState() + 1);
     pendingEdit = std::move(step);
     editJob = new EditJob(request, this);
-    connect(editJob, &EditJob::progress, this, &MainWindow::setStepProgress);
+    connect(editJob, &EditJob::progress, stepProgress, &StepProgressView::setFraction);
     for (auto end : {&EditJob::finished, &EditJob::failed, &EditJob::cancelled})
         connect(editJob, end, this, &MainWindow::editJobEnded);
     updateActions();
@@ -47,14 +50,14 @@ void MainWindow::startEdit(EditRequest request, EditStep step)
         text = tr("Undoing…");
     else
         text = tr("Redoing…");
-    showStepProgress(text);
+    stepProgress->begin(text);
     editJob->start();
 }
 
 void MainWindow::editJobEnded()
 {
     EditJob *job = std::exchange(editJob, nullptr);
-    hideStepProgress();
+    stepProgress->end();
     if (!job)
         return;
     // Not deleted within its own signal: others may be told of its end after the window.
@@ -75,7 +78,9 @@ bool MainWindow::commitEdit(EditJob *job)
     if (!show) {
         // The redo state of that number, if any, goes only now.
         if (!replaceWorkFile(job->request().target, path)) {
-            showMessage(tr("Error"), editWriteFailureText(errno));
+            // Before the folder is asked for, which may set errno again.
+            const int error = errno;
+            showMessage(tr("Error"), editWriteFailureText(workspace.folder(), error));
             return false;
         }
         job->takeResult();
@@ -102,7 +107,7 @@ void MainWindow::showEditFailure(const EditOutcome &outcome)
     if (outcome.shared != EditOutcome::Shared::Taken)
         showSharedPasteProblem(outcome);
     else if (outcome.result == FileEdit::WriteFailed)
-        showMessage(tr("Error"), editWriteFailureText(outcome.error));
+        showMessage(tr("Error"), editWriteFailureText(workspace.folder(), outcome.error));
     else
         showMessage(tr("Error"), tr("Error reading temp (wav) file."));
 }
@@ -113,7 +118,7 @@ void MainWindow::cancelEdit()
         return;
     // The state shown stays; the job stops on its own and says so.
     editJob->cancel();
-    hideStepProgress();
+    stepProgress->end();
 }
 
 void MainWindow::stopEdit()
@@ -124,6 +129,6 @@ void MainWindow::stopEdit()
     // Waits for the work to stop, and removes what it wrote.
     delete std::exchange(editJob, nullptr);
     pendingEdit = EditStep();
-    hideStepProgress();
+    stepProgress->end();
     updateActions();
 }

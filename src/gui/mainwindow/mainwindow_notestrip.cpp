@@ -51,7 +51,7 @@ void MainWindow::setUpNoteStrip()
     addAction(noteStripAction);
     connect(noteStripAction, &QAction::toggled, this, [this](bool on) {
         config.showNoteStrip = on;
-        saveSettings();
+        config.save();
         showNoteStrip(on);
     });
     showNoteStrip(config.showNoteStrip);

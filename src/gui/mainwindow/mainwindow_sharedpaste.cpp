@@ -10,7 +10,10 @@
 #include "core/audio/sharedaudio.h"
 #include "core/files/localfilename.h"
 #include "core/files/sourcefile.h"
+#include "core/files/recordingloader.h"
+#include "core/files/workfoldertext.h"
 #include "core/files/workspace.h"
+#include "gui/panels/stepprogressview.h"
 
 namespace {
 
@@ -41,7 +44,7 @@ void MainWindow::pasteSharedAudio(const QMimeData &mime)
             const int error = errno;
             out.close();
             removeWorkFile(received);
-            showMessage(tr("Error"), editWriteFailureText(error));
+            showMessage(tr("Error"), editWriteFailureText(workspace.folder(), error));
             return;
         }
         out.close();
@@ -74,7 +77,7 @@ void MainWindow::insertSharedFile(const QString &path, bool received)
     request.convertedPath = workspace.freshWorkFileName(QStringLiteral("_c_"), 1);
     request.maxSharedBytes = maxPastedBytes;
     // A work file received stays only as long as the paste needs it.
-    if (editJob || openJob) {
+    if (editJob || loader->busy()) {
         if (received)
             removeWorkFile(path);
         return;

@@ -1,0 +1,104 @@
+#ifndef TARDIVOX_RECORDINGLOADER_H
+#define TARDIVOX_RECORDINGLOADER_H
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "core/files/stagedsource.h"
+
+class BackgroundJob;
+class OpenJob;
+class WavFile;
+class WaveformSummary;
+class WorkFileNames;
+
+// Makes a recording's file the open recording's edit state 0: staged off the window's
+// thread by an OpenJob (or at once, for the start), one open at a time, saying what failed
+// as text. What an open needs of the window (the players let go of state 0, the edit under
+// way stops) it asks by signal or through the functions it is given.
+class RecordingLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A failure told: the message box's title and text; no text when there is nothing to
+    // say (the open was cancelled).
+    struct Problem
+    {
+        QString title;
+        QString text;
+    };
+
+    // names: the instance's work files, which outlive the loader.
+    explicit RecordingLoader(WorkFileNames *names, QObject *parent = nullptr);
+    ~RecordingLoader() override;
+
+    // Stages a file opened at once, on the calling thread (the window's tool runs).
+    void setForegroundDecoder(SourceDecoder decoder) { decodeNow = std::move(decoder); }
+    // The players let go of the file that is about to be replaced.
+    void setMediaRelease(std::function<void()> release) { releaseMedia = std::move(release); }
+
+    // What open() falls back on.
+    void setFallbackSource(std::function<QString()> source) { fallbackSource = std::move(source); }
+
+    // Stages path off the thread, with the fallback source's file as the fallback.
+    void open(const QString &path) { start(path, fallbackSource ? fallbackSource() : QString()); }
+    // Stages path off the thread; fallback is what is opened instead when it fails and no
+    // recording is open. An open under way gives way to it.
+    void start(const QString &path, const QString &fallback);
+    bool busy() const { return job != nullptr; }
+    OpenJob *openJob() const { return job; }
+    QString fallback() const { return fallbackPath; }
+    // Stops the open under way, leaving the recording open as it is: failed() follows, without a text.
+    void cancel();
+    // The same, waiting for its work to stop and saying nothing (for a new open, and at the end).
+    void stop();
+
+    // Makes path edit state 0: what the open that just ended staged, else staged now. The
+    // old state 0 stays whole until the new one is in its place. False, with *problem
+    // set and the open recording's files untouched, on failure.
+    bool makeStateZero(const QString &path, WavFile *headers, std::shared_ptr<const WaveformSummary> *summary,
+                       Problem *problem);
+    // Why a file chosen by the user could not be made a work file.
+    Problem stagingProblem(const QString &path, const StagedSource &staged) const;
+    static Problem conversionError(const QString &path, const QString &reason);
+    static QString readErrorText();
+
+    // The recording to open at start: the most recent when it may be opened unasked, else
+    // demo; *passedOver tells that the most recent was not. What killed instances left in
+    // the workspace goes first.
+    QString startupFile(const QStringList &recentFiles, const QString &demo, bool *passedOver);
+    // Why the most recent file was not reopened at start, once; empty when it was.
+    QString takeStartupNote() { return std::exchange(startupNote, QString()); }
+
+signals:
+    // An open starts: what else works on the recording stops.
+    void aboutToOpen();
+    // The step under way, shown with its progress until stepEnded().
+    void stepStarted(const QString &text, BackgroundJob *job);
+    void stepEnded();
+    // The open staged path: it is to be made the recording now (makeStateZero takes it).
+    void staged(const QString &path);
+    // The open failed or was cancelled.
+    void failed(const Problem &problem);
+
+private:
+    void jobEnded();
+    Problem decodeFailure(const QString &path, const ConversionVerdict &verdict) const;
+
+    WorkFileNames *names;
+    SourceDecoder decodeNow;
+    std::function<void()> releaseMedia;
+    std::function<QString()> fallbackSource;
+    OpenJob *job = nullptr;
+    // The job whose staged file is being taken, while staged() is handled.
+    OpenJob *finished = nullptr;
+    QString fallbackPath;
+    QString startupNote;
+};
+
+#endif // TARDIVOX_RECORDINGLOADER_H
