@@ -121,7 +121,7 @@ void TestOpenProgress::cancelledOpenKeepsTheRecording()
     const QString state0 = Access::currentWavPath(w);
     const QByteArray bytes = wavbytes::readBytes(state0);
     const QStringList filesBefore = workFiles(w);
-    const QStringList recentBefore = Access::recentFiles(w);
+    const QStringList recentBefore = Access::settings(w).recentFiles;
 
     OpenJob *job = Access::startOpen(w, longFile(suffix));
     QVERIFY(job);
@@ -141,7 +141,7 @@ void TestOpenProgress::cancelledOpenKeepsTheRecording()
     QCOMPARE(wavbytes::readBytes(state0), bytes);
     QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 500.0);
     QCOMPARE(Access::recordingSession(w)->selectionEndMs(), 1500.0);
-    QCOMPARE(Access::recentFiles(w), recentBefore);
+    QCOMPARE(Access::settings(w).recentFiles, recentBefore);
     // Nothing staged is left in the workspace.
     QCOMPARE(workFiles(w), filesBefore);
     QVERIFY(!Access::stepProgress(w)->isVisible());

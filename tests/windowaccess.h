@@ -48,8 +48,8 @@ struct MainWindowTestAccess {
     {
         return w.practiceSaveFailureRunner;
     }
-    static QStringList &recentFiles(MainWindow &w) { return w.config.recentFiles; }
-    static int &graphQuality(MainWindow &w) { return w.config.graphQuality; }
+    // What config.ini remembers, and the recent list.
+    static AppSettings &settings(MainWindow &w) { return w.config; }
     static PlaybackSession *session(MainWindow &w) { return w.session; }
     static RecordingSession *recordingSession(MainWindow &w) { return w.recordingSession; }
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
