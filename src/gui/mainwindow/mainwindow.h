@@ -19,7 +19,6 @@
 #include "core/audio/wavedit.h"
 #include "core/files/audiofiletype.h"
 #include "core/files/appsettings.h"
-#include "core/files/stagedsource.h"
 #include "core/files/workspace.h"
 #include "core/playback/playbacksession.h"
 #include "core/practice/practicerecord.h"
@@ -58,16 +57,13 @@ class NoteStripView;
 class QSplitter;
 class QLabel;
 class QPalette;
-class OpenJob;
 class RecordingLoader;
 class StepProgressView;
 class EditJob;
-class QProgressBar;
 class QShortcut;
 class PracticeDialog;
 class PracticeRun;
 class ShadowingRunner;
-class FileInfoDialog;
 class MarksPanel;
 class TranscriptPanel;
 struct TranscriptWindowState;
