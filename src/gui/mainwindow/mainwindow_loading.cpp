@@ -51,15 +51,13 @@ void MainWindow::setUpLoading()
     // With none open (the start-up file could not be opened), the most recent file, else
     // the demo, is shown instead when this one fails.
     loader->setFallbackSource([this] { return config.mostRecentOr(demoFileName()); });
-    // An edit under way is of a recording about to be replaced; Escape cancels the open
-    // now, the lines shadowed are going.
-    connect(loader, &RecordingLoader::aboutToOpen, this, [this] {
-        stopEdit();
-        dropShadowing();
-    });
+    // An edit under way is of a recording about to be replaced.
+    connect(loader, &RecordingLoader::aboutToOpen, this, &MainWindow::stopEdit);
     stepProgress = new StepProgressView(this);
     statusBar()->addPermanentWidget(stepProgress);
     connect(loader, &RecordingLoader::stepStarted, this, [this](const QString &text, BackgroundJob *job) {
+        // Escape cancels the open now; the lines shadowed are going.
+        dropShadowing();
         stepProgress->begin(text, job);
         updateActions();
     });
