@@ -125,10 +125,9 @@ void TestRecordingLoader::newOpenReplacesTheOneUnderWay()
     QStringList staged;
     connect(&loader, &RecordingLoader::staged, this, [&](const QString &path) {
         staged << path;
-        WavFile headers;
-        std::shared_ptr<const WaveformSummary> summary;
+        RecordingLoader::Loaded loaded;
         RecordingLoader::Problem problem;
-        QVERIFY(loader.makeStateZero(path, &headers, &summary, &problem));
+        QVERIFY(loader.load(path, true, 0, false, nullptr, &loaded, &problem));
     });
     QSignalSpy failed(&loader, &RecordingLoader::failed);
     QSignalSpy aboutToOpen(&loader, &RecordingLoader::aboutToOpen);
@@ -157,19 +156,19 @@ void TestRecordingLoader::failedStateZeroKeepsTheOldOne()
         verdict.reason = QStringLiteral("no decoder here");
         return verdict;
     });
-    WavFile headers;
-    std::shared_ptr<const WaveformSummary> summary;
+    RecordingLoader::Loaded loaded;
     RecordingLoader::Problem problem;
-    QVERIFY(loader.makeStateZero(good, &headers, &summary, &problem));
+    QVERIFY(loader.load(good, true, 0, false, nullptr, &loaded, &problem));
     QCOMPARE(released, 1);
-    QVERIFY(summary);
-    QCOMPARE(summary->frameCount(), qint64(8000));
+    QCOMPARE(loaded.workingPath, names.editStateFileName(0));
+    QVERIFY(loaded.summary);
+    QCOMPARE(loaded.summary->frameCount(), qint64(8000));
     const QByteArray before = wavbytes::readBytes(names.editStateFileName(0));
     QCOMPARE(before, wavImage(1));
 
     const QString broken = dir.filePath("broken.mp3");
     QVERIFY(wavbytes::writeBytes(broken, "not audio"));
-    QVERIFY(!loader.makeStateZero(broken, &headers, &summary, &problem));
+    QVERIFY(!loader.load(broken, true, 0, false, nullptr, &loaded, &problem));
     QVERIFY2(problem.text.contains("broken.mp3"), qPrintable(problem.text));
     QVERIFY(problem.text.contains("no decoder here"));
     // The players keep the old state, which is whole.

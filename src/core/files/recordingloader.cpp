@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/files/audiofiletype.h"
 #include "core/files/openjob.h"
 #include "core/files/startupchoice.h"
 #include "core/files/workfoldertext.h"
@@ -74,12 +75,46 @@ void RecordingLoader::jobEnded()
     emit failed(stagingProblem(ended->path(), ended->result()));
 }
 
-bool RecordingLoader::makeStateZero(const QString &path, WavFile *headers,
-                                    std::shared_ptr<const WaveformSummary> *summary, Problem *problem)
+bool RecordingLoader::load(const QString &path, bool newSource, int state, bool keepZoom,
+                           std::shared_ptr<const WaveformSummary> written, Loaded *loaded, Problem *problem)
 {
-    // Made beside the open recording's edit state 0, which stays whole until the new one
-    // has been read, so that a failed open leaves the recording and its history as they were.
-    // An open that ran off the window's thread has made it already.
+    if (newSource)
+        return makeStateZero(path, loaded, problem);
+    loaded->workingPath = path;
+    const bool convert = needsConversion(audioFileType(path));
+    if (convert) {
+        if (releaseMedia)
+            releaseMedia();
+        const QString target = names->editStateFileName(state);
+        removeWorkFile(target);
+        QString reason;
+        if (!convertNow(path, target, &reason)) {
+            *problem = conversionError(path, reason);
+            return false;
+        }
+        loaded->workingPath = target;
+    }
+    if (!keepZoom)
+        return true;
+    if (written && !convert) {
+        // An edit has just written the file and made its summary as it did.
+        loaded->summary = std::move(written);
+        return true;
+    }
+    auto made = std::make_shared<WaveformSummary>();
+    if (!WaveformSummary::fromFile(loaded->workingPath, made.get())) {
+        *problem = {tr("Error"), tr("Error reading temp (wav) file.")};
+        return false;
+    }
+    loaded->summary = std::move(made);
+    return true;
+}
+
+bool RecordingLoader::makeStateZero(const QString &path, Loaded *loaded, Problem *problem)
+{
+    // Made beside the open recording's edit state 0, so that a failed open leaves the
+    // recording and its history as they were. An open that ran off the window's thread has
+    // made it already.
     QString staged;
     StagedSource made;
     if (OpenJob *ended = std::exchange(finished, nullptr)) {
@@ -103,8 +138,9 @@ bool RecordingLoader::makeStateZero(const QString &path, WavFile *headers,
         *problem = {tr("Error"), copyFailureText(path, names->folder(), error)};
         return false;
     }
-    *headers = made.headers;
-    *summary = std::move(made.summary);
+    loaded->workingPath = names->editStateFileName(0);
+    loaded->headers = made.headers;
+    loaded->summary = std::move(made.summary);
     return true;
 }
 
@@ -119,7 +155,7 @@ RecordingLoader::Problem RecordingLoader::stagingProblem(const QString &path, co
     case StagedSource::Problem::NotOpened:
         return {tr("Error"), tr("\"%1\" cannot be opened: %2.").arg(QDir::toNativeSeparators(path), staged.reason)};
     case StagedSource::Problem::Unreadable:
-        return {tr("Error"), readErrorText()};
+        return {tr("Error"), tr("Error reading temp (wav) file.")};
     case StagedSource::Problem::CopyFailed:
         return {tr("Error"), copyFailureText(path, names->folder(), staged.error)};
     case StagedSource::Problem::DecodeFailed:
@@ -145,11 +181,6 @@ RecordingLoader::Problem RecordingLoader::conversionError(const QString &path, c
     if (!reason.isEmpty())
         text += QStringLiteral(": ") + reason + (reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
     return {tr("FFmpeg Error"), text};
-}
-
-QString RecordingLoader::readErrorText()
-{
-    return tr("Error reading temp (wav) file.");
 }
 
 QString RecordingLoader::startupFile(const QStringList &recentFiles, const QString &demo, bool *passedOver)

@@ -8,12 +8,12 @@
 #include <memory>
 #include <utility>
 
+#include "core/audio/wavfile.h"
 #include "core/files/stagedsource.h"
+#include "core/view/waveformsummary.h"
 
 class BackgroundJob;
 class OpenJob;
-class WavFile;
-class WaveformSummary;
 class WorkFileNames;
 
 // Makes a recording's file the open recording's edit state 0: staged off the window's
@@ -33,12 +33,25 @@ public:
         QString text;
     };
 
+    // What a load gives: the file the state is in, its chunks but its samples, and the
+    // summary the plots draw.
+    struct Loaded
+    {
+        QString workingPath;
+        WavFile headers;
+        std::shared_ptr<const WaveformSummary> summary;
+    };
+    // Converts path into the work file target at once: false with the reason.
+    using Converter = std::function<bool(const QString &path, const QString &target, QString *reason)>;
+
     // names: the instance's work files, which outlive the loader.
     explicit RecordingLoader(WorkFileNames *names, QObject *parent = nullptr);
     ~RecordingLoader() override;
 
     // Stages a file opened at once, on the calling thread (the window's tool runs).
     void setForegroundDecoder(SourceDecoder decoder) { decodeNow = std::move(decoder); }
+    // Converts a file of another type than WAV into an edit state (the window's tool runs).
+    void setConverter(Converter converter) { convertNow = std::move(converter); }
     // The players let go of the file that is about to be replaced.
     void setMediaRelease(std::function<void()> release) { releaseMedia = std::move(release); }
 
@@ -58,15 +71,16 @@ public:
     // The same, waiting for its work to stop and saying nothing (for a new open, and at the end).
     void stop();
 
-    // Makes path edit state 0: what the open that just ended staged, else staged now. The
-    // old state 0 stays whole until the new one is in its place. False, with *problem
-    // set and the open recording's files untouched, on failure.
-    bool makeStateZero(const QString &path, WavFile *headers, std::shared_ptr<const WaveformSummary> *summary,
-                       Problem *problem);
+    // Reads path as the recording's file. A new source becomes edit state 0 (what the open
+    // that just ended staged, else staged now; the old state 0 stays whole until the new one
+    // is in its place). Otherwise a file of another type than WAV is converted into the file
+    // of edit state, and with keepZoom the plots' summary is made anew, or taken from
+    // written (an edit's, of what it has just written) when nothing was converted. False,
+    // with *problem set and the open recording's files untouched, on failure.
+    bool load(const QString &path, bool newSource, int state, bool keepZoom,
+              std::shared_ptr<const WaveformSummary> written, Loaded *loaded, Problem *problem);
     // Why a file chosen by the user could not be made a work file.
     Problem stagingProblem(const QString &path, const StagedSource &staged) const;
-    static Problem conversionError(const QString &path, const QString &reason);
-    static QString readErrorText();
 
     // The recording to open at start: the most recent when it may be opened unasked, else
     // demo; *passedOver tells that the most recent was not. What killed instances left in
@@ -88,10 +102,13 @@ signals:
 
 private:
     void jobEnded();
+    bool makeStateZero(const QString &path, Loaded *loaded, Problem *problem);
+    static Problem conversionError(const QString &path, const QString &reason);
     Problem decodeFailure(const QString &path, const ConversionVerdict &verdict) const;
 
     WorkFileNames *names;
     SourceDecoder decodeNow;
+    Converter convertNow;
     std::function<void()> releaseMedia;
     std::function<QString()> fallbackSource;
     OpenJob *job = nullptr;

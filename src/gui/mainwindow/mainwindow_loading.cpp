@@ -48,6 +48,9 @@ void MainWindow::setUpLoading()
     loader = new RecordingLoader(&workspace, this);
     loader->setForegroundDecoder(decodeInForeground);
     loader->setMediaRelease([this] { session->releaseMedia(); });
+    loader->setConverter([](const QString &path, const QString &target, QString *reason) {
+        return runFfmpeg(path, target, 0, 0, reason);
+    });
     // With none open (the start-up file could not be opened), the most recent file, else
     // the demo, is shown instead when this one fails.
     loader->setFallbackSource([this] { return config.mostRecentOr(demoFileName()); });
@@ -99,60 +102,28 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         oldDurationMs = recordingSession->lengthMs();
     }
 
-    const AudioFileType type = audioFileType(path);
-    const bool convert = needsConversion(type);
-
-    QString workingPath = path;
-    // The file's chunks but its samples, and the summary the plots draw.
-    WavFile file;
-    std::shared_ptr<const WaveformSummary> summary;
-    if (newSource) {
-        RecordingLoader::Problem problem;
-        if (!loader->makeStateZero(path, &file, &summary, &problem)) {
-            showMessage(problem.title, problem.text);
-            return false;
-        }
-        workingPath = workspace.editStateFileName(0);
-    } else if (convert) {
-        session->releaseMedia();
-        const QString target = workspace.editStateFileName(recordingSession->editState());
-        removeWorkFile(target);
-        QString reason;
-        if (!runFfmpeg(path, target, 0, 0, &reason)) {
-            const RecordingLoader::Problem problem = RecordingLoader::conversionError(path, reason);
-            showMessage(problem.title, problem.text);
-            return false;
-        }
-        workingPath = target;
+    RecordingLoader::Loaded loaded;
+    RecordingLoader::Problem problem;
+    if (!loader->load(path, newSource, recordingSession->editState(), keepZoom, std::move(written), &loaded,
+                      &problem)) {
+        showMessage(problem.title, problem.text);
+        return false;
     }
-
-    if (keepZoom && !newSource) {
-        if (written && !convert) {
-            // An edit has just written the file and made its summary as it did.
-            summary = std::move(written);
-        } else {
-            auto made = std::make_shared<WaveformSummary>();
-            if (!WaveformSummary::fromFile(workingPath, made.get())) {
-                showMessage(tr("Error"), RecordingLoader::readErrorText());
-                return false;
-            }
-            summary = std::move(made);
-        }
-    }
+    const QString workingPath = loaded.workingPath;
 
     if (newSource || keepZoom) {
         recordingSession->clearInfoLines();
-        session->setRecordingLength(summary->lengthMs());
-        recordingSession->setLengthMs(summary->lengthMs());
+        session->setRecordingLength(loaded.summary->lengthMs());
+        recordingSession->setLengthMs(loaded.summary->lengthMs());
         if (newSource) {
             recordingSession->beginRecording(path);
-            for (const WavChunk &chunk : file.chunks()) {
+            for (const WavChunk &chunk : loaded.headers.chunks()) {
                 if (chunk.isListChunk())
                     recordingSession->addInfoList(chunk.data());
             }
         }
         // A file without samples shows empty plots rather than the previous recording.
-        fillPlots(std::move(summary), workingPath);
+        fillPlots(std::move(loaded.summary), workingPath);
         finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
 
         controls.resetting = true;
