@@ -48,7 +48,7 @@ public:
     explicit RecordingLoader(WorkFileNames *names, QObject *parent = nullptr);
     ~RecordingLoader() override;
 
-    // Stages a file opened at once, on the calling thread (the window's tool runs).
+    // Decodes a file opened at once, on the calling thread (the window's tool runs).
     void setForegroundDecoder(SourceDecoder decoder) { decodeNow = std::move(decoder); }
     // Converts a file of another type than WAV into an edit state (the window's tool runs).
     void setConverter(Converter converter) { convertNow = std::move(converter); }
@@ -79,8 +79,6 @@ public:
     // with *problem set and the open recording's files untouched, on failure.
     bool load(const QString &path, bool newSource, int state, bool keepZoom,
               std::shared_ptr<const WaveformSummary> written, Loaded *loaded, Problem *problem);
-    // Why a file chosen by the user could not be made a work file.
-    Problem stagingProblem(const QString &path, const StagedSource &staged) const;
 
     // The recording to open at start: the most recent when it may be opened unasked, else
     // demo; *passedOver tells that the most recent was not. What killed instances left in
@@ -95,7 +93,7 @@ signals:
     // The step under way, shown with its progress until stepEnded().
     void stepStarted(const QString &text, BackgroundJob *job);
     void stepEnded();
-    // The open staged path: it is to be made the recording now (makeStateZero takes it).
+    // The open staged path: it is to be made the recording now (load() with newSource takes it).
     void staged(const QString &path);
     // The open failed or was cancelled.
     void failed(const Problem &problem);
@@ -103,6 +101,8 @@ signals:
 private:
     void jobEnded();
     bool makeStateZero(const QString &path, Loaded *loaded, Problem *problem);
+    // Why a file chosen by the user could not be made a work file; no text when cancelled.
+    Problem stagingProblem(const QString &path, const StagedSource &staged) const;
     static Problem conversionError(const QString &path, const QString &reason);
     Problem decodeFailure(const QString &path, const ConversionVerdict &verdict) const;
 
