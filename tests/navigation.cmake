@@ -6,4 +6,5 @@ tardivox_add_test(test_selection GUI SOURCES test_selection.cpp navfixtures.h wa
 tardivox_add_test(test_zoom GUI SOURCES test_zoom.cpp navfixtures.h wavbytes.h windowfixtures.h)
 tardivox_add_test(test_opening GUI SOURCES test_opening.cpp navfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
 tardivox_add_test(test_recentfiles GUI SOURCES test_recentfiles.cpp navfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)
+tardivox_add_test(test_recordingloader SOURCES test_recordingloader.cpp wavbytes.h)
 tardivox_add_test(test_openprogress GUI SOURCES test_openprogress.cpp navfixtures.h toolfixtures.h wavbytes.h windowfixtures.h)

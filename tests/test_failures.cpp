@@ -372,7 +372,7 @@ void TestFailures::workspaceCannotBeMade()
                 .arg(verb, file, Access::tempFolder(w));
         };
         // With nothing open, a failed open is followed by the most recent file's, which fails too.
-        const QString fallback = QFileInfo(Access::recentFiles(w).value(0, shortWav)).fileName();
+        const QString fallback = QFileInfo(Access::settings(w).recentFiles.value(0, shortWav)).fileName();
         QCOMPARE(boxText(w), refused("copy", fallback));
         QVERIFY(usable(w));
         // Nowhere else either: not in the root folder, not in the fallback location.

@@ -105,7 +105,7 @@ void TestFileInfo::collectAndShow()
     QWidget *parent = nullptr;
     for (int run = 0; run < 2; ++run) {
         QTimer::singleShot(0, &w, [&] {
-            FileInfoDialog *dialog = Access::fileInfoDialog(w);
+            FileInfoDialog *dialog = w.findChild<FileInfoDialog *>();
             QVERIFY(dialog);
             shown = dialog->findChild<QTextEdit *>("textEdit")->toPlainText();
             modal = dialog->isModal() && dialog->isVisible();

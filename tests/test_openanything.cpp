@@ -199,13 +199,13 @@ void TestOpenAnything::formats()
         QCOMPARE(Access::messageBox(w).text(), "\"" + path + "\" holds no audio that can be read.");
         QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
         QCOMPARE(Access::durationMs(w), 3000);
-        QCOMPARE(Access::recentFiles(w).first(), first);
+        QCOMPARE(Access::settings(w).recentFiles.first(), first);
         return;
     }
     QVERIFY2(!Access::messageBox(w).isVisible(), qPrintable(Access::messageBox(w).text()));
     QCOMPARE(ui->lblFilename->text(), name);
     QVERIFY2(qAbs(Access::durationMs(w) - 2000) <= 60, qPrintable(QString::number(Access::durationMs(w))));
-    QCOMPARE(Access::recentFiles(w).first(), path);
+    QCOMPARE(Access::settings(w).recentFiles.first(), path);
     // What is drawn is the tone: a peak near full scale.
     QVERIFY(Access::ui(w)->customPlotLeft->yAxis->range().upper > 0.1);
 }
@@ -218,7 +218,7 @@ void TestOpenAnything::fileOnTheCommandLine()
     QVERIFY(fixtures::showWindow(w));
     QCOMPARE(Access::ui(w)->lblFilename->text(), QString("argument.wav"));
     QCOMPARE(Access::durationMs(w), 1500);
-    QCOMPARE(Access::recentFiles(w).first(), path);
+    QCOMPARE(Access::settings(w).recentFiles.first(), path);
     QVERIFY(!Access::messageBox(w).isVisible());
 }
 
@@ -229,7 +229,7 @@ void TestOpenAnything::missingFileOnTheCommandLine()
     QStringList recentBefore;
     {
         MainWindow before;
-        recentBefore = Access::recentFiles(before);
+        recentBefore = Access::settings(before).recentFiles;
     }
     const QString path = dir.filePath("nothing here.flac");
     MainWindow w(path);
@@ -238,7 +238,7 @@ void TestOpenAnything::missingFileOnTheCommandLine()
     QVERIFY2(Access::messageBox(w).text().contains(path), qPrintable(Access::messageBox(w).text()));
     const QString expected = recentBefore.isEmpty() ? MainWindow::demoFileName() : fileNameOf(recentBefore.first());
     QCOMPARE(Access::ui(w)->lblFilename->text(), expected);
-    QVERIFY(!Access::recentFiles(w).contains(path));
+    QVERIFY(!Access::settings(w).recentFiles.contains(path));
 }
 
 void TestOpenAnything::helpAndVersionNeedNoWindow_data()
@@ -381,7 +381,7 @@ void TestOpenAnything::undecodedNames()
     QCOMPARE(Access::ui(w)->lblFilename->text(), displayedFileName(fileNameFromBytes(name)));
     QVERIFY(Access::ui(w)->lblFilename->text().contains(QChar::ReplacementCharacter));
     QVERIFY2(qAbs(Access::durationMs(w) - ms) <= 60, qPrintable(QString::number(Access::durationMs(w))));
-    QCOMPARE(fileNameBytes(Access::recentFiles(w).first()), bytes);
+    QCOMPARE(fileNameBytes(Access::settings(w).recentFiles.first()), bytes);
 }
 
 void TestOpenAnything::namesKeepTheirBytes_data()
@@ -505,7 +505,7 @@ void TestOpenAnything::droppedFiles()
         return;
     }
     QTRY_COMPARE(Access::ui(w)->lblFilename->text(), opened);
-    QCOMPARE(fileNameBytes(Access::recentFiles(w).first()), folder + "/" + recent);
+    QCOMPARE(fileNameBytes(Access::settings(w).recentFiles.first()), folder + "/" + recent);
 }
 
 QTEST_MAIN(TestOpenAnything)

@@ -149,7 +149,7 @@ void TestOpening::openTypes()
 
     QCOMPARE(ui->lblFilename->text(), "tone." + extension);
     QVERIFY(ui->lblFilename->isVisible());
-    QCOMPARE(Access::recentFiles(*w), QStringList{path});
+    QCOMPARE(Access::settings(*w).recentFiles, QStringList{path});
     QCOMPARE(ui->actionRecent1->toolTip(), path);
     QCOMPARE(ui->actionRecent1->text(), "&1 tone." + extension);
     QVERIFY(ui->actionRecent1->isVisible());
@@ -260,7 +260,7 @@ void TestOpening::failures()
     QCOMPARE(Access::currentWavPath(*w), state0);
     QCOMPARE(wavbytes::readBytes(state0), wavbytes::readBytes(good));
     QCOMPARE(Access::durationMs(*w), 3000);
-    QCOMPARE(Access::recentFiles(*w), QStringList{good});
+    QCOMPARE(Access::settings(*w).recentFiles, QStringList{good});
     QCOMPARE(ui->horizontalSliderPitch->value(), 3);
     QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), selectionStart);
     QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), selectionEnd);
@@ -273,7 +273,7 @@ void TestOpening::failures()
 
 void TestOpening::failureKeepsTheDemo()
 {
-    QVERIFY(Access::recentFiles(*w).isEmpty());
+    QVERIFY(Access::settings(*w).recentFiles.isEmpty());
     QVERIFY(ui->action_View_File_Info->isEnabled()); // the demo carries tags
     const int demoMs = Access::durationMs(*w);
     Access::openFile(*w, dir.filePath("missing.wav"));
@@ -281,7 +281,7 @@ void TestOpening::failureKeepsTheDemo()
     QCOMPARE(ui->lblFilename->text(), MainWindow::demoFileName());
     QCOMPARE(Access::durationMs(*w), demoMs);
     QVERIFY(ui->action_View_File_Info->isEnabled());
-    QVERIFY(Access::recentFiles(*w).isEmpty());
+    QVERIFY(Access::settings(*w).recentFiles.isEmpty());
     QVERIFY(!ui->actionRecent1->isVisible());
 }
 
@@ -400,7 +400,7 @@ void TestOpening::notRegularFiles()
     QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
     QCOMPARE(Access::durationMs(*w), 3000);
     QCOMPARE(workFiles(), filesBefore);
-    QCOMPARE(Access::recentFiles(*w).first(), dir.filePath("first.wav"));
+    QCOMPARE(Access::settings(*w).recentFiles.first(), dir.filePath("first.wav"));
 }
 
 void TestOpening::hugeFilesRefusedBeforeTheCopy_data()
@@ -480,7 +480,7 @@ void TestOpening::pathWithoutSlash()
     Access::openFile(*w, name);
     QFile::remove(name);
     QCOMPARE(ui->lblFilename->text(), name);
-    QCOMPARE(Access::recentFiles(*w), QStringList{name});
+    QCOMPARE(Access::settings(*w).recentFiles, QStringList{name});
     QCOMPARE(ui->actionRecent1->text(), "&1 " + name);
 }
 

@@ -84,7 +84,7 @@ void TestOpenProgress::progressRunsToTheEnd()
     connect(job, &OpenJob::progress, this, [&](double fraction) { told.append(fraction); });
     // An event queued now is handled while the open is still under way.
     bool handledDuringOpen = false;
-    QTimer::singleShot(0, this, [&] { handledDuringOpen = Access::openJob(w) != nullptr; });
+    QTimer::singleShot(0, this, [&] { handledDuringOpen = Access::loader(w)->openJob() != nullptr; });
     Access::waitForOpen(w);
 
     QVERIFY(handledDuringOpen);
@@ -121,7 +121,7 @@ void TestOpenProgress::cancelledOpenKeepsTheRecording()
     const QString state0 = Access::currentWavPath(w);
     const QByteArray bytes = wavbytes::readBytes(state0);
     const QStringList filesBefore = workFiles(w);
-    const QStringList recentBefore = Access::recentFiles(w);
+    const QStringList recentBefore = Access::settings(w).recentFiles;
 
     OpenJob *job = Access::startOpen(w, longFile(suffix));
     QVERIFY(job);
@@ -141,7 +141,7 @@ void TestOpenProgress::cancelledOpenKeepsTheRecording()
     QCOMPARE(wavbytes::readBytes(state0), bytes);
     QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 500.0);
     QCOMPARE(Access::recordingSession(w)->selectionEndMs(), 1500.0);
-    QCOMPARE(Access::recentFiles(w), recentBefore);
+    QCOMPARE(Access::settings(w).recentFiles, recentBefore);
     // Nothing staged is left in the workspace.
     QCOMPARE(workFiles(w), filesBefore);
     QVERIFY(!Access::stepProgress(w)->isVisible());
@@ -165,7 +165,7 @@ void TestOpenProgress::keysAnsweredDuringAnOpen()
     const bool loop = Access::recordingSession(w)->loopSelection();
     QTest::keyClick(&w, Qt::Key_L);
     QCOMPARE(Access::recordingSession(w)->loopSelection(), !loop);
-    QVERIFY(Access::openJob(w));
+    QVERIFY(Access::loader(w)->openJob());
     // Past the short wait, the open shows how far it is and how to stop it.
     QTRY_VERIFY(Access::stepProgress(w)->isVisible());
 
@@ -185,12 +185,12 @@ void TestOpenProgress::windowShownBeforeTheGivenFileIsOpen()
     MainWindow w(longFile("flac"));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(Access::openJob(w));
+    QVERIFY(Access::loader(w)->openJob());
     QVERIFY(tools.waitForPid("pid") > 0);
     QTRY_VERIFY(Access::stepProgress(w)->isVisible());
 
     // Cancelled with nothing open: the start-up file, the demo here, instead.
-    Access::stepCancelButton(w)->click();
+    Access::stepProgress(w)->cancelButton()->click();
     Access::waitForOpen(w);
     QCOMPARE(Access::ui(w)->lblFilename->text(), MainWindow::demoFileName());
     QVERIFY(Access::currentWavPath(w).endsWith("_0.wav"));
@@ -210,7 +210,7 @@ void TestOpenProgress::newOpenReplacesTheOneUnderWay()
     QVERIFY(pid > 0);
     // A WAV file needs no converter: it opens while the other is stopped.
     Access::openFile(w, longFile("wav"));
-    QVERIFY(!Access::openJob(w));
+    QVERIFY(!Access::loader(w)->openJob());
     QTRY_VERIFY(!fixtures::processExists(pid));
     QCOMPARE(Access::ui(w)->lblFilename->text(), QString("hour.wav"));
     QCOMPARE(Access::durationMs(w), 3600000);

@@ -248,7 +248,7 @@ void TestPlots::spikeShowsAtEveryZoom()
     MainWindow w;
     showWindow(w);
     MainWindowForm *ui = Access::ui(w);
-    Access::graphQuality(w) = quality;
+    Access::settings(w).graphQuality = quality;
     QVERIFY(Access::load(w, path, true, false, false));
     if (widest)
         Access::setPlotWidth(w, 0);
@@ -315,7 +315,7 @@ void TestPlots::longRecordingAtQualityThree()
     QVERIFY(writeBytes(path, simpleWav(1, 8000, 8, QByteArray(60 * 60 * 8000, '\x90'))));
     MainWindow w;
     showWindow(w);
-    Access::graphQuality(w) = 3;
+    Access::settings(w).graphQuality = 3;
     QVERIFY(Access::load(w, path, true, false, false));
     QCOMPARE(Access::durationMs(w), 60 * 60 * 1000);
     QCOMPARE(drawnPeaks(Access::ui(w)->customPlotLeft).max.at(10), float(16 / 128.0));

@@ -96,8 +96,8 @@ void TestRecentFiles::cleanup()
 void TestRecentFiles::startWithoutSettings()
 {
     MainWindow w;
-    QCOMPARE(Access::graphQuality(w), 1);
-    QVERIFY(Access::recentFiles(w).isEmpty());
+    QCOMPARE(Access::settings(w).graphQuality, 1);
+    QVERIFY(Access::settings(w).recentFiles.isEmpty());
     QVERIFY(menuTexts(w).isEmpty());
     QCOMPARE(Access::ui(w)->lblFilename->text(), MainWindow::demoFileName());
     QVERIFY(!QFileInfo::exists(configPath())); // reading creates nothing
@@ -109,8 +109,8 @@ void TestRecentFiles::startReadsSettings()
                 + file("a.wav") + "\nRecent3\n");
     MainWindow w;
     MainWindowForm *ui = Access::ui(w);
-    QCOMPARE(Access::graphQuality(w), 3);
-    QCOMPARE(Access::recentFiles(w), (QStringList{dir.filePath("b.wav"), dir.filePath("a.wav")}));
+    QCOMPARE(Access::settings(w).graphQuality, 3);
+    QCOMPARE(Access::settings(w).recentFiles, (QStringList{dir.filePath("b.wav"), dir.filePath("a.wav")}));
     // The most recent file is open and its entry checked and disabled.
     QCOMPARE(ui->lblFilename->text(), QString("b.wav"));
     QCOMPARE(Access::durationMs(w), 1000);
@@ -139,7 +139,7 @@ void TestRecentFiles::moreThanFiveAtStart()
     {
         MainWindow w;
         QCOMPARE(menuTexts(w), (QStringList{"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"}));
-        QCOMPARE(Access::recentFiles(w).size(), 5);
+        QCOMPARE(Access::settings(w).recentFiles.size(), 5);
         QVERIFY(w.close());
     }
     QFile f(configPath());
@@ -209,7 +209,7 @@ void TestRecentFiles::closeWritesAndRestartKeeps()
     writeConfig("GraphQuality=abc\n");
     {
         MainWindow w;
-        QCOMPARE(Access::graphQuality(w), 0);
+        QCOMPARE(Access::settings(w).graphQuality, 0);
         for (const char *name : {"a.wav", "b.wav", "c.wav"})
             Access::openFile(w, dir.filePath(name));
         w.show();
@@ -223,7 +223,7 @@ void TestRecentFiles::closeWritesAndRestartKeeps()
     f.close();
 
     MainWindow again;
-    QCOMPARE(Access::graphQuality(again), 0);
+    QCOMPARE(Access::settings(again).graphQuality, 0);
     QCOMPARE(menuTexts(again), (QStringList{"c.wav", "b.wav", "a.wav"}));
     QCOMPARE(Access::ui(again)->lblFilename->text(), QString("c.wav"));
 }
@@ -364,7 +364,7 @@ void TestRecentFiles::undecodedNameRoundTrips()
 
     MainWindow again;
     MainWindowForm *ui = Access::ui(again);
-    QCOMPARE(Access::recentFiles(again), (QStringList{dir.filePath("a.wav"), name}));
+    QCOMPARE(Access::settings(again).recentFiles, (QStringList{dir.filePath("a.wav"), name}));
     ui->actionRecent2->trigger();
     Access::waitForOpen(again);
     QCOMPARE(ui->lblFilename->text(), shown);

@@ -263,7 +263,7 @@ void TestShortcuts::keysForEveryControl()
         Access::updateActions(w);
         // The dialog is modal: seen and closed from its own loop.
         QTimer::singleShot(0, &w, [&] {
-            FileInfoDialog *dialog = Access::fileInfoDialog(w);
+            FileInfoDialog *dialog = w.findChild<FileInfoDialog *>();
             fileInfoShown = dialog && dialog->isVisible();
             if (dialog)
                 dialog->reject();

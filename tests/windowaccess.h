@@ -20,6 +20,8 @@
 #include "core/files/openjob.h"
 #include "core/session/editcontroller.h"
 #include "core/session/markseditor.h"
+#include "core/files/recordingloader.h"
+#include "gui/panels/stepprogressview.h"
 #include "core/processing/toolrunner.h"
 #include "core/view/timeaxis.h"
 #include "ui_mainwindow.h"
@@ -45,8 +47,8 @@ struct MainWindowTestAccess {
     {
         return w.practiceSaveFailureRunner;
     }
-    static QStringList &recentFiles(MainWindow &w) { return w.config.recentFiles; }
-    static int &graphQuality(MainWindow &w) { return w.config.graphQuality; }
+    // What config.ini remembers, and the recent list.
+    static AppSettings &settings(MainWindow &w) { return w.config; }
     static PlaybackSession *session(MainWindow &w) { return w.session; }
     static RecordingSession *recordingSession(MainWindow &w) { return w.recordingSession; }
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
@@ -60,30 +62,29 @@ struct MainWindowTestAccess {
         w.session->restoreHeard(heard, true);
     }
     static QString editStateFileName(MainWindow &w, int n) { return w.workspace.editStateFileName(n); }
-    static QString settingsFilePath(MainWindow &w) { return w.settingsFilePath(); }
+    // Opens the recordings; its open() is File > Open's.
+    static RecordingLoader *loader(MainWindow &w) { return w.loader; }
     // Opens path and waits for the open to end, as File > Open would be seen to.
     static void openFile(MainWindow &w, const QString &path)
     {
-        w.openFile(path);
+        w.loader->open(path);
         waitForOpen(w);
     }
     // Starts an open and returns at once, the open under way.
     static OpenJob *startOpen(MainWindow &w, const QString &path)
     {
-        w.openFile(path);
-        return w.openJob;
+        w.loader->open(path);
+        return w.loader->openJob();
     }
-    static OpenJob *openJob(MainWindow &w) { return w.openJob; }
-    static QWidget *stepProgress(MainWindow &w) { return w.stepProgress; }
-    static QPushButton *stepCancelButton(MainWindow &w) { return w.stepCancelButton; }
+    static StepProgressView *stepProgress(MainWindow &w) { return w.stepProgress; }
     // Waits for the open under way, if any, to end: its job goes once the window has taken
     // its result.
     static void waitForOpen(MainWindow &w)
     {
-        if (!w.openJob)
+        if (!w.loader->openJob())
             return;
         QEventLoop loop;
-        QObject::connect(w.openJob, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QObject::connect(w.loader->openJob(), &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
     // Waits for the step of the edit stack under way, if any, to end: its job goes once
@@ -175,7 +176,6 @@ struct MainWindowTestAccess {
         w.recordingSession->setCursorMs(msAt(w, cursorX));
     }
     static void placeCursor(MainWindow &w, double x) { w.recordingSession->setCursorMs(msAt(w, x)); }
-    static FileInfoDialog *fileInfoDialog(MainWindow &w) { return w.fileInfoDialog; }
 };
 
 #endif // TARDIVOX_TESTS_WINDOWACCESS_H

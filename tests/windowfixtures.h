@@ -111,7 +111,7 @@ inline void cancelAtFirstProgress(MainWindow &w, BackgroundJob *job, bool byKey,
         if (byKey)
             QTest::keyClick(&w, Qt::Key_Escape);
         else
-            MainWindowTestAccess::stepCancelButton(w)->click();
+            MainWindowTestAccess::stepProgress(w)->cancelButton()->click();
     });
 }
 

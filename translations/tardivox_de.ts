@@ -503,10 +503,6 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>&quot;%1&quot; was not reopened at start: it is %2 MiB or larger. Open it from the File menu.</source>
-        <translation>„%1“ wurde beim Start nicht wieder geöffnet: Die Datei ist %2 MiB groß oder größer. Öffnen Sie sie über das Menü Datei.</translation>
-    </message>
-    <message>
         <source>Skip to Start</source>
         <translation>Zum Anfang springen</translation>
     </message>
@@ -823,10 +819,6 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>Opening &quot;%1&quot;…</source>
-        <translation>„%1“ wird geöffnet …</translation>
-    </message>
-    <message>
         <source>Pra&amp;ctice Loop...</source>
         <translation>&amp;Übungsschleife …</translation>
     </message>
@@ -899,22 +891,6 @@
         <translation>Spur &amp;%1</translation>
     </message>
     <message>
-        <source>Set TMPDIR to use another folder.</source>
-        <translation>Setzen Sie TMPDIR, um einen anderen Ordner zu verwenden.</translation>
-    </message>
-    <message>
-        <source>Cannot copy &quot;%1&quot; into the working folder %2: %3.</source>
-        <translation>„%1“ kann nicht in den Arbeitsordner %2 kopiert werden: %3.</translation>
-    </message>
-    <message>
-        <source>Cannot decode &quot;%1&quot; into the working folder %2: %3.</source>
-        <translation>„%1“ kann nicht in den Arbeitsordner %2 dekodiert werden: %3.</translation>
-    </message>
-    <message>
-        <source>Cannot write the edit into the working folder %1: %2.</source>
-        <translation>Die Bearbeitung kann nicht in den Arbeitsordner %1 geschrieben werden: %2.</translation>
-    </message>
-    <message>
         <source>Media Files (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.mp4 *.m4a *.aac *.flac *.ogg *.oga *.opus *.wma *.caf *.mkv *.mka *.webm *.mov);;All Files (*)</source>
         <translation>Mediendateien (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.mp4 *.m4a *.aac *.flac *.ogg *.oga *.opus *.wma *.caf *.mkv *.mka *.webm *.mov);;Alle Dateien (*)</translation>
     </message>
@@ -957,32 +933,6 @@
     <message>
         <source>Something went wrong. :(</source>
         <translation>Etwas ist schiefgegangen. :(</translation>
-    </message>
-    <message>
-        <source>Error reading temp (wav) file.</source>
-        <translation>Fehler beim Lesen der temporären (WAV-)Datei.</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is a %2, not a regular file, and cannot be opened.</source>
-        <translation>„%1“ ist keine normale Datei (%2) und kann nicht geöffnet werden.</translation>
-    </message>
-    <message>
-        <source>Error converting input file.
-</source>
-        <translation>Fehler beim Umwandeln der Eingabedatei.
-</translation>
-    </message>
-    <message>
-        <source>FFmpeg Error</source>
-        <translation>FFmpeg-Fehler</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be opened: %2.</source>
-        <translation>„%1“ kann nicht geöffnet werden: %2.</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; holds no audio that can be read.</source>
-        <translation>„%1“ enthält kein lesbares Audio.</translation>
     </message>
     <message>
         <source>Practice loop finished at %1 %.</source>
@@ -1037,10 +987,6 @@
     <message>
         <source>Nothing was saved: no processed recording matches the speed, pitch and processor shown. Set them again to process it, then save.</source>
         <translation>Es wurde nichts gespeichert: Keine berechnete Aufnahme passt zu Tempo, Tonhöhe und Verfahren, die angezeigt werden. Stellen Sie sie erneut ein, um sie zu berechnen, und speichern Sie dann.</translation>
-    </message>
-    <message>
-        <source>Error writing temp (wav) file.</source>
-        <translation>Fehler beim Schreiben der temporären (WAV-)Datei.</translation>
     </message>
     <message>
         <source>The sound filters could not be applied; the sound plays unfiltered.
@@ -1655,6 +1601,47 @@ max.: 12</translation>
     </message>
 </context>
 <context>
+    <name>RecordingLoader</name>
+    <message>
+        <source>Opening &quot;%1&quot;…</source>
+        <translation>„%1“ wird geöffnet …</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Error reading temp (wav) file.</source>
+        <translation>Fehler beim Lesen der temporären (WAV-)Datei.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a %2, not a regular file, and cannot be opened.</source>
+        <translation>„%1“ ist keine normale Datei (%2) und kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened: %2.</source>
+        <translation>„%1“ kann nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds no audio that can be read.</source>
+        <translation>„%1“ enthält kein lesbares Audio.</translation>
+    </message>
+    <message>
+        <source>Error converting input file.
+</source>
+        <translation>Fehler beim Umwandeln der Eingabedatei.
+</translation>
+    </message>
+    <message>
+        <source>FFmpeg Error</source>
+        <translation>FFmpeg-Fehler</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not reopened at start: it is %2 MiB or larger. Open it from the File menu.</source>
+        <translation>„%1“ wurde beim Start nicht wieder geöffnet: Die Datei ist %2 MiB groß oder größer. Öffnen Sie sie über das Menü Datei.</translation>
+    </message>
+</context>
+<context>
     <name>SaveFileDialog</name>
     <message>
         <source>%1 already exists.
@@ -1848,6 +1835,13 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>StepProgressView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>Subtitles</name>
     <message>
         <source>ffprobe did not run.</source>
@@ -2029,6 +2023,29 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Hidden text</source>
         <translation>Verborgener Text</translation>
+    </message>
+</context>
+<context>
+    <name>WorkFolder</name>
+    <message>
+        <source>Set TMPDIR to use another folder.</source>
+        <translation>Setzen Sie TMPDIR, um einen anderen Ordner zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Cannot copy &quot;%1&quot; into the working folder %2: %3.</source>
+        <translation>„%1“ kann nicht in den Arbeitsordner %2 kopiert werden: %3.</translation>
+    </message>
+    <message>
+        <source>Cannot decode &quot;%1&quot; into the working folder %2: %3.</source>
+        <translation>„%1“ kann nicht in den Arbeitsordner %2 dekodiert werden: %3.</translation>
+    </message>
+    <message>
+        <source>Error writing temp (wav) file.</source>
+        <translation>Fehler beim Schreiben der temporären (WAV-)Datei.</translation>
+    </message>
+    <message>
+        <source>Cannot write the edit into the working folder %1: %2.</source>
+        <translation>Die Bearbeitung kann nicht in den Arbeitsordner %1 geschrieben werden: %2.</translation>
     </message>
 </context>
 </TS>

@@ -23,3 +23,11 @@ FileInfoDialog::~FileInfoDialog()
 {
     delete ui;
 }
+
+void FileInfoDialog::showFor(const QStringList &lines, QWidget *parent)
+{
+    // One dialog at a time: the previous one is no longer shown.
+    delete parent->findChild<FileInfoDialog *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *dialog = new FileInfoDialog(lines, parent);
+    dialog->exec();
+}

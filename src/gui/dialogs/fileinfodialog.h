@@ -17,6 +17,9 @@ public:
     explicit FileInfoDialog(const QStringList &lines, QWidget *parent = nullptr);
     ~FileInfoDialog() override;
 
+    // Shows lines in a modal dialog of parent's, which takes the place of the one shown before.
+    static void showFor(const QStringList &lines, QWidget *parent);
+
 private:
     Ui::FileInfoDialog *ui;
 };

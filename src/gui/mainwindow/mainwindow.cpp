@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDoubleValidator>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QIntValidator>
 #include <QLabel>
@@ -22,10 +23,12 @@
 #include "gui/dialogs/decimalvalidator.h"
 #include "gui/mpris/mprisservice.h"
 #include "gui/resourceinit.h"
+#include "core/files/audiofiletype.h"
 #include "core/files/localfilename.h"
-#include "core/files/startupchoice.h"
+#include "core/files/recordingloader.h"
 #include "core/files/workspace.h"
 #include "core/session/editcontroller.h"
+#include "gui/dialogs/fileinfodialog.h"
 
 QString MainWindow::demoFileName()
 {
@@ -71,7 +74,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
 void MainWindow::setUpWidgets()
 {
     setAcceptDrops(true);
-    setUpStepProgress();
+    setUpLoading();
     ui->lblPleaseWait->hide();
     ui->lblBGThreadWorking->hide();
     ui->lblFilename->setStyleSheet(QStringLiteral("font: 12pt"));
@@ -126,24 +129,13 @@ void MainWindow::setUpSession()
 QString MainWindow::startupFileFromSettings()
 {
     config.graphQuality = 1;
-    loadSettings();
-
-    // What instances that were killed left behind.
-    removeLeftWorkFiles(workspace.folder(), workspace.processId(), QDateTime::currentDateTime());
-
-    const StartupChoice choice = chooseStartupFile(config.recentFiles, demoFileName());
-    if (choice.recentNotOpened) {
-        // Not to be opened unasked; the user can still open it from the menu.
+    config.load();
+    bool passedOver = false;
+    const QString path = loader->startupFile(config.recentFiles, demoFileName(), &passedOver);
+    // Not to be opened unasked; the user can still open it from the menu.
+    if (passedOver)
         actionState.offerFirstRecent = true;
-    }
-    if (choice.recentTooLarge) {
-        const QString recent = config.recentFiles.first();
-        startupNote = tr("\"%1\" was not reopened at start: it is %2 MiB or larger. Open it from the File menu.")
-                          .arg(QFileInfo(recent).fileName())
-                          .arg(startupLimit(recent) / (1024 * 1024));
-    }
-    refreshRecentMenu();
-    return choice.path;
+    return path;
 }
 
 void MainWindow::openAtStart(const QString &fileToOpen, const QString &startupFile)
@@ -152,7 +144,7 @@ void MainWindow::openAtStart(const QString &fileToOpen, const QString &startupFi
         // Relative to where the program was started, not to the folder it works in.
         // Opened once the window is up, however long that takes; the start-up file is
         // shown instead when it fails.
-        startOpen(absoluteFileName(fileToOpen, startDirectory), startupFile);
+        loader->start(absoluteFileName(fileToOpen, startDirectory), startupFile);
         return;
     }
     if (loadAudioFile(startupFile, true, false, false))
@@ -162,27 +154,30 @@ void MainWindow::openAtStart(const QString &fileToOpen, const QString &startupFi
 
 void MainWindow::showStartupNote()
 {
-    if (startupNote.isEmpty())
+    // Said once: it is about the start.
+    const QString note = loader->takeStartupNote();
+    if (note.isEmpty())
         return;
     // After what live playback has said about the audio output, if anything.
     const QString before = statusBar()->currentMessage();
-    statusBar()->showMessage(before.isEmpty() ? startupNote : before + QLatin1Char(' ') + startupNote);
-    // Said once: it is about the start.
-    startupNote.clear();
+    statusBar()->showMessage(before.isEmpty() ? note : before + QLatin1Char(' ') + note);
 }
 
 void MainWindow::connectActions()
 {
-    for (QAction *recent : {ui->actionRecent1, ui->actionRecent2, ui->actionRecent3, ui->actionRecent4,
-                            ui->actionRecent5}) {
-        connect(recent, &QAction::triggered, this, [this, recent] { openFile(recent->data().toString()); });
-    }
-
-    connect(ui->actionOpen, &QAction::triggered, this, &MainWindow::openFromDialog);
+    connect(ui->actionOpen, &QAction::triggered, this, [this] {
+        const QString path =
+            QFileDialog::getOpenFileName(this, tr("Open File"), config.dialogFolder(startDirectory), mediaFileFilter());
+        if (path.isEmpty())
+            return;
+        config.rememberFolder(path);
+        loader->open(path);
+    });
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
     connect(ui->action_Save, &QAction::triggered, this, &MainWindow::saveAs);
     connect(ui->action_About, &QAction::triggered, this, &MainWindow::showAbout);
-    connect(ui->action_View_File_Info, &QAction::triggered, this, &MainWindow::showFileInfo);
+    connect(ui->action_View_File_Info, &QAction::triggered, this,
+            [this] { FileInfoDialog::showFor(recordingSession->infoLines(), this); });
     connect(ui->action_Reset_Current, &QAction::triggered, this, &MainWindow::resetControls);
     const auto copySelection = [this] {
         if (recordingSession->hasSelection())
@@ -214,7 +209,7 @@ MainWindow::~MainWindow()
     // No call from the bus may reach the window while it goes.
     delete mpris;
     mpris = nullptr;
-    stopOpen();
+    loader->stop();
     stopEdit();
     recordingSession->practice()->stop();
     // Deleting the session may run the event loop (the audio output's destructor does): no

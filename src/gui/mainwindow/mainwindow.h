@@ -18,8 +18,7 @@
 #include "core/audio/editjob.h"
 #include "core/audio/wavedit.h"
 #include "core/files/audiofiletype.h"
-#include "core/files/settingsfile.h"
-#include "core/files/stagedsource.h"
+#include "core/files/appsettings.h"
 #include "core/files/workspace.h"
 #include "core/playback/playbacksession.h"
 #include "core/practice/practicerecord.h"
@@ -55,14 +54,13 @@ class AboutForm;
 class RecordingAnalyses;
 class QLabel;
 class QPalette;
-class OpenJob;
 class EditController;
-class QProgressBar;
+class RecordingLoader;
+class StepProgressView;
 class QShortcut;
 class PracticeDialog;
 class PracticeRun;
 class ShadowingRunner;
-class FileInfoDialog;
 class TranscriptPanel;
 struct TranscriptWindowState;
 class MprisService;
@@ -107,10 +105,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     // The desktop's palette, font or style changed: colours, icons and field widths follow.
     void changeEvent(QEvent *event) override;
-    // A file dropped on the window opens as if chosen in the Open dialog (mainwindow_drop.cpp).
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
+    // A file dropped on the window opens as if chosen in the Open dialog (mainwindow_loading.cpp).
+    bool event(QEvent *event) override;
 
 private slots:
     void on_btnPlay_clicked();
@@ -157,60 +153,15 @@ private:
     // The controls and the zoom are as Reset Controls leaves them.
     void resetDone();
 
-    // Opening and loading (mainwindow_loading.cpp)
+    // Opening and loading (mainwindow_loading.cpp): the loader, the settings and the step
+    // progress wired to the window.
+    void setUpLoading();
     // written: the summary of what an edit has just written to path, drawn instead of
     // reading the file back.
     bool loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom,
                        std::shared_ptr<const WaveformSummary> written = nullptr);
-    // Copies or converts a recording chosen by the user into the work file staged, which
-    // becomes edit state 0 once it has been read into file. False, with the message shown
-    // and the open recording's files untouched, on failure.
-    bool loadNewSource(const QString &path, WavFile *headers,
-                       std::shared_ptr<const WaveformSummary> *summary);
-    // Says why a file chosen by the user could not be made a work file; nothing when cancelled.
-    void showStagingProblem(const QString &path, const StagedSource &staged);
-    void showDecodeFailure(const QString &path, const ConversionVerdict &verdict);
-    void showConversionError(const QString &path, const QString &reason);
-    // Why a work file could not be made in the working folder (mainwindow_workfolder.cpp):
-    // the file, the folder and the system's reason, and for a reason that is the folder's
-    // (full, read-only, missing) how to choose another.
-    QString workFolderText() const;
-    QString workFolderHint(int error) const;
-    QString copyFailureText(const QString &path, int error) const;
-    // The errno value of a decode into the working folder that failed there; 0 otherwise.
-    int decodeFolderError(const QString &reason) const;
-    QString decodeFailureText(const QString &path, int error) const;
-    // For error 0, the message without a reason.
-    QString editWriteFailureText(int error) const;
-    void showNotRegularFile(const QString &path, const QString &kind);
-    void releasePlayerMedia();
-    // Opens path off the window's thread (mainwindow_opening.cpp); the window goes on
-    // answering meanwhile, and shows how far it is once it takes a while.
-    void openFile(const QString &path);
-    // The same; fallback is opened instead when path fails and no recording is open.
-    void startOpen(const QString &path, const QString &fallback);
-    // Stops the open under way, leaving the recording open as it is.
-    void cancelOpen();
-    // The same, waiting for its work to stop (for a new open, and when the window goes).
-    void stopOpen();
-    void openJobEnded();
-    // The status bar's progress and Cancel (Escape) of a long open or edit
-    // (mainwindow_progress.cpp), shown once the step has taken a while.
-    void setUpStepProgress();
-    void showStepProgress(const QString &text);
-    void setStepProgress(double fraction);
-    void hideStepProgress();
-    void cancelStep();
     // Makes the file just staged the recording, as an open does (empty: the fallback).
     void openStaged(const QString &path);
-    void openFromDialog();
-
-    // Settings and recent files (mainwindow_settings.cpp)
-    QString settingsFilePath() const;
-    void loadSettings();
-    void saveSettings();
-    void addRecentFile(const QString &path);
-    void refreshRecentMenu();
 
     // Edits and marks (mainwindow_edits.cpp): the window shows what the edit controller and
     // its marks editor do, and gives them the clipboard, the plots' focus and the messages.
@@ -224,8 +175,6 @@ private:
     void cancelEdit();
     // The same, waiting for its work to stop (for an open, and when the window goes).
     void stopEdit();
-
-    void showFileInfo();
     void showAbout();
 
     // Keys (mainwindow_keys.cpp): the Playback menu's actions for the controls, Keyboard
@@ -502,12 +451,8 @@ private:
     void applyPalette();
     // The play button's icon: pause while playing.
     void showPlayIcon(bool playing);
-    // Title and folders (mainwindow_title.cpp): "<file>[*] — Tardivox", marked while edits are unsaved.
+    // The title (mainwindow_loading.cpp): "<file>[*] — Tardivox", marked while edits are unsaved.
     void updateWindowTitle();
-    bool editsUnsaved() const;
-    // Where Open and Save As start: the folder last used, else where the program was started.
-    QString dialogFolder() const;
-    void rememberFolder(const QString &file);
     // Save As has written what the history shows.
     void editsSaved();
     // Screen readers (mainwindow_accessibility.cpp): names for every control, and the plots'
@@ -549,25 +494,16 @@ private:
     QTimer *playbackTimer = nullptr;
     QTimer *workingTimer = nullptr;
     AboutForm *aboutForm = nullptr;
-    FileInfoDialog *fileInfoDialog = nullptr;
     // A window of the main window's own: it stays on top of it and goes with it.
     QMessageBox messageBox;
     // The window is being built: messages wait until it is shown.
     bool building = true;
-    // The open under way, and the one whose staged file is being taken.
-    OpenJob *openJob = nullptr;
-    OpenJob *finishedOpen = nullptr;
-    QString openFallback;
+    // Opens the recordings: the open under way, what failed.
+    RecordingLoader *loader = nullptr;
     // Delete, Crop, Paste, Undo and Redo, and the markers and loops.
     EditController *edits = nullptr;
-    QWidget *stepProgress = nullptr;
-    QLabel *stepProgressLabel = nullptr;
-    QProgressBar *stepProgressBar = nullptr;
-    QPushButton *stepCancelButton = nullptr;
-    QShortcut *stepCancelKey = nullptr;
-    QTimer *stepProgressDelay = nullptr;
-    // Why the most recent file was not reopened at start, for the status bar.
-    QString startupNote;
+    // The status bar's progress and Cancel (Escape) of a long open or edit.
+    StepProgressView *stepProgress = nullptr;
     bool messagePending = false;
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
@@ -584,7 +520,7 @@ private:
     PlotTracking tracking;
     ControlState controls;
     // What config.ini remembers: the graph quality and the recent files.
-    SettingsValues config;
+    AppSettings config;
     // The names of this instance's work files.
     WorkFileNames workspace;
     bool closeAfterToolRun = false;

@@ -3,6 +3,7 @@
 
 #include "core/audio/edithistory.h"
 #include "core/session/editcontroller.h"
+#include "core/files/recordingloader.h"
 
 bool MainWindow::recordingLoaded() const
 {
@@ -38,7 +39,7 @@ void MainWindow::updateActions()
     const bool selected = selectionExists();
     // The whole recording (Select All) can only be copied.
     // One step of the edit stack at a time, and none while another recording is opened.
-    const bool idle = !edits->busy() && !openJob;
+    const bool idle = !edits->busy() && !loader->busy();
     const bool editable = idle && selected && !recordingSession->wholeSelection();
     ui->action_Delete_Selection->setEnabled(editable);
     ui->action_Crop_to_Selection->setEnabled(editable);

@@ -53,7 +53,7 @@ void MainWindow::setUpAnalysis()
     connect(analyses, &RecordingAnalyses::snapToBeatsChanged, snap, &QAction::setChecked);
     connect(snap, &QAction::triggered, this, [this](bool on) {
         config.snapToBeats = on;
-        saveSettings();
+        config.save();
     });
 }
 
@@ -97,7 +97,7 @@ void MainWindow::setUpNoteStrip()
     };
     connect(shown, &QAction::toggled, this, [this, show](bool on) {
         config.showNoteStrip = on;
-        saveSettings();
+        config.save();
         show(on);
     });
     show(config.showNoteStrip);

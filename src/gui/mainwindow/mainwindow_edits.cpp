@@ -8,9 +8,12 @@
 #include <QMimeData>
 #include <QStatusBar>
 
+#include "core/files/recordingloader.h"
+#include "core/files/workfoldertext.h"
 #include "core/session/editcontroller.h"
 #include "core/session/markseditor.h"
 #include "gui/panels/markspanel.h"
+#include "gui/panels/stepprogressview.h"
 
 void MainWindow::setUpEdits()
 {
@@ -19,19 +22,19 @@ void MainWindow::setUpEdits()
     hooks.load = [this](const QString &path, std::shared_ptr<const WaveformSummary> written) {
         return loadAudioFile(path, false, false, true, std::move(written));
     };
-    hooks.otherStepRunning = [this] { return openJob != nullptr; };
-    hooks.writeFailureText = [this](int error) { return editWriteFailureText(error); };
+    hooks.otherStepRunning = [this] { return loader->busy(); };
+    hooks.writeFailureText = [this](int error) { return editWriteFailureText(workspace.folder(), error); };
     edits = new EditController(recordingSession, &workspace, std::move(hooks), this);
     connect(edits, &EditController::busyChanged, this, &MainWindow::updateActions);
-    connect(edits, &EditController::progressStarted, this, &MainWindow::showStepProgress);
-    connect(edits, &EditController::progress, this, &MainWindow::setStepProgress);
-    connect(edits, &EditController::progressEnded, this, &MainWindow::hideStepProgress);
+    connect(edits, &EditController::progressStarted, stepProgress, [this](const QString &text) { stepProgress->begin(text); });
+    connect(edits, &EditController::progress, stepProgress, &StepProgressView::setFraction);
+    connect(edits, &EditController::progressEnded, stepProgress, &StepProgressView::end);
     connect(edits, &EditController::aboutToLoad, this, [this] {
         // The processed sound stops; live playback goes on until the new state is its source.
         if (!session->isLive())
             session->stop();
         // The players let go of their files before state files are written and loaded.
-        releasePlayerMedia();
+        session->releaseMedia();
         ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
     });
     connect(edits, &EditController::editRecorded, this, &MainWindow::clearSelection);

@@ -133,7 +133,7 @@ void MainWindow::addSoundActions(QMenu *menu)
     connect(finerAction, &QAction::triggered, this, [this](bool on) {
         // Also the engine of recordings opened later with no record of their own.
         config.finerEngine = on;
-        saveSettings();
+        config.save();
         switchEngineOption(&SoundSettings::finer, on);
     });
     formantsAction = addWindowAction(menu, "actionKeepFormants", tr("Keep Fo&rmants"), nullptr);
@@ -182,7 +182,7 @@ void MainWindow::editKeyBindings()
     if (dialog.exec() != QDialog::Accepted)
         return;
     config.shortcuts = dialog.bindings().changedTexts();
-    saveSettings();
+    config.save();
     applyKeyBindings();
 }
 

@@ -61,11 +61,11 @@ void MainWindow::saveLineAs()
     const QString name = lineClipBaseName(line, transcript.size(), transcript.line(line).text);
     // With its extension: the dialog changes it when another filter is chosen, where it
     // would take the words after a dot in the line for one.
-    const QString suggestion = dialogFolder() + QLatin1Char('/') + name + QStringLiteral(".mp3");
+    const QString suggestion = config.dialogFolder(startDirectory) + QLatin1Char('/') + name + QStringLiteral(".mp3");
     const QString target = chooseSaveTarget(tr("Save Line As"), suggestion, saveNameFilters().mid(0, 2));
     if (target.isEmpty())
         return;
-    rememberFolder(target);
+    config.rememberFolder(target);
     QString reason;
     if (!writeLineClip(line, target, &reason)) {
         showMessage(QStringLiteral("Error"), tr("The line was not saved.\n%1\n%2")

@@ -26,7 +26,7 @@ void MainWindow::setUpLivePlayback()
 void MainWindow::toggleLivePlayback(bool on)
 {
     config.livePlayback = on;
-    saveSettings();
+    config.save();
     applyLivePlayback(on);
 }
 

@@ -1,32 +1,34 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMediaPlayer>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStatusBar>
 
-#include <cerrno>
-#include <cstdio>
 #include <utility>
 
 #include "core/analysis/recordinganalyses.h"
-#include "core/files/audiofiletype.h"
-#include "core/files/localfilename.h"
-#include "core/files/openjob.h"
-#include "core/files/stagedsource.h"
-#include "gui/dialogs/tooldialogs.h"
 #include "core/audio/wavfile.h"
+#include "core/files/audiofiletype.h"
+#include "core/files/droppedfile.h"
+#include "core/files/recordingloader.h"
+#include "core/session/editcontroller.h"
 #include "core/files/workspace.h"
 #include "core/view/waveformsummary.h"
+#include "gui/dialogs/fileinfodialog.h"
+#include "gui/dialogs/tooldialogs.h"
+#include "gui/panels/recentfilesmenu.h"
+#include "gui/panels/stepprogressview.h"
 
 namespace {
-
-QString readError()
-{
-    return QCoreApplication::translate("MainWindow", "Error reading temp (wav) file.");
-}
 
 // The foreground converter, as the staging of a file opened at once runs it.
 ConversionVerdict decodeInForeground(const QString &readable, const QString &staged, const ConversionProgress &)
@@ -36,95 +38,60 @@ ConversionVerdict decodeInForeground(const QString &readable, const QString &sta
     return verdict;
 }
 
+bool offersFile(const QMimeData *mime)
+{
+    return mime && mime->hasUrls() && !droppedFilePath(mime->urls()).isEmpty();
+}
+
 } // namespace
 
-void MainWindow::releasePlayerMedia()
+void MainWindow::setUpLoading()
 {
-    session->releaseMedia();
-}
-
-void MainWindow::showNotRegularFile(const QString &path, const QString &kind)
-{
-    showMessage(tr("Error"), tr("\"%1\" is a %2, not a regular file, and cannot be opened.").arg(path, kind));
-}
-
-void MainWindow::showConversionError(const QString &path, const QString &reason)
-{
-    // The first line as it always was; then which file, and why, as far as it is known.
-    QString text = tr("Error converting input file.\n") + QDir::toNativeSeparators(path);
-    if (!reason.isEmpty())
-        text += QStringLiteral(": ") + reason + (reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
-    showMessage(tr("FFmpeg Error"), text);
-}
-
-void MainWindow::showStagingProblem(const QString &path, const StagedSource &staged)
-{
-    switch (staged.problem) {
-    case StagedSource::Problem::None:
-    case StagedSource::Problem::Cancelled:
-        return;
-    case StagedSource::Problem::NotRegular:
-        showNotRegularFile(path, staged.kind);
-        return;
-    case StagedSource::Problem::NotOpened:
-        showMessage(tr("Error"), tr("\"%1\" cannot be opened: %2.").arg(QDir::toNativeSeparators(path), staged.reason));
-        return;
-    case StagedSource::Problem::Unreadable:
-        showMessage(tr("Error"), readError());
-        return;
-    case StagedSource::Problem::CopyFailed:
-        showMessage(tr("Error"), copyFailureText(path, staged.error));
-        return;
-    case StagedSource::Problem::DecodeFailed:
-        showDecodeFailure(path, staged.verdict);
-        return;
-    }
-}
-
-void MainWindow::showDecodeFailure(const QString &path, const ConversionVerdict &verdict)
-{
-    const int folderError = decodeFolderError(verdict.reason);
-    if (folderError != 0) {
-        showMessage(tr("Error"), decodeFailureText(path, folderError));
-    } else if (verdict.undecodable) {
-        showMessage(tr("Error"), tr("\"%1\" holds no audio that can be read.").arg(QDir::toNativeSeparators(path)));
-    } else {
-        showConversionError(path, verdict.reason);
-    }
-}
-
-bool MainWindow::loadNewSource(const QString &path, WavFile *headers,
-                               std::shared_ptr<const WaveformSummary> *summary)
-{
-    // Made beside the open recording's edit state 0, which stays whole until the new one
-    // has been read, so that a failed open leaves the recording and its history as they were.
-    // An open that ran off the window's thread has made it already.
-    QString staged;
-    StagedSource made;
-    if (OpenJob *job = std::exchange(finishedOpen, nullptr)) {
-        staged = job->stagedPath();
-        made = job->result();
-        job->takeResult();
-    } else {
-        staged = workspace.workFileName(QStringLiteral("_o_"), 0);
-        made = stageSource(path, staged, decodeInForeground);
-        if (!made.ok()) {
-            showStagingProblem(path, made);
-            return false;
+    loader = new RecordingLoader(&workspace, this);
+    loader->setForegroundDecoder(decodeInForeground);
+    loader->setMediaRelease([this] { session->releaseMedia(); });
+    loader->setConverter([](const QString &path, const QString &target, QString *reason) {
+        return runFfmpeg(path, target, 0, 0, reason);
+    });
+    // With none open (the start-up file could not be opened), the most recent file, else
+    // the demo, is shown instead when this one fails.
+    loader->setFallbackSource([this] { return config.mostRecentOr(demoFileName()); });
+    // An edit under way is of a recording about to be replaced.
+    connect(loader, &RecordingLoader::aboutToOpen, this, &MainWindow::stopEdit);
+    stepProgress = new StepProgressView(this);
+    statusBar()->addPermanentWidget(stepProgress);
+    connect(loader, &RecordingLoader::stepStarted, this, [this](const QString &text, BackgroundJob *job) {
+        // Escape cancels the open now; the lines shadowed are going.
+        dropShadowing();
+        stepProgress->begin(text, job);
+        updateActions();
+    });
+    connect(loader, &RecordingLoader::stepEnded, this, [this] {
+        stepProgress->end();
+        updateActions();
+    });
+    // One of them at a time: an open stops any edit before it starts.
+    connect(stepProgress, &StepProgressView::cancelRequested, this, [this] {
+        if (loader->busy())
+            loader->cancel();
+        else if (edits->busy())
+            cancelEdit();
+    });
+    connect(loader, &RecordingLoader::staged, this, &MainWindow::openStaged);
+    connect(loader, &RecordingLoader::failed, this, [this](const RecordingLoader::Problem &problem) {
+        const bool recordingOpen = !currentWavPath.isEmpty();
+        if (!problem.text.isEmpty())
+            showMessage(problem.title, problem.text);
+        // With a recording open, a failed or cancelled open leaves it as it was.
+        if (!recordingOpen) {
+            openStaged(QString());
+            showStartupNote();
         }
-    }
-    // The players let go of the file that is about to be replaced.
-    releasePlayerMedia();
-    // The old state 0 stays until the new one is in its place; a link there goes as a link.
-    if (!replaceWorkFile(staged, workspace.editStateFileName(0))) {
-        const int error = errno;
-        removeWorkFile(staged);
-        showMessage(tr("Error"), copyFailureText(path, error));
-        return false;
-    }
-    *headers = made.headers;
-    *summary = std::move(made.summary);
-    return true;
+        updateActions();
+    });
+    auto *recent = new RecentFilesMenu(&config, {ui->actionRecent1, ui->actionRecent2, ui->actionRecent3,
+                                                 ui->actionRecent4, ui->actionRecent5}, this);
+    connect(recent, &RecentFilesMenu::chosen, loader, &RecordingLoader::open);
 }
 
 bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProcessed, bool keepZoom,
@@ -137,56 +104,28 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         oldDurationMs = recordingSession->lengthMs();
     }
 
-    const AudioFileType type = audioFileType(path);
-    const bool convert = needsConversion(type);
-
-    QString workingPath = path;
-    // The file's chunks but its samples, and the summary the plots draw.
-    WavFile file;
-    std::shared_ptr<const WaveformSummary> summary;
-    if (newSource) {
-        if (!loadNewSource(path, &file, &summary))
-            return false;
-        workingPath = workspace.editStateFileName(0);
-    } else if (convert) {
-        releasePlayerMedia();
-        const QString target = workspace.editStateFileName(recordingSession->editState());
-        removeWorkFile(target);
-        QString reason;
-        if (!runFfmpeg(path, target, 0, 0, &reason)) {
-            showConversionError(path, reason);
-            return false;
-        }
-        workingPath = target;
+    RecordingLoader::Loaded loaded;
+    RecordingLoader::Problem problem;
+    if (!loader->load(path, newSource, recordingSession->editState(), keepZoom, std::move(written), &loaded,
+                      &problem)) {
+        showMessage(problem.title, problem.text);
+        return false;
     }
-
-    if (keepZoom && !newSource) {
-        if (written && !convert) {
-            // An edit has just written the file and made its summary as it did.
-            summary = std::move(written);
-        } else {
-            auto made = std::make_shared<WaveformSummary>();
-            if (!WaveformSummary::fromFile(workingPath, made.get())) {
-                showMessage(tr("Error"), readError());
-                return false;
-            }
-            summary = std::move(made);
-        }
-    }
+    const QString workingPath = loaded.workingPath;
 
     if (newSource || keepZoom) {
         recordingSession->clearInfoLines();
-        session->setRecordingLength(summary->lengthMs());
-        recordingSession->setLengthMs(summary->lengthMs());
+        session->setRecordingLength(loaded.summary->lengthMs());
+        recordingSession->setLengthMs(loaded.summary->lengthMs());
         if (newSource) {
             recordingSession->beginRecording(path);
-            for (const WavChunk &chunk : file.chunks()) {
+            for (const WavChunk &chunk : loaded.headers.chunks()) {
                 if (chunk.isListChunk())
                     recordingSession->addInfoList(chunk.data());
             }
         }
         // A file without samples shows empty plots rather than the previous recording.
-        fillPlots(std::move(summary), workingPath);
+        fillPlots(std::move(loaded.summary), workingPath);
         finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
 
         controls.resetting = true;
@@ -229,7 +168,8 @@ void MainWindow::openStaged(const QString &path)
     recordingSession->setPlace(RecordingSession::Place());
 
     if (!path.isEmpty() && loadAudioFile(path, true, false, false)) {
-        addRecentFile(path);
+        config.addRecentFile(path);
+        actionState.offerFirstRecent = false;
         resetDone();
     } else if (recordingOpen) {
         // The message is on screen; the recording, its playback and its render go on.
@@ -238,7 +178,7 @@ void MainWindow::openStaged(const QString &path)
         return;
     } else {
         // The message is on screen; a failing fallback replaces it with its own.
-        loadAudioFile(openFallback, true, false, false);
+        loadAudioFile(loader->fallback(), true, false, false);
     }
 
     // The render of the replaced recording must not become the new one's processed file.
@@ -258,11 +198,67 @@ void MainWindow::openStaged(const QString &path)
     updateActions();
 }
 
-void MainWindow::openFromDialog()
+void MainWindow::updateWindowTitle()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), dialogFolder(), mediaFileFilter());
-    if (path.isEmpty())
+    // "[*]" is where Qt shows the mark of a modified window; one in the name is doubled to stay text.
+    QString name = titleFileName;
+    name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    const QString title = name.isEmpty() ? QStringLiteral("Tardivox[*]") : tr("%1[*] \u2014 Tardivox").arg(name);
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    setWindowModified(recordingLoaded() && !recordingSession->savedShown());
+}
+
+void MainWindow::editsSaved()
+{
+    recordingSession->markSaved();
+    updateWindowTitle();
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    const auto type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove) {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (offersFile(drag->mimeData()))
+            drag->acceptProposedAction();
+        return true;
+    }
+    if (type != QEvent::Drop)
+        return QMainWindow::event(event);
+    auto *drop = static_cast<QDropEvent *>(event);
+    const QString path = drop->mimeData() ? droppedFilePath(drop->mimeData()->urls()) : QString();
+    if (!path.isEmpty()) {
+        drop->acceptProposedAction();
+        // Opened once the drag is over: the source program is not kept waiting for the load.
+        QMetaObject::invokeMethod(loader, [this, path] { loader->open(path); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (closeAfterForegroundRun(event))
         return;
-    rememberFolder(path);
-    openFile(path);
+    // Nothing is staged or edited into the workspace once it is cleaned.
+    loader->stop();
+    stopEdit();
+    savePracticeRecordAtClose();
+    config.windowGeometry = saveGeometry();
+    config.save();
+    // A render must not write on once the workspace is cleaned.
+    session->killRender();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString folder = workspace.folder();
+    cleanWorkspace(folder, workspace.processId(), now);
+    // Another instance's files keep it; that instance makes it again if it is gone.
+    removeWorkspaceFolderIfEmpty(folder);
+    event->accept();
+    // Message boxes go with the window; one left open would keep the program running.
+    // This one's own box is its child; the tools' boxes are windows of their own.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qobject_cast<QMessageBox *>(window) && window->isVisible())
+            window->close();
+    }
 }

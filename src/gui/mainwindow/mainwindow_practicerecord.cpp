@@ -14,7 +14,7 @@
 
 QString MainWindow::practiceDataFolder() const
 {
-    return QFileInfo(settingsFilePath()).absolutePath();
+    return QFileInfo(config.path()).absolutePath();
 }
 
 void MainWindow::connectPracticeChanges()

@@ -119,12 +119,12 @@ void MainWindow::saveAs()
     const QString recordingPath = recordingSession->recordingPath();
     QString suggestion = saveSuggestion(recordingPath, startDirectory);
     if (!config.lastFolder.isEmpty() && !recordingPath.isEmpty())
-        suggestion = dialogFolder() + QLatin1Char('/') + QFileInfo(suggestion).fileName();
+        suggestion = config.dialogFolder(startDirectory) + QLatin1Char('/') + QFileInfo(suggestion).fileName();
     const QString target = chooseSaveTarget(tr("Save file"), suggestion, saveNameFilters());
     if (target.isEmpty())
         return;
     const QString source = session->heardPath().isEmpty() ? currentWavPath : session->heardPath();
-    rememberFolder(target);
+    config.rememberFolder(target);
     QString reason;
     if (!writeSaveTarget(source, target, &reason)) {
         showMessage(tr("Error"), tr("Error creating file.\n%1\n%2").arg(QDir::toNativeSeparators(target), reason));

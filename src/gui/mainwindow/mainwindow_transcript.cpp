@@ -63,7 +63,7 @@ void MainWindow::setUpTranscript()
     addAction(state.shown);
     connect(state.shown, &QAction::toggled, this, [this](bool on) {
         config.showTranscript = on;
-        saveSettings();
+        config.save();
         showTranscriptPanel();
     });
 
