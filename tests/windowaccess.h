@@ -26,15 +26,9 @@
 struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    static TimeAxis timeAxis(MainWindow &w) { return w.timeAxis(); }
-    // In the whole recording's pixels at the present zoom, as the scroll bar counts.
-    static TimeAxis recordingAxis(MainWindow &w) { return w.recordingAxis(); }
     // The plot has laid out its axis rect: the time axis stands where it is drawn.
     static bool plotLaidOut(MainWindow &w) { return w.ui->customPlotLeft->axisRect()->width() > 0; }
-    static bool &selectionDragging(MainWindow &w) { return w.tracking.selectionDragging; }
     static int durationMs(MainWindow &w) { return int(w.recordingSession->lengthMs()); }
-    static bool &controlsChanged(MainWindow &w) { return w.controls.changed; }
-    static bool &resettingControls(MainWindow &w) { return w.controls.resetting; }
     static std::function<bool(const QString &, const QString &, QString *)> &nameAsker(MainWindow &w)
     {
         return w.nameAsker;
@@ -50,6 +44,9 @@ struct MainWindowTestAccess {
     static int &graphQuality(MainWindow &w) { return w.config.graphQuality; }
     static PlaybackSession *session(MainWindow &w) { return w.session; }
     static RecordingSession *recordingSession(MainWindow &w) { return w.recordingSession; }
+    // The views of the session: the plots (zoom, axes, waveform) and the sound controls.
+    static PlotsView *plots(MainWindow &w) { return w.plots; }
+    static SoundControlsView *soundControls(MainWindow &w) { return w.soundControls; }
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
     // The beats found in the recording shown, once they are.
     static std::shared_ptr<const BeatTrack> beats(MainWindow &w) { return w.analysis->beats(); }
@@ -103,14 +100,6 @@ struct MainWindowTestAccess {
     {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);
     }
-    // The zoom: the width of the whole recording's plot.
-    static int plotWidth(MainWindow &w) { return w.plotWidth; }
-    // The frames of the recording the plots draw; -1 before the first.
-    static qint64 plottedFrames(MainWindow &w)
-    {
-        const WaveformSummary *summary = w.waveform.summary();
-        return summary ? summary->frameCount() : -1;
-    }
     static void updateActions(MainWindow &w) { w.updateActions(); }
     static void clearSelection(MainWindow &w) { w.clearSelection(); }
     // The render has finished while the snippet is heard: it takes over near the snippet's end.
@@ -140,8 +129,6 @@ struct MainWindowTestAccess {
     }
     static void processAudio(MainWindow &w, bool renderInBackground) { w.processAudio(renderInBackground); }
     static void seekToMs(MainWindow &w, double ms) { w.seekToMs(ms); }
-    static void setModeButtonStyles(MainWindow &w, int method) { w.setModeButtonStyles(method); }
-    static void setPlotWidth(MainWindow &w, int width) { w.setPlotWidth(width); }
     static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
     static void stop(MainWindow &w) { w.on_btnStop_clicked(); }
     static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
@@ -167,7 +154,8 @@ struct MainWindowTestAccess {
         // What the load sets before it walks the chunks.
         w.recordingSession->setLengthMs(file.lengthMs());
         auto summary = std::make_shared<WaveformSummary>(WaveformSummary::fromData(file, file.dataChunk().data()));
-        w.plotRecording(summary, QString(), newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
+        w.plots->show(summary, QString(), w.config.graphQuality);
+        w.finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
     }
     // Positions as the worked example gives them: x 40 is time 0 and 1000 pixels span the
     // recording.

@@ -44,7 +44,7 @@ void MainWindow::setUpAnalysis()
     });
     connect(analysis, &AnalysisRunner::beatsReady, this, [this] {
         showAnalysisResults();
-        repaintPlots();
+        plots->repaint();
     });
     connect(analysis, &AnalysisRunner::keyReady, this, &MainWindow::showKey);
     connect(analysis, &AnalysisRunner::spanKeyReady, this, &MainWindow::showKey);
@@ -69,7 +69,7 @@ void MainWindow::analyseRecording()
     followSelectionKey();
     makeNoteStrip();
     showAnalysisResults();
-    repaintPlots();
+    plots->repaint();
 }
 
 void MainWindow::showNoteAtCursor()
@@ -108,7 +108,7 @@ void MainWindow::followSelectionKey()
     // Shorter, a selection holds too few chords to tell a key by.
     constexpr double shortestMs = 10000.0;
     const RecordingSession &s = *recordingSession;
-    if (!tracking.selectionDragging && s.hasSelection() && !s.wholeSelection()
+    if (!plots->tracking().selectionDragging && s.hasSelection() && !s.wholeSelection()
         && s.selectionEndMs() - s.selectionStartMs() > shortestMs)
         analysis->analyseSpanKey(s.selectionStartMs(), s.selectionEndMs());
     else

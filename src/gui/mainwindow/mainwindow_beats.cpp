@@ -66,5 +66,5 @@ void MainWindow::loopBar(int step)
     else
         recordingSession->setCursorMs(recordingSession->selectionStartMs());
     updateActions();
-    repaintPlots();
+    plots->repaint();
 }

@@ -122,7 +122,7 @@ void MainWindow::chooseLoop(int index)
     else
         recordingSession->setCursorMs(recordingSession->selectionStartMs());
     updateActions();
-    repaintPlots();
+    plots->repaint();
 }
 
 void MainWindow::stepLoop(int by)
