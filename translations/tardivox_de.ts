@@ -493,10 +493,6 @@
         <translation>Verarbeitung im Hintergrund</translation>
     </message>
     <message>
-        <source>Cursor at %1</source>
-        <translation>Cursor bei %1</translation>
-    </message>
-    <message>
         <source>Marker %1</source>
         <translation>Marke %1</translation>
     </message>
@@ -1540,6 +1536,17 @@ max.: 12</translation>
     <message>
         <source>Delete the marker chosen</source>
         <translation>Die gewählte Marke löschen</translation>
+    </message>
+</context>
+<context>
+    <name>PlotsView</name>
+    <message>
+        <source>Cursor at %1</source>
+        <translation>Cursor bei %1</translation>
+    </message>
+    <message>
+        <source>Marker %1</source>
+        <translation>Marke %1</translation>
     </message>
 </context>
 <context>
