@@ -27,13 +27,7 @@
 #include "core/shadowing/shadowingplan.h"
 #include "core/processing/soundsettings.h"
 #include "core/session/recordingsession.h"
-#include "core/view/controlstate.h"
-#include "core/view/plotview.h"
-#include "core/view/plotzoom.h"
-#include "core/view/waveformcolumns.h"
-#include "core/view/plottracking.h"
 #include "gui/controls/soundcontrolsview.h"
-#include "gui/plots/plotpalette.h"
 #include "gui/plots/plotsview.h"
 
 class QCloseEvent;

@@ -11,6 +11,7 @@
 
 #include "core/files/localfilename.h"
 #include "core/session/practicekeeper.h"
+#include "core/view/timeaxis.h"
 #include "gui/controls/soundcontrolsview.h"
 #include "gui/palettestyles.h"
 #include "gui/plots/plotsview.h"
@@ -147,17 +148,12 @@ void MainWindow::setUpViews()
         actionState.canZoomOut = recordingSession->view()->canZoomOut();
     });
 
+    // The overlay painters and the mouse's other uses are other parts' of the window.
     PlotHooks plotHooks;
-    plotHooks.paintBeats = [this](QPainter *p, const TimeAxis &axis, int height, const QPalette &palette) {
-        paintBeats(p, axis, height, palette);
-    };
-    plotHooks.paintLineSpans = [this](QPainter *p, const TimeAxis &axis, int height) { paintLineSpans(p, axis, height); };
-    plotHooks.lineEdgeMouseEvent = [this](QWidget *plot, QEvent *event, const TimeAxis &axis) {
-        return lineEdgeMouseEvent(plot, event, axis);
-    };
-    plotHooks.snappedMs = [this](double ms, Qt::KeyboardModifiers modifiers, double otherEndMs) {
-        return snappedMs(ms, modifiers, otherEndMs);
-    };
+    plotHooks.paintBeats = [this](const auto &...a) { paintBeats(a...); };
+    plotHooks.paintLineSpans = [this](const auto &...a) { paintLineSpans(a...); };
+    plotHooks.lineEdgeMouseEvent = [this](const auto &...a) { return lineEdgeMouseEvent(a...); };
+    plotHooks.snappedMs = [this](const auto &...a) { return snappedMs(a...); };
     plotHooks.seekToMs = [this](double ms) { seekToMs(ms); };
     plotHooks.clearSelection = [this] { clearSelection(); };
     plotHooks.loopMade = [this] { liveLoopChanged(); };
@@ -180,13 +176,13 @@ void MainWindow::setUpViews()
     controlHooks.speedTouched = [this] { practiceSpeedTouched(); };
     controlHooks.isLive = [this] { return session->isLive(); };
     controlHooks.setPlayerVolume = [this](int percent) { session->setVolume(percent); };
-    controlHooks.setHeard = [this](const SoundSettings &settings) { session->setHeardSettings(settings); };
+    controlHooks.setHeard = [this](const SoundSettings &heard) { session->setHeardSettings(heard); };
     controlHooks.focusPlot = [this] { plots->focus(); };
-    controlHooks.engineOptionsDrawn = [this](const SoundSettings &settings) {
+    controlHooks.engineOptionsDrawn = [this](const SoundSettings &shown) {
         if (finerAction)
-            finerAction->setChecked(settings.finer);
+            finerAction->setChecked(shown.finer);
         if (formantsAction)
-            formantsAction->setChecked(settings.formants);
+            formantsAction->setChecked(shown.formants);
     };
     soundControls = new SoundControlsView({ui->horizontalSliderPlayback, ui->horizontalSliderPitch,
                                            ui->horizontalSliderVolume, ui->txtPlaybackPct, ui->txtPitchPct,

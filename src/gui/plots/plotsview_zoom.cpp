@@ -44,7 +44,8 @@ void PlotsView::zoomToFit()
 
 void PlotsView::zoomToSelection()
 {
-    if (!m_session->hasSelection())
+    // A selection still being dragged is not made yet.
+    if (m_tracking.selectionDragging || !m_session->hasSelection())
         return;
     const AxisRange &keys = m_session->view()->recordingKeys();
     const double keysMs = (keys.upper - keys.lower) * 1000.0;
