@@ -134,7 +134,8 @@ bool PlotsView::mouseEvent(QEvent *event, const TimeAxis &axis)
     case QEvent::MouseButtonRelease: {
         // A click places the cursor where it is; an end of a selection goes to its beat.
         const double ms = axis.msForX(x);
-        const double endMs = m_hooks.snappedMs(ms, mouse->modifiers(), m_tracking.selectionDragging ? m_tracking.anchorMs : -1.0);
+        const double endMs =
+            m_hooks.snappedMs(ms, mouse->modifiers(), m_tracking.selectionDragging ? m_tracking.anchorMs : -1.0);
         // Within 4 pixels of the start it was a click, not a drag.
         const double start = m_session->selectionStartMs();
         if (start > -1.0 && qAbs(scrolledX - m_tracking.pressX) > 4.0) {
