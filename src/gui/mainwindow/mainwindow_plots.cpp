@@ -123,8 +123,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    // The views are made while the form is set up.
-    if (!plots)
+    // The views are made after the form is set up, and the controls go before the window.
+    if (!plots || !soundControls)
         return;
     switch (event->type()) {
     case QEvent::PaletteChange:
