@@ -582,7 +582,7 @@ void zoomRedraw(MainWindow &w, const Inputs &in)
 void playbackTick(MainWindow &w, const Inputs &in)
 {
     openShown(w, in.wav60);
-    Access::setPlotWidth(w, 30000);
+    Access::plots(w)->setPlotWidth(30000);
     drawNow();
     Access::ui(w)->customPlotLeft->repaint();
     playFromMiddle(w);

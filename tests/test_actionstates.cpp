@@ -123,7 +123,7 @@ void TestActionStates::step(MainWindow &w, const QString &name)
 {
     MainWindowForm *ui = Access::ui(w);
     QWidget *plot = ui->customPlotLeft;
-    const int margin = Access::timeAxis(w).left;
+    const int margin = Access::plots(w)->timeAxis().left;
     if (name.startsWith("open ")) {
         Access::openFile(w, dir.filePath(name.mid(5) + ".wav"));
         QVERIFY(Access::messageBox(w).text().isEmpty());

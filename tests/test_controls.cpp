@@ -84,13 +84,13 @@ void TestControls::speedSliderProcessesOnceAtRelease()
         shown << ui->txtPlaybackPct->text();
     }
     QCOMPARE(shown, QStringList({"95", "90", "85", "80", "75", "70", "65", "60", "55", "50"}));
-    QVERIFY(Access::controlsChanged(w));
+    QVERIFY(Access::soundControls(w)->state().changed);
     QCOMPARE(tools.calls(), QList<QStringList>());
 
     QTest::mouseRelease(slider, Qt::LeftButton);
     QCOMPARE(tools.callsOf("rubberband").size(), 1);
     QCOMPARE(tools.callsOf("rubberband")[0][0], QString("-t 2"));
-    QVERIFY(!Access::controlsChanged(w));
+    QVERIFY(!Access::soundControls(w)->state().changed);
     QVERIFY(ui->customPlotLeft->hasFocus());
 
     // Another release with nothing changed, or one on the pitch slider, processes nothing.
@@ -242,7 +242,7 @@ void TestControls::invalidMethodChangesNoStyle()
     Access::recordingSession(w)->setMethod(3);
     QCOMPARE(Access::recordingSession(w)->settings().method, 1);
     QTest::ignoreMessage(QtDebugMsg, "Invalid processing method in MainWindow::setModeButtonStyles()");
-    Access::setModeButtonStyles(w, 3);
+    Access::soundControls(w)->setModeButtonStyles(3);
     QCOMPARE(ui->btnProcessorPV->styleSheet(), selectedStyle());
     QCOMPARE(ui->btnProcessorSOLA->styleSheet(), otherStyle());
 }
@@ -305,7 +305,7 @@ void TestControls::resetControls()
     QVERIFY(openShown(w, longRecording));
     MainWindowForm *ui = Access::ui(w);
     ui->btnZoomIn->click();
-    QCOMPARE(Access::plotWidth(w), 2574); // 1820 times the square root of 2
+    QCOMPARE(Access::recordingSession(w)->view()->width(), 2574); // 1820 times the square root of 2
     type(ui->txtPlaybackPct, "200");
     type(ui->txtPitchPct, "-3");
     QVERIFY(ui->action_Reset_Current->isEnabled());
@@ -317,7 +317,7 @@ void TestControls::resetControls()
     QCOMPARE(ui->txtPlaybackPct->text(), QString("100"));
     QCOMPARE(ui->txtPitchPct->text(), QString("0"));
     // 20 pixels per second again.
-    QCOMPARE(Access::plotWidth(w), 1820);
+    QCOMPARE(Access::recordingSession(w)->view()->width(), 1820);
     QVERIFY(!ui->action_Reset_Current->isEnabled());
     QCOMPARE(Access::session(w)->heardPath(), Access::currentWavPath(w));
     QCOMPARE(Access::session(w)->timeScale(), 1.0);

@@ -329,7 +329,7 @@ void TestLivePlayback::loopReachesTheEngineAtOnce()
     QCOMPARE(loop(), Span(2500, 3500));
 
     QWidget *plot = Access::ui(w)->customPlotLeft;
-    const TimeAxis axis = Access::timeAxis(w);
+    const TimeAxis axis = Access::plots(w)->timeAxis();
     const int from = qRound(axis.xForMs(4000.0));
     const int to = qRound(axis.xForMs(5000.0));
     const int y = plot->height() / 2;

@@ -119,7 +119,7 @@ void TestNoteStripView::followsTheView()
     QVERIFY(openAndWait(tone));
     MainWindowForm *ui = Access::ui(*w);
     if (how == "fit") {
-        Access::setPlotWidth(*w, 3 * ui->plotArea->width());
+        Access::plots(*w)->setPlotWidth(3 * ui->plotArea->width());
         w->findChild<QAction *>("actionZoomFit")->trigger();
     } else if (how == "selection") {
         Access::recordingSession(*w)->setSelection(7250.0, 9100.0);

@@ -55,7 +55,12 @@ private:
     {
         return {wavbytes::readBytes(path), QFileInfo(path).lastModified()};
     }
-    qint64 graphPoints() const { return Access::plottedFrames(*w); }
+    // The frames of the recording the plots draw; -1 before the first.
+    qint64 graphPoints() const
+    {
+        const WaveformSummary *summary = Access::plots(*w)->waveform().summary();
+        return summary ? summary->frameCount() : -1;
+    }
     // The names in the workspace, sorted.
     QStringList workFiles()
     {
@@ -495,7 +500,7 @@ void TestOpening::asProcessedChangesNothingOnScreen()
     ui->horizontalSliderPlayback->setValue(10);
     const qint64 points = graphPoints();
     const int duration = Access::durationMs(*w);
-    const int width = Access::plotWidth(*w);
+    const int width = Access::recordingSession(*w)->view()->width();
     const QString current = Access::currentWavPath(*w);
 
     const QString processed = dir.filePath("first.wav");
@@ -506,7 +511,7 @@ void TestOpening::asProcessedChangesNothingOnScreen()
     QVERIFY(ui->action_Save->isEnabled());
     QCOMPARE(graphPoints(), points);
     QCOMPARE(Access::durationMs(*w), duration);
-    QCOMPARE(Access::plotWidth(*w), width);
+    QCOMPARE(Access::recordingSession(*w)->view()->width(), width);
     QCOMPARE(ui->horizontalSliderPlayback->value(), 10);
     QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), selectionStart);
     QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), selectionEnd);
@@ -524,22 +529,22 @@ void TestOpening::keepZoom()
     const QString path = dir.filePath("two-minutes.wav");
     QVERIFY(writeWav8k(path, 120));
     Access::openFile(*w, path);
-    QCOMPARE(Access::plotWidth(*w), 2400);
+    QCOMPARE(Access::recordingSession(*w)->view()->width(), 2400);
     QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
-    QCOMPARE(Access::plotWidth(*w), 3394); // 2400 times the square root of 2
+    QCOMPARE(Access::recordingSession(*w)->view()->width(), 3394); // 2400 times the square root of 2
 
     // An edit's reload keeps the pixels per second; tags are not collected again.
     QVERIFY(ui->action_View_File_Info->isEnabled() == false);
     const QString state0 = Access::editStateFileName(*w, 0);
     QVERIFY(Access::load(*w, state0, false, false, true));
-    QCOMPARE(Access::plotWidth(*w), 3394);
+    QCOMPARE(Access::recordingSession(*w)->view()->width(), 3394);
     QCOMPARE(Access::currentWavPath(*w), state0);
     QCOMPARE(ui->lblFilename->text(), QString("two-minutes.wav"));
 
     // Without a previous duration there is nothing to keep: the default zoom.
     Access::recordingSession(*w)->setLengthMs(0);
     QVERIFY(Access::load(*w, state0, false, false, true));
-    QCOMPARE(Access::plotWidth(*w), 2400);
+    QCOMPARE(Access::recordingSession(*w)->view()->width(), 2400);
     QCOMPARE(Access::durationMs(*w), 120000);
 }
 

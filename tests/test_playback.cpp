@@ -114,7 +114,7 @@ void TestPlayback::skipToStart()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     MainWindowForm *ui = Access::ui(w);
-    Access::setPlotWidth(w, 3000);
+    Access::plots(w)->setPlotWidth(3000);
     Access::recordingSession(w)->setCursorMs(4.0 * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
@@ -143,7 +143,7 @@ void TestPlayback::skipToEnd()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     MainWindowForm *ui = Access::ui(w);
-    Access::setPlotWidth(w, 3000);
+    Access::plots(w)->setPlotWidth(3000);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
 
@@ -205,7 +205,7 @@ void TestPlayback::wheelDoesNotScrollWhilePlaying()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     MainWindowForm *ui = Access::ui(w);
-    Access::setPlotWidth(w, 6000);
+    Access::plots(w)->setPlotWidth(6000);
     QScrollBar *bar = ui->plotScrollBar;
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);

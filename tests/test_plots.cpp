@@ -203,7 +203,7 @@ void TestPlots::width()
     if (width == 0)
         width = qMax(600, minPlotWidth(ui->plotArea->width()));
     Access::plotRecording(w, file, "x.wav", false, keepZoom, oldWidth, oldDurationMs);
-    QCOMPARE(Access::plotWidth(w), width);
+    QCOMPARE(Access::recordingSession(w)->view()->width(), width);
     // The plots are no wider than that; the scroll bar reaches over the rest.
     for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight})
         QVERIFY(plot->width() <= width);
@@ -251,9 +251,9 @@ void TestPlots::spikeShowsAtEveryZoom()
     Access::settings(w).graphQuality = quality;
     QVERIFY(Access::load(w, path, true, false, false));
     if (widest)
-        Access::setPlotWidth(w, 0);
+        Access::plots(w)->setPlotWidth(0);
     // The spike's time in the middle of the view.
-    const double spikeX = Access::recordingAxis(w).xForMs(1000.0 * spike / rate);
+    const double spikeX = Access::plots(w)->recordingAxis().xForMs(1000.0 * spike / rate);
     ui->plotScrollBar->setValue(int(spikeX) - ui->customPlotLeft->width() / 2);
     for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
         const ColumnPeaks &peaks = drawnPeaks(plot);
@@ -290,7 +290,7 @@ void TestPlots::samplesAtCloseZoom()
     MainWindow w;
     showWindow(w);
     QVERIFY(Access::load(w, path, true, false, false));
-    Access::setPlotWidth(w, 8000);
+    Access::plots(w)->setPlotWidth(8000);
     QCustomPlot *plot = Access::ui(w)->customPlotLeft;
     const ColumnPeaks &peaks = drawnPeaks(plot);
     const ColumnRange range = waveOf(plot)->columnRange();

@@ -1,8 +1,10 @@
 // The zoom's arithmetic: steps by a factor within the limits, the zoom and left edge that
-// show a stretch across the view, and the left edge that keeps a time under the pointer.
+// show a stretch across the view, the left edge that keeps a time under the pointer, and
+// the zoom as the view range keeps and announces it.
 #include <QtTest>
 
 #include "core/view/plotzoom.h"
+#include "core/view/viewrange.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ private slots:
     void toRange();
     void keepsTimeUnderPointer_data();
     void keepsTimeUnderPointer();
+    void viewRangeZoom_data();
+    void viewRangeZoom();
 };
 
 void TestPlotZoom::steps_data()
@@ -179,6 +183,56 @@ void TestPlotZoom::keepsTimeUnderPointer()
         const double secondsPerPixel = 100.0 / (after - 50);
         QVERIFY(qAbs(secondsAt(to, kept, x) - secondsAt(from, offset, x)) <= secondsPerPixel / 2);
     }
+}
+
+namespace {
+ZoomLimits limitsOf(int fitWidth, int deepestWidth)
+{
+    ZoomLimits limits;
+    limits.fitWidth = fitWidth;
+    limits.deepestWidth = deepestWidth;
+    return limits;
+}
+} // namespace
+
+void TestPlotZoom::viewRangeZoom_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("deepest");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("canZoomIn");
+    QTest::addColumn<bool>("canZoomOut");
+    QTest::addColumn<bool>("announced");
+    // Held first: before, within limits 1000 to 100000; then width within 1000 to deepest.
+    QTest::newRow("within the limits") << 2000 << 5000 << 100000 << 5000 << true << true << true;
+    QTest::newRow("below the fit: fitted") << 2000 << 10 << 100000 << 1000 << true << false << true;
+    QTest::newRow("past the deepest: the deepest") << 2000 << 200000 << 100000 << 100000 << false << true << true;
+    QTest::newRow("a recording shorter than the view") << 2000 << 5000 << 1000 << 1000 << false << false << true;
+    QTest::newRow("the same zoom: nothing to announce") << 5000 << 5000 << 100000 << 5000 << true << true << false;
+    // The width stays, yet Zoom In has nowhere left to go: the actions must hear of it.
+    QTest::newRow("the same zoom, now the deepest") << 5000 << 5000 << 5000 << 5000 << false << true << true;
+}
+
+void TestPlotZoom::viewRangeZoom()
+{
+    QFETCH(int, before);
+    QFETCH(int, width);
+    QFETCH(int, deepest);
+    QFETCH(int, expected);
+    QFETCH(bool, canZoomIn);
+    QFETCH(bool, canZoomOut);
+    QFETCH(bool, announced);
+    ViewRange view;
+    view.setWidth(before, limitsOf(1000, 100000));
+    QSignalSpy zoomed(&view, &ViewRange::zoomChanged);
+    view.setWidth(width, limitsOf(1000, deepest));
+    QCOMPARE(view.width(), expected);
+    QCOMPARE(view.canZoomIn(), canZoomIn);
+    QCOMPARE(view.canZoomOut(), canZoomOut);
+    QCOMPARE(zoomed.count(), announced ? 1 : 0);
+    if (announced)
+        QCOMPARE(zoomed.first().first().toInt(), expected);
 }
 
 QTEST_MAIN(TestPlotZoom)

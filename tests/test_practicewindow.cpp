@@ -223,7 +223,7 @@ void TestPracticeWindow::markerKeysAndDrawing()
     // Each marker is a line with its name on both plots.
     for (QCustomPlot *plot : {Access::ui(w)->customPlotLeft, Access::ui(w)->customPlotRight}) {
         const QImage image = plot->grab().toImage();
-        const TimeAxis axis = Access::timeAxis(w);
+        const TimeAxis axis = Access::plots(w)->timeAxis();
         for (double ms : {1000.0, 3000.0, 4000.0}) {
             const int x = qRound(axis.xForMs(ms));
             QCOMPARE(image.pixelColor(x, image.height() / 2).rgb(), plotColors(plot->palette()).marker.rgb());

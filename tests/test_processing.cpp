@@ -105,7 +105,7 @@ void TestProcessing::neutralRunsNoTool()
     QVERIFY(!Access::session(w)->renderThread());
     QVERIFY(w.isEnabled());
     QVERIFY(!ui->lblPleaseWait->isVisible());
-    QVERIFY(!Access::controlsChanged(w));
+    QVERIFY(!Access::soundControls(w)->state().changed);
 }
 
 void TestProcessing::wholeOrSnippet_data()
@@ -130,9 +130,9 @@ void TestProcessing::wholeOrSnippet()
     MainWindowForm *ui = Access::ui(w);
     ui->horizontalSliderPlayback->setValue(speedSlider);
     ui->horizontalSliderPitch->setValue(speedSlider == 15 ? 2 : 0);
-    QVERIFY(Access::controlsChanged(w));
+    QVERIFY(Access::soundControls(w)->state().changed);
     Access::processAudio(w, true);
-    QVERIFY(!Access::controlsChanged(w));
+    QVERIFY(!Access::soundControls(w)->state().changed);
     QVERIFY(ui->action_Reset_Current->isEnabled());
     QCOMPARE(Access::session(w)->timeScale(), (25 + 5 * speedSlider) / 100.0);
 

@@ -53,9 +53,9 @@ private:
     int width = 0;
 
     // The time the drawn axis shows at pixel x, and the pixel of time ms.
-    double ms(double x) const { return Access::timeAxis(*w).msForX(x); }
-    double px(double ms) const { return Access::timeAxis(*w).xForMs(ms); }
-    double endMs() const { return Access::timeAxis(*w).durationMs; }
+    double ms(double x) const { return Access::plots(*w)->timeAxis().msForX(x); }
+    double px(double ms) const { return Access::plots(*w)->timeAxis().xForMs(ms); }
+    double endMs() const { return Access::plots(*w)->timeAxis().durationMs; }
 
     bool actionsOn() const
     {
@@ -118,7 +118,7 @@ void TestSelection::clickOrDrag()
     const int from = 300;
     drag(right, from, from + distance);
     QCOMPARE(actionsOn(), selected);
-    QVERIFY(!Access::selectionDragging(*w));
+    QVERIFY(!Access::plots(*w)->tracking().selectionDragging);
     if (selected) {
         QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), ms(qMin(from, from + distance)));
         QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), ms(qMax(from, from + distance)));
@@ -165,7 +165,7 @@ void TestSelection::dragFromMarginAndPastEnd()
     move(left, 200);
     QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), 0.0);
     QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), ms(200));
-    QVERIFY(Access::selectionDragging(*w));
+    QVERIFY(Access::plots(*w)->tracking().selectionDragging);
     release(left, 200);
     QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), 0.0);
     QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), ms(200));
@@ -182,17 +182,17 @@ void TestSelection::dragFromMarginAndPastEnd()
 
 void TestSelection::dragPastViewScrolls()
 {
-    const int before = Access::plotWidth(*w);
+    const int before = Access::recordingSession(*w)->view()->width();
     QTest::mouseClick(Access::ui(*w)->btnZoomIn, Qt::LeftButton);
     QTest::mouseClick(Access::ui(*w)->btnZoomIn, Qt::LeftButton);
     // Two steps double the width.
-    QVERIFY(qAbs(Access::plotWidth(*w) - 2 * before) <= 1);
+    QVERIFY(qAbs(Access::recordingSession(*w)->view()->width() - 2 * before) <= 1);
     QScrollBar *bar = scrollBar(*w);
     const int view = left->width();
     QCOMPARE(bar->value(), 0);
     // Pixels of the whole recording's plot, where the scroll bar's value is the view's left edge.
     const auto at = [&](int x) { return x - bar->value(); };
-    const auto recordingMs = [&](int x) { return Access::recordingAxis(*w).msForX(x); };
+    const auto recordingMs = [&](int x) { return Access::plots(*w)->recordingAxis().msForX(x); };
 
     press(left, 400);
     move(left, at(view - 10)); // still in view: no scrolling
@@ -540,12 +540,12 @@ void TestSelection::sliderReleaseFocusesPlot()
     QTest::mouseRelease(pitch, Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(QApplication::focusWidget(), ui->txtVolume);
 
-    Access::controlsChanged(*w) = true;
-    Access::resettingControls(*w) = true;
+    Access::soundControls(*w)->state().changed = true;
+    Access::soundControls(*w)->state().resetting = true;
     QTest::mouseRelease(pitch, Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(QApplication::focusWidget(), ui->txtVolume);
 
-    Access::resettingControls(*w) = false;
+    Access::soundControls(*w)->state().resetting = false;
     QTest::mouseRelease(ui->horizontalSliderPlayback, Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(QApplication::focusWidget(), left);
 }

@@ -220,7 +220,7 @@ void TestSentencesWindow::edgeDraggedOnTheWaveform()
     RecordingSession *session = Access::recordingSession(w);
     const SubtitleLine second = session->transcript().line(1);
     QWidget *plot = Access::ui(w)->customPlotLeft;
-    const TimeAxis axis = Access::timeAxis(w);
+    const TimeAxis axis = Access::plots(w)->timeAxis();
     const int y = plot->height() / 2;
     const auto moveTo = [&](double ms, Qt::MouseButtons buttons) {
         const QPoint at(qRound(axis.xForMs(ms)), y);

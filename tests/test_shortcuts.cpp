@@ -237,7 +237,7 @@ void TestShortcuts::keysForEveryControl()
         if (control == "volume")
             return ui->horizontalSliderVolume->value();
         if (control == "zoom")
-            return Access::plotWidth(w);
+            return Access::recordingSession(w)->view()->width();
         if (control == "live")
             return ui->actionLivePlayback->isChecked();
         if (control == "finer")
@@ -251,7 +251,7 @@ void TestShortcuts::keysForEveryControl()
     } else if (control == "volume") {
         type(ui->txtVolume, QString::number(before));
     } else if (control == "zoom") {
-        Access::setPlotWidth(w, before);
+        Access::plots(w)->setPlotWidth(before);
     } else if (control == "live") {
         ui->actionLivePlayback->setChecked(before);
     } else if (control == "finer" || control == "formants") {
@@ -381,7 +381,7 @@ void TestShortcuts::controlKeys()
     QCOMPARE(ui->horizontalSliderPlayback->value(), speedSlider);
     QCOMPARE(ui->txtPitchPct->text(), pitchText);
     QCOMPARE(ui->horizontalSliderPitch->value(), pitchSlider);
-    QVERIFY(!Access::controlsChanged(w));
+    QVERIFY(!Access::soundControls(w)->state().changed);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->heardSettings().soundsLike(Access::recordingSession(w)->settings()), 10000);
     QCOMPARE(Access::session(w)->heardSettings().speed, speedText.toInt());
     QVERIFY(qAbs(Access::session(w)->heardSettings().pitch - pitchText.toDouble()) < 1e-9);

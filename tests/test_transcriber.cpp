@@ -242,7 +242,7 @@ void TestTranscriber::beatLinesOnThePlots()
     Access::recordingSession(w)->setCursorMs(0.0);
     QWidget *plot = Access::ui(w)->customPlotLeft;
     const QImage image = plot->grab().toImage();
-    const TimeAxis axis = Access::timeAxis(w);
+    const TimeAxis axis = Access::plots(w)->timeAxis();
     const int y = 3; // above the axis rectangle: plain background
     const QColor background = image.pixelColor(plot->width() - 2, y);
     int beatsSeen = 0;
@@ -358,7 +358,7 @@ void TestTranscriber::dragSnapsToBeats()
     if (snap)
         QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
     QCOMPARE(snapAction->isChecked(), snap);
-    const TimeAxis axis = Access::timeAxis(w);
+    const TimeAxis axis = Access::plots(w)->timeAxis();
     QWidget *plot = Access::ui(w)->customPlotLeft;
     nav::drag(plot, qRound(axis.xForMs(fromMs)), qRound(axis.xForMs(toMs)), Qt::KeyboardModifiers(modifiers));
     RecordingSession *session = Access::recordingSession(w);
@@ -385,7 +385,7 @@ void TestTranscriber::shiftClickExtendsToABeat()
     MainWindow w;
     QVERIFY(openClicks(w));
     QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
-    const TimeAxis axis = Access::timeAxis(w);
+    const TimeAxis axis = Access::plots(w)->timeAxis();
     QWidget *plot = Access::ui(w)->customPlotLeft;
     nav::drag(plot, qRound(axis.xForMs(1100.0)), qRound(axis.xForMs(3200.0)));
     RecordingSession *session = Access::recordingSession(w);

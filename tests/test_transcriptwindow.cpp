@@ -285,7 +285,7 @@ void TestTranscriptWindow::linesDrawnAsSpans()
     QCustomPlot *plot = Access::ui(w)->customPlotLeft;
     Access::recordingSession(w)->setCursorMs(0.0);
     const QImage image = plot->grab().toImage();
-    const TimeAxis axis = Access::timeAxis(w);
+    const TimeAxis axis = Access::plots(w)->timeAxis();
     const int y = plot->axisRect()->top() + 4;
     const auto at = [&](double ms) { return image.pixelColor(qRound(axis.xForMs(ms)), y); };
     // Inside each line, and in the gaps between them.

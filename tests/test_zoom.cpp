@@ -39,7 +39,7 @@ private slots:
 private:
     void open(const QString &path);
     // The zoom: the whole recording's plot width.
-    int zoom() const { return Access::plotWidth(*w); }
+    int zoom() const { return Access::recordingSession(*w)->view()->width(); }
     int viewWidth() const { return Access::ui(*w)->plotArea->width(); }
     QAction *action(const char *name) const { return w->findChild<QAction *>(name); }
     // Both plots show keys from..to seconds, to a pixel.
@@ -118,13 +118,13 @@ void TestZoom::longRecordingCapped()
 
     // Zooming in goes on past the width it opened at, centres the view on the cursor and
     // enables Reset Controls.
-    const double cursor = Access::recordingAxis(*w).msForX(20000);
+    const double cursor = Access::plots(*w)->recordingAxis().msForX(20000);
     Access::recordingSession(*w)->setCursorMs(cursor);
     QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
     QVERIFY(qAbs(zoom() - 32767 * M_SQRT2) <= 0.5);
     QCOMPARE(Access::recordingSession(*w)->cursorMs(), cursor);
-    QCOMPARE(scrollBar(*w)->value(), int(Access::recordingAxis(*w).xForMs(cursor) - viewWidth() / 2));
-    QVERIFY(qAbs(Access::timeAxis(*w).xForMs(cursor) - viewWidth() / 2) <= 1.0);
+    QCOMPARE(scrollBar(*w)->value(), int(Access::plots(*w)->recordingAxis().xForMs(cursor) - viewWidth() / 2));
+    QVERIFY(qAbs(Access::plots(*w)->timeAxis().xForMs(cursor) - viewWidth() / 2) <= 1.0);
     QVERIFY(ui->action_Reset_Current->isEnabled());
     QCOMPARE(QApplication::focusWidget(), left);
 
@@ -152,21 +152,21 @@ void TestZoom::zoomKeepsTimes()
     QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), start);
     QCOMPARE(Access::recordingSession(*w)->selectionEndMs(), end);
     left->replot();
-    QCOMPARE(Access::timeAxis(*w).xForMs(start), left->xAxis->coordToPixel(start / 1000.0));
+    QCOMPARE(Access::plots(*w)->timeAxis().xForMs(start), left->xAxis->coordToPixel(start / 1000.0));
     QVERIFY(ui->btnZoomOut->isEnabled());
     QVERIFY(ui->action_Reset_Current->isEnabled());
     // The cursor lies in the first half of the view: the view stays at the start.
-    QVERIFY(Access::timeAxis(*w).xForMs(start) < viewWidth() / 2);
+    QVERIFY(Access::plots(*w)->timeAxis().xForMs(start) < viewWidth() / 2);
     QCOMPARE(scrollBar(*w)->value(), 0);
 
     // Beyond half a view the next step brings the cursor to the middle.
-    const double cursor = Access::timeAxis(*w).msForX(m + 800);
+    const double cursor = Access::plots(*w)->timeAxis().msForX(m + 800);
     Access::recordingSession(*w)->setCursorMs(cursor);
     QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
     QCOMPARE(Access::recordingSession(*w)->cursorMs(), cursor);
-    QCOMPARE(scrollBar(*w)->value(), int(Access::recordingAxis(*w).xForMs(cursor) - viewWidth() / 2));
+    QCOMPARE(scrollBar(*w)->value(), int(Access::plots(*w)->recordingAxis().xForMs(cursor) - viewWidth() / 2));
     // The view shows the cursor in its middle.
-    QVERIFY(qAbs(Access::timeAxis(*w).xForMs(cursor) - viewWidth() / 2) <= 1.0);
+    QVERIFY(qAbs(Access::plots(*w)->timeAxis().xForMs(cursor) - viewWidth() / 2) <= 1.0);
 
     // Out again: still the same times.
     QTest::mouseClick(ui->btnZoomOut, Qt::LeftButton);
@@ -206,11 +206,11 @@ void TestZoom::zoomKeepsTheViewsStart()
     open(sixtyMinutes);
     const int m = left->axisRect()->left();
     scrollBar(*w)->setValue(10000);
-    const double start = Access::timeAxis(*w).msForX(m);
+    const double start = Access::plots(*w)->timeAxis().msForX(m);
     for (int i = 0; i < qAbs(steps); ++i)
         QTest::mouseClick(steps > 0 ? ui->btnZoomIn : ui->btnZoomOut, Qt::LeftButton);
     left->repaint();
-    const TimeAxis axis = Access::timeAxis(*w);
+    const TimeAxis axis = Access::plots(*w)->timeAxis();
     QVERIFY2(qAbs(axis.msForX(m) - start) <= axis.msPerPixel(),
              qPrintable(QString("%1 ms at the left edge, %2 before").arg(axis.msForX(m)).arg(start)));
     QCOMPARE(Access::recordingSession(*w)->cursorMs(), 0.0);
@@ -258,14 +258,14 @@ void TestZoom::ctrlWheelKeepsTimeUnderPointer()
     open(sixtyMinutes);
     QScrollBar *bar = scrollBar(*w);
     bar->setValue(from);
-    const double before = Access::timeAxis(*w).msForX(x);
+    const double before = Access::plots(*w)->timeAxis().msForX(x);
     const int width = zoom();
 
     wheelAt(rightPlot ? ui->customPlotRight : left, x, delta, Qt::ControlModifier);
     QVERIFY(qAbs(zoom() - width * std::pow(M_SQRT2, delta / 120.0)) <= 0.5);
     // The same time under the pointer, to a pixel, on both plots.
     left->repaint();
-    const TimeAxis axis = Access::timeAxis(*w);
+    const TimeAxis axis = Access::plots(*w)->timeAxis();
     QVERIFY2(qAbs(axis.msForX(x) - before) <= axis.msPerPixel(),
              qPrintable(QString("%1 ms under the pointer, %2 before").arg(axis.msForX(x)).arg(before)));
     QCOMPARE(ui->customPlotRight->xAxis->range().lower, left->xAxis->range().lower);
@@ -303,7 +303,7 @@ void TestZoom::fitShowsTheWhole()
     // The recording's end is at the axis rect's right edge.
     left->repaint();
     const QCPAxisRect *rect = left->axisRect();
-    QVERIFY(qAbs(Access::timeAxis(*w).xForMs(3600000.0) - (rect->left() + rect->width())) < 1.0);
+    QVERIFY(qAbs(Access::plots(*w)->timeAxis().xForMs(3600000.0) - (rect->left() + rect->width())) < 1.0);
     QVERIFY(!ui->btnZoomOut->isEnabled());
     QVERIFY(!action("actionZoomFit")->isEnabled());
     QVERIFY(ui->btnZoomIn->isEnabled());
@@ -338,7 +338,7 @@ void TestZoom::zoomToSelection()
     QTest::keySequence(w, QKeySequence(QStringLiteral("Ctrl+9")));
     left->repaint();
     const QCPAxisRect *rect = left->axisRect();
-    const double msPerPixel = Access::timeAxis(*w).msPerPixel();
+    const double msPerPixel = Access::plots(*w)->timeAxis().msPerPixel();
     for (QCustomPlot *plot : {left, ui->customPlotRight}) {
         const double start = plot->xAxis->coordToPixel(startMs / 1000.0);
         const double end = plot->xAxis->coordToPixel(endMs / 1000.0);
@@ -458,8 +458,8 @@ void TestZoom::plotsAsWideAsTheView()
     left->repaint();
     const QCPAxisRect *rect = left->axisRect();
     QVERIFY(qAbs(left->xAxis->range().upper - lastKey) < 1e-6);
-    QVERIFY(qAbs(Access::timeAxis(*w).xForMs(3600000.0) - (rect->left() + rect->width())) < 1.0);
-    QVERIFY(3600000.0 - Access::timeAxis(*w).msForX(rect->left() + rect->width()) < msPerPixel);
+    QVERIFY(qAbs(Access::plots(*w)->timeAxis().xForMs(3600000.0) - (rect->left() + rect->width())) < 1.0);
+    QVERIFY(3600000.0 - Access::plots(*w)->timeAxis().msForX(rect->left() + rect->width()) < msPerPixel);
 }
 
 void TestZoom::showsKeys(double from, double to)

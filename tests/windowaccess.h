@@ -30,15 +30,9 @@
 struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
-    static TimeAxis timeAxis(MainWindow &w) { return w.timeAxis(); }
-    // In the whole recording's pixels at the present zoom, as the scroll bar counts.
-    static TimeAxis recordingAxis(MainWindow &w) { return w.recordingAxis(); }
     // The plot has laid out its axis rect: the time axis stands where it is drawn.
     static bool plotLaidOut(MainWindow &w) { return w.ui->customPlotLeft->axisRect()->width() > 0; }
-    static bool &selectionDragging(MainWindow &w) { return w.tracking.selectionDragging; }
     static int durationMs(MainWindow &w) { return int(w.recordingSession->lengthMs()); }
-    static bool &controlsChanged(MainWindow &w) { return w.controls.changed; }
-    static bool &resettingControls(MainWindow &w) { return w.controls.resetting; }
     // Delete, Crop, Paste, Undo and Redo, and the marks editor.
     static EditController *edits(MainWindow &w) { return w.edits; }
     // The subtitles' window state, with the runners of Find Sentences and Save Subtitles As.
@@ -51,6 +45,9 @@ struct MainWindowTestAccess {
     static AppSettings &settings(MainWindow &w) { return w.config; }
     static PlaybackSession *session(MainWindow &w) { return w.session; }
     static RecordingSession *recordingSession(MainWindow &w) { return w.recordingSession; }
+    // The views of the session: the plots (zoom, axes, waveform) and the sound controls.
+    static PlotsView *plots(MainWindow &w) { return w.plots; }
+    static SoundControlsView *soundControls(MainWindow &w) { return w.soundControls; }
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
     // What the transcriber's views show of the recording shown: its beats, its key, its note strip.
     static RecordingAnalyses *analyses(MainWindow &w) { return w.analyses; }
@@ -102,14 +99,6 @@ struct MainWindowTestAccess {
     {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);
     }
-    // The zoom: the width of the whole recording's plot.
-    static int plotWidth(MainWindow &w) { return w.plotWidth; }
-    // The frames of the recording the plots draw; -1 before the first.
-    static qint64 plottedFrames(MainWindow &w)
-    {
-        const WaveformSummary *summary = w.waveform.summary();
-        return summary ? summary->frameCount() : -1;
-    }
     static void updateActions(MainWindow &w) { w.updateActions(); }
     static void clearSelection(MainWindow &w) { w.clearSelection(); }
     // The render has finished while the snippet is heard: it takes over near the snippet's end.
@@ -139,8 +128,6 @@ struct MainWindowTestAccess {
     }
     static void processAudio(MainWindow &w, bool renderInBackground) { w.processAudio(renderInBackground); }
     static void seekToMs(MainWindow &w, double ms) { w.seekToMs(ms); }
-    static void setModeButtonStyles(MainWindow &w, int method) { w.setModeButtonStyles(method); }
-    static void setPlotWidth(MainWindow &w, int width) { w.setPlotWidth(width); }
     static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
     static void stop(MainWindow &w) { w.on_btnStop_clicked(); }
     static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
@@ -165,7 +152,8 @@ struct MainWindowTestAccess {
         // What the load sets before it walks the chunks.
         w.recordingSession->setLengthMs(file.lengthMs());
         auto summary = std::make_shared<WaveformSummary>(WaveformSummary::fromData(file, file.dataChunk().data()));
-        w.plotRecording(summary, QString(), newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
+        w.plots->show(summary, QString(), w.config.graphQuality);
+        w.finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
     }
     // Positions as the worked example gives them: x 40 is time 0 and 1000 pixels span the
     // recording.

@@ -607,14 +607,6 @@
         <translation>Verarbeitung im Hintergrund</translation>
     </message>
     <message>
-        <source>Cursor at %1</source>
-        <translation>Cursor bei %1</translation>
-    </message>
-    <message>
-        <source>Marker %1</source>
-        <translation>Marke %1</translation>
-    </message>
-    <message>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
     </message>
@@ -1479,6 +1471,17 @@ max.: 12</translation>
     <message>
         <source>Name:</source>
         <translation>Name:</translation>
+    </message>
+</context>
+<context>
+    <name>PlotsView</name>
+    <message>
+        <source>Cursor at %1</source>
+        <translation>Cursor bei %1</translation>
+    </message>
+    <message>
+        <source>Marker %1</source>
+        <translation>Marke %1</translation>
     </message>
 </context>
 <context>

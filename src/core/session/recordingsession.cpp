@@ -23,6 +23,7 @@ RecordingSession::RecordingSession(QObject *parent)
 {
     // For queued connections and signal spies.
     qRegisterMetaType<SoundSettings>();
+    m_view = new ViewRange(this);
     m_practice = new PracticeKeeper([this] { return practiceRecord(); }, this);
     // A marker's way to the disk: set here, announced, saved.
     connect(this, &RecordingSession::marksChanged, m_practice, &PracticeKeeper::changed);

@@ -14,6 +14,7 @@
 #include "core/processing/soundsettings.h"
 #include "core/session/practicekeeper.h"
 #include "core/subtitles/transcript.h"
+#include "core/view/viewrange.h"
 
 // The state of one open recording that the user changes and every view follows: the sound
 // settings, the cursor, the selection, the loop, the edit stack and the marks of each edit
@@ -134,6 +135,8 @@ public:
     void restorePractice(const QString &dataFolder, const std::function<void(const PracticeRecord &)> &applySound);
     // Saves the record once the user's changes pause (a change of the marks is one by itself).
     PracticeKeeper *practice() const { return m_practice; }
+    // The zoom and the time range the plots show.
+    ViewRange *view() const { return m_view; }
     // The recording's lines (subtitles); empty for none.
     const Transcript &transcript() const { return m_transcript; }
     // A new transcript ends a line loop; the selection stays. The translation's source taken
@@ -243,6 +246,7 @@ private:
     QList<InfoTag> m_infoTags;
     QStringList m_infoLines;
     PracticeKeeper *m_practice = nullptr;
+    ViewRange *m_view = nullptr;
 
     Transcript m_transcript;
     int m_currentLine = -1;

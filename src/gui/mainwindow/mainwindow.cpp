@@ -21,7 +21,9 @@
 
 #include "gui/dialogs/aboutform.h"
 #include "gui/dialogs/decimalvalidator.h"
+#include "gui/controls/soundcontrolsview.h"
 #include "gui/mpris/mprisservice.h"
+#include "gui/plots/plotsview.h"
 #include "gui/resourceinit.h"
 #include "core/files/audiofiletype.h"
 #include "core/files/localfilename.h"
@@ -75,6 +77,8 @@ void MainWindow::setUpWidgets()
 {
     setAcceptDrops(true);
     setUpLoading();
+    // Before the window's own event filter: the window sees a plot's keys first.
+    setUpViews();
     ui->lblPleaseWait->hide();
     ui->lblBGThreadWorking->hide();
     ui->lblFilename->setStyleSheet(QStringLiteral("font: 12pt"));
@@ -85,24 +89,10 @@ void MainWindow::setUpWidgets()
                        static_cast<QWidget *>(ui->btnPlay), static_cast<QWidget *>(ui->btnStop),
                        static_cast<QWidget *>(ui->btnZoomIn), static_cast<QWidget *>(ui->btnZoomOut)})
         w->installEventFilter(this);
-    setUpPlotScrolling();
-
-    ui->txtVolume->setValidator(new QIntValidator(0, 100, this));
-    // As a practice record never changed has it, so that opening a file leaves none behind.
-    ui->horizontalSliderVolume->setValue(defaultVolumePercent);
-    ui->txtVolume->setText(QString::number(defaultVolumePercent));
-    // The speed is a whole percent: a fraction typed with either separator is rounded.
-    ui->txtPlaybackPct->setValidator(new DecimalValidator(0.0, 999.0, 1, this));
-    ui->txtPitchPct->setValidator(new DecimalValidator(-999.0, 999.0, 2, this));
 
     // The message box is a window of its own that never blocks the caller.
     messageBox.setModal(false);
     messageBox.setWindowModality(Qt::NonModal);
-
-    connectProcessorButtons();
-    setUpRecordingSession();
-    setAccessibleTexts();
-    applyPalette();
 }
 
 void MainWindow::setUpSession()
@@ -178,7 +168,14 @@ void MainWindow::connectActions()
     connect(ui->action_About, &QAction::triggered, this, &MainWindow::showAbout);
     connect(ui->action_View_File_Info, &QAction::triggered, this,
             [this] { FileInfoDialog::showFor(recordingSession->infoLines(), this); });
-    connect(ui->action_Reset_Current, &QAction::triggered, this, &MainWindow::resetControls);
+    connect(ui->action_Reset_Current, &QAction::triggered, this, [this] {
+        soundControls->resetSpeedAndPitch();
+        practiceSpeedTouched();
+        // The default zoom: 20 pixels per second.
+        plots->setPlotWidth(int(recordingSession->lengthMs() / 50.0));
+        processAudio(true);
+        plots->focus();
+    });
     const auto copySelection = [this] {
         if (recordingSession->hasSelection())
             copySpan(recordingSession->selectionStartMs(), recordingSession->selectionEndMs());
@@ -201,7 +198,7 @@ void MainWindow::connectActions()
 
     // The transport buttons leave the arrow keys with the plot, as the sliders do.
     for (QPushButton *button : {ui->btnPlay, ui->btnStop, ui->btnEnd})
-        connect(button, &QPushButton::clicked, this, &MainWindow::focusPlot);
+        connect(button, &QPushButton::clicked, plots, &PlotsView::focus);
 }
 
 MainWindow::~MainWindow()
@@ -219,6 +216,9 @@ MainWindow::~MainWindow()
             timer->stop();
     }
     session->disconnect(this);
+    // The field that loses the focus as the window hides must not reach the session gone.
+    delete soundControls;
+    soundControls = nullptr;
     // Waits for the renders before anything they report to goes.
     delete session;
     session = nullptr;

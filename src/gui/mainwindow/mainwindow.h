@@ -26,12 +26,8 @@
 #include "core/shadowing/shadowingplan.h"
 #include "core/processing/soundsettings.h"
 #include "core/session/recordingsession.h"
-#include "core/view/controlstate.h"
-#include "core/view/plotview.h"
-#include "core/view/plotzoom.h"
-#include "core/view/waveformcolumns.h"
-#include "core/view/plottracking.h"
-#include "gui/plots/plotpalette.h"
+#include "gui/controls/soundcontrolsview.h"
+#include "gui/plots/plotsview.h"
 
 class QCloseEvent;
 class QDragEnterEvent;
@@ -113,17 +109,8 @@ private slots:
     void on_btnStop_clicked();
     void on_btnEnd_clicked();
     void updateFromTimer();
-    void on_horizontalSliderPlayback_valueChanged(int value);
-    void on_horizontalSliderPitch_valueChanged(int value);
-    void on_horizontalSliderVolume_valueChanged(int value);
-    void on_horizontalSliderVolume_sliderReleased();
-    void on_btnZoomIn_clicked();
-    void on_btnZoomOut_clicked();
     void closeEvent(QCloseEvent *event) override;
     void updateFromWorkingTimer();
-    void on_txtVolume_editingFinished();
-    void on_txtPlaybackPct_editingFinished();
-    void on_txtPitchPct_editingFinished();
 
 private:
     friend struct MainWindowTestAccess;
@@ -367,98 +354,22 @@ private:
     // target. False, with the reason, when the target could not be written; it is then as it was.
     bool writeSaveTarget(const QString &heard, const QString &target, QString *reason);
 
-    // View (mainwindow_plots.cpp, mainwindow_selection.cpp, mainwindow_zoom.cpp, mainwindow_controls.cpp)
-    // samplesPath: the state file the summary was made from, read where the plots are zoomed
-    // in closer than the summary's blocks.
-    void plotRecording(std::shared_ptr<const WaveformSummary> summary, const QString &samplesPath, bool newSource,
-                       bool keepZoom, const QString &openedPath, int oldPlotWidth, int oldDurationMs);
-    // plotRecording in two steps: the plots get the recording, then they are sized and drawn.
-    void fillPlots(std::shared_ptr<const WaveformSummary> summary, const QString &samplesPath);
+    // View (mainwindow_plots.cpp): the recording's session and its views, the plots and the
+    // sound controls.
+    void setUpViews();
+    // The zoom for the recording just plotted, and its name shown.
     void finishPlots(bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth, int oldDurationMs);
-    // The time axis as the plots draw it: pixel x of the plot widgets as they are shown.
-    TimeAxis timeAxis() const;
-    // The same time axis in the pixels of the whole recording's plot at the present zoom,
-    // where the scroll bar's value is the view's left edge.
-    TimeAxis recordingAxis() const;
-    // The zoom, the plots' width and their axis margins.
-    PlotView plotView() const;
-    // Both plots' time axes to the part of the recording the scroll bar shows.
-    // replot false: the ranges only, for plots about to replot themselves.
-    void holdWiderMargins(const QMargins &a, const QMargins &b);
-    void showScrolledRange(bool replot = true);
-    bool plotEventFilter(QWidget *plot, QEvent *event);
-    bool plotMouseEvent(QEvent *event, const TimeAxis &axis);
-    bool plotKeyEvent(QKeyEvent *key, const TimeAxis &axis);
-    void paintPlotOverlay(QWidget *plot);
-    void paintMarkers(QPainter *painter, const TimeAxis &axis, int height) const;
-    void clearSelection();
-    // Shift and an arrow key: the selection's end moves.
-    void moveSelectionEnd(double endMs);
-    void repaintPlots();
-    // The plots repainted where a cursor line moves from fromMs to toMs.
-    void updateCursorColumns(double fromMs, double toMs);
-    // Zoom In and Out by steps of plotzoom.h's factor, a fraction of one for a fine wheel.
-    void zoomBy(double steps);
-    void zoomToFit();
-    void zoomToSelection();
-    // The zoom's limits for the recording shown and the view's present width.
-    ZoomLimits zoomLimits() const;
-    // The zoom, kept within its limits; the view brings the cursor to its middle once it lies
-    // beyond the first half, else keeps the time at its left edge.
-    void setPlotWidth(int width);
-    // The zoom alone: the plots' widths and the zoom actions' states.
-    void applyPlotWidth(int width);
-    // The plots from left edge offset, as the scroll bar counts it.
-    void showPlotsFrom(int offset);
-    void scrollPlotsByWheel(QWheelEvent *event);
-    // Ctrl+wheel: the time x pixels right of the axis rect's left stays under the pointer.
-    void zoomAtPointer(double x, double steps);
-    void setUpPlotScrolling();
-    // The processor buttons of the form (processors.h) choose their processor.
-    void connectProcessorButtons();
-    QPushButton *processorButton(const Processor &processor) const;
-    void setModeButtonStyles(int method);
-    // The recording's session, whose settings the controls show and set, and whose cursor
-    // and selection the plots draw.
-    void setUpRecordingSession();
-    // A field's text, as it is typed, becomes the session's without redrawing anything.
-    void typeSettings(const std::function<void()> &set);
-    void soundSettingsChanged(const SoundSettings &settings, const SoundSettings &before);
-    // The sliders, the fields, the processor buttons and the volume show settings.
-    void drawSettings(const SoundSettings &settings);
-    void showFieldText(QLineEdit *field, const QString &text);
     // The session takes the speed, pitch and processor of settings, and the controls show them.
     void showSettings(const SoundSettings &settings);
-    // Neutral speed and pitch in the sliders and the fields, the processor kept.
-    void resetSpeedAndPitch();
-    // The same for a recording just loaded, of which nothing processed is heard yet.
-    void resetSpeedAndPitchForNewRecording();
-    void resetControls(bool checked);
-    void switchProcessingMethod(int method);
-    // Finer Engine and Keep Formants: heard at once live, else processed anew.
-    void switchEngineOption(bool SoundSettings::*option, bool on);
-    void focusPlot();
-
-    // Size and place of the window (mainwindow_layout.cpp): it starts within the screen, at
-    // the size it had when last closed where that still fits, and grows the plots.
+    // The selection goes, and a practice loop of it stops.
+    void clearSelection();
+    // Size and place of the window: it starts within the screen, at the size it had when last
+    // closed where that still fits.
     void setUpWindowLayout();
-    // The fields as wide as their widest text in the present font.
-    void fitFieldsToFont();
-    void restoreWindowGeometry();
-    // The plot area changed width from oldWidth: plots zoomed out to the whole recording fill it.
-    void plotAreaResized(int oldWidth);
-    // Colours and icons from the palette (mainwindow_look.cpp).
-    void applyPalette();
-    // The play button's icon: pause while playing.
-    void showPlayIcon(bool playing);
     // The title (mainwindow_loading.cpp): "<file>[*] — Tardivox", marked while edits are unsaved.
     void updateWindowTitle();
     // Save As has written what the history shows.
     void editsSaved();
-    // Screen readers (mainwindow_accessibility.cpp): names for every control, and the plots'
-    // description of the cursor, the selection and the marker under the cursor.
-    void setAccessibleTexts();
-    void showTimeLabel(const TimeAxis &axis);
     // The transcriber's views of the recording's analyses (mainwindow_analysis.cpp): the note,
     // tuning, key and tempo labels and Edit > Snap to Beats; after the settings are read, the
     // note strip under the plots, in a splitter with them.
@@ -485,12 +396,6 @@ private:
         bool canZoomOut = true;
     };
     ActionState actionState;
-    // The zoom: the width of the whole recording's plot (PlotView::virtualWidth).
-    int plotWidth = 0;
-    // The keys of the whole recording, in seconds.
-    AxisRange recordingKeys;
-    // The axis margins the shown range was last set for.
-    QMargins shownMargins;
     QTimer *playbackTimer = nullptr;
     QTimer *workingTimer = nullptr;
     AboutForm *aboutForm = nullptr;
@@ -509,16 +414,15 @@ private:
     PlaybackSession *session = nullptr;
     // The open recording's settings, cursor, selection and loop.
     RecordingSession *recordingSession = nullptr;
+    // The views of it: both plots with their scroll bar, and the sound controls.
+    PlotsView *plots = nullptr;
+    SoundControlsView *soundControls = nullptr;
     MprisService *mpris = nullptr;
     QString currentWavPath;
     TranscriptPanel *transcriptPanel = nullptr;
     std::unique_ptr<TranscriptWindowState> transcriptState;
     // The current folder when the window was made, for a relative file on the command line.
     QString startDirectory;
-    // What the plots draw: the present state's summary, and its columns for both plots.
-    WaveformColumns waveform;
-    PlotTracking tracking;
-    ControlState controls;
     // What config.ini remembers: the graph quality and the recent files.
     AppSettings config;
     // The names of this instance's work files.
@@ -527,8 +431,6 @@ private:
 
     // Runs the box of a record not saved at close; tests answer it here instead of a modal loop.
     std::function<int(QMessageBox *)> practiceSaveFailureRunner;
-    // The plots' colours from the palette, for the overlay painted on them.
-    PlotColors plotLook;
     // The name of the recording opened, as the title shows it.
     QString titleFileName;
     QAction *zoomInAction = nullptr;

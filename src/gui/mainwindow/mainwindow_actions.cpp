@@ -13,7 +13,7 @@ bool MainWindow::recordingLoaded() const
 bool MainWindow::selectionExists() const
 {
     // A drag under way is no selection yet: its ends may still be in either order.
-    return !tracking.selectionDragging && recordingSession->hasSelection();
+    return !plots->tracking().selectionDragging && recordingSession->hasSelection();
 }
 
 bool MainWindow::previewOnly() const

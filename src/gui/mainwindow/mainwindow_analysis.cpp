@@ -18,7 +18,7 @@
 void MainWindow::setUpAnalysis()
 {
     analyses = new RecordingAnalyses(recordingSession, this);
-    analyses->setSelectionHeld([this] { return tracking.selectionDragging; });
+    analyses->setSelectionHeld([this] { return plots->tracking().selectionDragging; });
     // Beside the time label, and read by a screen reader as it reads.
     const int timeIndex = ui->horizontalLayout->indexOf(ui->frame_shim);
     ui->horizontalLayout->insertWidget(timeIndex + 1, new AnalysisLabel(AnalysisLabel::Kind::Note, analyses, this));
@@ -28,7 +28,7 @@ void MainWindow::setUpAnalysis()
     QStatusBar *status = statusBar();
     connect(analyses, &RecordingAnalyses::message, status,
             [status](const QString &text) { status->showMessage(text); });
-    connect(analyses, &RecordingAnalyses::beatsChanged, this, &MainWindow::repaintPlots);
+    connect(analyses, &RecordingAnalyses::beatsChanged, this, [this] { plots->repaint(); });
     connect(analyses, &RecordingAnalyses::tuned, this, [this](const SoundSettings &wanted) {
         showSettings(wanted);
         practiceSpeedTouched();
@@ -42,7 +42,7 @@ void MainWindow::setUpAnalysis()
         else
             recordingSession->setCursorMs(startMs);
         updateActions();
-        repaintPlots();
+        plots->repaint();
     });
 
     // Where a dragged selection's ends go, after the selection's edits.
@@ -60,9 +60,9 @@ void MainWindow::setUpAnalysis()
 void MainWindow::setUpNoteStrip()
 {
     // The two plots together in the splitter's upper pane, the strip in its lower one.
-    auto *plots = new QWidget(ui->plotArea);
-    plots->setObjectName(QStringLiteral("plotsPane"));
-    auto *plotsLayout = new QVBoxLayout(plots);
+    auto *pane = new QWidget(ui->plotArea);
+    pane->setObjectName(QStringLiteral("plotsPane"));
+    auto *plotsLayout = new QVBoxLayout(pane);
     plotsLayout->setContentsMargins(0, 0, 0, 0);
     plotsLayout->setSpacing(ui->plotAreaLayout->spacing());
     for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
@@ -79,7 +79,7 @@ void MainWindow::setUpNoteStrip()
     splitter->setObjectName(QStringLiteral("plotSplitter"));
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(4);
-    splitter->addWidget(plots);
+    splitter->addWidget(pane);
     splitter->addWidget(view);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 1);

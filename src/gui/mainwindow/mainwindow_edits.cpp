@@ -77,7 +77,7 @@ void MainWindow::setUpMarks()
     connect(marks, &MarksEditor::note, this, [this](const QString &text) { statusBar()->showMessage(text, 5000); });
     connect(marks, &MarksEditor::loopChosen, this, [this] {
         updateActions();
-        repaintPlots();
+        plots->repaint();
     });
     connect(recordingSession, &RecordingSession::marksChanged, this, [this] {
         ui->customPlotLeft->update();

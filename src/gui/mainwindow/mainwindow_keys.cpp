@@ -134,13 +134,13 @@ void MainWindow::addSoundActions(QMenu *menu)
         // Also the engine of recordings opened later with no record of their own.
         config.finerEngine = on;
         config.save();
-        switchEngineOption(&SoundSettings::finer, on);
+        soundControls->switchEngineOption(&SoundSettings::finer, on);
     });
     formantsAction = addWindowAction(menu, "actionKeepFormants", tr("Keep Fo&rmants"), nullptr);
     formantsAction->setCheckable(true);
     formantsAction->setChecked(recordingSession->settings().formants);
     connect(formantsAction, &QAction::triggered, this,
-            [this](bool on) { switchEngineOption(&SoundSettings::formants, on); });
+            [this](bool on) { soundControls->switchEngineOption(&SoundSettings::formants, on); });
     menu->addSeparator();
     addWindowAction(menu, "actionVolumeDown", tr("Volume Do&wn"), [this] { stepVolume(-volumeKeyStep); });
     addWindowAction(menu, "actionVolumeUp", tr("Volu&me Up"), [this] { stepVolume(volumeKeyStep); });
@@ -151,9 +151,9 @@ void MainWindow::addViewActions(QMenu *menu)
     // Through the buttons, which are disabled at the zoom's limits.
     zoomInAction = addWindowAction(menu, "actionZoomIn", tr("Zoom &In"), [this] { ui->btnZoomIn->click(); });
     zoomOutAction = addWindowAction(menu, "actionZoomOut", tr("Zoom &Out"), [this] { ui->btnZoomOut->click(); });
-    zoomFitAction = addWindowAction(menu, "actionZoomFit", tr("&Fit"), [this] { zoomToFit(); });
+    zoomFitAction = addWindowAction(menu, "actionZoomFit", tr("&Fit"), [this] { plots->zoomToFit(); });
     zoomSelectionAction =
-        addWindowAction(menu, "actionZoomToSelection", tr("Zoom to &Selection"), [this] { zoomToSelection(); });
+        addWindowAction(menu, "actionZoomToSelection", tr("Zoom to &Selection"), [this] { plots->zoomToSelection(); });
     menu->addSeparator();
     menu->addAction(findChild<QAction *>(QStringLiteral("actionShowNoteStrip")));
     menu->addAction(transcriptState->shown);
@@ -224,5 +224,5 @@ void MainWindow::setLoopPoint(bool start)
         recordingSession->setSelection(startMs < 0.0 || startMs >= at ? 0.0 : startMs, at);
     }
     updateActions();
-    repaintPlots();
+    plots->repaint();
 }

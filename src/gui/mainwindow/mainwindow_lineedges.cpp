@@ -71,14 +71,14 @@ bool MainWindow::lineEdgeMouseEvent(QWidget *plot, QEvent *event, const TimeAxis
     case QEvent::MouseMove:
         if (state.draggedLine < 0) {
             LineEdge edge = LineEdge::Start;
-            if (!tracking.selectionDragging && lineEdgeNear(x, axis, &edge) >= 0)
+            if (!plots->tracking().selectionDragging && lineEdgeNear(x, axis, &edge) >= 0)
                 plot->setCursor(Qt::SizeHorCursor);
             else
                 plot->unsetCursor();
             return false;
         }
         state.draggedToMs = axis.msForX(x);
-        repaintPlots();
+        plots->repaint();
         return true;
     case QEvent::MouseButtonRelease: {
         if (state.draggedLine < 0)
@@ -92,7 +92,7 @@ bool MainWindow::lineEdgeMouseEvent(QWidget *plot, QEvent *event, const TimeAxis
         } else {
             recordingSession->moveLineEdge(line, state.draggedEdge, axis.msForX(x));
         }
-        repaintPlots();
+        plots->repaint();
         updateActions();
         return true;
     }

@@ -126,8 +126,8 @@ void MainWindow::paintLineSpans(QPainter *painter, const TimeAxis &axis, int hei
             continue;
         const double left = axis.xForMs(line.startMs);
         const double right = axis.xForMs(line.endMs);
-        painter->fillRect(QRectF(left, 0.0, qMax(1.0, right - left), height), plotLook.subtitleLine);
-        painter->setPen(plotLook.text);
+        painter->fillRect(QRectF(left, 0.0, qMax(1.0, right - left), height), plots->colors().subtitleLine);
+        painter->setPen(plots->colors().text);
         painter->drawText(QPointF(left + 3.0, textBottom), QString::number(i + 1));
     }
 }

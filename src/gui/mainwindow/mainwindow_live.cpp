@@ -115,7 +115,7 @@ void MainWindow::liveRecordingChanged()
 void MainWindow::liveLoopChanged()
 {
     // A drag under way is no selection yet; its release hands over what it made.
-    if (!session->isLive() || tracking.selectionDragging)
+    if (!session->isLive() || plots->tracking().selectionDragging)
         return;
     session->setLiveLoop(recordingSession->loopStartMs(), recordingSession->loopEndMs());
 }

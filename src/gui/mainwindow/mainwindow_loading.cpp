@@ -100,7 +100,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
     int oldPlotWidth = 0;
     int oldDurationMs = 0;
     if (keepZoom) {
-        oldPlotWidth = plotWidth;
+        oldPlotWidth = recordingSession->view()->width();
         oldDurationMs = recordingSession->lengthMs();
     }
 
@@ -125,12 +125,12 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
             }
         }
         // A file without samples shows empty plots rather than the previous recording.
-        fillPlots(std::move(loaded.summary), workingPath);
+        plots->show(std::move(loaded.summary), workingPath, config.graphQuality);
         finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
 
-        controls.resetting = true;
+        soundControls->state().resetting = true;
         if (newSource) {
-            resetSpeedAndPitchForNewRecording();
+            soundControls->resetForNewRecording();
             session->setHeardPath(QString());
         } else {
             // An edit's state: the controls stay, and are processed anew by the edit.
@@ -138,7 +138,7 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
         }
         recordingSession->setCursorMs(0.0);
         clearSelection();
-        controls.resetting = false;
+        soundControls->state().resetting = false;
     }
 
     if (asProcessed) {
@@ -190,10 +190,10 @@ void MainWindow::openStaged(const QString &path)
 
     // Neither the old render nor its snippet plays on over the new recording.
     session->forgetRecording();
-    controls.changed = false;
+    soundControls->state().changed = false;
     ui->lblPleaseWait->hide();
 
-    resetSpeedAndPitchForNewRecording();
+    soundControls->resetForNewRecording();
     restorePracticeRecord();
     updateActions();
 }

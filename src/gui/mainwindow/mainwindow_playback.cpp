@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "gui/transporticons.h"
 #include "core/playback/liveengine.h"
 #include "core/processing/playbackposition.h"
 #include "core/view/timeaxis.h"
@@ -39,7 +40,7 @@ void MainWindow::seekToMs(double ms)
     case PlaybackSession::Seek::IntoRender:
         recordingSession->setCursorMs(ms);
         if (!isPlaying())
-            repaintPlots();
+            plots->repaint();
         return;
     case PlaybackSession::Seek::NeedsRecut:
         // A new snippet around ms.
@@ -55,7 +56,7 @@ void MainWindow::seekToMs(double ms)
     if (isPlaying())
         return;
     recordingSession->setCursorMs(ms);
-    repaintPlots();
+    plots->repaint();
 }
 
 void MainWindow::on_btnPlay_clicked()
@@ -103,8 +104,8 @@ void MainWindow::on_btnStop_clicked()
     clearSelection();
     seekToMs(0.0);
     ui->plotScrollBar->setValue(0);
-    showPlayIcon(false);
-    repaintPlots();
+    showPlayIcon(ui->btnPlay, false);
+    plots->repaint();
 }
 
 void MainWindow::on_btnEnd_clicked()
@@ -115,7 +116,7 @@ void MainWindow::on_btnEnd_clicked()
     recordingSession->setCursorMs(recordingSession->lengthMs());
     QScrollBar *bar = ui->plotScrollBar;
     bar->setValue(bar->maximum());
-    repaintPlots();
+    plots->repaint();
 }
 
 namespace {
@@ -142,7 +143,7 @@ int MainWindow::msToNextPlayheadMove() const
         return slowTickMs;
     const double rate = session->isLive() ? session->liveEngine()->speed() / 100.0 : session->timeScale();
     const double ms = recordingSession->cursorMs();
-    double until = timeAxis().msToNextColumn(ms);
+    double until = plots->timeAxis().msToNextColumn(ms);
     // The file path loops here, at the tick.
     if (!session->isLive() && recordingSession->loops() && recordingSession->selectionEndMs() > ms)
         until = qMin(until, recordingSession->selectionEndMs() - ms);
@@ -162,8 +163,8 @@ bool MainWindow::followPlayhead()
         return false;
 
     if (!isPlaying()) {
-        showPlayIcon(false);
-        tracking.lastTickSnippetActive = session->isSnippetHeard();
+        showPlayIcon(ui->btnPlay, false);
+        plots->tracking().lastTickSnippetActive = session->isSnippetHeard();
         return true;
     }
 
@@ -172,16 +173,16 @@ bool MainWindow::followPlayhead()
         // started at the snippet's beginning; following it in this tick would throw the
         // playhead back.
         processAudio(false);
-        tracking.lastTickSnippetActive = session->isSnippetHeard();
+        plots->tracking().lastTickSnippetActive = session->isSnippetHeard();
         return false;
     }
 
     const PlaybackGeometry g = playbackGeometry();
-    const TimeAxis axis = timeAxis();
+    const TimeAxis axis = plots->timeAxis();
     double ms = qMin(recordingMsForPosition(g, session->playheadProcessedMs()), recordingSession->lengthMs());
 
     // Live, the engine loops in the recording itself, seamlessly (liveLoopChanged).
-    if (!session->isLive() && !tracking.selectionDragging && recordingSession->loops()) {
+    if (!session->isLive() && !plots->tracking().selectionDragging && recordingSession->loops()) {
         // A selection up to the right edge (its last pixel) loops 100 ms early, before the
         // media runs out.
         double loopEnd = recordingSession->selectionEndMs();
@@ -196,7 +197,7 @@ bool MainWindow::followPlayhead()
     }
 
     // In the whole recording's pixels, as the scroll bar counts.
-    const double x = recordingAxis().xForMs(ms);
+    const double x = plots->recordingAxis().xForMs(ms);
 
     const double half = 0.5 * ui->plotArea->width();
     QScrollBar *bar = ui->plotScrollBar;
@@ -206,17 +207,17 @@ bool MainWindow::followPlayhead()
     // playhead; the playhead waits for it rather than going back. The wait ends once it has
     // caught up, after half a second, or when the player is far behind (a seek).
     bool scroll = true;
-    const bool switched = session->isSnippetHeard() != tracking.lastTickSnippetActive;
+    const bool switched = session->isSnippetHeard() != plots->tracking().lastTickSnippetActive;
     if (switched)
-        tracking.playheadHoldTicks = 50;
-    if (tracking.playheadHoldTicks > 0) {
-        --tracking.playheadHoldTicks;
+        plots->tracking().playheadHoldTicks = 50;
+    if (plots->tracking().playheadHoldTicks > 0) {
+        --plots->tracking().playheadHoldTicks;
         const double shownMs = recordingSession->cursorMs();
         if (ms < shownMs && (switched || shownMs - ms < 250.0 * g.timeScale)) {
             ms = shownMs;
             scroll = false;
         } else {
-            tracking.playheadHoldTicks = 0;
+            plots->tracking().playheadHoldTicks = 0;
         }
     }
 
@@ -227,7 +228,7 @@ bool MainWindow::followPlayhead()
     if (scroll)
         bar->setValue(scrollTarget);
 
-    showPlayIcon(true);
-    tracking.lastTickSnippetActive = session->isSnippetHeard();
-    return tracking.playheadHoldTicks == 0;
+    showPlayIcon(ui->btnPlay, true);
+    plots->tracking().lastTickSnippetActive = session->isSnippetHeard();
+    return plots->tracking().playheadHoldTicks == 0;
 }

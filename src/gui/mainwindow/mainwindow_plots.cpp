@@ -1,68 +1,216 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include <QScrollBar>
+#include "core/analysis/recordinganalyses.h"
+#include "gui/plots/beatlines.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 
 #include "core/files/localfilename.h"
-#include "core/view/plotdata.h"
+#include "core/session/practicekeeper.h"
 #include "core/view/timeaxis.h"
-#include "gui/plots/waveformplottable.h"
+#include "gui/controls/soundcontrolsview.h"
+#include "gui/palettestyles.h"
+#include "gui/plots/plotsview.h"
+#include "gui/transporticons.h"
 
 namespace {
 
-void fillPlot(QCustomPlot *plot, WaveformColumns *columns, int channel, const QString &label, const AxisRange &x,
-              const AxisRange &y)
+// A key of Play/Pause (Space unless changed), also where its shortcut was not tried.
+bool isPlayPauseKey(const QWidget *window, const QKeyEvent *key)
 {
-    // Nothing is drawn on the overlay layer, so it needs no paint buffer of its own.
-    if (QCPLayer *overlay = plot->layer(QStringLiteral("overlay")))
-        overlay->setMode(QCPLayer::lmLogical);
-    new WaveformPlottable(plot->xAxis, plot->yAxis, columns, channel);
-    plot->yAxis->setLabel(label);
-    QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
-    ticker->setTimeFormat(QStringLiteral("%m:%s"));
-    plot->xAxis->setTicker(ticker);
-    plot->xAxis->setRange(x.lower, x.upper);
-    plot->yAxis->setRange(y.lower, y.upper);
+    const auto *playPause = window->findChild<QAction *>(QStringLiteral("actionPlayPause"));
+    const QKeySequence pressed(key->key() | int(key->modifiers() & ~Qt::KeypadModifier));
+    return playPause && playPause->shortcuts().contains(pressed);
+}
+
+// Screen readers: names for every control.
+void setAccessibleTexts(MainWindowForm *ui)
+{
+    struct Texts {
+        QWidget *widget;
+        QString name;
+        QString description;
+    };
+    const Texts texts[] = {
+        {ui->btnStop, MainWindow::tr("Skip to Start"), QString()},
+        {ui->btnPlay, MainWindow::tr("Play/Pause"), QString()},
+        {ui->btnEnd, MainWindow::tr("Skip to End"), QString()},
+        {ui->btnZoomIn, MainWindow::tr("Zoom In"), QString()},
+        {ui->btnZoomOut, MainWindow::tr("Zoom Out"), QString()},
+        {ui->btnProcessorPV, MainWindow::tr("PV"),
+         MainWindow::tr("Phase Vocoder method for audio processing. Slower than SOLA, but generally "
+                        "gives better sound quality.")},
+        {ui->btnProcessorSOLA, MainWindow::tr("SOLA"),
+         MainWindow::tr("Synchronous Overlap Add method for audio processing. Faster than PV, "
+                        "but may produce unwanted noise.")},
+        {ui->horizontalSliderVolume, MainWindow::tr("Volume"), MainWindow::tr("Adjusts the playback volume.")},
+        {ui->txtVolume, MainWindow::tr("Volume (%)"), MainWindow::tr("Adjusts the playback volume.")},
+        {ui->horizontalSliderPlayback, MainWindow::tr("Speed"),
+         MainWindow::tr("Slows down or speeds up the recording.")},
+        {ui->txtPlaybackPct, MainWindow::tr("Speed (%)"),
+         MainWindow::tr("Slows down or speeds up the recording: 25 to 200.")},
+        {ui->horizontalSliderPitch, MainWindow::tr("Pitch"),
+         MainWindow::tr("Adjusts the pitch by an offset (in semitones).")},
+        {ui->txtPitchPct, MainWindow::tr("Pitch (semitones)"),
+         MainWindow::tr("Adjusts the pitch by an offset in semitones: -12 to 12.")},
+        {ui->plotScrollBar, MainWindow::tr("Scroll the waveform"), QString()},
+        {ui->customPlotLeft, MainWindow::tr("Waveform, left channel"), QString()},
+        {ui->customPlotRight, MainWindow::tr("Waveform, right channel"), QString()},
+        {ui->lblTime, MainWindow::tr("Time"), QString()},
+        {ui->lblFilename, MainWindow::tr("File name"), QString()},
+        {ui->lblBGThreadWorking, MainWindow::tr("Processing in background"), QString()},
+    };
+    for (const Texts &t : texts) {
+        t.widget->setAccessibleName(t.name);
+        if (!t.description.isEmpty())
+            t.widget->setAccessibleDescription(t.description);
+    }
+}
+
+// Colours and icons from the palette, besides the plots' and the processor buttons'.
+void applyLook(MainWindowForm *ui, const QPalette &palette)
+{
+    ui->lblPleaseWait->setStyleSheet(QStringLiteral("font-weight: bold; color: %1").arg(warningColor(palette).name()));
+    applyButtonIcons(ui->btnStop, ui->btnEnd, ui->btnZoomIn, ui->btnZoomOut, ui->btnPlay);
+}
+
+// At the size the window had when last closed where that still fits, else centred.
+void restoreWindowGeometry(QMainWindow *window, const QByteArray &saved)
+{
+    // Qt puts a saved geometry that lies off every screen back onto the nearest one, yet
+    // perhaps only in part: the rest is brought in here.
+    if (!saved.isEmpty() && window->restoreGeometry(saved)) {
+        const QScreen *screen = QGuiApplication::screenAt(window->geometry().center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen || window->isMaximized())
+            return;
+        const QRect room = screen->availableGeometry();
+        const QSize size = window->size().boundedTo(room.size());
+        window->resize(size);
+        window->move(qBound(room.left(), window->x(), room.right() + 1 - size.width()),
+                     qBound(room.top(), window->y(), room.bottom() + 1 - size.height()));
+        return;
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize wanted = window->sizeHint().expandedTo(QSize(986, 700));
+    if (!screen) {
+        window->resize(wanted);
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const QSize size = wanted.boundedTo(room.size()).expandedTo(window->minimumSizeHint());
+    window->resize(size);
+    window->move(room.x() + (room.width() - size.width()) / 2, room.y() + (room.height() - size.height()) / 2);
 }
 
 } // namespace
 
-void MainWindow::plotRecording(std::shared_ptr<const WaveformSummary> summary, const QString &samplesPath,
-                               bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth,
-                               int oldDurationMs)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    fillPlots(std::move(summary), samplesPath);
-    finishPlots(newSource, keepZoom, openedPath, oldPlotWidth, oldDurationMs);
+    if (event->type() == QEvent::KeyPress && isPlayPauseKey(this, static_cast<QKeyEvent *>(event))) {
+        // Play/Pause everywhere; its key never clicks a focused button or moves a slider.
+        on_btnPlay_clicked();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::fillPlots(std::shared_ptr<const WaveformSummary> summary, const QString &samplesPath)
+void MainWindow::changeEvent(QEvent *event)
 {
-    ui->customPlotLeft->clearPlottables();
-    ui->customPlotRight->clearPlottables();
+    QMainWindow::changeEvent(event);
+    // The views are made after the form is set up, and the controls go before the window.
+    if (!plots || !soundControls)
+        return;
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+        plots->applyPalette(palette());
+        soundControls->setModeButtonStyles(recordingSession->settings().method);
+        applyLook(ui, palette());
+        break;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        soundControls->fitFieldsToFont();
+        break;
+    default:
+        break;
+    }
+}
 
-    const qint64 frames = summary ? summary->frameCount() : 0;
-    const int rate = summary ? summary->sampleRate() : 0;
-    // The last frame's time: a line through every sample ends there.
-    const AxisRange x = keyRange(frames > 0 && rate > 0 ? double(frames - 1) / rate : 0.0, frames, frames, rate);
-    const AxisRange y = summary ? valueRange(summary->minValue(), summary->maxValue()) : valueRange(0.0, 0.0);
-    waveform.setRecording(std::move(summary), samplesPath, finestBlockFrames(config.graphQuality));
+void MainWindow::setUpViews()
+{
+    recordingSession = new RecordingSession(this);
+    connect(recordingSession, &RecordingSession::loopChanged, this, &MainWindow::liveLoopChanged);
+    connect(recordingSession->practice(), &PracticeKeeper::note, this,
+            [this](const QString &text) { statusBar()->showMessage(text); });
+    // Undo and Redo name the edits either side of the state shown.
+    connect(recordingSession, &RecordingSession::editStateChanged, this, &MainWindow::updateActions);
+    connect(recordingSession->view(), &ViewRange::zoomChanged, this, [this] {
+        actionState.canZoomIn = recordingSession->view()->canZoomIn();
+        actionState.canZoomOut = recordingSession->view()->canZoomOut();
+    });
 
-    recordingKeys = x;
-    ui->plotScrollBar->setSliderPosition(0);
+    // The overlay painters and the mouse's other uses are other parts' of the window.
+    PlotHooks plotHooks;
+    plotHooks.paintBeats = [this](QPainter *painter, const TimeAxis &axis, int height, const QPalette &palette) {
+        paintBeats(painter, axis, height, palette, analyses->beats().get());
+    };
+    plotHooks.paintLineSpans = [this](const auto &...a) { paintLineSpans(a...); };
+    plotHooks.lineEdgeMouseEvent = [this](const auto &...a) { return lineEdgeMouseEvent(a...); };
+    plotHooks.snappedMs = [this](double ms, Qt::KeyboardModifiers modifiers, double otherEndMs) {
+        return analyses->snappedMs(ms, modifiers & Qt::ControlModifier, otherEndMs);
+    };
+    plotHooks.seekToMs = [this](double ms) { seekToMs(ms); };
+    plotHooks.clearSelection = [this] { clearSelection(); };
+    plotHooks.loopMade = [this] { liveLoopChanged(); };
+    plotHooks.selectionMade = [this] { analyses->followSelection(); };
+    plotHooks.updateActions = [this] { updateActions(); };
+    plotHooks.isPlaying = [this] { return isPlaying(); };
+    plotHooks.recordingLoaded = [this] { return recordingLoaded(); };
+    plotHooks.zoomed = [this] {
+        actionState.zoomedSinceReset = true;
+        updateActions();
+    };
+    plots = new PlotsView({ui->customPlotLeft, ui->customPlotRight, ui->plotScrollBar, ui->plotArea, ui->lblTime},
+                          recordingSession, std::move(plotHooks), this);
+    connect(ui->btnZoomIn, &QPushButton::clicked, plots, [this] { plots->zoomBy(1.0); });
+    connect(ui->btnZoomOut, &QPushButton::clicked, plots, [this] { plots->zoomBy(-1.0); });
 
-    fillPlot(ui->customPlotLeft, &waveform, 0, QStringLiteral("L"), x, y);
-    fillPlot(ui->customPlotRight, &waveform, 1, QStringLiteral("R"), x, y);
-    for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight})
-        applyPlotColors(plot, plotLook);
+    SoundControlHooks controlHooks;
+    controlHooks.process = [this] { processAudio(true); };
+    controlHooks.liveChanged = [this] { liveControlsChanged(); };
+    controlHooks.speedTouched = [this] { practiceSpeedTouched(); };
+    controlHooks.isLive = [this] { return session->isLive(); };
+    controlHooks.setPlayerVolume = [this](int percent) { session->setVolume(percent); };
+    controlHooks.setHeard = [this](const SoundSettings &heard) { session->setHeardSettings(heard); };
+    controlHooks.focusPlot = [this] { plots->focus(); };
+    controlHooks.engineOptionsDrawn = [this](const SoundSettings &shown) {
+        if (finerAction)
+            finerAction->setChecked(shown.finer);
+        if (formantsAction)
+            formantsAction->setChecked(shown.formants);
+    };
+    soundControls = new SoundControlsView({ui->horizontalSliderPlayback, ui->horizontalSliderPitch,
+                                           ui->horizontalSliderVolume, ui->txtPlaybackPct, ui->txtPitchPct,
+                                           ui->txtVolume, this},
+                                          recordingSession, std::move(controlHooks), this);
+    setAccessibleTexts(ui);
+    plots->applyPalette(palette());
+    soundControls->setModeButtonStyles(recordingSession->settings().method);
+    applyLook(ui, palette());
 }
 
 void MainWindow::finishPlots(bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth,
                              int oldDurationMs)
 {
-    // The plots are drawn there, once.
-    // A recording opens at no more than 32767 device pixels; zooming in goes on from there.
-    setPlotWidth(plotWidthFor(recordingSession->lengthMs(), keepZoom, oldPlotWidth, oldDurationMs,
-                              ui->plotArea->width(), maxPlotWidth(ui->customPlotLeft->devicePixelRatio())));
+    plots->fitZoom(keepZoom, oldPlotWidth, oldDurationMs);
 
     if (newSource) {
         titleFileName = fileNameOf(displayedFileName(openedPath));
@@ -72,5 +220,29 @@ void MainWindow::finishPlots(bool newSource, bool keepZoom, const QString &opene
         updateWindowTitle();
     }
 
-    ui->customPlotLeft->setFocus(Qt::OtherFocusReason);
+    plots->focus();
+}
+
+void MainWindow::showSettings(const SoundSettings &settings)
+{
+    soundControls->showSettings(settings);
+}
+
+void MainWindow::clearSelection()
+{
+    stopPracticeLoop(tr("Practice loop stopped."));
+    recordingSession->clearSelection();
+    updateActions();
+}
+
+void MainWindow::setUpWindowLayout()
+{
+    // Hidden, the processing notes keep their room: the controls do not jump when they show.
+    for (QWidget *note : {static_cast<QWidget *>(ui->lblPleaseWait), static_cast<QWidget *>(ui->lblBGThreadWorking)}) {
+        QSizePolicy policy = note->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        note->setSizePolicy(policy);
+    }
+    soundControls->fitFieldsToFont();
+    restoreWindowGeometry(this, config.windowGeometry);
 }

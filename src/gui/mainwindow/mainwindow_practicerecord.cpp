@@ -23,7 +23,7 @@ void MainWindow::connectPracticeChanges()
     // After the window's own handlers: the controls show the change by then.
     for (QSlider *slider : {ui->horizontalSliderPlayback, ui->horizontalSliderPitch}) {
         connect(slider, &QSlider::valueChanged, keeper, [this, keeper] {
-            if (!controls.resetting)
+            if (!soundControls->state().resetting)
                 keeper->changed();
         });
     }
@@ -32,7 +32,7 @@ void MainWindow::connectPracticeChanges()
     for (QLineEdit *field : {ui->txtPlaybackPct, ui->txtPitchPct})
         connect(field, &QLineEdit::editingFinished, keeper, &PracticeKeeper::changed);
     for (const Processor &processor : processors()) {
-        if (QPushButton *button = processorButton(processor))
+        if (QPushButton *button = soundControls->processorButton(processor))
             connect(button, &QPushButton::clicked, keeper, &PracticeKeeper::changed);
     }
     // These set the controls as a load does.
@@ -88,6 +88,6 @@ void MainWindow::restorePracticeRecord()
             // As after a slider's release: live playback hears it at once, else it is processed.
             processAudio(true);
         }
-        repaintPlots();
+        plots->repaint();
     });
 }

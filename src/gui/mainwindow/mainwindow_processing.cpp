@@ -33,7 +33,7 @@ PlaybackJob MainWindow::processingJob(bool renderInBackground)
     job.settings = recordingSession->settings();
     // A speed typed outside the limits is processed clamped, as the controls then show it.
     if (speedPercentFromText(ui->txtPlaybackPct->text()) != job.settings.speed)
-        drawSettings(job.settings);
+        soundControls->draw(job.settings);
     job.inputPath = currentWavPath;
     job.historyIndex = recordingSession->editState();
     return job;
@@ -47,7 +47,7 @@ void MainWindow::processAudio(bool renderInBackground)
         return;
     if (session->isLive()) {
         liveControlsChanged();
-        controls.changed = false;
+        soundControls->state().changed = false;
         return;
     }
     const bool wasPlaying = isPlaying();
@@ -108,7 +108,7 @@ void MainWindow::processAudio(bool renderInBackground)
     if (wasPlaying && playbackTimer)
         playbackTimer->start(10);
 
-    controls.changed = false;
+    soundControls->state().changed = false;
 }
 
 bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)

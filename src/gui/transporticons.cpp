@@ -1,10 +1,10 @@
-#include "gui/mainwindow/mainwindow.h"
-#include "ui_mainwindow.h"
+#include "gui/transporticons.h"
 
-#include <QEvent>
+#include <QAbstractButton>
+#include <QByteArray>
+#include <QVariant>
 
 #include "gui/paletteicon.h"
-#include "gui/palettestyles.h"
 
 namespace {
 
@@ -39,45 +39,22 @@ void setPaletteIcon(QAbstractButton *button, const QByteArray &resource)
 
 } // namespace
 
-void MainWindow::showPlayIcon(bool playing)
+void showPlayIcon(QAbstractButton *play, bool playing)
 {
     // Set only when the button shows another one: made anew at every 10 ms tick, the icon
     // would be decoded from its 512-pixel PNG again and the button repainted each time.
     const QByteArray resource(playing ? pauseIcon : playIcon);
-    if (ui->btnPlay->property(shownIconProperty).toByteArray() != resource)
-        setPaletteIcon(ui->btnPlay, resource);
+    if (play->property(shownIconProperty).toByteArray() != resource)
+        setPaletteIcon(play, resource);
 }
 
-void MainWindow::applyPalette()
+void applyButtonIcons(QAbstractButton *stop, QAbstractButton *end, QAbstractButton *zoomIn, QAbstractButton *zoomOut,
+                      QAbstractButton *play)
 {
-    plotLook = plotColors(palette());
-    for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
-        applyPlotColors(plot, plotLook);
-        plot->replot(QCustomPlot::rpQueuedReplot);
-    }
-    setModeButtonStyles(recordingSession->settings().method);
-    ui->lblPleaseWait->setStyleSheet(
-        QStringLiteral("font-weight: bold; color: %1").arg(warningColor(palette()).name()));
-    setPaletteIcon(ui->btnStop, ":/img/rewind.png");
-    setPaletteIcon(ui->btnEnd, ":/img/fast-forward.png");
-    setPaletteIcon(ui->btnZoomIn, ":/img/zoom-in.png");
-    setPaletteIcon(ui->btnZoomOut, ":/img/zoom-out.png");
-    const QByteArray play = ui->btnPlay->property(shownIconProperty).toByteArray();
-    setPaletteIcon(ui->btnPlay, play.isEmpty() ? QByteArray(playIcon) : play);
-}
-
-void MainWindow::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    switch (event->type()) {
-    case QEvent::PaletteChange:
-        applyPalette();
-        break;
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-        fitFieldsToFont();
-        break;
-    default:
-        break;
-    }
+    setPaletteIcon(stop, ":/img/rewind.png");
+    setPaletteIcon(end, ":/img/fast-forward.png");
+    setPaletteIcon(zoomIn, ":/img/zoom-in.png");
+    setPaletteIcon(zoomOut, ":/img/zoom-out.png");
+    const QByteArray shown = play->property(shownIconProperty).toByteArray();
+    setPaletteIcon(play, shown.isEmpty() ? QByteArray(playIcon) : shown);
 }
