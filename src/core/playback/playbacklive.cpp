@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "core/playback/liveengine.h"
+#include "core/session/recordingsession.h"
 
 namespace {
 
@@ -86,6 +87,20 @@ void PlaybackSession::setLiveLoop(double startMs, double endMs)
         engine->setLoop(qint64(startMs), qint64(endMs));
     else
         engine->clearLoop();
+}
+
+void PlaybackSession::followLoop(const RecordingSession *recording, std::function<bool()> held)
+{
+    loopSource = recording;
+    loopHeld = std::move(held);
+    connect(recording, &RecordingSession::loopChanged, this, &PlaybackSession::takeLoop);
+}
+
+void PlaybackSession::takeLoop()
+{
+    if (!liveOn || !loopSource || (loopHeld && loopHeld()))
+        return;
+    setLiveLoop(loopSource->loopStartMs(), loopSource->loopEndMs());
 }
 
 void PlaybackSession::setLiveCountIn(int clicks) { engine->setCountIn(clicks); }

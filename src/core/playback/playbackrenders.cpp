@@ -60,6 +60,17 @@ bool PlaybackSession::renderComingFor(const SoundSettings &settings) const
     return isRendering() && !currentRender->wasKilled() && renderJob.settings.soundsLike(settings);
 }
 
+PlaybackSession::SaveSource PlaybackSession::saveSource(const SoundSettings &settings) const
+{
+    const bool heardAlike = now.settings.soundsLike(settings);
+    const bool snippetOnly = now.snippet && !now.renderReady;
+    if (renderComingFor(settings) && (!heardAlike || snippetOnly))
+        return SaveSource::AwaitRender;
+    if (!heardAlike)
+        return SaveSource::OtherSettings;
+    return snippetOnly ? SaveSource::SnippetOnly : SaveSource::Ready;
+}
+
 int PlaybackSession::renderProgress() const
 {
     return isRendering() ? currentRender->progressPercent() : -1;

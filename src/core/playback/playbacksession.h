@@ -142,6 +142,11 @@ public:
     void setUpRenderHolds();
     bool isRendering() const;
     bool renderComingFor(const SoundSettings &settings) const;
+    // What Save As finds of the sound of settings: a render of them to wait for first (while
+    // only their snippet or other settings are heard), other settings heard, only the snippet
+    // of them, or the whole of them ready to be written.
+    enum class SaveSource { AwaitRender, OtherSettings, SnippetOnly, Ready };
+    SaveSource saveSource(const SoundSettings &settings) const;
     // The settings the current render is made with (valid while one runs).
     SoundSettings renderSettings() const { return renderJob.settings; }
     // How far the current render is, in percent of the recording; -1 when not known yet
@@ -168,6 +173,11 @@ public:
     void setLiveSettings(const SoundSettings &settings);
     // The recording loops over [startMs, endMs) in the engine; an empty range ends the loop.
     void setLiveLoop(double startMs, double endMs);
+    // While live, the engine loops what recording loops, told by its loopChanged, except
+    // while held() (a selection being dragged is no loop yet).
+    void followLoop(const RecordingSession *recording, std::function<bool()> held);
+    // The followed loop, now (live playback turned on, a drag released).
+    void takeLoop();
     // Clicks the engine plays before each pass of its loop; 0 for none.
     void setLiveCountIn(int clicks);
     // The settled timer's wait is cut short (Save As needs the render now).
@@ -319,6 +329,8 @@ private:
     QString liveSource;
     QTimer *liveSettleTimer = nullptr;
     double liveLoopStart = 0.0, liveLoopEnd = 0.0;
+    const RecordingSession *loopSource = nullptr;
+    std::function<bool()> loopHeld;
 
     FilterSettings fileFilters;
     std::function<QString()> filteredNamer;

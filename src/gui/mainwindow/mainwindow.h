@@ -416,10 +416,9 @@ private:
     // The job a processing run works on: the controls' settings, or for a snippet cut again
     // those of the job under way, so that the snippet sounds as its render will.
     PlaybackJob processingJob(bool renderInBackground);
-    // Plays what was heard before a failed step again; the controls show its settings
-    // unless showControls is false (a render of the new settings is still coming).
-    void restoreHeardState(const PlaybackSession::Heard &state, bool showControls);
-    // The processing steps of processAudio; false, with the message shown, when one failed.
+    // The steps of processAudio by the route of the job; false, with the message shown, when
+    // one failed. renderAfter: the whole is to be rendered in the background after the snippet.
+    bool processJob(const PlaybackJob &job, bool renderInBackground, bool *renderAfter);
     bool processSnippet(const PlaybackJob &job, bool renderInBackground);
     bool processWhole(const PlaybackJob &job, bool renderInBackground);
     void startRender(const PlaybackJob &job);
@@ -437,7 +436,7 @@ private:
     void leftLive(const QString &reason, bool unavailable);
     // The recording heard live is now currentWavPath; playback goes on in it after an edit.
     void liveRecordingChanged();
-    // The engine loops what the session loops.
+    // The engine takes the session's loop now (a drag released); else it follows loopChanged itself.
     void liveLoopChanged();
     void showProcessingFailure(const QString &file, const QString &reason);
     // The session's news of its renders.
@@ -449,9 +448,6 @@ private:
     // tool run stops the tool; the window closes once the step has unwound. True when the
     // event was put off so.
     bool closeAfterForegroundRun(QCloseEvent *event);
-    // At the top of saveAs: false, with a message, when the file Save As would write does
-    // not sound as the controls say.
-    bool saveSourceMatchesControls();
     bool isPlaying() const;
     // The playhead, time label and plots follow the player; false when the next tick should
     // come soon (a player just started, a hold, a drag) rather than at the playhead's next pixel.
@@ -468,8 +464,6 @@ private:
     // The file the user chose in the save dialog, the first filter offered first; empty
     // when the dialog was cancelled.
     QString chooseSaveTarget(const QString &caption, const QString &suggestion, const QStringList &filters);
-    // At the top of saveAs: true when a render of what Save As is to write still runs.
-    bool saveWaitsForRender();
     // Waits for that render with a progress dialog; true once it has succeeded, false when
     // the user cancelled, or the render failed (its message shown) or gave way to another.
     bool waitForSaveRender();

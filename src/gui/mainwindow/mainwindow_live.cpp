@@ -5,6 +5,7 @@
 
 #include "core/audio/writtenaudio.h"
 #include "core/playback/playablewav.h"
+#include "core/processing/processingroute.h"
 #include "core/view/controlmapping.h"
 
 void MainWindow::setUpLivePlayback()
@@ -17,6 +18,8 @@ void MainWindow::setUpLivePlayback()
     connect(
         session, &PlaybackSession::liveOutputLost, this, [this](const QString &reason) { leftLive(reason, true); },
         Qt::QueuedConnection);
+    // A drag under way is no selection yet; its release hands over what it made.
+    session->followLoop(recordingSession, [this] { return tracking.selectionDragging; });
     recordingSession->setFiner(config.finerEngine);
     ui->actionLivePlayback->setChecked(config.livePlayback);
     connect(ui->actionLivePlayback, &QAction::toggled, this, &MainWindow::toggleLivePlayback);
@@ -71,7 +74,10 @@ void MainWindow::renderLiveSettings()
         return;
     session->killRender();
     // Save As copies the recording itself.
-    if (job.settings.isNeutral() || wavFileSeconds(currentWavPath) == 0.0) {
+    ProcessingRequest request;
+    request.settings = job.settings;
+    request.hasFrames = wavFileSeconds(currentWavPath) != 0.0;
+    if (processingRoute(request) == ProcessingRoute::Recording) {
         session->hearRecording(currentWavPath, job.settings);
         updateActions();
         return;
@@ -114,8 +120,5 @@ void MainWindow::liveRecordingChanged()
 
 void MainWindow::liveLoopChanged()
 {
-    // A drag under way is no selection yet; its release hands over what it made.
-    if (!session->isLive() || tracking.selectionDragging)
-        return;
-    session->setLiveLoop(recordingSession->loopStartMs(), recordingSession->loopEndMs());
+    session->takeLoop();
 }

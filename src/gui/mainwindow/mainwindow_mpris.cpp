@@ -87,20 +87,20 @@ void MainWindow::connectMprisControls()
         if (mprisHeard())
             stepControls(clampSpeedPercent(qRound(rate * 100.0)) - recordingSession->settings().speed, 0.0);
     });
-    // The field is what is processed, read once a change is done: a speed between two slider
-    // positions passes through the slider's own, and text on the way to a number is no rate.
-    connect(ui->txtPlaybackPct, &QLineEdit::textChanged, mpris, [this] {
+    // The session's speed, once a change is done: what is typed counts once the field is left
+    // (text on the way to a number is no rate).
+    const auto tellRate = [this] {
         QMetaObject::invokeMethod(
-            mpris,
-            [this] {
-                const int percent = speedPercentFromText(ui->txtPlaybackPct->text());
-                if (percent == clampSpeedPercent(percent))
-                    mpris->setRate(percent / 100.0);
-            },
-            Qt::QueuedConnection);
-    });
+            mpris, [this] { mpris->setRate(recordingSession->settings().speed / 100.0); }, Qt::QueuedConnection);
+    };
+    connect(recordingSession, &RecordingSession::settingsChanged, mpris,
+            [this, tellRate](const SoundSettings &settings, const SoundSettings &before) {
+                if (settings.speed != before.speed && !controls.typing)
+                    tellRate();
+            });
+    connect(ui->txtPlaybackPct, &QLineEdit::editingFinished, mpris, tellRate);
     // Known before the name is taken, so that no client is told of a change that is none.
-    mpris->setRate(clampSpeedPercent(recordingSession->settings().speed) / 100.0);
+    mpris->setRate(recordingSession->settings().speed / 100.0);
     mpris->setLooping(recordingSession->loopSelection());
 }
 

@@ -10,18 +10,12 @@
 #include <QTimer>
 
 #include "core/view/controlmapping.h"
+#include "core/processing/processingroute.h"
 #include "core/processing/snippetwindow.h"
 #include "gui/dialogs/tooldialogs.h"
 #include "core/processing/toolrunner.h"
 #include "core/files/workspace.h"
 #include "core/audio/writtenaudio.h"
-
-namespace {
-
-// Above this much playback time a recording is previewed through a snippet.
-constexpr double wholeInForegroundMs = 90000.0;
-
-} // namespace
 
 PlaybackJob MainWindow::processingJob(bool renderInBackground)
 {
@@ -32,8 +26,7 @@ PlaybackJob MainWindow::processingJob(bool renderInBackground)
     PlaybackJob job;
     job.settings = recordingSession->settings();
     // A speed typed outside the limits is processed clamped, as the controls then show it.
-    if (speedPercentFromText(ui->txtPlaybackPct->text()) != job.settings.speed)
-        drawSettings(job.settings);
+    drawSettings(job.settings);
     job.inputPath = currentWavPath;
     job.historyIndex = recordingSession->editState();
     return job;
@@ -60,7 +53,6 @@ void MainWindow::processAudio(bool renderInBackground)
     const PlaybackJob job = processingJob(renderInBackground);
     session->setJob(job);
     const SoundSettings &wanted = job.settings;
-    const double ratio = 100.0 / wanted.speed;
 
     setEnabled(false);
     ui->lblPleaseWait->setVisible(true);
@@ -68,32 +60,14 @@ void MainWindow::processAudio(bool renderInBackground)
     QCoreApplication::processEvents();
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 
-    bool done = true;
     bool renderAfter = false;
-    // A recording without frames has nothing to process at any speed; a processor would
-    // never end on it.
-    if (wanted.isNeutral() || wavFileSeconds(currentWavPath) == 0.0) {
-        if (renderInBackground)
-            session->killRender();
-        if (loadAudioFile(currentWavPath, false, false, false)) {
-            session->hearRecording(currentWavPath, wanted);
-            resetDone();
-        }
-    } else if (!renderInBackground && session->isRenderReady()) {
-        // The render left running finished while the window was being disabled above: it
-        // is played instead of a new snippet.
-    } else if (recordingSession->lengthMs() * ratio > wholeInForegroundMs) {
-        done = processSnippet(job, renderInBackground);
-        // The whole recording, also when the snippet failed: it can still take over. Not
-        // for a window that closes.
-        renderAfter = renderInBackground && !closeAfterToolRun;
-    } else {
-        done = processWhole(job, renderInBackground);
-    }
-    if (!done) {
+    if (!processJob(job, renderInBackground, &renderAfter)) {
         // What was heard plays on. The controls say so again, unless a render of the new
-        // settings is still coming.
-        restoreHeardState(before, !renderAfter && !session->renderComingFor(wanted));
+        // settings is still coming; that keeps the new job, so a snippet cut again sounds as it will.
+        const bool showControls = !renderAfter && !session->renderComingFor(wanted);
+        session->restoreHeard(before, !showControls);
+        if (showControls)
+            showSettings(before.settings);
     }
     session->removeSupersededWorkFiles();
 
@@ -109,6 +83,38 @@ void MainWindow::processAudio(bool renderInBackground)
         playbackTimer->start(10);
 
     controls.changed = false;
+}
+
+bool MainWindow::processJob(const PlaybackJob &job, bool renderInBackground, bool *renderAfter)
+{
+    ProcessingRequest request;
+    request.settings = job.settings;
+    request.lengthMs = recordingSession->lengthMs();
+    request.hasFrames = wavFileSeconds(currentWavPath) != 0.0;
+    request.background = renderInBackground;
+    // The render left running may have finished while the window was being disabled.
+    request.renderReady = session->isRenderReady();
+    switch (processingRoute(request)) {
+    case ProcessingRoute::Recording:
+        if (renderInBackground)
+            session->killRender();
+        if (loadAudioFile(currentWavPath, false, false, false)) {
+            session->hearRecording(currentWavPath, job.settings);
+            resetDone();
+        }
+        return true;
+    case ProcessingRoute::RenderReady:
+        // It is played instead of a new snippet.
+        return true;
+    case ProcessingRoute::Snippet:
+        // The whole recording, also when the snippet failed: it can still take over. Not
+        // for a window that closes.
+        *renderAfter = renderInBackground && !closeAfterToolRun;
+        return processSnippet(job, renderInBackground);
+    case ProcessingRoute::Whole:
+        break;
+    }
+    return processWhole(job, renderInBackground);
 }
 
 bool MainWindow::processSnippet(const PlaybackJob &job, bool renderInBackground)
@@ -196,15 +202,6 @@ void MainWindow::renderWorking(bool working)
     ui->lblPleaseWait->hide();
     if (workingTimer)
         workingTimer->stop();
-}
-
-void MainWindow::restoreHeardState(const PlaybackSession::Heard &state, bool showControls)
-{
-    // A render of the new settings still coming keeps the new job: a snippet cut again
-    // sounds as it will.
-    session->restoreHeard(state, !showControls);
-    if (showControls)
-        showSettings(state.settings);
 }
 
 void MainWindow::showProcessingFailure(const QString &file, const QString &reason)

@@ -92,13 +92,25 @@ private:
 
 bool MainWindow::heardReadyToSave()
 {
-    // The render of what is to be saved is waited for; a cancelled wait leaves all as it was.
-    if (saveWaitsForRender() && !waitForSaveRender())
+    // The render of settings changed a moment ago starts now.
+    if (session->isLive())
+        session->takeLiveSettle();
+    const SoundSettings shown = recordingSession->settings();
+    PlaybackSession::SaveSource source = session->saveSource(shown);
+    if (source == PlaybackSession::SaveSource::AwaitRender) {
+        // A cancelled wait leaves all as it was.
+        if (!waitForSaveRender())
+            return false;
+        source = session->saveSource(shown);
+    }
+    if (!session->heardSettings().soundsLike(shown)) {
+        showMessage(tr("Error"),
+                    tr("Nothing was saved: no processed recording matches the speed, pitch and processor "
+                       "shown. Set them again to process it, then save."));
         return false;
-    if (!saveSourceMatchesControls())
-        return false;
+    }
     // Only the preview is there, and no render of the whole is on its way (it failed).
-    if (previewOnly()) {
+    if (source != PlaybackSession::SaveSource::Ready) {
         showMessage(tr("Please wait"), tr("Processing still in progress. Please wait a moment."));
         // The label says the full render is on its way; it goes when the render ends.
         ui->lblPleaseWait->setVisible(session->isRendering());
@@ -140,19 +152,6 @@ QString MainWindow::chooseSaveTarget(const QString &caption, const QString &sugg
     dialog.selectNameFilter(filters.first());
     const int result = saveDialogRunner ? saveDialogRunner(&dialog) : dialog.exec();
     return result == QDialog::Accepted ? dialog.target() : QString();
-}
-
-bool MainWindow::saveWaitsForRender()
-{
-    // The render of settings changed a moment ago starts now.
-    if (session->isLive())
-        session->takeLiveSettle();
-    SoundSettings shown = recordingSession->settings();
-    shown.speed = qMax(shown.speed, minSpeedPercent);
-    if (!session->renderComingFor(shown))
-        return false;
-    // A whole processed file of these settings is there already.
-    return !session->heardSettings().soundsLike(shown) || previewOnly();
 }
 
 bool MainWindow::waitForSaveRender()
@@ -200,18 +199,6 @@ bool MainWindow::waitForSaveRender()
         return false;
     const int result = saveProgressRunner ? saveProgressRunner(&progress) : progress.exec();
     return rendered && result == QDialog::Accepted;
-}
-
-bool MainWindow::saveSourceMatchesControls()
-{
-    SoundSettings shown = recordingSession->settings();
-    shown.speed = qMax(shown.speed, minSpeedPercent);
-    if (session->heardSettings().soundsLike(shown))
-        return true;
-    showMessage(tr("Error"),
-                tr("Nothing was saved: no processed recording matches the speed, pitch and processor "
-                   "shown. Set them again to process it, then save."));
-    return false;
 }
 
 bool MainWindow::writeSaveTarget(const QString &heard, const QString &target, QString *reason)
