@@ -19,6 +19,7 @@
 
 #include <tuple>
 
+#include "core/files/workspace.h"
 #include "core/view/controlmapping.h"
 #include "gui/mpris/mprisservice.h"
 
@@ -359,7 +360,8 @@ void TestMpris::stopAndPreviousGoToTheStart()
     // Play goes on from the start.
     QVERIFY(callPlayer("Play"));
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
-    QTest::qWait(200);
+    // Once the playhead moves: on from the start, not from where it was before.
+    QTRY_VERIFY(playheadSeconds(w) > 0.0);
     QVERIFY2(playheadSeconds(w) < 1.5, qPrintable(QString::number(playheadSeconds(w))));
 }
 
@@ -698,8 +700,10 @@ void TestMpris::programWithoutABusRunsAsBefore()
     program.setProcessEnvironment(environment);
     program.start(QCoreApplication::applicationDirPath() + "/../tardivox", QStringList());
     QVERIFY(program.waitForStarted());
-    // Time to build its window; a hang on the way would keep it from ending below.
-    QTest::qWait(1500);
+    // Its edit state 0 once it has built its window and opened its recording; a hang on the
+    // way would keep it from ending below.
+    const QString opened = WorkFileNames(program.processId()).editStateFileName(0);
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(opened) || program.state() != QProcess::Running; }, 30000));
     QCOMPARE(program.state(), QProcess::Running);
     program.terminate();
     QVERIFY(program.waitForFinished(10000));

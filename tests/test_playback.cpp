@@ -59,14 +59,13 @@ void TestPlayback::playsFromTheCursor()
     QCOMPARE(player->volume(), ui->horizontalSliderVolume->value());
     // Moved to the cursor at its first report, and the playhead goes on from there.
     QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 3000, 3000);
-    QTest::qWait(300);
-    QVERIFY2(playheadSeconds(w) > 3.0 && playheadSeconds(w) < 4.5, qPrintable(QString::number(playheadSeconds(w))));
+    QTRY_VERIFY(playheadSeconds(w) > 3.0);
+    QVERIFY2(playheadSeconds(w) < 4.5, qPrintable(QString::number(playheadSeconds(w))));
     QVERIFY(Access::playbackTimer(w) && Access::playbackTimer(w)->isActive());
     QCOMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/pause.png").pixmap(16).toImage());
     // It plays out, and the next tick shows the play icon again.
     QTRY_VERIFY_WITH_TIMEOUT(!Access::isPlaying(w), 6000);
-    QTest::qWait(50);
-    QCOMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
+    QTRY_COMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
 }
 
 void TestPlayback::playAtTheEndStartsFromTheBeginning()
@@ -77,7 +76,8 @@ void TestPlayback::playAtTheEndStartsFromTheBeginning()
     Access::recordingSession(w)->setCursorMs(Access::durationMs(w));
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
-    QTest::qWait(300);
+    // Once it has played on: from the start, not on from the end.
+    QTRY_VERIFY(Access::session(w)->mainPlayer()->position() > 100 && playheadSeconds(w) > 0.1);
     QVERIFY(Access::session(w)->mainPlayer()->position() < 2000);
     QVERIFY2(playheadSeconds(w) < 2.0, qPrintable(QString::number(playheadSeconds(w))));
 }
@@ -94,10 +94,12 @@ void TestPlayback::pauseAndResume()
     QTest::keyClick(Access::ui(w)->customPlotLeft, Qt::Key_Space);
     QMediaPlayer *player = Access::session(w)->mainPlayer();
     QCOMPARE(player->state(), QMediaPlayer::PausedState);
-    QTest::qWait(100);
+    // Ticks of the playback timer, at which a playing player would move the cursor.
+    QSignalSpy ticks(Access::playbackTimer(w), &QTimer::timeout);
+    QVERIFY(ticks.wait());
     const qint64 pausedAt = player->position();
     const double cursor = Access::recordingSession(w)->cursorMs();
-    QTest::qWait(400);
+    QTRY_VERIFY(ticks.count() >= 4);
     QCOMPARE(player->position(), pausedAt);
     QCOMPARE(Access::recordingSession(w)->cursorMs(), cursor);
     QCOMPARE(Access::ui(w)->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
@@ -134,7 +136,8 @@ void TestPlayback::skipToStart()
     // Play goes on from the start.
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 3000);
-    QTest::qWait(200);
+    // Once the playhead moves: on from the start, not from where it was before.
+    QTRY_VERIFY(playheadSeconds(w) > 0.0);
     QVERIFY2(playheadSeconds(w) < 1.5, qPrintable(QString::number(playheadSeconds(w))));
 }
 
@@ -154,8 +157,7 @@ void TestPlayback::skipToEnd()
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
     QVERIFY(Access::playbackTimer(w));
-    QTest::qWait(50);
-    QCOMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
+    QTRY_COMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
     QCOMPARE(Access::recordingSession(w)->cursorMs(), double(Access::durationMs(w)));
 }
 
@@ -181,18 +183,16 @@ void TestPlayback::selectionLoop()
     // and keeps coming back to its start; playback never runs out.
     double highest = 0.0;
     int returns = 0;
-    double last = playheadSeconds(w);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3500) {
-        QTest::qWait(5);
-        const double now = playheadSeconds(w);
-        highest = qMax(highest, now);
-        if (now < last - 0.5)
+    bool ranOut = false;
+    const QMetaObject::Connection follow = connect(Access::recordingSession(w), &RecordingSession::cursorMoved, this, [&](double ms, double fromMs) {
+        highest = qMax(highest, ms / 1000.0);
+        if (ms < fromMs - 500.0)
             ++returns;
-        last = now;
-        QVERIFY(Access::isPlaying(w));
-    }
+        ranOut = ranOut || !Access::isPlaying(w);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(returns >= 3 || ranOut, 10000);
+    disconnect(follow);
+    QVERIFY(!ranOut);
     const double end = toRightEdge ? 6.0 : 2.0;
     QVERIFY2(highest < end + 0.05, qPrintable(QString::number(highest)));
     QVERIFY2(highest > end - 0.3, qPrintable(QString::number(highest)));
@@ -238,9 +238,9 @@ void TestPlayback::playsTheProcessedFileAtItsTimeScale()
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 6000);
-    QTest::qWait(1000);
     // A second of playback is half a second of the recording.
-    QVERIFY2(playheadSeconds(w) > 3.3 && playheadSeconds(w) < 3.9, qPrintable(QString::number(playheadSeconds(w))));
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->mainPlayer()->position() >= 7000, 5000);
+    QTRY_VERIFY2(playheadSeconds(w) > 3.3 && playheadSeconds(w) < 3.9, qPrintable(QString::number(playheadSeconds(w))));
 }
 
 // The tests run without a sound server: live playback, on by default, says once that it cannot
