@@ -963,24 +963,12 @@
         <translation>Marke umbenennen</translation>
     </message>
     <message>
-        <source>Practice loop finished at %1 %.</source>
-        <translation>Übungsschleife bei %1 % abgeschlossen.</translation>
-    </message>
-    <message>
         <source>Practice loop stopped.</source>
         <translation>Übungsschleife beendet.</translation>
     </message>
     <message>
         <source>Practice Loop needs a selection to play: select a part first.</source>
         <translation>Die Übungsschleife braucht eine Auswahl: Wählen Sie zuerst einen Teil aus.</translation>
-    </message>
-    <message>
-        <source>Practice: pass %1 of %2 at %3 %</source>
-        <translation>Übung: Durchgang %1 von %2 bei %3 %</translation>
-    </message>
-    <message>
-        <source>Practice loop stopped: the speed was changed by hand.</source>
-        <translation>Übungsschleife beendet: Das Tempo wurde von Hand geändert.</translation>
     </message>
     <message>
         <source>Error calling audio processor.</source>
@@ -1582,6 +1570,21 @@ max.: 12</translation>
     <message>
         <source>The loops, markers and settings of &quot;%1&quot; could not be saved in %2: %3.</source>
         <translation>Die Schleifen, Marken und Einstellungen von „%1“ konnten nicht in %2 gespeichert werden: %3.</translation>
+    </message>
+</context>
+<context>
+    <name>PracticeLoopRunner</name>
+    <message>
+        <source>Practice: pass %1 of %2 at %3 %</source>
+        <translation>Übung: Durchgang %1 von %2 bei %3 %</translation>
+    </message>
+    <message>
+        <source>Practice loop finished at %1 %.</source>
+        <translation>Übungsschleife bei %1 % abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Practice loop stopped: the speed was changed by hand.</source>
+        <translation>Übungsschleife beendet: Das Tempo wurde von Hand geändert.</translation>
     </message>
 </context>
 <context>

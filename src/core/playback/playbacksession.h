@@ -173,6 +173,12 @@ public:
     void setLiveSettings(const SoundSettings &settings);
     // The recording loops over [startMs, endMs) in the engine; an empty range ends the loop.
     void setLiveLoop(double startMs, double endMs);
+    // While live, the engine hears recording's settings and volume as they change, except
+    // while held() (a speed being typed is heard once its field is left).
+    void followSettings(const RecordingSession *recording, std::function<bool()> held);
+    // The followed settings, now: the engine hears them, and a render of others, which would
+    // never be heard nor saved, is killed.
+    void takeSettings();
     // While live, the engine loops what recording loops, told by its loopChanged, except
     // while held() (a selection being dragged is no loop yet).
     void followLoop(const RecordingSession *recording, std::function<bool()> held);
@@ -331,6 +337,8 @@ private:
     double liveLoopStart = 0.0, liveLoopEnd = 0.0;
     const RecordingSession *loopSource = nullptr;
     std::function<bool()> loopHeld;
+    const RecordingSession *settingsSource = nullptr;
+    std::function<bool()> settingsHeld;
 
     FilterSettings fileFilters;
     std::function<QString()> filteredNamer;

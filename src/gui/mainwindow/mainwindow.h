@@ -63,7 +63,7 @@ class EditJob;
 class QProgressBar;
 class QShortcut;
 class PracticeDialog;
-class PracticeRun;
+class PracticeLoopRunner;
 class ShadowingRunner;
 class FileInfoDialog;
 class MarksPanel;
@@ -128,7 +128,6 @@ private slots:
     void on_btnZoomIn_clicked();
     void on_btnZoomOut_clicked();
     void closeEvent(QCloseEvent *event) override;
-    void updateFromWorkingTimer();
     void on_txtVolume_editingFinished();
     void on_txtPlaybackPct_editingFinished();
     void on_txtPitchPct_editingFinished();
@@ -361,20 +360,15 @@ private:
     // At close: a record that cannot be saved is said in a box, with Retry and Close Anyway.
     void savePracticeRecordAtClose();
     void restorePracticeRecord();
-    // The practice loop (mainwindow_practice.cpp): the selection's passes at speeds that
-    // step toward a target, the window forwarding each pass's end to the run.
+    // The practice loop (mainwindow_practice.cpp): the core's PracticeLoopRunner, the window
+    // asking for its schedule and processing and playing the speeds it asks for.
     void addPracticeAction(QMenu *menu);
     void togglePracticeLoop();
-    void startPracticeLoop(const PracticeSchedule &schedule);
     void practiceSpeedChanged(int percent);
-    void practiceStepChanged(const PracticeStep &step);
-    // True when the next pass was processed and started (without live playback).
-    bool practiceLoopWrapped();
     // A speed other than the run's, set by hand, ends it.
     void practiceSpeedTouched();
-    // Ends a run under way (finishPracticeLoop also one that has just finished).
+    // Ends a run under way.
     void stopPracticeLoop(const QString &message);
-    void finishPracticeLoop(const QString &message);
 
     // Shadowing (mainwindow_shadowing.cpp): the lines in turn, each pass followed by a silence.
     void addShadowingActions(QMenu *playback);
@@ -421,28 +415,19 @@ private:
     bool processJob(const PlaybackJob &job, bool renderInBackground, bool *renderAfter);
     bool processSnippet(const PlaybackJob &job, bool renderInBackground);
     bool processWhole(const PlaybackJob &job, bool renderInBackground);
-    void startRender(const PlaybackJob &job);
     // Live playback (mainwindow_live.cpp): the menu action and the session's live engine.
     void setUpLivePlayback();
-    void toggleLivePlayback(bool on);
     // Turns live playback on or off for this session; says so in the status bar when the
     // audio output is not there.
     void applyLivePlayback(bool on);
     // The controls changed: the engine follows at once, the render once they are still.
     void liveControlsChanged();
     void renderLiveSettings();
-    // Live playback has stopped for this session: said in the status bar (with unavailable,
-    // as for an output that is not there), and the processed files catch up.
-    void leftLive(const QString &reason, bool unavailable);
     // The recording heard live is now currentWavPath; playback goes on in it after an edit.
     void liveRecordingChanged();
     // The engine takes the session's loop now (a drag released); else it follows loopChanged itself.
     void liveLoopChanged();
     void showProcessingFailure(const QString &file, const QString &reason);
-    // The session's news of its renders.
-    void renderSucceeded();
-    void renderFailed(const QString &outputPath, const QString &reason, bool current);
-    void renderWorking(bool working);
     void afterForegroundRun();
     // At the top of closeEvent: a close request during a processing step or a foreground
     // tool run stops the tool; the window closes once the step has unwound. True when the
@@ -622,7 +607,6 @@ private:
     // The axis margins the shown range was last set for.
     QMargins shownMargins;
     QTimer *playbackTimer = nullptr;
-    QTimer *workingTimer = nullptr;
     AboutForm *aboutForm = nullptr;
     FileInfoDialog *fileInfoDialog = nullptr;
     // A window of the main window's own: it stays on top of it and goes with it.
@@ -679,8 +663,7 @@ private:
     QAction *zoomFitAction = nullptr;
     QAction *zoomSelectionAction = nullptr;
 
-    PracticeRun *practice = nullptr;
-    QAction *practiceAction = nullptr;
+    PracticeLoopRunner *practice = nullptr;
     // The dialog's last values in this session.
     PracticeSchedule practiceSchedule;
     // Runs the practice dialog; tests answer it here instead of a modal loop.
@@ -714,10 +697,6 @@ private:
     QAction *snapAction = nullptr;
     // Tune to A440 was asked for before the tuning was known.
     bool tuneWhenKnown = false;
-
-    // The working indicator turns its original icon, so that no turn blurs it further.
-    QPixmap workingIcon;
-    int workingAngle = 0;
 };
 
 #endif // TARDIVOX_MAINWINDOW_H

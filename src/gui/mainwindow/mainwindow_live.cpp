@@ -11,26 +11,36 @@
 void MainWindow::setUpLivePlayback()
 {
     connect(session, &PlaybackSession::liveSettled, this, &MainWindow::renderLiveSettings);
+    // Live playback has stopped for this session: said in the status bar (with unavailable,
+    // as for an output that is not there), and the processed files catch up.
+    const auto leftLive = [this](const QString &reason, bool unavailable) {
+        statusBar()->showMessage(
+            unavailable
+                ? tr("Live playback is not available: %1 Speed and pitch changes are processed as files.").arg(reason)
+                : tr("Live playback stopped: %1 Speed and pitch changes are processed as files.").arg(reason));
+        if (!recordingSession->settings().soundsLike(session->heardSettings()))
+            processAudio(true);
+        updateActions();
+    };
     // Queued: the fallback may process a snippet, which must not run inside the engine's call.
     connect(
-        session, &PlaybackSession::liveFailed, this, [this](const QString &reason) { leftLive(reason, false); },
+        session, &PlaybackSession::liveFailed, this, [leftLive](const QString &reason) { leftLive(reason, false); },
         Qt::QueuedConnection);
     connect(
-        session, &PlaybackSession::liveOutputLost, this, [this](const QString &reason) { leftLive(reason, true); },
+        session, &PlaybackSession::liveOutputLost, this, [leftLive](const QString &reason) { leftLive(reason, true); },
         Qt::QueuedConnection);
-    // A drag under way is no selection yet; its release hands over what it made.
+    // What is typed is heard once the field is left; a drag under way is no selection yet,
+    // its release hands over what it made.
+    session->followSettings(recordingSession, [this] { return controls.typing; });
     session->followLoop(recordingSession, [this] { return tracking.selectionDragging; });
     recordingSession->setFiner(config.finerEngine);
     ui->actionLivePlayback->setChecked(config.livePlayback);
-    connect(ui->actionLivePlayback, &QAction::toggled, this, &MainWindow::toggleLivePlayback);
+    connect(ui->actionLivePlayback, &QAction::toggled, this, [this](bool on) {
+        config.livePlayback = on;
+        saveSettings();
+        applyLivePlayback(on);
+    });
     applyLivePlayback(config.livePlayback);
-}
-
-void MainWindow::toggleLivePlayback(bool on)
-{
-    config.livePlayback = on;
-    saveSettings();
-    applyLivePlayback(on);
 }
 
 void MainWindow::applyLivePlayback(bool on)
@@ -58,12 +68,8 @@ void MainWindow::applyLivePlayback(bool on)
 
 void MainWindow::liveControlsChanged()
 {
-    SoundSettings settings = recordingSession->settings();
-    settings.speed = qMax(settings.speed, minSpeedPercent);
-    session->setLiveSettings(settings);
-    // A render of other settings would never be heard, nor saved.
-    if (!session->renderComingFor(settings))
-        session->killRender();
+    // Also for settings shown anew: a field may hold text typed since.
+    session->takeSettings();
     updateActions();
 }
 
@@ -83,18 +89,7 @@ void MainWindow::renderLiveSettings()
         return;
     }
     session->setJob(job);
-    startRender(job);
-}
-
-void MainWindow::leftLive(const QString &reason, bool unavailable)
-{
-    statusBar()->showMessage(
-        unavailable
-            ? tr("Live playback is not available: %1 Speed and pitch changes are processed as files.").arg(reason)
-            : tr("Live playback stopped: %1 Speed and pitch changes are processed as files.").arg(reason));
-    if (!recordingSession->settings().soundsLike(session->heardSettings()))
-        processAudio(true);
-    updateActions();
+    session->startRender(job, workspace.freshWorkFileName(QStringLiteral("_p_"), recordingSession->editState()));
 }
 
 void MainWindow::liveRecordingChanged()

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/playback/liveengine.h"
+#include "core/practice/practicelooprunner.h"
 #include "core/processing/playbackposition.h"
 #include "core/view/timeaxis.h"
 
@@ -189,7 +190,7 @@ bool MainWindow::followPlayhead()
             loopEnd = recordingSession->selectionEndMs() - 100.0 * g.timeScale;
         if (ms >= loopEnd) {
             // A practice loop's next speed is processed and played from the loop's start.
-            if (practiceLoopWrapped())
+            if (practice && practice->passEnded())
                 return false;
             session->moveActivePlayer(recordingSession->selectionStartMs());
         }

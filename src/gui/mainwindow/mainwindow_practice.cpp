@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QStatusBar>
 
-#include "core/practice/practicerun.h"
+#include "core/practice/practicelooprunner.h"
 #include "gui/dialogs/practicedialog.h"
 
 namespace {
@@ -18,14 +18,21 @@ const char *const stopText = QT_TRANSLATE_NOOP("MainWindow", "Stop Pra&ctice Loo
 
 void MainWindow::addPracticeAction(QMenu *menu)
 {
-    practice = new PracticeRun(this);
-    connect(practice, &PracticeRun::speedChanged, this, &MainWindow::practiceSpeedChanged);
-    connect(practice, &PracticeRun::stepChanged, this, &MainWindow::practiceStepChanged);
-    connect(practice, &PracticeRun::finished, this,
-            [this] { finishPracticeLoop(tr("Practice loop finished at %1 %.").arg(practice->step().speedPercent)); });
-    connect(session, &PlaybackSession::liveLoopWrapped, this, &MainWindow::practiceLoopWrapped);
-
-    practiceAction = addWindowAction(menu, "actionPracticeLoop", tr(startText), [this] { togglePracticeLoop(); });
+    practice = new PracticeLoopRunner(recordingSession, session, this);
+    QAction *action = addWindowAction(menu, "actionPracticeLoop", tr(startText), [this] { togglePracticeLoop(); });
+    connect(practice, &PracticeLoopRunner::runningChanged, action,
+            [action](bool running) { action->setText(tr(running ? stopText : startText)); });
+    connect(practice, &PracticeLoopRunner::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(practice, &PracticeLoopRunner::speedWanted, this, &MainWindow::practiceSpeedChanged);
+    connect(practice, &PracticeLoopRunner::loopWanted, this, [this] {
+        if (QAction *loop = findChild<QAction *>(QStringLiteral("actionLoop")))
+            loop->setChecked(true);
+    });
+    connect(practice, &PracticeLoopRunner::playWanted, this, [this] {
+        seekToMs(recordingSession->cursorMs());
+        if (!isPlaying())
+            on_btnPlay_clicked();
+    });
 }
 
 void MainWindow::togglePracticeLoop()
@@ -43,26 +50,7 @@ void MainWindow::togglePracticeLoop()
     if (answer != QDialog::Accepted)
         return;
     practiceSchedule = dialog.schedule();
-    startPracticeLoop(practiceSchedule);
-}
-
-void MainWindow::startPracticeLoop(const PracticeSchedule &schedule)
-{
-    // The passes are the selection's loop.
-    if (!recordingSession->loopSelection()) {
-        if (QAction *loop = findChild<QAction *>(QStringLiteral("actionLoop")))
-            loop->setChecked(true);
-    }
-    session->setLiveCountIn(schedule.countIn());
-    practiceAction->setText(tr(stopText));
-    recordingSession->setCursorMs(recordingSession->selectionStartMs());
-    practice->start(schedule);
-    if (!practice->isRunning())
-        return;
-    // The first pass from the loop's start (after its count-in, live).
-    seekToMs(recordingSession->selectionStartMs());
-    if (!isPlaying())
-        on_btnPlay_clicked();
+    practice->start(practiceSchedule);
 }
 
 void MainWindow::practiceSpeedChanged(int percent)
@@ -84,39 +72,14 @@ void MainWindow::practiceSpeedChanged(int percent)
         on_btnPlay_clicked();
 }
 
-void MainWindow::practiceStepChanged(const PracticeStep &step)
-{
-    statusBar()->showMessage(tr("Practice: pass %1 of %2 at %3 %")
-                                 .arg(step.pass + 1)
-                                 .arg(practice->schedule().passes())
-                                 .arg(step.speedPercent));
-}
-
-bool MainWindow::practiceLoopWrapped()
-{
-    if (!practice || !practice->isRunning())
-        return false;
-    const SoundSettings heard = session->heardSettings();
-    practice->passEnded();
-    return !session->isLive() && !session->heardSettings().soundsLike(heard);
-}
-
 void MainWindow::practiceSpeedTouched()
 {
-    if (practice && practice->isRunning() && recordingSession->settings().speed != practice->step().speedPercent)
-        stopPracticeLoop(tr("Practice loop stopped: the speed was changed by hand."));
+    if (practice)
+        practice->speedTouched();
 }
 
 void MainWindow::stopPracticeLoop(const QString &message)
 {
-    if (practice && practice->isRunning())
-        finishPracticeLoop(message);
-}
-
-void MainWindow::finishPracticeLoop(const QString &message)
-{
-    practice->stop();
-    session->setLiveCountIn(0);
-    practiceAction->setText(tr(startText));
-    statusBar()->showMessage(message);
+    if (practice)
+        practice->stop(message);
 }

@@ -8,7 +8,7 @@
 #include <QSlider>
 #include <QStatusBar>
 
-#include "core/practice/practicerun.h"
+#include "core/practice/practicelooprunner.h"
 #include "core/processing/processors.h"
 #include "core/session/practicekeeper.h"
 
@@ -46,7 +46,7 @@ void MainWindow::connectPracticeChanges()
             connect(action, &QAction::triggered, keeper, &PracticeKeeper::changed);
     }
     if (practice)
-        connect(practice, &PracticeRun::speedChanged, keeper, &PracticeKeeper::changed);
+        connect(practice, &PracticeLoopRunner::speedWanted, keeper, &PracticeKeeper::changed);
 }
 
 void MainWindow::savePracticeRecordAtClose()

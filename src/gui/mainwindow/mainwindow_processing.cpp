@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QTimer>
 
 #include "core/view/controlmapping.h"
@@ -78,7 +77,7 @@ void MainWindow::processAudio(bool renderInBackground)
     session->startHeard(wasPlaying, recordingSession->cursorMs());
     // Once the snippet is on its way, at idle priority: it never competes with the snippet.
     if (renderAfter && !closeAfterToolRun)
-        startRender(job);
+        session->startRender(job, workspace.freshWorkFileName(QStringLiteral("_p_"), recordingSession->editState()));
     if (wasPlaying && playbackTimer)
         playbackTimer->start(10);
 
@@ -182,28 +181,6 @@ bool MainWindow::processWhole(const PlaybackJob &job, bool renderInBackground)
     return true;
 }
 
-void MainWindow::startRender(const PlaybackJob &job)
-{
-    session->startRender(job, workspace.freshWorkFileName(QStringLiteral("_p_"), recordingSession->editState()));
-}
-
-void MainWindow::renderWorking(bool working)
-{
-    if (working) {
-        ui->lblBGThreadWorking->show();
-        if (!workingTimer) {
-            workingTimer = new QTimer(this);
-            connect(workingTimer, &QTimer::timeout, this, &MainWindow::updateFromWorkingTimer);
-        }
-        workingTimer->start(50);
-        return;
-    }
-    ui->lblBGThreadWorking->hide();
-    ui->lblPleaseWait->hide();
-    if (workingTimer)
-        workingTimer->stop();
-}
-
 void MainWindow::showProcessingFailure(const QString &file, const QString &reason)
 {
     if (reason.isEmpty() || reason.endsWith(QStringLiteral("could not be run"))) {
@@ -243,44 +220,4 @@ bool MainWindow::closeAfterForegroundRun(QCloseEvent *event)
     QMetaObject::invokeMethod(this, &MainWindow::afterForegroundRun, Qt::QueuedConnection);
     event->ignore();
     return true;
-}
-
-void MainWindow::renderSucceeded()
-{
-    ui->lblPleaseWait->hide();
-    updateActions();
-}
-
-void MainWindow::renderFailed(const QString &outputPath, const QString &reason, bool current)
-{
-    if (reason.isEmpty())
-        showUnexpectedError();
-    else
-        showProcessingFailure(outputPath, reason);
-    // What is heard stays; the controls say so again. Live playback hears the controls.
-    if (current && !session->isLive())
-        showSettings(session->heardSettings());
-}
-
-void MainWindow::updateFromWorkingTimer()
-{
-    if (workingIcon.isNull()) {
-        workingIcon = ui->lblBGThreadWorking->pixmap(Qt::ReturnByValue);
-        if (workingIcon.isNull())
-            return;
-    }
-    workingAngle = (workingAngle + 45) % 360;
-
-    QPixmap turned(workingIcon.size());
-    turned.fill(Qt::transparent);
-    QPainter painter(&turned);
-    const int h = workingIcon.height() / 2;
-    painter.translate(h, h);
-    painter.rotate(workingAngle);
-    painter.translate(-h, -h);
-    painter.drawPixmap(0, 0, workingIcon);
-    painter.end();
-
-    ui->lblBGThreadWorking->setPixmap(turned);
-    ui->lblBGThreadWorking->update();
 }
