@@ -785,10 +785,6 @@
         <translation>Speichern unter</translation>
     </message>
     <message>
-        <source>Rendering the recording at %1 %…</source>
-        <translation>Die Aufnahme wird mit %1 % berechnet …</translation>
-    </message>
-    <message>
         <source>Filtering the sound…</source>
         <translation>Der Klang wird gefiltert …</translation>
     </message>
@@ -1631,6 +1627,21 @@ max.: 12</translation>
     <message>
         <source>Cancelled.</source>
         <translation>Abgebrochen.</translation>
+    </message>
+</context>
+<context>
+    <name>RenderWaitDialog</name>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Rendering the recording at %1 %…</source>
+        <translation>Die Aufnahme wird mit %1 % berechnet …</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

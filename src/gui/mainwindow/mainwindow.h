@@ -351,16 +351,15 @@ private:
     void renameMark(bool loop, int index);
     void removeMark(bool loop, int index);
 
-    // The practice record of the recording opened (mainwindow_practicerecord.cpp): the session
+    // The practice record of the recording opened (mainwindow_playback.cpp): the session
     // keeps it; the window reports the user's changes of the controls, restores it when a
     // recording is opened, and at close says in a box when it cannot be saved.
-    QString practiceDataFolder() const;
     // The controls the user sets are changes; the settings a load applies are not.
     void connectPracticeChanges();
     // At close: a record that cannot be saved is said in a box, with Retry and Close Anyway.
     void savePracticeRecordAtClose();
     void restorePracticeRecord();
-    // The practice loop (mainwindow_practice.cpp): the core's PracticeLoopRunner, the window
+    // The practice loop (mainwindow_playback.cpp): the core's PracticeLoopRunner, the window
     // asking for its schedule and processing and playing the speeds it asks for.
     void addPracticeAction(QMenu *menu);
     void togglePracticeLoop();
@@ -394,7 +393,7 @@ private:
     // The line as heard, through the filters, into target; false with the reason.
     bool writeLineClip(int line, const QString &target, QString *reason);
 
-    // Media keys and desktop players (mainwindow_mpris.cpp).
+    // Media keys and desktop players (mainwindow_playback.cpp).
     void setUpMpris();
     // The bus is heard when the keys are: not while the window is being built or takes no
     // input (a processing step, a tool run in the foreground).
@@ -405,7 +404,7 @@ private:
     void connectMprisLoop();
     void updateMprisTrack();
 
-    // Processing and playback (mainwindow_processing.cpp, mainwindow_playback.cpp, mainwindow_saveas.cpp)
+    // Processing and playback (mainwindow_playback.cpp)
     void processAudio(bool renderInBackground);
     // The job a processing run works on: the controls' settings, or for a snippet cut again
     // those of the job under way, so that the snippet sounds as its render will.
@@ -415,7 +414,7 @@ private:
     bool processJob(const PlaybackJob &job, bool renderInBackground, bool *renderAfter);
     bool processSnippet(const PlaybackJob &job, bool renderInBackground);
     bool processWhole(const PlaybackJob &job, bool renderInBackground);
-    // Live playback (mainwindow_live.cpp): the menu action and the session's live engine.
+    // Live playback (mainwindow_playback.cpp): the menu action and the session's live engine.
     void setUpLivePlayback();
     // Turns live playback on or off for this session; says so in the status bar when the
     // audio output is not there.
@@ -449,9 +448,6 @@ private:
     // The file the user chose in the save dialog, the first filter offered first; empty
     // when the dialog was cancelled.
     QString chooseSaveTarget(const QString &caption, const QString &suggestion, const QStringList &filters);
-    // Waits for that render with a progress dialog; true once it has succeeded, false when
-    // the user cancelled, or the render failed (its message shown) or gave way to another.
-    bool waitForSaveRender();
     // Encodes or copies source to a temporary file beside target, then renames it over
     // target. False, with the reason, when the target could not be written; it is then as it was.
     bool writeSaveTarget(const QString &heard, const QString &target, QString *reason);
