@@ -142,6 +142,11 @@ public:
     void setUpRenderHolds();
     bool isRendering() const;
     bool renderComingFor(const SoundSettings &settings) const;
+    // Settings that have been still while heard live, made ready for Save As: nothing when
+    // they are heard or being rendered; the recording itself heard as their sound when they
+    // do not change it (or it has no frames); else the render of job into renderPath().
+    // True when the recording is now heard so.
+    bool renderForSave(const PlaybackJob &job, bool hasFrames, const std::function<QString()> &renderPath);
     // What Save As finds of the sound of settings: a render of them to wait for first (while
     // only their snippet or other settings are heard), other settings heard, only the snippet
     // of them, or the whole of them ready to be written.

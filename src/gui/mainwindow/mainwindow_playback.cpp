@@ -351,21 +351,11 @@ void MainWindow::liveControlsChanged()
 
 void MainWindow::renderLiveSettings()
 {
-    const PlaybackJob job = processingJob(true);
-    if (job.settings.soundsLike(session->heardSettings()) || session->renderComingFor(job.settings))
-        return;
-    session->killRender();
-    // Save As copies the recording itself.
-    ProcessingRequest request;
-    request.settings = job.settings;
-    request.hasFrames = wavFileSeconds(currentWavPath) != 0.0;
-    if (processingRoute(request) == ProcessingRoute::Recording) {
-        session->hearRecording(currentWavPath, job.settings);
+    const auto renderPath = [this] {
+        return workspace.freshWorkFileName(QStringLiteral("_p_"), recordingSession->editState());
+    };
+    if (session->renderForSave(processingJob(true), wavFileSeconds(currentWavPath) != 0.0, renderPath))
         updateActions();
-        return;
-    }
-    session->setJob(job);
-    session->startRender(job, workspace.freshWorkFileName(QStringLiteral("_p_"), recordingSession->editState()));
 }
 
 void MainWindow::liveRecordingChanged()
