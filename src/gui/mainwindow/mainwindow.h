@@ -421,7 +421,6 @@ private:
     void applyLivePlayback(bool on);
     // The controls changed: the engine follows at once, the render once they are still.
     void liveControlsChanged();
-    void renderLiveSettings();
     // The recording heard live is now currentWavPath; playback goes on in it after an edit.
     void liveRecordingChanged();
     // The engine takes the session's loop now (a drag released); else it follows loopChanged itself.

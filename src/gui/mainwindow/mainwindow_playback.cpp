@@ -286,7 +286,14 @@ bool MainWindow::followPlayhead()
 
 void MainWindow::setUpLivePlayback()
 {
-    connect(session, &PlaybackSession::liveSettled, this, &MainWindow::renderLiveSettings);
+    // The settings heard have been still: Save As will find their sound.
+    connect(session, &PlaybackSession::liveSettled, this, [this] {
+        const auto renderPath = [this] {
+            return workspace.freshWorkFileName(QStringLiteral("_p_"), recordingSession->editState());
+        };
+        if (session->renderForSave(processingJob(true), wavFileSeconds(currentWavPath) != 0.0, renderPath))
+            updateActions();
+    });
     // Live playback has stopped for this session: said in the status bar (with unavailable,
     // as for an output that is not there), and the processed files catch up.
     const auto leftLive = [this](const QString &reason, bool unavailable) {
@@ -347,15 +354,6 @@ void MainWindow::liveControlsChanged()
     // Also for settings shown anew: a field may hold text typed since.
     session->takeSettings();
     updateActions();
-}
-
-void MainWindow::renderLiveSettings()
-{
-    const auto renderPath = [this] {
-        return workspace.freshWorkFileName(QStringLiteral("_p_"), recordingSession->editState());
-    };
-    if (session->renderForSave(processingJob(true), wavFileSeconds(currentWavPath) != 0.0, renderPath))
-        updateActions();
 }
 
 void MainWindow::liveRecordingChanged()
