@@ -233,14 +233,14 @@ double msAtFraction(MainWindow &w, double fraction)
 // Playback from the middle of the recording, in the unprocessed file.
 void playFromMiddle(MainWindow &w)
 {
-    if (!Access::isPlaying(w)) {
+    if (!Access::session(w)->isPlaying()) {
         Access::seekToMs(w, msAtFraction(w, 0.5));
         Access::play(w);
     }
     // Live playback plays through the engine, not a player.
     waitUntil(
         [&] {
-            return Access::session(w)->isLive() ? Access::isPlaying(w)
+            return Access::session(w)->isLive() ? Access::session(w)->isPlaying()
                                                 : reportsPlaying(Access::session(w)->activePlayer()) && !Access::session(w)->isSeekPending();
         },
         20000, "playback");
@@ -248,9 +248,9 @@ void playFromMiddle(MainWindow &w)
 
 void pause(MainWindow &w)
 {
-    if (Access::isPlaying(w))
+    if (Access::session(w)->isPlaying())
         Access::play(w);
-    waitUntil([&] { return !Access::isPlaying(w); }, 5000, "pause");
+    waitUntil([&] { return !Access::session(w)->isPlaying(); }, 5000, "pause");
 }
 
 // The speed slider let go at a position, as the mouse does it.

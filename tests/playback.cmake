@@ -1,4 +1,5 @@
 tardivox_add_test(test_snippetwindow SOURCES test_snippetwindow.cpp)
+tardivox_add_test(test_processingroute SOURCES test_processingroute.cpp)
 tardivox_add_test(test_controlmapping SOURCES test_controlmapping.cpp)
 tardivox_add_test(test_recordingsession SOURCES test_recordingsession.cpp)
 tardivox_add_test(test_processorinput SOURCES test_processorinput.cpp tonecheck.h toolfixtures.h wavbytes.h)

@@ -135,7 +135,7 @@ void TestFailures::initTestCase()
         MainWindow w;
         QVERIFY(openShown(w, shortWav));
         Access::ui(w)->btnPlay->click();
-        QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
         Access::ui(w)->btnStop->click();
         w.close();
     }
@@ -164,7 +164,7 @@ void TestFailures::stillWorks(MainWindow &w)
     Access::waitForEdit(w);
     QCOMPARE(Access::recordingSession(w)->editState(), index);
     Access::ui(w)->btnPlay->click();
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
     Access::ui(w)->btnStop->click();
     QCOMPARE(boxText(w), QString());
 }

@@ -103,7 +103,7 @@ void TestHeard::nothingBeforeTheCursor()
     // Until the player plays on from its place, and a second more: the output lags, and
     // at least half a second of it must be heard.
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 10000);
     double mark = recorder.seconds();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 1.0, 5000);
     // A speed change is judged on its own: from the moment it is typed.
@@ -113,7 +113,7 @@ void TestHeard::nothingBeforeTheCursor()
         type(ui->txtPlaybackPct, speed);
         QVERIFY(Access::session(w)->timeScale() < 1.0);
         QCOMPARE(Access::session(w)->isSnippetHeard(), seconds > 60.0);
-        QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 10000);
         mark = recorder.seconds();
         QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 1.0, 5000);
     }
@@ -165,7 +165,7 @@ void TestHeard::takeOverHasNoGapRepeatOrSkip()
     sound::Recorder recorder;
     QVERIFY(recorder.start());
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && processedPosition(w) > 64.9 / 0.75 * 1000.0 + 100.0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && processedPosition(w) > 64.9 / 0.75 * 1000.0 + 100.0, 10000);
     QVERIFY(releaseRenders(tools));
     QTRY_VERIFY_WITH_TIMEOUT(Access::switchPending(w), 20000);
     QVERIFY(Access::session(w)->isSnippetHeard());

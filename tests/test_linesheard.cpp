@@ -129,7 +129,7 @@ void TestLinesHeard::loopLineHeard()
     Access::recordingSession(w)->setCursorMs(2500.0);
     QTest::keySequence(&w, QKeySequence("S"));
     QVERIFY(Access::recordingSession(w)->loops());
-    QVERIFY(!Access::isPlaying(w));
+    QVERIFY(!Access::session(w)->isPlaying());
 
     sound::Recorder recorder;
     QVERIFY(recorder.start());
@@ -199,7 +199,7 @@ void TestLinesHeard::pauseAfterEachLineHeard()
     QVERIFY(recorder.start());
     Access::play(w);
     QVector<double> x = sound::recordFor(recorder, 2.5);
-    QTRY_VERIFY(!Access::isPlaying(w));
+    QTRY_VERIFY(!Access::session(w)->isPlaying());
     QVector<Run> runs = runsOf(x, sound::soundStart(x, 0.02));
     QByteArray said = describe(runs).toLatin1();
     QVERIFY2(runs.size() == 2 && runs[0].second == 0 && runs[1].second == 1, said.constData());
@@ -209,7 +209,7 @@ void TestLinesHeard::pauseAfterEachLineHeard()
     QVERIFY(recorder.start());
     Access::play(w);
     x = sound::recordFor(recorder, 3.5);
-    QTRY_VERIFY(!Access::isPlaying(w));
+    QTRY_VERIFY(!Access::session(w)->isPlaying());
     Access::stop(w);
     runs = runsOf(x, sound::soundStart(x, 0.02));
     said = describe(runs).toLatin1();
@@ -234,9 +234,9 @@ void TestLinesHeard::doubleClickPlaysTheLineAlone()
     // As a hand does it: a click, then the second press a double-click is.
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, row);
     QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, row);
-    QTRY_VERIFY(Access::isPlaying(w));
+    QTRY_VERIFY(Access::session(w)->isPlaying());
     const QVector<double> x = sound::recordFor(recorder, 2.5);
-    QTRY_VERIFY(!Access::isPlaying(w));
+    QTRY_VERIFY(!Access::session(w)->isPlaying());
     Access::stop(w);
     const QVector<Run> runs = runsOf(x, sound::soundStart(x, 0.02));
     const QByteArray said = describe(runs).toLatin1();
@@ -300,16 +300,16 @@ void TestLinesHeard::spaceHoldsTheSilence()
     QVERIFY(answered);
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTRY_VERIFY(Access::isPlaying(w));
+    QTRY_VERIFY(Access::session(w)->isPlaying());
     // The first pass heard to its end: the silence has begun.
-    QTRY_VERIFY(!Access::isPlaying(w));
+    QTRY_VERIFY(!Access::session(w)->isPlaying());
     QTest::keySequence(&w, QKeySequence("Space"));
     QCOMPARE(w.statusBar()->currentMessage(), QString("Line 3 of 3, pass 1 of 2 (paused: Space goes on)"));
 
     sound::Recorder recorder;
     QVERIFY(recorder.start());
     const QVector<double> held = sound::recordFor(recorder, 2.5);
-    QVERIFY(!Access::isPlaying(w));
+    QVERIFY(!Access::session(w)->isPlaying());
     // The pass's last moments, still in the output when it paused, come first.
     const int tail = sound::recordRate / 2;
     QVERIFY2(sound::rms(held, tail, held.size() - tail) < 0.001, qPrintable(describe(runsOf(held, 0))));

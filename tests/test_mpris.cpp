@@ -19,6 +19,7 @@
 
 #include <tuple>
 
+#include "core/files/workspace.h"
 #include "core/view/controlmapping.h"
 #include "gui/mpris/mprisservice.h"
 
@@ -320,7 +321,7 @@ void TestMpris::transport()
     for (int i = 0; i < calls.size(); ++i) {
         QVERIFY(callPlayer(calls[i]));
         const bool playing = statuses[i] == "Playing";
-        QTRY_COMPARE_WITH_TIMEOUT(Access::isPlaying(w), playing, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(Access::session(w)->isPlaying(), playing, 5000);
         if (statuses[i] == "Paused")
             QCOMPARE(Access::session(w)->activePlayer()->state(), QMediaPlayer::PausedState);
         QCOMPARE(playbackStatus(), statuses[i]);
@@ -347,19 +348,20 @@ void TestMpris::stopAndPreviousGoToTheStart()
     QVERIFY(openShown(w, recording));
     Access::recordingSession(w)->setCursorMs(3000.0);
     QVERIFY(callPlayer("PlayPause"));
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(Access::recordingSession(w)->cursorMs() > 3000.0);
 
     QVERIFY(callPlayer(call));
-    QVERIFY(!Access::isPlaying(w));
+    QVERIFY(!Access::session(w)->isPlaying());
     QVERIFY(cursorAtStart(w));
     QCOMPARE(playbackStatus(), status);
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() < 500);
 
     // Play goes on from the start.
     QVERIFY(callPlayer("Play"));
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
+    // Once the playhead moves: on from the start, not from where it was before.
+    QTRY_VERIFY(playheadSeconds(w) > 0.0);
     QVERIFY2(playheadSeconds(w) < 1.5, qPrintable(QString::number(playheadSeconds(w))));
 }
 
@@ -508,11 +510,11 @@ void TestMpris::seekWhilePlaying()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     QVERIFY(callPlayer("Play"));
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QVERIFY(dbusSend({"--dest=" + playerName, "--type=method_call", objectPath, playerInterface + ".Seek",
                       "int64:4000000"}));
     QTRY_VERIFY_WITH_TIMEOUT(!Access::session(w)->isSeekPending() && playheadSeconds(w) >= 4.0, 5000);
-    QVERIFY(Access::isPlaying(w));
+    QVERIFY(Access::session(w)->isPlaying());
     QCOMPARE(announced.seeks.size(), 1);
     QVERIFY(announced.seeks.first() >= 4000000);
 }
@@ -658,7 +660,7 @@ void TestMpris::windowWithoutABus()
     QVERIFY(Access::messageBox(w).text().isEmpty());
 
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
     Access::play(w);
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Paused);
     QVERIFY(announced.changes.isEmpty());
@@ -698,8 +700,10 @@ void TestMpris::programWithoutABusRunsAsBefore()
     program.setProcessEnvironment(environment);
     program.start(QCoreApplication::applicationDirPath() + "/../tardivox", QStringList());
     QVERIFY(program.waitForStarted());
-    // Time to build its window; a hang on the way would keep it from ending below.
-    QTest::qWait(1500);
+    // Its edit state 0 once it has built its window and opened its recording; a hang on the
+    // way would keep it from ending below.
+    const QString opened = WorkFileNames(program.processId()).editStateFileName(0);
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(opened) || program.state() != QProcess::Running; }, 30000));
     QCOMPARE(program.state(), QProcess::Running);
     program.terminate();
     QVERIFY(program.waitForFinished(10000));

@@ -53,20 +53,19 @@ void TestPlayback::playsFromTheCursor()
     Access::recordingSession(w)->setCursorMs(3.0 * 1000.0);
 
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QMediaPlayer *player = Access::session(w)->mainPlayer();
     QVERIFY(player);
     QCOMPARE(player->volume(), ui->horizontalSliderVolume->value());
     // Moved to the cursor at its first report, and the playhead goes on from there.
     QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 3000, 3000);
-    QTest::qWait(300);
-    QVERIFY2(playheadSeconds(w) > 3.0 && playheadSeconds(w) < 4.5, qPrintable(QString::number(playheadSeconds(w))));
+    QTRY_VERIFY(playheadSeconds(w) > 3.0);
+    QVERIFY2(playheadSeconds(w) < 4.5, qPrintable(QString::number(playheadSeconds(w))));
     QVERIFY(Access::playbackTimer(w) && Access::playbackTimer(w)->isActive());
     QCOMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/pause.png").pixmap(16).toImage());
     // It plays out, and the next tick shows the play icon again.
-    QTRY_VERIFY_WITH_TIMEOUT(!Access::isPlaying(w), 6000);
-    QTest::qWait(50);
-    QCOMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
+    QTRY_VERIFY_WITH_TIMEOUT(!Access::session(w)->isPlaying(), 6000);
+    QTRY_COMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
 }
 
 void TestPlayback::playAtTheEndStartsFromTheBeginning()
@@ -76,8 +75,9 @@ void TestPlayback::playAtTheEndStartsFromTheBeginning()
     // Within 100 ms of the end.
     Access::recordingSession(w)->setCursorMs(Access::durationMs(w));
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
+    // Once it has played on: from the start, not on from the end.
+    QTRY_VERIFY(Access::session(w)->mainPlayer()->position() > 100 && playheadSeconds(w) > 0.1);
     QVERIFY(Access::session(w)->mainPlayer()->position() < 2000);
     QVERIFY2(playheadSeconds(w) < 2.0, qPrintable(QString::number(playheadSeconds(w))));
 }
@@ -88,16 +88,18 @@ void TestPlayback::pauseAndResume()
     QVERIFY(openShown(w, recording));
     Access::recordingSession(w)->setCursorMs(1.0 * 1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && Access::session(w)->mainPlayer()->position() > 1200, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && Access::session(w)->mainPlayer()->position() > 1200, 5000);
 
     // Space is Play/Pause too.
     QTest::keyClick(Access::ui(w)->customPlotLeft, Qt::Key_Space);
     QMediaPlayer *player = Access::session(w)->mainPlayer();
     QCOMPARE(player->state(), QMediaPlayer::PausedState);
-    QTest::qWait(100);
+    // Ticks of the playback timer, at which a playing player would move the cursor.
+    QSignalSpy ticks(Access::playbackTimer(w), &QTimer::timeout);
+    QVERIFY(ticks.wait());
     const qint64 pausedAt = player->position();
     const double cursor = Access::recordingSession(w)->cursorMs();
-    QTest::qWait(400);
+    QTRY_VERIFY(ticks.count() >= 4);
     QCOMPARE(player->position(), pausedAt);
     QCOMPARE(Access::recordingSession(w)->cursorMs(), cursor);
     QCOMPARE(Access::ui(w)->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
@@ -117,7 +119,7 @@ void TestPlayback::skipToStart()
     Access::plots(w)->setPlotWidth(3000);
     Access::recordingSession(w)->setCursorMs(4.0 * 1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(ui->plotScrollBar->value() > 0);
     Access::recordingSession(w)->setSelection(4.0 * 1000.0, 5.0 * 1000.0);
 
@@ -133,8 +135,9 @@ void TestPlayback::skipToStart()
 
     // Play goes on from the start.
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 3000);
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 3000);
+    // Once the playhead moves: on from the start, not from where it was before.
+    QTRY_VERIFY(playheadSeconds(w) > 0.0);
     QVERIFY2(playheadSeconds(w) < 1.5, qPrintable(QString::number(playheadSeconds(w))));
 }
 
@@ -145,7 +148,7 @@ void TestPlayback::skipToEnd()
     MainWindowForm *ui = Access::ui(w);
     Access::plots(w)->setPlotWidth(3000);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
 
     Access::end(w);
     QCOMPARE(Access::session(w)->mainPlayer()->state(), QMediaPlayer::StoppedState);
@@ -154,8 +157,7 @@ void TestPlayback::skipToEnd()
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
     QVERIFY(Access::playbackTimer(w));
-    QTest::qWait(50);
-    QCOMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
+    QTRY_COMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
     QCOMPARE(Access::recordingSession(w)->cursorMs(), double(Access::durationMs(w)));
 }
 
@@ -176,23 +178,21 @@ void TestPlayback::selectionLoop()
     Access::recordingSession(w)->setCursorMs(Access::recordingSession(w)->selectionStartMs());
 
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     // Over three loops the playhead stays within the selection (a tick late at most)
     // and keeps coming back to its start; playback never runs out.
     double highest = 0.0;
     int returns = 0;
-    double last = playheadSeconds(w);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3500) {
-        QTest::qWait(5);
-        const double now = playheadSeconds(w);
-        highest = qMax(highest, now);
-        if (now < last - 0.5)
+    bool ranOut = false;
+    const QMetaObject::Connection follow = connect(Access::recordingSession(w), &RecordingSession::cursorMoved, this, [&](double ms, double fromMs) {
+        highest = qMax(highest, ms / 1000.0);
+        if (ms < fromMs - 500.0)
             ++returns;
-        last = now;
-        QVERIFY(Access::isPlaying(w));
-    }
+        ranOut = ranOut || !Access::session(w)->isPlaying();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(returns >= 3 || ranOut, 10000);
+    disconnect(follow);
+    QVERIFY(!ranOut);
     const double end = toRightEdge ? 6.0 : 2.0;
     QVERIFY2(highest < end + 0.05, qPrintable(QString::number(highest)));
     QVERIFY2(highest > end - 0.3, qPrintable(QString::number(highest)));
@@ -208,7 +208,7 @@ void TestPlayback::wheelDoesNotScrollWhilePlaying()
     Access::plots(w)->setPlotWidth(6000);
     QScrollBar *bar = ui->plotScrollBar;
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
 
     // Near the start the view stays at 0 while it follows; the wheel leaves it there.
     const QPoint pos(100, 50);
@@ -218,7 +218,7 @@ void TestPlayback::wheelDoesNotScrollWhilePlaying()
     QCOMPARE(bar->value(), 0);
 
     Access::play(w); // pause
-    QTRY_VERIFY(!Access::isPlaying(w));
+    QTRY_VERIFY(!Access::session(w)->isPlaying());
     QApplication::sendEvent(ui->customPlotLeft, &towardsUser);
     QCOMPARE(bar->value(), 120);
 }
@@ -236,11 +236,11 @@ void TestPlayback::playsTheProcessedFileAtItsTimeScale()
 
     Access::recordingSession(w)->setCursorMs(3.0 * 1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 6000);
-    QTest::qWait(1000);
     // A second of playback is half a second of the recording.
-    QVERIFY2(playheadSeconds(w) > 3.3 && playheadSeconds(w) < 3.9, qPrintable(QString::number(playheadSeconds(w))));
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->mainPlayer()->position() >= 7000, 5000);
+    QTRY_VERIFY2(playheadSeconds(w) > 3.3 && playheadSeconds(w) < 3.9, qPrintable(QString::number(playheadSeconds(w))));
 }
 
 // The tests run without a sound server: live playback, on by default, says once that it cannot
@@ -262,7 +262,7 @@ void TestPlayback::noSoundServerFallsBackToFiles()
     QCOMPARE(Access::session(w)->heardSettings().speed, 50);
     QCOMPARE(Access::session(w)->timeScale(), 0.5);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingWhole);
     QVERIFY(QFile::remove(fixtures::configPath()));
 }
@@ -292,8 +292,8 @@ void TestPlayback::playsOddSizedSamples()
     QVERIFY(!Access::session(w)->isLive());
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->mainPlayer()->position() >= 1000, 5000);
-    QVERIFY(Access::isPlaying(w));
-    QTRY_VERIFY_WITH_TIMEOUT(!Access::isPlaying(w), 5000);
+    QVERIFY(Access::session(w)->isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(!Access::session(w)->isPlaying(), 5000);
 }
 
 QTEST_MAIN(TestPlayback)

@@ -119,7 +119,7 @@ void TestPracticeLoop::opening()
     QTRY_VERIFY(running(w));
     QCOMPARE(w.statusBar()->currentMessage(), QString("Practice: pass 1 of 99 at 70 %"));
     QCOMPARE(Access::recordingSession(w)->settings().speed, 70.0);
-    QVERIFY(Access::isPlaying(w));
+    QVERIFY(Access::session(w)->isPlaying());
 
     // P again stops it; the next dialog shows the values given last.
     open();
@@ -214,7 +214,7 @@ void TestPracticeLoop::stepsAreProcessed()
     QCOMPARE(Access::recordingSession(w)->settings().speed, 100.0);
     QCOMPARE(Access::session(w)->timeScale(), 1.0);
     // The loop plays on at the target, within the selection.
-    QVERIFY(Access::isPlaying(w));
+    QVERIFY(Access::session(w)->isPlaying());
     QTRY_VERIFY(Access::recordingSession(w)->cursorMs() >= 1000.0 && Access::recordingSession(w)->cursorMs() <= 1550.0);
 }
 

@@ -269,7 +269,7 @@ void TestPracticeWindow::loopsList()
 
     // Choosing a loop while playing selects it and plays in it at once.
     Access::play(w);
-    QTRY_VERIFY(Access::isPlaying(w));
+    QTRY_VERIFY(Access::session(w)->isPlaying());
     emit panel->loopsBox()->activated(0);
     QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 1000.0);
     QCOMPARE(Access::recordingSession(w)->selectionEndMs(), 2500.0);

@@ -5,6 +5,18 @@
 
 #include <QPointer>
 
+#include "gui/renderindicator.h"
+
+namespace {
+
+// The timer that turns the working icon while a render runs.
+const QTimer *turnTimer(MainWindow &w)
+{
+    return w.findChild<RenderIndicator *>()->turnTimer();
+}
+
+} // namespace
+
 using namespace pb;
 
 class TestProcessing : public QObject
@@ -164,8 +176,8 @@ void TestProcessing::wholeOrSnippet()
     QCOMPARE(Access::session(w)->snippetPlayer()->volume(), ui->horizontalSliderVolume->value());
     QVERIFY(Access::session(w)->renderThread());
     QVERIFY(ui->lblBGThreadWorking->isVisible());
-    QVERIFY(Access::workingTimer(w) && Access::workingTimer(w)->isActive());
-    QVERIFY(Access::workingTimer(w)->interval() == 50);
+    QVERIFY(turnTimer(w) && turnTimer(w)->isActive());
+    QVERIFY(turnTimer(w)->interval() == 50);
 
     QVERIFY(waitForRender(w));
     const QString render = Access::session(w)->heardPath();
@@ -181,7 +193,7 @@ void TestProcessing::wholeOrSnippet()
     QVERIFY(!Access::session(w)->isSnippetHeard());
     QVERIFY(!QFile::exists(processed));
     QVERIFY(!ui->lblBGThreadWorking->isVisible());
-    QVERIFY(!Access::workingTimer(w)->isActive());
+    QVERIFY(!turnTimer(w)->isActive());
     QCOMPARE(boxText(w), QString());
 }
 
@@ -228,13 +240,13 @@ void TestProcessing::processingWhilePlayingResumesAtTheCursor()
     QVERIFY(openShown(w, recording(6)));
     Access::recordingSession(w)->setCursorMs(1.0 * 1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY(playheadSeconds(w) > 1.4);
 
     Access::ui(w)->horizontalSliderPlayback->setValue(5);
     const double at = playheadSeconds(w);
     Access::processAudio(w, true);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     // The new file, twice as long, plays on from the same moment of the recording.
     QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 2 * at * 1000 - 50);
@@ -250,18 +262,18 @@ void TestProcessing::processingWhilePausedMovesToTheCursor()
     QVERIFY(openShown(w, recording(6)));
     Access::recordingSession(w)->setCursorMs(2.0 * 1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     Access::play(w);
-    QVERIFY(!Access::isPlaying(w));
+    QVERIFY(!Access::session(w)->isPlaying());
     const double at = playheadSeconds(w);
 
     Access::ui(w)->horizontalSliderPlayback->setValue(5);
     Access::processAudio(w, true);
     QTest::qWait(300);
-    QVERIFY(!Access::isPlaying(w));
+    QVERIFY(!Access::session(w)->isPlaying());
     // Play starts the new file at the cursor.
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 2 * at * 1000 - 50);
     QVERIFY(Access::session(w)->mainPlayer()->position() < 2 * at * 1000 + 600);
 }
@@ -282,7 +294,7 @@ void TestProcessing::takeOverDuringPlayback()
     QCOMPARE(tools.callsOf("ffmpeg").first().mid(0, 3), QStringList({"-ss", "83", "-i"}));
 
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QCOMPARE(Access::session(w)->activePlayer(), Access::session(w)->snippetPlayer());
     // The render ends while the snippet plays; the switch waits for the snippet's end.
     QTRY_VERIFY_WITH_TIMEOUT(Access::switchPending(w), 20000);
@@ -321,7 +333,7 @@ void TestProcessing::takeOverDuringPlayback()
     QVERIFY2(!back, qPrintable(trace));
     QCOMPARE(Access::session(w)->mainPlayer()->volume(), ui->horizontalSliderVolume->value());
     QCOMPARE(Access::session(w)->snippetPlayer()->volume(), 0);
-    QVERIFY(Access::isPlaying(w));
+    QVERIFY(Access::session(w)->isPlaying());
     QVERIFY(!Access::switchPending(w));
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingWhole);
     // The silent snippet is stopped.
@@ -329,15 +341,21 @@ void TestProcessing::takeOverDuringPlayback()
 
     // The full render went on where the snippet was, not a moment earlier or later.
     QVERIFY2(qAbs(mainAt - snippetAt) < 60, qPrintable(QString("%1 %2").arg(mainAt).arg(snippetAt)));
-    QTest::qWait(300);
+    QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= mainAt + 300);
     const double seconds = Access::session(w)->mainPlayer()->position() / 1000.0;
     QVERIFY2(seconds > 88.0 && seconds < 91.0, qPrintable(QString::number(seconds)));
     QVERIFY2(qAbs(playheadSeconds(w) - seconds) < 0.3, qPrintable(QString::number(playheadSeconds(w))));
-    for (int i = 0; i < 30; ++i) {
-        QTest::qWait(10);
-        QVERIFY(Access::recordingSession(w)->cursorMs() >= last);
-        last = Access::recordingSession(w)->cursorMs();
-    }
+    // The playhead goes on forward over the next moves.
+    int moves = 0;
+    bool backAfter = false;
+    const QMetaObject::Connection follow = connect(Access::recordingSession(w), &RecordingSession::cursorMoved, this,
+                                                   [&](double ms, double fromMs) {
+                                                       ++moves;
+                                                       backAfter = backAfter || ms < fromMs || fromMs < last;
+                                                   });
+    QTRY_VERIFY(moves >= 10);
+    disconnect(follow);
+    QVERIFY(!backAfter);
 }
 
 // A rubberband whose whole-recording render waits until the test lets it go.
@@ -376,14 +394,14 @@ void TestProcessing::pauseDuringTakeOver()
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Paused);
     QVERIFY(Access::session(w)->mainPlayer()->state() != QMediaPlayer::PlayingState);
     QVERIFY(Access::session(w)->snippetPlayer()->state() != QMediaPlayer::PlayingState);
-    QVERIFY(!Access::isPlaying(w));
+    QVERIFY(!Access::session(w)->isPlaying());
     QTRY_COMPARE(Access::ui(w)->btnPlay->property("tardivoxIconResource").toByteArray(),
                  QByteArray(":/img/play-button.png"));
 
     // Play goes on in the render from the playhead.
     Access::play(w);
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingWhole);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
     const double at = Access::session(w)->mainPlayer()->position() / 1000.0 * Access::session(w)->timeScale();
     QVERIFY2(at > playhead - 0.5 && at < playhead + 1.5,
              qPrintable(QString("%1 s, playhead %2 s").arg(at).arg(playhead)));
@@ -446,7 +464,7 @@ void TestProcessing::snippetNearItsEndIsCutAgain()
     Access::recordingSession(w)->setCursorMs(65.5 * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(tools.callsOf("ffmpeg").size() == 2, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QVERIFY(Access::session(w)->isSnippetHeard());
     const QStringList recut = tools.callsOf("ffmpeg").last();
     QCOMPARE(recut[0], QString("-ss"));
@@ -454,7 +472,9 @@ void TestProcessing::snippetNearItsEndIsCutAgain()
     // rounded to six digits, so 64.9996 reads 65).
     QVERIFY2(recut[1].toDouble() > 63.5 && recut[1].toDouble() <= 65.0, qPrintable(recut[1]));
     QCOMPARE(Access::session(w)->snippetStart(), recut[1].toDouble());
-    QTest::qWait(300);
+    // Once the playhead has moved in the new snippet.
+    QSignalSpy moved(Access::recordingSession(w), &RecordingSession::cursorMoved);
+    QVERIFY(moved.wait());
     QVERIFY2(playheadSeconds(w) > 65.5 && playheadSeconds(w) < 67.5, qPrintable(QString::number(playheadSeconds(w))));
     // The running render was left alone: two snippets and one render.
     QTRY_COMPARE(tools.callsOf("rubberband").size(), 3);
@@ -489,7 +509,7 @@ void TestProcessing::snippetRunsOutBeforeTheRender()
     Access::recordingSession(w)->setCursorMs(playFrom * 1000.0);
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::resumeAfterRender(w), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!Access::isPlaying(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Access::session(w)->isPlaying(), 5000);
     QCOMPARE(tools.callsOf("ffmpeg").size(), 1);
     QVERIFY(Access::session(w)->isSnippetHeard());
     QVERIFY2(qAbs(playheadSeconds(w) - snippetEnd) < 0.3, qPrintable(QString::number(playheadSeconds(w))));
@@ -501,7 +521,7 @@ void TestProcessing::snippetRunsOutBeforeTheRender()
     QVERIFY(!Access::resumeAfterRender(w));
     QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
     if (snippetEnd < seconds - 1) {
-        QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
         QTRY_VERIFY(Access::session(w)->mainPlayer()->position() > snippetEnd * 1000);
         QVERIFY(Access::session(w)->mainPlayer()->position() < snippetEnd * 1000 + 1000);
         QCOMPARE(Access::session(w)->mainPlayer()->volume(), Access::ui(w)->horizontalSliderVolume->value());
@@ -528,14 +548,16 @@ void TestProcessing::seekOutsideTheSnippet()
     Access::processAudio(w, true);
     QCOMPARE(Access::session(w)->snippetStart(), 38.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
 
     // Outside the snippet with the render not ready: nothing changes.
     Access::seekToMs(w, 10000.0);
     QVERIFY(Access::session(w)->isSnippetHeard());
-    QVERIFY(Access::isPlaying(w));
+    QVERIFY(Access::session(w)->isPlaying());
     QCOMPARE(tools.callsOf("ffmpeg").size(), 1);
-    QTest::qWait(50);
+    // At the playhead's next move it plays on where it was.
+    QSignalSpy moved(Access::recordingSession(w), &RecordingSession::cursorMoved);
+    QVERIFY(moved.wait());
     QVERIFY2(playheadSeconds(w) > 39.5, qPrintable(QString::number(playheadSeconds(w))));
 
     QVERIFY(releaseRenders(tools));
@@ -548,13 +570,14 @@ void TestProcessing::seekOutsideTheSnippet()
         // Nothing plays; the render is the active file and the cursor at time 0.
         Access::stop(w);
         QVERIFY(!Access::session(w)->isSnippetHeard());
-        QVERIFY(!Access::isPlaying(w));
+        QVERIFY(!Access::session(w)->isPlaying());
         QCOMPARE(Access::session(w)->snippetPlayer()->state(), QMediaPlayer::StoppedState);
         QCOMPARE(Access::session(w)->mainPlayer()->media().request().url(), QUrl::fromLocalFile(render));
         QCOMPARE(Access::recordingSession(w)->cursorMs(), 0.0);
         Access::play(w);
-        QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
+        // Once the playhead moves: on from the start.
+        QTRY_VERIFY(playheadSeconds(w) > 0.0);
         QVERIFY(playheadSeconds(w) < 1.5);
         return;
     }
@@ -562,11 +585,11 @@ void TestProcessing::seekOutsideTheSnippet()
     Access::seekToMs(w, 10000.0);
     QVERIFY(!Access::session(w)->isSnippetHeard());
     QCOMPARE(Access::session(w)->snippetPlayer()->state(), QMediaPlayer::StoppedState);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 9900);
     QVERIFY(Access::session(w)->mainPlayer()->position() < 11000);
-    QTest::qWait(100);
-    QVERIFY(playheadSeconds(w) > 9.9 && playheadSeconds(w) < 11.0);
+    QTRY_VERIFY(playheadSeconds(w) > 9.9);
+    QVERIFY(playheadSeconds(w) < 11.0);
 }
 
 void TestProcessing::killedRenderShowsNothing()
@@ -587,8 +610,7 @@ void TestProcessing::killedRenderShowsNothing()
 
     // The indicator turns while it runs.
     const QImage before = ui->lblBGThreadWorking->pixmap(Qt::ReturnByValue).toImage();
-    QTest::qWait(120);
-    QVERIFY(ui->lblBGThreadWorking->pixmap(Qt::ReturnByValue).toImage() != before);
+    QTRY_VERIFY(ui->lblBGThreadWorking->pixmap(Qt::ReturnByValue).toImage() != before);
 
     ui->horizontalSliderPitch->setValue(4);
     Access::processAudio(w, true);
@@ -598,7 +620,7 @@ void TestProcessing::killedRenderShowsNothing()
     QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 10000);
     QCOMPARE(boxText(w), QString());
     QVERIFY(ui->lblBGThreadWorking->isVisible());
-    QVERIFY(Access::workingTimer(w)->isActive());
+    QVERIFY(turnTimer(w)->isActive());
     QVERIFY(second->isRunning());
 
     // Neutral values end the last render too; then the indicator goes.
@@ -607,7 +629,7 @@ void TestProcessing::killedRenderShowsNothing()
     QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), 10000);
     QCOMPARE(boxText(w), QString());
     QVERIFY(!ui->lblBGThreadWorking->isVisible());
-    QVERIFY(!Access::workingTimer(w)->isActive());
+    QVERIFY(!turnTimer(w)->isActive());
     QCOMPARE(Access::session(w)->heardPath(), Access::currentWavPath(w));
 }
 
@@ -637,7 +659,7 @@ void TestProcessing::failedSnippetStillStartsTheRender()
     // And it plays.
     Access::recordingSession(w)->setCursorMs(30.0 * 1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 30000);
 }
 

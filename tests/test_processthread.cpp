@@ -265,7 +265,9 @@ void TestProcessThread::killAfterEnd()
     QVERIFY(thread.wasKilled());
     QCOMPARE(thread.outputPath(), output);
     QVERIFY(QFile::exists(output));
-    QTest::qWait(50);
+    // Whatever the kill posted has been delivered.
+    QCoreApplication::processEvents();
+    QVERIFY(!thread.isRunning());
     QCOMPARE(probe.count, 1);
 }
 
@@ -285,7 +287,10 @@ void TestProcessThread::startJobOnRunningThread()
     QCOMPARE(thread.outputPath(), QString("/a/first out.wav"));
     thread.kill();
     QTRY_COMPARE(probe.count, 1);
-    QTest::qWait(100);
+    QVERIFY(thread.wait(10000));
+    // The second job is not started once the first has ended.
+    QCoreApplication::processEvents();
+    QVERIFY(!thread.isRunning());
     QCOMPARE(probe.count, 1);
     QCOMPARE(tools.lines("runs"), QStringList{"-t 2 /a/first.wav /a/first out.wav"});
 }

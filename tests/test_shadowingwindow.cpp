@@ -103,7 +103,7 @@ void TestShadowingWindow::startAndEnd()
     QTest::keySequence(&w, QKeySequence(endKey));
     QCOMPARE(w.statusBar()->currentMessage(), QString("Shadowing stopped."));
     QCOMPARE(action->text(), QString("&Shadowing..."));
-    QVERIFY(!Access::isPlaying(w));
+    QVERIFY(!Access::session(w)->isPlaying());
     // Ended, Escape is the window's again: it stops nothing more.
     QTest::keySequence(&w, QKeySequence("Esc"));
     QCOMPARE(w.statusBar()->currentMessage(), QString("Shadowing stopped."));

@@ -420,12 +420,12 @@ void TestShortcuts::backWhilePlaying()
     QVERIFY(openActive(w, recording));
     Access::recordingSession(w)->setCursorMs(4000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) > 4.2, 3000);
     const double before = playheadSeconds(w);
     QTest::keyClick(&w, Qt::Key_B);
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) < before - 1.5, 3000);
-    QVERIFY(Access::isPlaying(w));
+    QVERIFY(Access::session(w)->isPlaying());
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) > before - 1.3, 3000);
 }
 
@@ -441,9 +441,9 @@ void TestShortcuts::transportKeys()
     QCOMPARE(Access::recordingSession(w)->cursorMs(), 0.0);
 
     QTest::keyClick(&w, Qt::Key_Space);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
     QTest::keyClick(&w, Qt::Key_Space);
-    QVERIFY(!Access::isPlaying(w));
+    QVERIFY(!Access::session(w)->isPlaying());
 }
 
 void TestShortcuts::loopEndKeys_data()
@@ -498,7 +498,7 @@ void TestShortcuts::loopKeyTurnsTheLoopOff()
     Access::recordingSession(w)->setSelection(1000.0, 1500.0);
     Access::recordingSession(w)->setCursorMs(1000.0);
     Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w) && !Access::session(w)->isSeekPending(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) > 2.2, 5000);
     QCOMPARE(Access::recordingSession(w)->selectionEndMs(), 1500.0);
 
@@ -693,14 +693,14 @@ void TestShortcuts::playPauseKeyChangedFreesSpace()
     for (QWidget *widget : {static_cast<QWidget *>(ui->customPlotLeft), static_cast<QWidget *>(ui->btnEnd)}) {
         widget->setFocus();
         QTest::keyClick(widget, Qt::Key_Space);
-        QVERIFY(!Access::isPlaying(w));
+        QVERIFY(!Access::session(w)->isPlaying());
     }
     QTest::keyClick(ui->customPlotLeft, Qt::Key_F15);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isPlaying(w), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
     // Also where no shortcut is tried: a key sent to the waveform itself.
     QKeyEvent pause(QEvent::KeyPress, Qt::Key_F15, Qt::NoModifier);
     QApplication::sendEvent(ui->customPlotLeft, &pause);
-    QVERIFY(!Access::isPlaying(w));
+    QVERIFY(!Access::session(w)->isPlaying());
 }
 
 QTEST_MAIN(TestShortcuts)

@@ -120,8 +120,6 @@ struct MainWindowTestAccess {
     // normal limits.
     static void setToolTimeLimit(int ms) { setToolTimeLimitOverride(ms); }
     static QTimer *playbackTimer(MainWindow &w) { return w.playbackTimer; }
-    static QTimer *workingTimer(MainWindow &w) { return w.workingTimer; }
-    static bool isPlaying(MainWindow &w) { return w.isPlaying(); }
     static double playerPositionForMs(MainWindow &w, double ms, bool snippetRelative)
     {
         return w.playerPositionForMs(ms, snippetRelative);

@@ -807,10 +807,6 @@
         <translation>Schleifen &amp;und Marken</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
         <source>Pra&amp;ctice Loop...</source>
         <translation>&amp;Übungsschleife …</translation>
     </message>
@@ -837,10 +833,6 @@
     <message>
         <source>Save As</source>
         <translation>Speichern unter</translation>
-    </message>
-    <message>
-        <source>Rendering the recording at %1 %…</source>
-        <translation>Die Aufnahme wird mit %1 % berechnet …</translation>
     </message>
     <message>
         <source>Filtering the sound…</source>
@@ -927,24 +919,12 @@
         <translation>Etwas ist schiefgegangen. :(</translation>
     </message>
     <message>
-        <source>Practice loop finished at %1 %.</source>
-        <translation>Übungsschleife bei %1 % abgeschlossen.</translation>
-    </message>
-    <message>
         <source>Practice loop stopped.</source>
         <translation>Übungsschleife beendet.</translation>
     </message>
     <message>
         <source>Practice Loop needs a selection to play: select a part first.</source>
         <translation>Die Übungsschleife braucht eine Auswahl: Wählen Sie zuerst einen Teil aus.</translation>
-    </message>
-    <message>
-        <source>Practice: pass %1 of %2 at %3 %</source>
-        <translation>Übung: Durchgang %1 von %2 bei %3 %</translation>
-    </message>
-    <message>
-        <source>Practice loop stopped: the speed was changed by hand.</source>
-        <translation>Übungsschleife beendet: Das Tempo wurde von Hand geändert.</translation>
     </message>
     <message>
         <source>Error calling audio processor.</source>
@@ -1527,6 +1507,21 @@ max.: 12</translation>
     </message>
 </context>
 <context>
+    <name>PracticeLoopRunner</name>
+    <message>
+        <source>Practice: pass %1 of %2 at %3 %</source>
+        <translation>Übung: Durchgang %1 von %2 bei %3 %</translation>
+    </message>
+    <message>
+        <source>Practice loop finished at %1 %.</source>
+        <translation>Übungsschleife bei %1 % abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Practice loop stopped: the speed was changed by hand.</source>
+        <translation>Übungsschleife beendet: Das Tempo wurde von Hand geändert.</translation>
+    </message>
+</context>
+<context>
     <name>PracticeRecord</name>
     <message>
         <source>not a record of version %1</source>
@@ -1642,6 +1637,21 @@ max.: 12</translation>
     <message>
         <source>&quot;%1&quot; was not reopened at start: it is %2 MiB or larger. Open it from the File menu.</source>
         <translation>„%1“ wurde beim Start nicht wieder geöffnet: Die Datei ist %2 MiB groß oder größer. Öffnen Sie sie über das Menü Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>RenderWaitDialog</name>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Rendering the recording at %1 %…</source>
+        <translation>Die Aufnahme wird mit %1 % berechnet …</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

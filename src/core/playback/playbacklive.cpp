@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include "core/playback/liveengine.h"
+#include "core/session/recordingsession.h"
+#include "core/view/controlmapping.h"
 
 namespace {
 
@@ -86,6 +88,46 @@ void PlaybackSession::setLiveLoop(double startMs, double endMs)
         engine->setLoop(qint64(startMs), qint64(endMs));
     else
         engine->clearLoop();
+}
+
+void PlaybackSession::followSettings(const RecordingSession *recording, std::function<bool()> held)
+{
+    settingsSource = recording;
+    settingsHeld = std::move(held);
+    connect(recording, &RecordingSession::settingsChanged, this,
+            [this](const SoundSettings &settings, const SoundSettings &before) {
+                if (!liveOn || (settingsHeld && settingsHeld()))
+                    return;
+                if (!settings.sameProcessing(before) || settings.filters != before.filters)
+                    takeSettings();
+                if (settings.volume != before.volume)
+                    setVolume(settings.volume);
+            });
+}
+
+void PlaybackSession::takeSettings()
+{
+    if (!liveOn || !settingsSource)
+        return;
+    SoundSettings settings = settingsSource->settings();
+    settings.speed = qMax(settings.speed, minSpeedPercent);
+    setLiveSettings(settings);
+    if (!renderComingFor(settings))
+        killRender();
+}
+
+void PlaybackSession::followLoop(const RecordingSession *recording, std::function<bool()> held)
+{
+    loopSource = recording;
+    loopHeld = std::move(held);
+    connect(recording, &RecordingSession::loopChanged, this, &PlaybackSession::takeLoop);
+}
+
+void PlaybackSession::takeLoop()
+{
+    if (!liveOn || !loopSource || (loopHeld && loopHeld()))
+        return;
+    setLiveLoop(loopSource->loopStartMs(), loopSource->loopEndMs());
 }
 
 void PlaybackSession::setLiveCountIn(int clicks) { engine->setCountIn(clicks); }

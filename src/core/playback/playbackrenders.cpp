@@ -1,6 +1,7 @@
 #include "core/playback/playbacksession.h"
 
 #include "core/files/workspace.h"
+#include "core/processing/processingroute.h"
 #include "core/processing/processthread.h"
 #include "core/processing/toolrunner.h"
 
@@ -58,6 +59,35 @@ bool PlaybackSession::renderComingFor(const SoundSettings &settings) const
     // A killed render still winding down brings nothing: a render of the same settings
     // asked for again must start anew.
     return isRendering() && !currentRender->wasKilled() && renderJob.settings.soundsLike(settings);
+}
+
+bool PlaybackSession::renderForSave(const PlaybackJob &job, bool hasFrames, const std::function<QString()> &renderPath)
+{
+    if (job.settings.soundsLike(now.settings) || renderComingFor(job.settings))
+        return false;
+    killRender();
+    ProcessingRequest request;
+    request.settings = job.settings;
+    request.hasFrames = hasFrames;
+    if (processingRoute(request) == ProcessingRoute::Recording) {
+        // Save As copies the recording itself.
+        hearRecording(job.inputPath, job.settings);
+        return true;
+    }
+    setJob(job);
+    startRender(job, renderPath());
+    return false;
+}
+
+PlaybackSession::SaveSource PlaybackSession::saveSource(const SoundSettings &settings) const
+{
+    const bool heardAlike = now.settings.soundsLike(settings);
+    const bool snippetOnly = now.snippet && !now.renderReady;
+    if (renderComingFor(settings) && (!heardAlike || snippetOnly))
+        return SaveSource::AwaitRender;
+    if (!heardAlike)
+        return SaveSource::OtherSettings;
+    return snippetOnly ? SaveSource::SnippetOnly : SaveSource::Ready;
 }
 
 int PlaybackSession::renderProgress() const

@@ -142,6 +142,16 @@ public:
     void setUpRenderHolds();
     bool isRendering() const;
     bool renderComingFor(const SoundSettings &settings) const;
+    // Settings that have been still while heard live, made ready for Save As: nothing when
+    // they are heard or being rendered; the recording itself heard as their sound when they
+    // do not change it (or it has no frames); else the render of job into renderPath().
+    // True when the recording is now heard so.
+    bool renderForSave(const PlaybackJob &job, bool hasFrames, const std::function<QString()> &renderPath);
+    // What Save As finds of the sound of settings: a render of them to wait for first (while
+    // only their snippet or other settings are heard), other settings heard, only the snippet
+    // of them, or the whole of them ready to be written.
+    enum class SaveSource { AwaitRender, OtherSettings, SnippetOnly, Ready };
+    SaveSource saveSource(const SoundSettings &settings) const;
     // The settings the current render is made with (valid while one runs).
     SoundSettings renderSettings() const { return renderJob.settings; }
     // How far the current render is, in percent of the recording; -1 when not known yet
@@ -168,6 +178,17 @@ public:
     void setLiveSettings(const SoundSettings &settings);
     // The recording loops over [startMs, endMs) in the engine; an empty range ends the loop.
     void setLiveLoop(double startMs, double endMs);
+    // While live, the engine hears recording's settings and volume as they change, except
+    // while held() (a speed being typed is heard once its field is left).
+    void followSettings(const RecordingSession *recording, std::function<bool()> held);
+    // The followed settings, now: the engine hears them, and a render of others, which would
+    // never be heard nor saved, is killed.
+    void takeSettings();
+    // While live, the engine loops what recording loops, told by its loopChanged, except
+    // while held() (a selection being dragged is no loop yet).
+    void followLoop(const RecordingSession *recording, std::function<bool()> held);
+    // The followed loop, now (live playback turned on, a drag released).
+    void takeLoop();
     // Clicks the engine plays before each pass of its loop; 0 for none.
     void setLiveCountIn(int clicks);
     // The settled timer's wait is cut short (Save As needs the render now).
@@ -319,6 +340,10 @@ private:
     QString liveSource;
     QTimer *liveSettleTimer = nullptr;
     double liveLoopStart = 0.0, liveLoopEnd = 0.0;
+    const RecordingSession *loopSource = nullptr;
+    std::function<bool()> loopHeld;
+    const RecordingSession *settingsSource = nullptr;
+    std::function<bool()> settingsHeld;
 
     FilterSettings fileFilters;
     std::function<QString()> filteredNamer;

@@ -23,7 +23,9 @@
 #include "gui/dialogs/decimalvalidator.h"
 #include "gui/controls/soundcontrolsview.h"
 #include "gui/mpris/mprisservice.h"
+#include "core/practice/practicelooprunner.h"
 #include "gui/plots/plotsview.h"
+#include "gui/renderindicator.h"
 #include "gui/resourceinit.h"
 #include "core/files/audiofiletype.h"
 #include "core/files/localfilename.h"
@@ -99,9 +101,26 @@ void MainWindow::setUpSession()
 {
     session = new PlaybackSession(this);
     session->setVolumeSource([this] { return recordingSession->settings().volume; });
-    connect(session, &PlaybackSession::workingChanged, this, &MainWindow::renderWorking);
-    connect(session, &PlaybackSession::renderSucceeded, this, &MainWindow::renderSucceeded);
-    connect(session, &PlaybackSession::renderFailed, this, &MainWindow::renderFailed);
+    new RenderIndicator(ui->lblBGThreadWorking, session);
+    // The full render said to be on its way has ended.
+    connect(session, &PlaybackSession::workingChanged, this, [this](bool working) {
+        if (!working)
+            ui->lblPleaseWait->hide();
+    });
+    connect(session, &PlaybackSession::renderSucceeded, this, [this] {
+        ui->lblPleaseWait->hide();
+        updateActions();
+    });
+    connect(session, &PlaybackSession::renderFailed, this,
+            [this](const QString &outputPath, const QString &reason, bool current) {
+                if (reason.isEmpty())
+                    showUnexpectedError();
+                else
+                    showProcessingFailure(outputPath, reason);
+                // What is heard stays; the controls say so again. Live playback hears the controls.
+                if (current && !session->isLive())
+                    showSettings(session->heardSettings());
+            });
     // The snippet and the render it waits for decide what Save As and Reset may do.
     connect(session, &PlaybackSession::stateChanged, this, &MainWindow::updateActions);
     connect(session, &PlaybackSession::resumeWanted, this, [this] { session->play(recordingSession->cursorMs()); });
@@ -211,11 +230,11 @@ MainWindow::~MainWindow()
     recordingSession->practice()->stop();
     // Deleting the session may run the event loop (the audio output's destructor does): no
     // timer or signal of it may reach the window in between.
-    for (QTimer *timer : {playbackTimer, workingTimer}) {
-        if (timer)
-            timer->stop();
-    }
+    if (playbackTimer)
+        playbackTimer->stop();
     session->disconnect(this);
+    if (practice)
+        session->disconnect(practice);
     // The field that loses the focus as the window hides must not reach the session gone.
     delete soundControls;
     soundControls = nullptr;

@@ -55,7 +55,7 @@ class RecordingLoader;
 class StepProgressView;
 class QShortcut;
 class PracticeDialog;
-class PracticeRun;
+class PracticeLoopRunner;
 class ShadowingRunner;
 class TranscriptPanel;
 struct TranscriptWindowState;
@@ -110,7 +110,6 @@ private slots:
     void on_btnEnd_clicked();
     void updateFromTimer();
     void closeEvent(QCloseEvent *event) override;
-    void updateFromWorkingTimer();
 
 private:
     friend struct MainWindowTestAccess;
@@ -229,29 +228,23 @@ private:
     // The lines as drawn: the session's, with an edge being dragged where it is now.
     Transcript linesDrawn() const;
 
-    // The practice record of the recording opened (mainwindow_practicerecord.cpp): the session
+    // The practice record of the recording opened (mainwindow_playback.cpp): the session
     // keeps it; the window reports the user's changes of the controls, restores it when a
     // recording is opened, and at close says in a box when it cannot be saved.
-    QString practiceDataFolder() const;
     // The controls the user sets are changes; the settings a load applies are not.
     void connectPracticeChanges();
     // At close: a record that cannot be saved is said in a box, with Retry and Close Anyway.
     void savePracticeRecordAtClose();
     void restorePracticeRecord();
-    // The practice loop (mainwindow_practice.cpp): the selection's passes at speeds that
-    // step toward a target, the window forwarding each pass's end to the run.
+    // The practice loop (mainwindow_playback.cpp): the core's PracticeLoopRunner, the window
+    // asking for its schedule and processing and playing the speeds it asks for.
     void addPracticeAction(QMenu *menu);
     void togglePracticeLoop();
-    void startPracticeLoop(const PracticeSchedule &schedule);
     void practiceSpeedChanged(int percent);
-    void practiceStepChanged(const PracticeStep &step);
-    // True when the next pass was processed and started (without live playback).
-    bool practiceLoopWrapped();
     // A speed other than the run's, set by hand, ends it.
     void practiceSpeedTouched();
-    // Ends a run under way (finishPracticeLoop also one that has just finished).
+    // Ends a run under way.
     void stopPracticeLoop(const QString &message);
-    void finishPracticeLoop(const QString &message);
 
     // Shadowing (mainwindow_shadowing.cpp): the lines in turn, each pass followed by a silence.
     void addShadowingActions(QMenu *playback);
@@ -277,7 +270,7 @@ private:
     // The line as heard, through the filters, into target; false with the reason.
     bool writeLineClip(int line, const QString &target, QString *reason);
 
-    // Media keys and desktop players (mainwindow_mpris.cpp).
+    // Media keys and desktop players (mainwindow_playback.cpp).
     void setUpMpris();
     // The bus is heard when the keys are: not while the window is being built or takes no
     // input (a processing step, a tool run in the foreground).
@@ -288,47 +281,33 @@ private:
     void connectMprisLoop();
     void updateMprisTrack();
 
-    // Processing and playback (mainwindow_processing.cpp, mainwindow_playback.cpp, mainwindow_saveas.cpp)
+    // Processing and playback (mainwindow_playback.cpp)
     void processAudio(bool renderInBackground);
     // The job a processing run works on: the controls' settings, or for a snippet cut again
     // those of the job under way, so that the snippet sounds as its render will.
     PlaybackJob processingJob(bool renderInBackground);
-    // Plays what was heard before a failed step again; the controls show its settings
-    // unless showControls is false (a render of the new settings is still coming).
-    void restoreHeardState(const PlaybackSession::Heard &state, bool showControls);
-    // The processing steps of processAudio; false, with the message shown, when one failed.
+    // The steps of processAudio by the route of the job; false, with the message shown, when
+    // one failed. renderAfter: the whole is to be rendered in the background after the snippet.
+    bool processJob(const PlaybackJob &job, bool renderInBackground, bool *renderAfter);
     bool processSnippet(const PlaybackJob &job, bool renderInBackground);
     bool processWhole(const PlaybackJob &job, bool renderInBackground);
-    void startRender(const PlaybackJob &job);
-    // Live playback (mainwindow_live.cpp): the menu action and the session's live engine.
+    // Live playback (mainwindow_playback.cpp): the menu action and the session's live engine.
     void setUpLivePlayback();
-    void toggleLivePlayback(bool on);
     // Turns live playback on or off for this session; says so in the status bar when the
     // audio output is not there.
     void applyLivePlayback(bool on);
     // The controls changed: the engine follows at once, the render once they are still.
     void liveControlsChanged();
-    void renderLiveSettings();
-    // Live playback has stopped for this session: said in the status bar (with unavailable,
-    // as for an output that is not there), and the processed files catch up.
-    void leftLive(const QString &reason, bool unavailable);
     // The recording heard live is now currentWavPath; playback goes on in it after an edit.
     void liveRecordingChanged();
-    // The engine loops what the session loops.
+    // The engine takes the session's loop now (a drag released); else it follows loopChanged itself.
     void liveLoopChanged();
     void showProcessingFailure(const QString &file, const QString &reason);
-    // The session's news of its renders.
-    void renderSucceeded();
-    void renderFailed(const QString &outputPath, const QString &reason, bool current);
-    void renderWorking(bool working);
     void afterForegroundRun();
     // At the top of closeEvent: a close request during a processing step or a foreground
     // tool run stops the tool; the window closes once the step has unwound. True when the
     // event was put off so.
     bool closeAfterForegroundRun(QCloseEvent *event);
-    // At the top of saveAs: false, with a message, when the file Save As would write does
-    // not sound as the controls say.
-    bool saveSourceMatchesControls();
     bool isPlaying() const;
     // The playhead, time label and plots follow the player; false when the next tick should
     // come soon (a player just started, a hold, a drag) rather than at the playhead's next pixel.
@@ -345,11 +324,6 @@ private:
     // The file the user chose in the save dialog, the first filter offered first; empty
     // when the dialog was cancelled.
     QString chooseSaveTarget(const QString &caption, const QString &suggestion, const QStringList &filters);
-    // At the top of saveAs: true when a render of what Save As is to write still runs.
-    bool saveWaitsForRender();
-    // Waits for that render with a progress dialog; true once it has succeeded, false when
-    // the user cancelled, or the render failed (its message shown) or gave way to another.
-    bool waitForSaveRender();
     // Encodes or copies source to a temporary file beside target, then renames it over
     // target. False, with the reason, when the target could not be written; it is then as it was.
     bool writeSaveTarget(const QString &heard, const QString &target, QString *reason);
@@ -397,7 +371,6 @@ private:
     };
     ActionState actionState;
     QTimer *playbackTimer = nullptr;
-    QTimer *workingTimer = nullptr;
     AboutForm *aboutForm = nullptr;
     // A window of the main window's own: it stays on top of it and goes with it.
     QMessageBox messageBox;
@@ -440,8 +413,7 @@ private:
     QAction *zoomFitAction = nullptr;
     QAction *zoomSelectionAction = nullptr;
 
-    PracticeRun *practice = nullptr;
-    QAction *practiceAction = nullptr;
+    PracticeLoopRunner *practice = nullptr;
     // The dialog's last values in this session.
     PracticeSchedule practiceSchedule;
     // Runs the practice dialog; tests answer it here instead of a modal loop.
@@ -463,10 +435,6 @@ private:
 
     // What the transcriber's views show, found in the recording shown.
     RecordingAnalyses *analyses = nullptr;
-
-    // The working indicator turns its original icon, so that no turn blurs it further.
-    QPixmap workingIcon;
-    int workingAngle = 0;
 };
 
 #endif // TARDIVOX_MAINWINDOW_H
