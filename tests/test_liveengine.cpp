@@ -572,11 +572,15 @@ void TestLiveEngine::seekPauseAndStopWithoutClick_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("method");
     QTest::addColumn<double>("speed");
-    QTest::newRow("seek straight") << "seek" << pv << 100.0;
-    QTest::newRow("seek PV 75%") << "seek" << pv << 75.0;
-    QTest::newRow("pause and resume straight") << "pause" << pv << 100.0;
-    QTest::newRow("pause and resume SOLA 75%") << "pause" << sola << 75.0;
-    QTest::newRow("stop straight") << "stop" << pv << 100.0;
+    QTest::addColumn<double>("resumeAfter"); // seconds after the pause
+    QTest::newRow("seek straight") << "seek" << pv << 100.0 << 0.7;
+    QTest::newRow("seek PV 75%") << "seek" << pv << 75.0 << 0.7;
+    QTest::newRow("pause and resume straight") << "pause" << pv << 100.0 << 0.7;
+    QTest::newRow("pause and resume SOLA 75%") << "pause" << sola << 75.0 << 0.7;
+    // Within the old stream's tail: the resume turns it back up.
+    QTest::newRow("pause and resume at once straight") << "pause" << pv << 100.0 << 0.1;
+    QTest::newRow("pause and resume at once PV 75%") << "pause" << pv << 75.0 << 0.1;
+    QTest::newRow("stop straight") << "stop" << pv << 100.0 << 0.7;
 }
 
 // The tone while it is sent elsewhere, paused and resumed, or stopped: no click where the
@@ -586,18 +590,21 @@ void TestLiveEngine::seekPauseAndStopWithoutClick()
     QFETCH(QString, action);
     QFETCH(int, method);
     QFETCH(double, speed);
+    QFETCH(double, resumeAfter);
     LiveEngine engine;
     engine.setProcessor(method);
     engine.setSpeed(speed);
     sound::Recorder recorder;
     QVERIFY(startPlaying(engine, recorder, highTonePath, 1000));
-    double heardFrom = -1.0;
+    double heardFrom = -1.0, pausedAt = 0.0, resumedAt = 0.0;
     int done = 0;
     const QVector<double> x = sound::recordFor(recorder, 3.0, [&](double now) {
         if (heardFrom < 0.0 && engine.positionMs() > 0.0)
             heardFrom = now;
-        if (heardFrom < 0.0 || (done == 0 && now - heardFrom < 1.0) || (done == 1 && now - heardFrom < 1.7) || done > 1)
+        if (heardFrom < 0.0 || (done == 0 && now - heardFrom < 1.0)
+            || (done == 1 && now - heardFrom < 1.0 + resumeAfter) || done > 1)
             return;
+        (done == 0 ? pausedAt : resumedAt) = now;
         ++done;
         if (action == "seek" && done == 1)
             engine.seek(engine.positionMs() + 3001); // 1320.44 cycles on: half a cycle off
@@ -616,8 +623,15 @@ void TestLiveEngine::seekPauseAndStopWithoutClick()
     // The sound did go (and, resumed, come back).
     const double lastLevel = sound::rms(x, x.size() - sound::recordRate / 10, sound::recordRate / 20);
     QVERIFY2((lastLevel < 0.01) == (action == "stop"), qPrintable(QString("the level at the end is %1").arg(lastLevel)));
-    if (action == "pause")
+    if (action == "pause" && resumeAfter > 0.5)
         QVERIFY2(s.longestGapMs > 200.0, qPrintable(describe(s)));
+    if (action == "pause" && resumeAfter < 0.5) {
+        // Heard again as soon after the pause as it was asked for, with room for the
+        // recorder's blocks: not after the old stream's 0.2 s tail and a new stream's start.
+        const double apartMs = (resumedAt - pausedAt) * 1000.0;
+        QVERIFY2(s.longestGapMs > 30.0 && s.longestGapMs < apartMs + 80.0,
+                 qPrintable(describe(s) + QString(", resumed %1 ms after the pause").arg(apartMs)));
+    }
 }
 
 // A click track of its own: 3 ms bursts of noise, quickly decaying (a drum hit's attack),
