@@ -445,7 +445,9 @@ qint64 LiveProducer::alignedStart(qint64 produced)
     m_heard->heard = false;
     if (!m_heard->stretcher || m_heard->pitchScale != 1.0)
         return start;
-    const int window = m_fadeFrames, reach = 2048;
+    // Rubber Band's output lies within about 7 ms of the map; searched farther, a burst it
+    // smeared at 50 % matched 19 ms away, and the return to 100 % replayed or skipped that.
+    const int window = m_fadeFrames, reach = 512;
     // Within the loop: what lies outside it is not what the output goes on with.
     const qint64 low = std::max<qint64>(m_loop.active() ? m_loop.start() : 0, start - reach);
     const qint64 high = std::min<qint64>(m_loop.active() ? m_loop.end() : m_source.frames(), start + reach + window);
