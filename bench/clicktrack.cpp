@@ -33,7 +33,8 @@ struct Burst {
 };
 
 // Every burst of the recording, numbered from the first by the steps of their codes. A burst
-// heard twice (its code again) counts once.
+// heard twice (its code again) counts once, and so does an echo of the one before it (Rubber
+// Band's R2 at 50 % gives one about 0.11 s after each burst, of the code before).
 QVector<Burst> numberedBursts(const QVector<double> &x)
 {
     const QVector<int> onsets = sound::burstOnsets(x, 0, x.size(), 0.25, 0.06);
@@ -51,7 +52,7 @@ QVector<Burst> numberedBursts(const QVector<double> &x)
         }
         if (last >= 0) {
             const int step = (code - last + codes) % codes;
-            if (step == 0)
+            if (step == 0 || step == codes - 1)
                 continue;
             number += step;
         }

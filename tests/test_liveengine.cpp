@@ -127,6 +127,8 @@ private slots:
     void seekPauseAndStopWithoutClick_data();
     void seekPauseAndStopWithoutClick();
     void finerEngineKeepsClicksAsSaved();
+    void keepFormantsKeepsTheVowel_data();
+    void keepFormantsKeepsTheVowel();
 
 private:
     bool startPlaying(LiveEngine &engine, sound::Recorder &recorder, const QString &path, qint64 fromMs = 0);
@@ -572,11 +574,15 @@ void TestLiveEngine::seekPauseAndStopWithoutClick_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("method");
     QTest::addColumn<double>("speed");
-    QTest::newRow("seek straight") << "seek" << pv << 100.0;
-    QTest::newRow("seek PV 75%") << "seek" << pv << 75.0;
-    QTest::newRow("pause and resume straight") << "pause" << pv << 100.0;
-    QTest::newRow("pause and resume SOLA 75%") << "pause" << sola << 75.0;
-    QTest::newRow("stop straight") << "stop" << pv << 100.0;
+    QTest::addColumn<double>("resumeAfter"); // seconds after the pause
+    QTest::newRow("seek straight") << "seek" << pv << 100.0 << 0.7;
+    QTest::newRow("seek PV 75%") << "seek" << pv << 75.0 << 0.7;
+    QTest::newRow("pause and resume straight") << "pause" << pv << 100.0 << 0.7;
+    QTest::newRow("pause and resume SOLA 75%") << "pause" << sola << 75.0 << 0.7;
+    // Within the old stream's tail: the resume turns it back up.
+    QTest::newRow("pause and resume at once straight") << "pause" << pv << 100.0 << 0.1;
+    QTest::newRow("pause and resume at once PV 75%") << "pause" << pv << 75.0 << 0.1;
+    QTest::newRow("stop straight") << "stop" << pv << 100.0 << 0.7;
 }
 
 // The tone while it is sent elsewhere, paused and resumed, or stopped: no click where the
@@ -586,18 +592,21 @@ void TestLiveEngine::seekPauseAndStopWithoutClick()
     QFETCH(QString, action);
     QFETCH(int, method);
     QFETCH(double, speed);
+    QFETCH(double, resumeAfter);
     LiveEngine engine;
     engine.setProcessor(method);
     engine.setSpeed(speed);
     sound::Recorder recorder;
     QVERIFY(startPlaying(engine, recorder, highTonePath, 1000));
-    double heardFrom = -1.0;
+    double heardFrom = -1.0, pausedAt = 0.0, resumedAt = 0.0;
     int done = 0;
     const QVector<double> x = sound::recordFor(recorder, 3.0, [&](double now) {
         if (heardFrom < 0.0 && engine.positionMs() > 0.0)
             heardFrom = now;
-        if (heardFrom < 0.0 || (done == 0 && now - heardFrom < 1.0) || (done == 1 && now - heardFrom < 1.7) || done > 1)
+        if (heardFrom < 0.0 || (done == 0 && now - heardFrom < 1.0)
+            || (done == 1 && now - heardFrom < 1.0 + resumeAfter) || done > 1)
             return;
+        (done == 0 ? pausedAt : resumedAt) = now;
         ++done;
         if (action == "seek" && done == 1)
             engine.seek(engine.positionMs() + 3001); // 1320.44 cycles on: half a cycle off
@@ -616,8 +625,15 @@ void TestLiveEngine::seekPauseAndStopWithoutClick()
     // The sound did go (and, resumed, come back).
     const double lastLevel = sound::rms(x, x.size() - sound::recordRate / 10, sound::recordRate / 20);
     QVERIFY2((lastLevel < 0.01) == (action == "stop"), qPrintable(QString("the level at the end is %1").arg(lastLevel)));
-    if (action == "pause")
+    if (action == "pause" && resumeAfter > 0.5)
         QVERIFY2(s.longestGapMs > 200.0, qPrintable(describe(s)));
+    if (action == "pause" && resumeAfter < 0.5) {
+        // Heard again as soon after the pause as it was asked for, with room for the
+        // recorder's blocks: not after the old stream's 0.2 s tail and a new stream's start.
+        const double apartMs = (resumedAt - pausedAt) * 1000.0;
+        QVERIFY2(s.longestGapMs > 30.0 && s.longestGapMs < apartMs + 80.0,
+                 qPrintable(describe(s) + QString(", resumed %1 ms after the pause").arg(apartMs)));
+    }
 }
 
 // A click track of its own: 3 ms bursts of noise, quickly decaying (a drum hit's attack),
@@ -698,6 +714,88 @@ void TestLiveEngine::finerEngineKeepsClicksAsSaved()
         QVERIFY2(std::abs(ms(heard[i] - heard[0]) - ms(written[i] - written[0])) <= 10.0,
                  qPrintable("onsets heard/written, ms from the first:" + both));
     }
+}
+
+// A vowel's spectral envelope: formants at 500, 1000 and 2200 Hz (an open "a"), every
+// harmonic of the voice at the envelope's height there.
+static double vowelEnvelope(double f)
+{
+    const double formants[][3] = {{500.0, 80.0, 1.0}, {1000.0, 100.0, 0.6}, {2200.0, 150.0, 0.25}};
+    double a = 0.0;
+    for (const auto &formant : formants)
+        a += formant[2] / (1.0 + std::pow((f - formant[0]) / formant[1], 2.0));
+    return a;
+}
+
+// A voice at 110 Hz saying that vowel, both channels alike; harmonics up to 2.5 kHz, so
+// that shifted up half an octave they stay below the recorder's 4 kHz.
+static double vowel(double t)
+{
+    const double f0 = 110.0;
+    double v = 0.0;
+    for (int k = 1; k * f0 < 2500.0; ++k)
+        v += vowelEnvelope(k * f0) * std::sin(2.0 * M_PI * k * f0 * t + 0.3 * k * k);
+    return 0.12 * v;
+}
+
+// The spectral centroid of x[from, from + 10 windows of 50 ms): where the envelope's
+// weight lies, whatever the voice's pitch.
+static double centroid(const QVector<double> &x, int from)
+{
+    const int n = sound::recordRate / 20;
+    double power = 0.0, weighted = 0.0;
+    for (double f = 80.0; f <= 3800.0; f += 10.0) {
+        double p = 0.0;
+        for (int w = 0; w < 10; ++w)
+            p += std::pow(sound::toneLevel(x, from + w * n, n, f), 2.0);
+        power += p;
+        weighted += p * f;
+    }
+    return power > 0.0 ? weighted / power : 0.0;
+}
+
+void TestLiveEngine::keepFormantsKeepsTheVowel_data()
+{
+    QTest::addColumn<bool>("finer");
+    QTest::addColumn<bool>("formants");
+    QTest::newRow("PV, formants kept") << false << true;
+    QTest::newRow("PV, formants shifted") << false << false;
+    QTest::newRow("Finer, formants kept") << true << true;
+}
+
+// Shifted up 6 semitones on PV, the vowel heard with Keep Formants on has its envelope
+// where the unshifted vowel has it (the centroid within 10 %); off, the envelope moves up
+// with the pitch (by 41 %).
+void TestLiveEngine::keepFormantsKeepsTheVowel()
+{
+    QFETCH(bool, finer);
+    QFETCH(bool, formants);
+    const QString path = dir.filePath("vowel.wav");
+    if (!QFile::exists(path))
+        QVERIFY(sound::writeStereo(path, 4.0, [](double t) { return std::make_pair(vowel(t), vowel(t)); }));
+    QVector<double> unshifted(2 * sound::recordRate);
+    for (int i = 0; i < unshifted.size(); ++i)
+        unshifted[i] = vowel(double(i) / sound::recordRate);
+    const double reference = centroid(unshifted, 0);
+
+    LiveEngine engine;
+    engine.setProcessor(pv);
+    engine.setFiner(finer);
+    engine.setFormants(formants);
+    engine.setPitch(6.0);
+    sound::Recorder recorder;
+    QVERIFY(startPlaying(engine, recorder, path));
+    const QVector<double> x = sound::recordFor(recorder, 3.5);
+    const int start = sound::soundStart(x, 0.05);
+    QVERIFY2(start >= 0, "nothing was heard");
+    const int from = start + sound::recordRate / 2;
+    QVERIFY(from + sound::recordRate / 2 <= x.size());
+    const double ratio = centroid(x, from) / reference;
+    const QString heard = QString("the centroid heard is %1 times the unshifted vowel's (%2 Hz)").arg(ratio).arg(reference);
+    if (formants)
+        QVERIFY2(std::abs(ratio - 1.0) <= 0.10, qPrintable(heard));
+    else
+        QVERIFY2(ratio >= 1.25, qPrintable(heard));
 }
 
 // Without a sound server: opens and plays the file, prints the reason it failed, and ends.

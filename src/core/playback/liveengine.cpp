@@ -137,19 +137,37 @@ bool LiveEngine::play(qint64 fromMs)
             onOutputState();
     }, Qt::QueuedConnection);
     m_audio->start(m_output);
-    m_endClock.invalidate();
-    m_lastProcessed = m_audio->processedUSecs();
     m_outputMoved = false;
-    m_stillTicks = 0;
-    m_stillClock.start();
-    m_tickClock.invalidate();
-    m_endCheck->start(watchMs);
+    watchOutput();
     if (m_audio->error() != QAudio::NoError || m_audio->state() == QAudio::StoppedState) {
         release();
         return fail(QCoreApplication::translate("LiveEngine", "The audio output could not be opened."));
     }
     setState(State::Playing);
     return true;
+}
+
+namespace {
+
+// Long enough that the sound does not click off, short enough to feel immediate.
+constexpr double stopFadeSeconds = 0.008;
+// Silence played after the fade before the stream is let go: the sound server holds some
+// of what it was given beyond what the output reports as waiting.
+constexpr double afterFadeSeconds = 0.2;
+// A fade the output never gets to play (a stream that stalls) is let go after this.
+constexpr qint64 fadeOutLimitMs = 3000;
+
+} // namespace
+
+// The watchdog starts over, its output's time as it is now.
+void LiveEngine::watchOutput()
+{
+    m_endClock.invalidate();
+    m_lastProcessed = m_audio->processedUSecs();
+    m_stillTicks = 0;
+    m_stillClock.start();
+    m_tickClock.invalidate();
+    m_endCheck->start(watchMs);
 }
 
 void LiveEngine::pause()
@@ -171,8 +189,12 @@ void LiveEngine::resume()
     if (m_fadeEndsAt >= 0 && (fadingStreamDead() || !outputAvailable(&why)))
         release(); // nothing more of it is heard; play() says why it cannot go on
     if (m_fadeEndsAt >= 0) {
-        // Two streams at once would be heard one over the other.
-        m_resumeWhenFaded = true;
+        // The stream that fades out is still there: it turns back up, at once, rather than
+        // a new one after its tail.
+        m_output->fadeIn(std::max(1, int(stopFadeSeconds * m_rate)));
+        m_fadeEndsAt = -1;
+        watchOutput();
+        setState(State::Playing);
         return;
     }
     // A new stream, where it was paused or sent since.
@@ -187,18 +209,6 @@ void LiveEngine::stop()
         release();
     setState(State::Stopped);
 }
-
-namespace {
-
-// Long enough that the sound does not click off, short enough to feel immediate.
-constexpr double stopFadeSeconds = 0.008;
-// Silence played after the fade before the stream is let go: the sound server holds some
-// of what it was given beyond what the output reports as waiting.
-constexpr double afterFadeSeconds = 0.2;
-// A fade the output never gets to play (a stream that stalls) is let go after this.
-constexpr qint64 fadeOutLimitMs = 3000;
-
-} // namespace
 
 void LiveEngine::fadeOut()
 {
@@ -235,10 +245,7 @@ void LiveEngine::checkFadedOut()
     if (heard < m_fadeEndsAt + qint64(afterFadeSeconds * m_rate) && !fadingStreamDead()
         && m_fadeClock.elapsed() <= fadeOutLimitMs)
         return;
-    const bool resumeNow = m_resumeWhenFaded;
     release();
-    if (resumeNow && m_state == State::Paused)
-        play(qint64(m_stoppedAt * 1000.0 / m_rate));
 }
 
 bool LiveEngine::seek(qint64 sourceMs)
@@ -268,11 +275,49 @@ void LiveEngine::setLoop(qint64 startMs, qint64 endMs)
 
 void LiveEngine::clearLoop() { setLoop(0, 0); }
 
-void LiveEngine::setSpeed(double percent) { m_controls.speed = qBound(1.0, percent, 1000.0); }
+void LiveEngine::setSpeed(double percent)
+{
+    m_controls.speed = qBound(1.0, percent, 1000.0);
+    controlsChanged();
+}
 
-void LiveEngine::setPitch(double semitones) { m_controls.pitch = qBound(-48.0, semitones, 48.0); }
+void LiveEngine::setPitch(double semitones)
+{
+    m_controls.pitch = qBound(-48.0, semitones, 48.0);
+    controlsChanged();
+}
 
-void LiveEngine::setProcessor(int method) { m_controls.backend = int(processorFor(method).liveBackend); }
+void LiveEngine::setProcessor(int method)
+{
+    m_controls.backend = int(processorFor(method).liveBackend);
+    controlsChanged();
+}
+
+void LiveEngine::setFiner(bool on)
+{
+    m_controls.finer = on;
+    controlsChanged();
+}
+
+void LiveEngine::setFormants(bool on)
+{
+    m_controls.formants = on;
+    controlsChanged();
+}
+
+// Told once the caller's turn of the event loop is over: settings set one after another
+// (speed, pitch, processor) make one change, not one new path each.
+void LiveEngine::controlsChanged()
+{
+    if (m_changeTold)
+        return;
+    m_changeTold = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_changeTold = false;
+        if (m_producer)
+            m_producer->controlsChanged();
+    }, Qt::QueuedConnection);
+}
 
 void LiveEngine::setVolume(int percent) { m_controls.gain = qBound(0, percent, 100) / 100.0f; }
 
@@ -424,7 +469,6 @@ void LiveEngine::release()
 {
     m_endCheck->stop();
     m_fadeEndsAt = -1;
-    m_resumeWhenFaded = false;
     if (m_audio) {
         m_audio->disconnect(this);
         m_audio->stop();

@@ -65,8 +65,8 @@ public:
     void setVolume(int percent);
     void setFilters(const FilterSettings &filters);
     // Rubber Band's finer engine for PV (joined at a crossfade), and formants kept.
-    void setFiner(bool on) { m_controls.finer = on; }
-    void setFormants(bool on) { m_controls.formants = on; }
+    void setFiner(bool on);
+    void setFormants(bool on);
     // Clicks before each pass of the loop, also before a play() from the loop's start; 0
     // for none (no gap at the wrap).
     void setCountIn(int clicks);
@@ -110,6 +110,9 @@ private:
     // that has been heard (tick()); the position kept is the fade's middle.
     void fadeOut();
     void checkFadedOut();
+    void watchOutput();
+    // The producer takes a change up at once.
+    void controlsChanged();
     bool fadingStreamDead() const;
     qint64 msToFrame(qint64 ms) const;
 
@@ -136,9 +139,8 @@ private:
     State m_state = State::Stopped;
     // The output frame where a fade-out ends; -1 for none under way.
     qint64 m_fadeEndsAt = -1;
-    // resume() came during that fade: the new stream starts once the old one is gone.
-    bool m_resumeWhenFaded = false;
     QElapsedTimer m_fadeClock;
+    bool m_changeTold = false; // a change is on its way to the producer
 };
 
 #endif // TARDIVOX_LIVEENGINE_H

@@ -30,7 +30,9 @@ qint64 LiveOutput::readData(char *data, qint64 maxSize)
         return 0;
     m_buffer.resize(2 * size_t(want));
     if (m_fadeLeft == 0) {
+        // Kept apart from the producer's frames: a resume goes on where the fade left it.
         std::fill(m_buffer.begin(), m_buffer.end(), 0.0f);
+        addSilence(want);
         return writeFrames(data, want);
     }
     if (m_leadLeft > 0) {
@@ -39,7 +41,7 @@ qint64 LiveOutput::readData(char *data, qint64 maxSize)
         const int lead = std::min(want, m_leadLeft);
         m_leadLeft -= lead;
         std::fill(m_buffer.begin(), m_buffer.begin() + 2 * lead, 0.0f);
-        m_silences.emplace_back(m_framesOut, lead);
+        addSilence(lead);
         return writeFrames(data, lead);
     }
     int got = m_producer->pull(m_buffer.data(), want);
@@ -49,18 +51,51 @@ qint64 LiveOutput::readData(char *data, qint64 maxSize)
         // Late: a few ms of silence rather than an output that stops.
         got = std::min(want, m_gapFrames);
         std::fill(m_buffer.begin(), m_buffer.begin() + 2 * got, 0.0f);
-        m_silences.emplace_back(m_framesOut, got);
+        addSilence(got);
     }
-    if (m_fadeLeft > 0) {
-        // Of what follows the fade, nothing is heard.
+    if (m_fadeLeft > 0 || m_inLeft > 0) {
+        // Of what follows a fade-out, nothing is heard.
         for (int i = 0; i < got; ++i) {
-            const double g = m_fadeLeft > 0 ? std::cos(0.5 * M_PI * double(m_fadeFrames - m_fadeLeft) / m_fadeFrames) : 0.0;
-            m_fadeLeft = std::max(0, m_fadeLeft - 1);
-            m_buffer[2 * size_t(i)] *= float(g * g);
-            m_buffer[2 * size_t(i) + 1] *= float(g * g);
+            const float g = float(gainNow());
+            if (m_fadeLeft > 0)
+                --m_fadeLeft;
+            else if (m_inLeft > 0)
+                --m_inLeft;
+            m_buffer[2 * size_t(i)] *= g;
+            m_buffer[2 * size_t(i) + 1] *= g;
         }
     }
     return writeFrames(data, got);
+}
+
+double LiveOutput::gainNow() const
+{
+    if (m_fadeLeft >= 0) {
+        const double c = std::cos(0.5 * M_PI * double(m_fadeFrames - m_fadeLeft) / m_fadeFrames);
+        return m_fadeLeft > 0 ? c * c : 0.0;
+    }
+    if (m_inLeft <= 0)
+        return 1.0;
+    const double s = std::sin(0.5 * M_PI * double(m_inFrames - m_inLeft) / m_inFrames);
+    return m_inFrom + (1.0 - m_inFrom) * s * s;
+}
+
+void LiveOutput::addSilence(int frames)
+{
+    if (!m_silences.empty() && m_silences.back().first + m_silences.back().second == m_framesOut)
+        m_silences.back().second += frames;
+    else
+        m_silences.emplace_back(m_framesOut, frames);
+}
+
+void LiveOutput::fadeIn(int frames)
+{
+    if (m_fadeLeft < 0)
+        return;
+    // From the gain the fade-out had reached: the sound turns back up without a step.
+    m_inFrom = gainNow();
+    m_inFrames = m_inLeft = std::max(1, frames);
+    m_fadeLeft = -1;
 }
 
 qint64 LiveOutput::writeFrames(char *data, int got)

@@ -30,6 +30,9 @@ public:
     // The next `frames` handed out fade to silence, and only silence follows: a pause or
     // stop that does not click. The output frame where the fade ends.
     qint64 fadeOut(int frames);
+    // A fade-out under way, or the silence after it, turns back into sound over `frames`:
+    // what the producer has next follows.
+    void fadeIn(int frames);
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -38,6 +41,8 @@ protected:
 private:
     // The first `got` frames of the buffer, at the volume asked for, as 16-bit frames.
     qint64 writeFrames(char *data, int got);
+    double gainNow() const;
+    void addSilence(int frames);
 
 private:
     LiveProducer *m_producer;
@@ -48,6 +53,8 @@ private:
     qint64 m_framesOut = 0;
     int m_fadeFrames = 0, m_fadeLeft = -1; // -1: no fade asked for
     qint64 m_fadeFrom = 0;
+    int m_inFrames = 1, m_inLeft = 0; // a fade-in after fadeIn()
+    double m_inFrom = 0.0;
     std::vector<float> m_buffer;
     std::vector<std::pair<qint64, qint64>> m_silences; // (first output frame, length)
 };

@@ -15,6 +15,10 @@ constexpr double primeSeconds = 0.020;
 // Source a stretcher is fed before the frame it starts from, its output dropped: what
 // comes out at that frame is steady, not the stretcher's first window.
 constexpr int stretcherPreroll = 4096;
+// Where a change comes in, beyond what the output has taken: its next few ms. The queue
+// plays on while the new path is made (a stretcher and its preroll, 4-7 ms here, more on a
+// loaded machine); what the output took in the meantime is dropped from the new path.
+constexpr double joinAheadSeconds = 0.003;
 
 bool passesStraight(double speed, double pitch) { return speed == 100.0 && pitch == 0.0; }
 
@@ -88,6 +92,16 @@ void LiveProducer::seek(qint64 frame)
         // Under the queue's lock: the thread that has just found nothing to do waits for it.
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_seekTo = std::max<qint64>(0, frame);
+        m_changed = true;
+    }
+    m_wake.notify_all();
+}
+
+void LiveProducer::controlsChanged()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_changed = true;
     }
     m_wake.notify_all();
 }
@@ -96,9 +110,11 @@ void LiveProducer::run()
 {
     std::unique_lock<std::mutex> lock(m_queueMutex);
     while (m_running) {
-        if (int(m_fill) >= m_target || (m_endFed && m_seekTo.load() < 0)) {
-            // Woken by pull(), seek() or stop(): a change of speed or loop while full waits
-            // for the output to take a period, which it needs before it could be heard.
+        // A change is made at once, full or not: it gives back what is queued.
+        const bool change = m_changed.load() && !m_endFed;
+        if ((int(m_fill) >= m_target && !change) || (m_endFed && m_seekTo.load() < 0)) {
+            // Woken by pull(), a change or stop(); a change of loop while full waits for
+            // the output to take a period, which it needs before it could be heard.
             m_wake.wait(lock);
             continue;
         }
@@ -156,19 +172,17 @@ std::unique_ptr<LiveProducer::Path> LiveProducer::makePath(const Wanted &w, qint
 void LiveProducer::applyControls()
 {
     syncLoop();
+    if (m_leaving)
+        return;
+    m_changed = false;
     const Wanted w = wanted();
     if (!m_heard) {
         m_heard = makePath(w, m_resumeAt);
         return;
     }
-    if (m_leaving)
-        return;
     const qint64 seekTo = m_seekTo.exchange(-1);
     if (seekTo >= 0) {
-        m_heard->heard = false;
-        trimMapAfter(producedSoFar());
-        m_endFed = false;
-        crossfadeTo(makePath(w, seekTo));
+        joinNewPath(w, seekTo);
         return;
     }
     // Rubber Band's resampler comes in or out at a pitch leaving or reaching 0: its delay
@@ -178,7 +192,10 @@ void LiveProducer::applyControls()
                       && (w.mode == int(LiveBackend::SoundTouch)
                               ? w.timeRatio == m_heard->timeRatio && w.pitchScale == m_heard->pitchScale
                               : resamplerSame);
-    if (same) {
+    // Rubber Band would stretch what it already gave out at the old ratio: with the queue
+    // given back, a new stretcher from the frame the output takes next is heard sooner.
+    const bool reclaim = reclaimable();
+    if (same && !(reclaim && m_heard->stretcher && w.timeRatio != m_heard->timeRatio)) {
         if (m_heard->stretcher) {
             if (w.timeRatio != m_heard->timeRatio)
                 retimePending(double(producedSoFar() + m_heard->readyFrames()), w.timeRatio);
@@ -191,7 +208,81 @@ void LiveProducer::applyControls()
         }
         return;
     }
-    crossfadeTo(makePath(w, alignedStart()));
+    joinNewPath(w, -1);
+}
+
+// A new path crossfaded in from the frame the output reaches next (where the queue can be
+// given back) or from the end of the queue: from seekTo, or else where the sound has got to.
+void LiveProducer::joinNewPath(const Wanted &w, qint64 seekTo)
+{
+    const bool reclaim = reclaimable();
+    qint64 join;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        const qint64 ahead = std::lround(joinAheadSeconds * m_source.sampleRate());
+        join = reclaim ? std::min(m_produced, m_produced - qint64(m_fill) + ahead) : m_produced;
+    }
+    const qint64 start = seekTo >= 0 ? seekTo : alignedStart(join);
+    m_heard->heard = false;
+    trimMapAfter(join);
+    m_endFed = false;
+    std::unique_ptr<Path> next = makePath(w, start);
+    if (reclaim) {
+        fill(*next, blockFrames);
+        const int passed = reclaimAfter(join);
+        fill(*next, passed);
+        next->ready.erase(next->ready.begin(), next->ready.begin() + 2 * std::min(passed, next->readyFrames()));
+    }
+    crossfadeTo(std::move(next));
+}
+
+// The queue can be given back to the path heard: not the count-in's clicks, and not
+// through filters, whose state has gone past it.
+bool LiveProducer::reclaimable() const
+{
+    return m_heard && m_countInLeft == 0 && (!m_filters || m_filters->bypassed());
+}
+
+// What is queued beyond output frame `join` goes back to the front of the path heard, to be
+// crossfaded from. The frames the output has taken beyond it already (none, unless making
+// the new path took longer than they last), which the new path is to skip.
+int LiveProducer::reclaimAfter(qint64 join)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    const qint64 pulled = m_produced - qint64(m_fill);
+    const size_t keep = size_t(std::max<qint64>(0, join - pulled));
+    const size_t capacity = m_queue.size() / 2;
+    std::vector<float> frames;
+    frames.reserve(2 * (m_fill - std::min(keep, m_fill)));
+    for (size_t i = keep; i < m_fill; ++i) {
+        const size_t at = (m_head + i) % capacity;
+        frames.push_back(m_queue[2 * at]);
+        frames.push_back(m_queue[2 * at + 1]);
+    }
+    m_heard->ready.insert(m_heard->ready.begin(), frames.begin(), frames.end());
+    m_fill = std::min(keep, m_fill);
+    m_produced = pulled + qint64(m_fill);
+    return int(std::max<qint64>(0, pulled - join));
+}
+
+// The next n frames heard from output frame `from` on: what is queued, then the path heard.
+std::vector<float> LiveProducer::heardFrom(qint64 from, int n)
+{
+    std::vector<float> frames;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        const size_t capacity = m_queue.size() / 2;
+        const qint64 pulled = m_produced - qint64(m_fill);
+        for (qint64 i = std::max<qint64>(0, from - pulled); i < qint64(m_fill) && int(frames.size() / 2) < n; ++i) {
+            const size_t at = (m_head + size_t(i)) % capacity;
+            frames.push_back(m_queue[2 * at]);
+            frames.push_back(m_queue[2 * at + 1]);
+        }
+    }
+    const int more = n - int(frames.size() / 2);
+    fill(*m_heard, more);
+    frames.insert(frames.end(), m_heard->ready.begin(), m_heard->ready.begin() + 2 * std::min(more, m_heard->readyFrames()));
+    return frames;
 }
 
 // Rubber Band stretches what it holds of its input at the ratio it has when it gets to it:
@@ -347,27 +438,27 @@ void LiveProducer::feedBlock(Path &path)
 // the map's frame, then, where what comes next is the source itself at its own pitch,
 // the frame nearest it whose samples match it about as well as any (a stretcher's output
 // wanders a little about the frames it was fed; in a steady tone every cycle matches).
-qint64 LiveProducer::alignedStart()
+qint64 LiveProducer::alignedStart(qint64 produced)
 {
-    const qint64 produced = producedSoFar();
     const qint64 start = qint64(std::llround(sourceFrameAt(produced)));
+    // Not in the map: what it reads now is what the new path replaces.
     m_heard->heard = false;
-    trimMapAfter(produced);
-    m_endFed = false;
     if (!m_heard->stretcher || m_heard->pitchScale != 1.0)
         return start;
-    const int window = m_fadeFrames, reach = 2048;
+    // Rubber Band's output lies within about 7 ms of the map; searched farther, a burst it
+    // smeared at 50 % matched 19 ms away, and the return to 100 % replayed or skipped that.
+    const int window = m_fadeFrames, reach = 512;
     // Within the loop: what lies outside it is not what the output goes on with.
     const qint64 low = std::max<qint64>(m_loop.active() ? m_loop.start() : 0, start - reach);
     const qint64 high = std::min<qint64>(m_loop.active() ? m_loop.end() : m_source.frames(), start + reach + window);
     if (start < low || start + window > high)
         return start;
-    fill(*m_heard, window);
-    if (m_heard->readyFrames() < window)
+    const std::vector<float> next = heardFrom(produced, window);
+    if (int(next.size() / 2) < window)
         return start;
     std::vector<float> source(2 * size_t(high - low));
     const int got = m_loop.read(low, source.data(), int(high - low));
-    const float *heard = m_heard->ready.data();
+    const float *heard = next.data();
     double own = 0.0;
     for (int i = 0; i < window; ++i)
         own += double(heard[2 * i] + heard[2 * i + 1]) * (heard[2 * i] + heard[2 * i + 1]);

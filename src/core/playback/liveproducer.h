@@ -67,6 +67,9 @@ public:
     void setLoop(qint64 start, qint64 end);
     // Plays on from `frame` of the source, crossfaded from what plays now.
     void seek(qint64 frame);
+    // The controls were changed: the thread takes them up now rather than once the output
+    // has taken a period.
+    void controlsChanged();
     // Takes up to max frames from the queue (any thread but the producer's).
     int pull(float *out, int max);
     // The source has ended and every frame of it was pulled.
@@ -126,7 +129,11 @@ private:
     void applyControls();
     void retimePending(double outAt, double ratio);
     void crossfadeTo(std::unique_ptr<Path> next);
-    qint64 alignedStart();
+    void joinNewPath(const Wanted &w, qint64 seekTo);
+    bool reclaimable() const;
+    int reclaimAfter(qint64 join);
+    std::vector<float> heardFrom(qint64 from, int n);
+    qint64 alignedStart(qint64 produced);
     void fill(Path &path, int frames);
     void feedBlock(Path &path);
     void mixOld(int n);
@@ -154,6 +161,7 @@ private:
     qint64 m_resumeAt = 0;           // where a path starts when there is none
     int m_fadeInLeft = 0;            // of a fade from silence (a start, after a count-in)
     std::atomic<qint64> m_seekTo{-1};
+    std::atomic<bool> m_changed{false}; // set with the queue locked
     std::vector<float> m_in, m_out, m_mix;
     // After everything else, so that a join of paths is filtered as one stream; frame n in
     // is frame n out, so the map needs no change. Used by the producer's thread alone.
