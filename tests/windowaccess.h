@@ -16,6 +16,7 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/mainwindow/transcriptwindowstate.h"
 #include "core/analysis/analysisrunner.h"
+#include "core/analysis/notestriprunner.h"
 #include "core/audio/editjob.h"
 #include "core/files/openjob.h"
 #include "core/processing/toolrunner.h"
@@ -53,6 +54,11 @@ struct MainWindowTestAccess {
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
     // The beats found in the recording shown, once they are.
     static std::shared_ptr<const BeatTrack> beats(MainWindow &w) { return w.analysis->beats(); }
+    // The analyses of the recording and its note strip are still being made.
+    static bool analysing(MainWindow &w)
+    {
+        return w.analysis->pitchesPending() || w.analysis->keyPending() || w.noteStrips->busy();
+    }
     // Changes what is heard as a failed step would put it back.
     static void setHeard(MainWindow &w, const std::function<void(PlaybackSession::Heard &)> &change)
     {
