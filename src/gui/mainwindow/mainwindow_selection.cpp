@@ -5,11 +5,13 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScrollBar>
 
 #include "core/view/timeaxis.h"
+#include "gui/plots/plotscroller.h"
 
 namespace {
 // A key of Play/Pause (Space unless changed), also where its shortcut was not tried.
@@ -70,7 +72,7 @@ bool MainWindow::plotEventFilter(QWidget *plot, QEvent *event)
 
     case QEvent::Paint:
         // The plot draws its graph and axes first; the overlay goes on top.
-        static_cast<QObject *>(plot)->event(event);
+        PlotScroller::of(static_cast<QCustomPlot *>(plot))->paint(static_cast<QPaintEvent *>(event));
         paintPlotOverlay(plot);
         return true;
 

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include "core/view/timeaxis.h"
+#include "gui/plots/plotscroller.h"
 
 void MainWindow::on_btnZoomIn_clicked()
 {
@@ -142,11 +143,9 @@ void MainWindow::showScrolledRange(bool replot)
         shownMargins = ui->customPlotLeft->axisRect()->margins();
 
         const AxisRange shown = plots.shownKeys(recordingKeys, bar->value());
-        for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight}) {
-            plot->xAxis->setRange(shown.lower, shown.upper);
-            if (replot)
-                plot->replot();
-        }
+        // A move by whole pixels shifts what is drawn rather than replotting it.
+        for (QCustomPlot *plot : {ui->customPlotLeft, ui->customPlotRight})
+            PlotScroller::of(plot)->showKeys(shown.lower, shown.upper, replot);
         const QMargins drawn = ui->customPlotLeft->axisRect()->margins();
         if (!replot || sameSides(drawn, shownMargins))
             return;
