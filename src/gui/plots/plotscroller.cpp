@@ -79,6 +79,8 @@ void PlotScroller::showKeys(double lower, double upper, bool replot)
     anchorDots(lower, upper);
     if (replot && shift(lower, upper))
         return;
+    // The picture is of the range shown before; the plot's buffers are drawn at its replot.
+    m_picture = QPixmap();
     m_plot->xAxis->setRange(lower, upper);
     if (replot)
         m_plot->replot();
