@@ -708,11 +708,13 @@ double cpuSeconds(int who)
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The 60-minute recording at 100 % from its middle in the window shown: the whole process's
-// CPU over 15 s of playback, after a second to start, per second of audio played.
+// The 60-minute recording at 100 % from its middle in the window shown, once analysed: the
+// whole process's CPU over 15 s of playback, after a second to start, per second of audio played.
 void liveCpu100(MainWindow &w, const QString &path)
 {
     openShown(w, path);
+    // The recording's analyses are made once after its open, not while it plays.
+    waitUntil([&] { return !Access::analyses(w)->working(); }, 600000, "the analyses");
     playFromMiddle(w);
     const LiveEngine *engine = Access::session(w)->liveEngine();
     idleFor(1.0);

@@ -15,6 +15,7 @@
 
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/mainwindow/transcriptwindowstate.h"
+#include "core/analysis/notestriprunner.h"
 #include "core/analysis/recordinganalyses.h"
 #include "core/audio/editjob.h"
 #include "core/files/openjob.h"

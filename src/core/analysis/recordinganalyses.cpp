@@ -167,3 +167,8 @@ void RecordingAnalyses::makeNoteStrip()
     else
         m_noteStrips->compute(m_wavPath, m_stripFromSeconds, m_stripToSeconds);
 }
+
+bool RecordingAnalyses::working() const
+{
+    return m_runner->pitchesPending() || m_runner->keyPending() || m_noteStrips->busy();
+}

@@ -65,6 +65,8 @@ public:
 
     // The note strip, made while it is shown, of the view's stretch first.
     NoteStripRunner *noteStrips() const { return m_noteStrips; }
+    // The pitches, the key or the note strip are still being made.
+    bool working() const;
     bool noteStripShown() const { return m_noteStripShown; }
     void setNoteStripShown(bool shown);
     // The stretch of the recording in view, in seconds.

@@ -273,12 +273,12 @@ bool MainWindow::followPlayhead()
         }
     }
 
-    // Only the playhead's old and new columns change (cursorMoved); a scroll redraws the
-    // plots whole.
-    recordingSession->playedThrough(recordingSession->cursorMs(), ms);
-    recordingSession->setCursorMs(ms);
+    // The view scrolls first, moving the playhead drawn with it; then only the playhead's old
+    // and new columns change (cursorMoved), on the axis as it is now.
     if (scroll)
         bar->setValue(scrollTarget);
+    recordingSession->playedThrough(recordingSession->cursorMs(), ms);
+    recordingSession->setCursorMs(ms);
 
     showPlayIcon(ui->btnPlay, true);
     plots->tracking().lastTickSnippetActive = session->isSnippetHeard();

@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
+#include <QVector>
 
 #include <algorithm>
 
@@ -22,9 +23,14 @@ void paintBeats(QPainter *painter, const TimeAxis &axis, int height, const QPale
     const std::vector<BeatTrack::Beat> &beats = track->beats();
     auto it = std::lower_bound(beats.begin(), beats.end(), firstMs / 1000.0,
                                [](const BeatTrack::Beat &b, double s) { return b.seconds < s; });
+    // Gathered by pen and drawn together: a pen set for each line costs more than its pixels.
+    QVector<QLine> beatLines, barLines;
     for (; it != beats.end() && it->seconds * 1000.0 <= lastMs; ++it) {
         const int x = qRound(axis.xForMs(it->seconds * 1000.0));
-        painter->setPen(it->barStart ? bar : beat);
-        painter->drawLine(x, 0, x, height);
+        (it->barStart ? barLines : beatLines).append(QLine(x, 0, x, height));
     }
+    painter->setPen(beat);
+    painter->drawLines(beatLines);
+    painter->setPen(bar);
+    painter->drawLines(barLines);
 }

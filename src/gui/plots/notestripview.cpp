@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/analysis/notestriprunner.h"
 #include "core/analysis/recordinganalyses.h"
@@ -169,6 +170,32 @@ void NoteStripView::paintNoteNames(QPainter *painter, int left, int right) const
     }
 }
 
+bool NoteStripView::shiftImage(const QCPRange &range)
+{
+    const int width = m_image.width;
+    const double secondsPerPixel = m_image.range.size() / width;
+    if (!(secondsPerPixel > 0.0) || std::abs(range.size() - m_image.range.size()) > 1e-6 * range.size())
+        return false;
+    const double pixels = (range.lower - m_image.range.lower) / secondsPerPixel;
+    const int dx = int(std::lround(pixels));
+    if (std::abs(pixels - dx) > 1e-3 || std::abs(dx) >= width / 2)
+        return false;
+    // The view followed the playhead by whole pixels: the columns kept move, the new ones are made.
+    QImage &image = m_image.image;
+    const int kept = width - std::abs(dx);
+    const int bytes = int(sizeof(QRgb));
+    const int newFrom = dx > 0 ? kept : 0;
+    const QCPRange added(range.lower + newFrom * secondsPerPixel, range.lower + (newFrom + std::abs(dx)) * secondsPerPixel);
+    const QImage made = columnsImage(added, std::abs(dx));
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::memmove(line + (dx > 0 ? 0 : -dx), line + (dx > 0 ? dx : 0), size_t(kept * bytes));
+        std::memcpy(line + newFrom, made.constScanLine(y), size_t(std::abs(dx) * bytes));
+    }
+    m_image.range = range;
+    return true;
+}
+
 void NoteStripView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -181,8 +208,8 @@ void NoteStripView::paintEvent(QPaintEvent *)
     const QCPRange range = m_plot->xAxis->range();
     if (m_strip && axes.width() > 0 && range.size() > 0.0) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (m_image.range != range || m_image.width != axes.width() || m_image.strip != m_strip.get()
-            || m_image.version != m_version)
+        if (m_image.width != axes.width() || m_image.strip != m_strip.get() || m_image.version != m_version
+            || (m_image.range != range && !shiftImage(range)))
             m_image = {columnsImage(range, axes.width()), range, axes.width(), m_strip.get(), m_version};
         painter.drawImage(QRect(left, 0, axes.width(), height()), m_image.image);
     }

@@ -48,9 +48,12 @@ private:
     // The strip's columns of range, one pixel column each of width, rows bottom up.
     QImage columnsImage(const QCPRange &range, int width) const;
     void paintNoteNames(QPainter *painter, int left, int right) const;
+    // Moves the image kept to range, a move by whole pixels at the same zoom; false for any other.
+    bool shiftImage(const QCPRange &range);
 
-    // The image of the last paint, drawn again while range, width and strip are the same:
-    // a replot of the waveform at each playback tick costs the strip nothing.
+    // The image of the last paint, drawn again while range, width and strip are the same (a
+    // replot of the waveform at each playback tick costs the strip nothing), and shifted while
+    // the view follows the playhead.
     struct Drawn {
         QImage image;
         QCPRange range;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 #include "core/session/recordingsession.h"
 #include "core/view/timeaxis.h"
 #include "core/view/timelabel.h"
+#include "gui/plots/plotscroller.h"
 #include "qcustomplot.h"
 
 namespace {
@@ -67,7 +69,7 @@ bool PlotsView::plotEvent(QWidget *plot, QEvent *event)
 
     case QEvent::Paint:
         // The plot draws its graph and axes first; the overlay goes on top.
-        static_cast<QObject *>(plot)->event(event);
+        PlotScroller::of(static_cast<QCustomPlot *>(plot))->paint(static_cast<QPaintEvent *>(event));
         paintOverlay(plot);
         return true;
 

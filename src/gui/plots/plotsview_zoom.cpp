@@ -7,6 +7,7 @@
 #include "core/session/recordingsession.h"
 #include "core/view/plotzoom.h"
 #include "core/view/timeaxis.h"
+#include "gui/plots/plotscroller.h"
 #include "qcustomplot.h"
 
 namespace {
@@ -143,11 +144,9 @@ void PlotsView::showScrolledRange(bool replot)
 
         const AxisRange shown = plots.shownKeys(m_session->view()->recordingKeys(), bar->value());
         m_session->view()->setShownKeys(shown);
-        for (QCustomPlot *plot : {m_widgets.left, m_widgets.right}) {
-            plot->xAxis->setRange(shown.lower, shown.upper);
-            if (replot)
-                plot->replot();
-        }
+        // A move by whole pixels shifts what is drawn rather than replotting it.
+        for (QCustomPlot *plot : {m_widgets.left, m_widgets.right})
+            PlotScroller::of(plot)->showKeys(shown.lower, shown.upper, replot);
         const QMargins drawn = m_widgets.left->axisRect()->margins();
         if (!replot || sameSides(drawn, m_shownMargins))
             return;

@@ -1,5 +1,6 @@
 #include "gui/plots/waveformplottable.h"
 
+#include <algorithm>
 #include <cmath>
 
 WaveformPlottable::WaveformPlottable(QCPAxis *keyAxis, QCPAxis *valueAxis, WaveformColumns *columns, int channel)
@@ -39,33 +40,59 @@ void WaveformPlottable::draw(QCPPainter *painter)
     if (range.count <= 0)
         return;
     const ColumnPeaks &peaks = m_columns->peaks(m_channel, range);
-    QCPAxis *key = keyAxis();
-    QCPAxis *value = valueAxis();
-    const double left = key->axisRect()->left();
-
-    QVector<QPointF> line;
-    line.reserve(2 * range.count);
-    double lastY = 0.0;
-    for (int c = 0; c < range.count; ++c) {
-        const float mn = peaks.min.at(c);
-        if (std::isnan(mn))
-            continue;
-        const double x = left + c;
-        const double low = value->coordToPixel(mn);
-        const double high = value->coordToPixel(peaks.max.at(c));
-        // From the end nearer to where the line stands, so that it does not cross itself.
-        const bool lowFirst = line.isEmpty() || std::abs(low - lastY) <= std::abs(high - lastY);
-        line.append(QPointF(x, lowFirst ? low : high));
-        if (high != low)
-            line.append(QPointF(x, lowFirst ? high : low));
-        lastY = line.last().y();
+    const double left = keyAxis()->axisRect()->left();
+    // The columns drawn, as runs [first, end).
+    QVector<QPair<int, int>> runs;
+    if (m_drawnOnly.isEmpty())
+        runs.append({0, range.count});
+    for (const QRect &r : m_drawnOnly) {
+        const int first = std::max(0, int(std::floor(r.left() - left)) - 1);
+        const int end = std::min(range.count, int(std::ceil(r.right() - left)) + 2);
+        if (first < end)
+            runs.append({first, end});
     }
-    if (line.size() < 2)
-        return;
+    std::sort(runs.begin(), runs.end());
     applyDefaultAntialiasingHint(painter);
     painter->setPen(pen());
     painter->setBrush(Qt::NoBrush);
-    painter->drawPolyline(line.constData(), line.size());
+    drawRuns(painter, peaks, left, runs);
+}
+
+void WaveformPlottable::drawRuns(QCPPainter *painter, const ColumnPeaks &peaks, double left,
+                                 const QVector<QPair<int, int>> &runs) const
+{
+    QCPAxis *value = valueAxis();
+    QVector<QPointF> line;
+    // Which end of a column comes first follows from all the columns before it; each is
+    // weighed, also outside the runs, so that a run is drawn as the whole line would draw it.
+    double lastY = 0.0;
+    bool started = false;
+    int run = 0;
+    const int end = runs.isEmpty() ? 0 : runs.last().second;
+    for (int c = 0; c < end && run < runs.size(); ++c) {
+        const float mn = peaks.min.at(c);
+        const bool inRun = c >= runs.at(run).first;
+        if (!std::isnan(mn)) {
+            const double low = value->coordToPixel(mn);
+            const double high = value->coordToPixel(peaks.max.at(c));
+            // From the end nearer to where the line stands, so that it does not cross itself.
+            const bool lowFirst = !started || std::abs(low - lastY) <= std::abs(high - lastY);
+            if (inRun) {
+                line.append(QPointF(left + c, lowFirst ? low : high));
+                if (high != low)
+                    line.append(QPointF(left + c, lowFirst ? high : low));
+            }
+            lastY = high != low ? (lowFirst ? high : low) : low;
+            started = true;
+        }
+        if (inRun && c + 1 >= runs.at(run).second) {
+            if (line.size() >= 2)
+                painter->drawPolyline(line.constData(), line.size());
+            line.clear();
+            while (run < runs.size() && runs.at(run).second <= c + 1)
+                ++run;
+        }
+    }
 }
 
 void WaveformPlottable::drawLegendIcon(QCPPainter *painter, const QRectF &rect) const

@@ -1,6 +1,8 @@
 #ifndef TARDIVOX_WAVEFORMPLOTTABLE_H
 #define TARDIVOX_WAVEFORMPLOTTABLE_H
 
+#include <QRegion>
+
 #include <qcustomplot.h>
 
 #include "core/view/waveformcolumns.h"
@@ -20,6 +22,9 @@ public:
     ColumnRange columnRange() const;
     // The peaks the plot draws (or would draw) for its present layout.
     const ColumnPeaks &drawnPeaks() const;
+    // Only the columns under these pixels are drawn (and one either side, which the line joins
+    // them to); empty for all. A plot shifted along its axis draws a few bands of itself.
+    void setDrawnOnly(const QRegion &pixels) { m_drawnOnly = pixels; }
 
     double selectTest(const QPointF &pos, bool onlySelectable, QVariant *details = nullptr) const override;
     QCPRange getKeyRange(bool &foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
@@ -31,8 +36,12 @@ protected:
     void drawLegendIcon(QCPPainter *painter, const QRectF &rect) const override;
 
 private:
+    void drawRuns(QCPPainter *painter, const ColumnPeaks &peaks, double left,
+                  const QVector<QPair<int, int>> &runs) const;
+
     WaveformColumns *m_columns;
     int m_channel;
+    QRegion m_drawnOnly;
 };
 
 #endif // TARDIVOX_WAVEFORMPLOTTABLE_H
