@@ -98,7 +98,6 @@ struct MainWindowTestAccess {
         QObject::connect(w.editJob, &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    static bool openSubtitleFile(MainWindow &w, const QString &path) { return w.openSubtitleFile(path); }
     static bool load(MainWindow &w, const QString &path, bool newSource, bool asProcessed, bool keepZoom)
     {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);

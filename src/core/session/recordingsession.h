@@ -15,6 +15,7 @@
 #include "core/session/practicekeeper.h"
 #include "core/subtitles/transcript.h"
 
+class LinePractice;
 // The state of one open recording that the user changes and every view follows: the sound
 // settings, the cursor, the selection, the loop, the edit stack and the marks of each edit
 // state, and the practice record they are kept in. Each setter validates what it is given and announces a real change once; a value
@@ -134,6 +135,8 @@ public:
     void restorePractice(const QString &dataFolder, const std::function<void(const PracticeRecord &)> &applySound);
     // Saves the record once the user's changes pause (a change of the marks is one by itself).
     PracticeKeeper *practice() const { return m_practice; }
+    // Where the lines come from, and the watch for their ends while playing.
+    LinePractice *lines() const { return m_lines; }
     // The recording's lines (subtitles); empty for none.
     const Transcript &transcript() const { return m_transcript; }
     // A new transcript ends a line loop; the selection stays. The translation's source taken
@@ -243,6 +246,7 @@ private:
     QList<InfoTag> m_infoTags;
     QStringList m_infoLines;
     PracticeKeeper *m_practice = nullptr;
+    LinePractice *m_lines = nullptr;
 
     Transcript m_transcript;
     int m_currentLine = -1;

@@ -294,31 +294,21 @@ private:
     // Subtitles, the transcript panel and the line actions (mainwindow_transcript*.cpp).
     void setUpTranscript();
     void addLineActions(QMenu *menu);
-    void loadSubtitlesFor(const QString &recording);
     void openSubtitlesFromDialog();
-    bool openSubtitleFile(const QString &path);
-    bool openSubtitleTrack(int track);
     void fillSubtitleTrackMenu();
     void showTranscriptPanel();
     void stepLine(int step);
     void playLine(int line);
     void toggleLineLoop();
-    void checkLineEnds();
+    // The session's lines read and watched for their ends while playing.
+    void setUpLineEnds();
     void paintLineSpans(QPainter *painter, const TimeAxis &axis, int height) const;
-    // The subtitles and line of the practice record.
-    void applyTranscriptOf(const PracticeRecord &record);
     // The translation under the lines and Hide Text (mainwindow_linetext.cpp).
     void setUpLineText();
     void addLineTextActions(QMenu *menu);
     void showLineTexts();
     void revealCurrentLine();
     void openTranslationFromDialog();
-    // False, with the reason shown, when the file is not taken; the translation stays.
-    bool openTranslationFile(const QString &path);
-    bool openTranslationTrack(int track);
-    // A file beside the recording in another language than its subtitles, if one is found.
-    void offerSiblingTranslation(const QString &path);
-    void applyTranslationOf(const PracticeRecord &record);
     // Lines found and edited, and saved as a subtitle file (mainwindow_sentences.cpp,
     // mainwindow_lineedges.cpp).
     void addLineEditActions(QMenu *menu);

@@ -10,18 +10,11 @@
 #include <QTimer>
 
 #include "core/playback/liveengine.h"
+#include "core/session/linepractice.h"
 #include "core/processing/playbackposition.h"
 #include "core/view/timeaxis.h"
 #include "gui/mainwindow/transcriptwindowstate.h"
 #include "gui/panels/transcriptpanel.h"
-
-namespace {
-
-// A playhead that moved further than this between two looks was moved (a seek, a loop's
-// wrap); no line end was played through.
-constexpr double seekJumpMs = 750.0;
-
-} // namespace
 
 void MainWindow::addLineActions(QMenu *menu)
 {
@@ -39,11 +32,6 @@ void MainWindow::addLineActions(QMenu *menu)
     // The record of a recording opened at start may have set it already.
     state.pauseAfterEachLine->setChecked(recordingSession->pauseAfterEachLine());
     connect(state.pauseAfterEachLine, &QAction::toggled, recordingSession, &RecordingSession::setPauseAfterEachLine);
-    connect(recordingSession, &RecordingSession::pauseAfterEachLineChanged, this, [this](bool on) {
-        transcriptState->lastHeardMs = -1.0;
-        if (on)
-            transcriptState->lineEnds->start();
-    });
     addLineEditActions(menu);
 }
 
@@ -74,7 +62,6 @@ void MainWindow::stepLine(int step)
     recordingSession->goToLine(line);
     // Playing, the player moves there; the loop has moved with the session already.
     seekToMs(recordingSession->transcript().line(line).startMs);
-    transcriptState->lastHeardMs = -1.0;
 }
 
 void MainWindow::playLine(int line)
@@ -83,52 +70,37 @@ void MainWindow::playLine(int line)
         return;
     recordingSession->goToLine(line);
     seekToMs(recordingSession->transcript().line(line).startMs);
-    transcriptState->playOnlyLine = line;
-    transcriptState->lastHeardMs = -1.0;
-    transcriptState->lineEnds->start();
+    recordingSession->lines()->playOnly(line);
     if (!isPlaying())
         on_btnPlay_clicked();
 }
 
-void MainWindow::checkLineEnds()
+void MainWindow::setUpLineEnds()
 {
-    TranscriptWindowState &state = *transcriptState;
-    const bool watching = recordingSession->pauseAfterEachLine() || state.playOnlyLine >= 0;
-    if (!watching || recordingSession->transcript().isEmpty()) {
-        state.lineEnds->stop();
-        return;
-    }
-    if (!isPlaying() || session->seekStillPending()) {
-        state.lastHeardMs = -1.0;
-        return;
-    }
-    const double ms = qMin(recordingMsForPosition(playbackGeometry(), session->playheadProcessedMs()),
-                           recordingSession->lengthMs());
-    const double last = state.lastHeardMs;
-    state.lastHeardMs = ms;
-    if (last < 0.0 || ms - last > seekJumpMs)
-        state.runFromMs = ms;
-    if (last < 0.0 || ms <= last || ms - last > seekJumpMs)
-        return;
-    // Live, a pause fades what is written next, which is heard after what the output holds:
-    // asked for that much of the recording early, it is heard at the line's end.
-    const double lead = session->isLive()
-                            ? session->liveEngine()->outputLatencyMs() * recordingSession->settings().speed / 100.0
-                            : 0.0;
-    const Transcript &transcript = recordingSession->transcript();
-    for (int i = 0; i < transcript.size(); ++i) {
-        const double end = transcript.line(i).endMs;
-        const bool stopHere = state.playOnlyLine < 0 || state.playOnlyLine == i;
-        if (stopHere && last + lead < end && end <= ms + lead && end > state.runFromMs + lead) {
-            state.playOnlyLine = -1;
-            // Heard to its end, a little before the playhead is there.
-            recordingSession->linePlayed(i);
-            // Space goes on from here.
-            session->pause();
-            shadowingPassHeard();
-            return;
-        }
-    }
+    LinePractice *lines = recordingSession->lines();
+    lines->setWorkFolder([this] { return workspace.folder(); });
+    lines->setLook([this] {
+        LinePractice::Look look;
+        look.playing = isPlaying() && !session->seekStillPending();
+        if (!look.playing)
+            return look;
+        look.ms = qMin(recordingMsForPosition(playbackGeometry(), session->playheadProcessedMs()),
+                       recordingSession->lengthMs());
+        // Live, a pause fades what is written next, which is heard after what the output
+        // holds: asked for that much of the recording early, it is heard at the line's end.
+        if (session->isLive())
+            look.leadMs = session->liveEngine()->outputLatencyMs() * recordingSession->settings().speed / 100.0;
+        return look;
+    });
+    connect(session, &PlaybackSession::seeked, lines, &LinePractice::seeked);
+    connect(lines, &LinePractice::lineEndHeard, this, [this] {
+        // Space goes on from here.
+        session->pause();
+        shadowingPassHeard();
+    });
+    connect(lines, &LinePractice::problem, this, &MainWindow::showMessage);
+    connect(lines, &LinePractice::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(lines, &LinePractice::streamsChanged, this, &MainWindow::fillSubtitleTrackMenu);
 }
 
 void MainWindow::paintLineSpans(QPainter *painter, const TimeAxis &axis, int height) const

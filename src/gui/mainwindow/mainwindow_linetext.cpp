@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QStatusBar>
 
-#include "core/subtitles/subtitlefile.h"
+#include "core/session/linepractice.h"
 #include "core/subtitles/subtitleparser.h"
 #include "gui/mainwindow/transcriptwindowstate.h"
 #include "gui/panels/transcriptpanel.h"
@@ -111,71 +111,5 @@ void MainWindow::openTranslationFromDialog()
     const QString path = QFileDialog::getOpenFileName(
         this, tr("Open Translation"), folder, tr("Subtitles (%1);;All files (*)").arg(patterns.join(QLatin1Char(' '))));
     if (!path.isEmpty())
-        openTranslationFile(path);
-}
-
-bool MainWindow::openTranslationFile(const QString &path)
-{
-    const SubtitleLoad load = readSubtitleFile(path);
-    const QString name = QFileInfo(path).fileName();
-    // Only a whole file is shown as the translation; the one shown until now stays.
-    QString problem = load.ok() ? (load.brokenCue ? load.notice : QString()) : load.error;
-    if (problem.isEmpty() && load.lines.isEmpty())
-        problem = tr("%1 holds no subtitle lines.").arg(name);
-    if (!problem.isEmpty()) {
-        showMessage(tr("Translation"), tr("%1\nThe translation was not changed.").arg(problem));
-        return false;
-    }
-    if (!load.notice.isEmpty())
-        statusBar()->showMessage(load.notice);
-    recordingSession->setTranslation(Transcript(load.lines, QFileInfo(path).absoluteFilePath()));
-    return true;
-}
-
-bool MainWindow::openTranslationTrack(int track)
-{
-    const SubtitleLoad load =
-        readSubtitleStream(recordingSession->recordingPath(), track, transcriptState->streamOffsetMs, workspace.folder());
-    if (!load.ok() || load.lines.isEmpty()) {
-        statusBar()->showMessage(load.ok() ? tr("Text stream %1 holds no lines.").arg(track + 1) : load.error);
-        return false;
-    }
-    recordingSession->setTranslation(Transcript(load.lines, recordingSession->recordingPath(), track));
-    return true;
-}
-
-void MainWindow::offerSiblingTranslation(const QString &path)
-{
-    if (path.isEmpty())
-        return;
-    // Offered, not asked for: one that cannot be read whole is only noted.
-    const SubtitleLoad load = readSubtitleFile(path);
-    const QString name = QFileInfo(path).fileName();
-    if (!load.ok() || load.brokenCue || load.lines.isEmpty()) {
-        const QString why = !load.ok() ? load.error : load.brokenCue ? load.notice : tr("%1 holds no subtitle lines.").arg(name);
-        statusBar()->showMessage(tr("Not shown as the translation: %1").arg(why));
-        return;
-    }
-    recordingSession->setTranslation(Transcript(load.lines, QFileInfo(path).absoluteFilePath()));
-    // After what the subtitles' file had to say, if anything.
-    const QString before = statusBar()->currentMessage();
-    const QString offered = tr("%1 is shown as the translation (File > Open Translation to choose another).").arg(name);
-    statusBar()->showMessage(before.isEmpty() ? offered : before + QLatin1Char(' ') + offered);
-}
-
-void MainWindow::applyTranslationOf(const PracticeRecord &record)
-{
-    const Transcript &shown = recordingSession->translation();
-    if (record.translationPath.isEmpty()
-        || (shown.sourcePath() == record.translationPath && shown.track() == record.translationTrack))
-        return;
-    // A file since moved or a stream no longer there leaves none.
-    if (record.translationPath == recordingSession->recordingPath()) {
-        for (const SubtitleStream &stream : transcriptState->streams) {
-            if (stream.track == record.translationTrack)
-                openTranslationTrack(stream.track);
-        }
-    } else if (QFileInfo(record.translationPath).isFile()) {
-        openTranslationFile(record.translationPath);
-    }
+        recordingSession->lines()->openTranslationFile(path);
 }

@@ -10,6 +10,7 @@
 
 #include "core/practice/practicerun.h"
 #include "core/processing/processors.h"
+#include "core/session/linepractice.h"
 #include "core/session/practicekeeper.h"
 
 QString MainWindow::practiceDataFolder() const
@@ -69,12 +70,11 @@ void MainWindow::savePracticeRecordAtClose()
 
 void MainWindow::restorePracticeRecord()
 {
-    loadSubtitlesFor(recordingSession->recordingPath());
+    recordingSession->lines()->loadFor(recordingSession->recordingPath());
     recordingSession->restorePractice(practiceDataFolder(), [this](const PracticeRecord &record) {
         session->setVolume(recordingSession->settings().volume);
         // The line the user was at, then the cursor where it was.
-        applyTranscriptOf(record);
-        applyTranslationOf(record);
+        recordingSession->lines()->applyRecord(record);
         recordingSession->setCursorMs(double(record.cursorMs));
         const SoundSettings held = recordingSession->settings();
         SoundSettings settings = held;

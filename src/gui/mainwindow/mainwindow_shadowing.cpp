@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 
+#include "core/session/linepractice.h"
 #include "core/shadowing/shadowingrunner.h"
 #include "gui/dialogs/shadowingdialog.h"
 #include "gui/mainwindow/transcriptwindowstate.h"
@@ -141,7 +142,7 @@ void MainWindow::endShadowing(const QString &message)
 {
     shadowingAction->setText(tr(startText));
     shadowingEscape->setEnabled(false);
-    transcriptState->playOnlyLine = -1;
+    recordingSession->lines()->playOnly(-1);
     if (isPlaying())
         session->pause();
     setShadowingSpeed(shadowingSpeed, recordingSession->cursorMs());

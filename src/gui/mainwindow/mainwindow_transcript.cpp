@@ -13,29 +13,16 @@
 
 #include <qcustomplot.h>
 
-#include "core/session/practicekeeper.h"
+#include "core/session/linepractice.h"
 #include "core/subtitles/subtitlefile.h"
 #include "core/subtitles/subtitleparser.h"
-#include "core/subtitles/subtitlesibling.h"
 #include "gui/mainwindow/transcriptwindowstate.h"
 #include "gui/panels/markspanel.h"
 #include "gui/panels/transcriptpanel.h"
 
-namespace {
-
-// Containers that may hold text subtitle streams.
-bool mayHoldSubtitleStreams(const QString &path)
-{
-    static const QStringList containers{"mkv", "mka", "webm", "mp4", "m4v", "m4a", "mov", "3gp"};
-    return containers.contains(QFileInfo(path).suffix().toLower());
-}
-
-} // namespace
-
 void MainWindow::setUpTranscript()
 {
-    if (!transcriptState)
-        transcriptState = std::make_unique<TranscriptWindowState>();
+    transcriptState = std::make_unique<TranscriptWindowState>();
     TranscriptWindowState &state = *transcriptState;
 
     auto *open = new QAction(tr("Open S&ubtitles..."), this);
@@ -67,9 +54,7 @@ void MainWindow::setUpTranscript()
         showTranscriptPanel();
     });
 
-    state.lineEnds = new QTimer(this);
-    state.lineEnds->setInterval(10);
-    connect(state.lineEnds, &QTimer::timeout, this, &MainWindow::checkLineEnds);
+    setUpLineEnds();
 
     connect(transcriptPanel, &TranscriptPanel::lineClicked, this,
             [this](int line) { seekToMs(recordingSession->transcript().line(line).startMs); });
@@ -81,8 +66,6 @@ void MainWindow::setUpTranscript()
             &RecordingSession::setPauseAfterEachLine);
 
     connect(recordingSession, &RecordingSession::transcriptChanged, this, &MainWindow::showTranscriptPanel);
-    // Other subtitles chosen are kept in the practice record.
-    connect(recordingSession, &RecordingSession::transcriptChanged, recordingSession->practice(), &PracticeKeeper::changed);
     connect(recordingSession, &RecordingSession::currentLineChanged, transcriptPanel,
             &TranscriptPanel::showCurrentLine);
     connect(recordingSession, &RecordingSession::loopedLineChanged, this, [this](int line) {
@@ -121,73 +104,6 @@ void MainWindow::showTranscriptPanel()
     updateActions();
 }
 
-void MainWindow::loadSubtitlesFor(const QString &recording)
-{
-    if (!transcriptState)
-        transcriptState = std::make_unique<TranscriptWindowState>();
-    TranscriptWindowState &state = *transcriptState;
-    state.streams.clear();
-    state.streamOffsetMs = 0.0;
-    state.streamsOf = recording;
-    recordingSession->setTranscript(Transcript());
-    recordingSession->setTranslation(Transcript());
-    if (recording.isEmpty())
-        return;
-    const QString sibling = findSiblingSubtitle(recording, QLocale().name());
-    if (!sibling.isEmpty() && openSubtitleFile(sibling)) {
-        offerSiblingTranslation(findSiblingTranslation(recording, sibling, QLocale().name()));
-        return;
-    }
-    if (!mayHoldSubtitleStreams(recording)) {
-        fillSubtitleTrackMenu();
-        return;
-    }
-    const SubtitleProbe probe = probeSubtitleStreams(recording, workspace.folder());
-    if (!probe.ok()) {
-        // The recording itself opened; its subtitles are only missing.
-        statusBar()->showMessage(probe.error);
-        return;
-    }
-    state.streams = probe.streams;
-    state.streamOffsetMs = probe.offsetMs;
-    const int track = chooseSubtitleTrack(probe.streams, QLocale().name());
-    if (track >= 0 && openSubtitleTrack(track)) {
-        const int translation = chooseTranslationTrack(probe.streams, track, QLocale().name());
-        if (translation >= 0 && openTranslationTrack(translation))
-            statusBar()->showMessage(tr("Text stream %1 is shown as the translation.").arg(translation + 1));
-    }
-    fillSubtitleTrackMenu();
-}
-
-bool MainWindow::openSubtitleFile(const QString &path)
-{
-    const SubtitleLoad load = readSubtitleFile(path);
-    if (!load.ok()) {
-        showMessage(tr("Subtitles"), load.error);
-        return false;
-    }
-    if (load.brokenCue)
-        showMessage(tr("Subtitles"), load.notice);
-    else if (!load.notice.isEmpty())
-        statusBar()->showMessage(load.notice);
-    recordingSession->setTranscript(Transcript(load.lines, QFileInfo(path).absoluteFilePath()));
-    return true;
-}
-
-bool MainWindow::openSubtitleTrack(int track)
-{
-    const SubtitleLoad load =
-        readSubtitleStream(recordingSession->recordingPath(), track, transcriptState->streamOffsetMs, workspace.folder());
-    if (!load.ok()) {
-        showMessage(tr("Subtitles"), load.error);
-        return false;
-    }
-    if (!load.notice.isEmpty())
-        statusBar()->showMessage(load.notice);
-    recordingSession->setTranscript(Transcript(load.lines, recordingSession->recordingPath(), track));
-    return true;
-}
-
 void MainWindow::openSubtitlesFromDialog()
 {
     QStringList patterns;
@@ -198,7 +114,7 @@ void MainWindow::openSubtitlesFromDialog()
         this, tr("Open Subtitles"), folder,
         tr("Subtitles (%1);;All files (*)").arg(patterns.join(QLatin1Char(' '))));
     if (!path.isEmpty())
-        openSubtitleFile(path);
+        recordingSession->lines()->openSubtitleFile(path);
 }
 
 void MainWindow::fillSubtitleTrackMenu()
@@ -210,7 +126,8 @@ void MainWindow::fillSubtitleTrackMenu()
     for (QAction *old : state.tracks->actions())
         state.tracks->removeAction(old);
     const Transcript &shown = recordingSession->transcript();
-    for (const SubtitleStream &stream : state.streams) {
+    const QVector<SubtitleStream> &streams = recordingSession->lines()->streams();
+    for (const SubtitleStream &stream : streams) {
         QStringList about;
         if (!stream.language.isEmpty())
             about << stream.language;
@@ -224,34 +141,7 @@ void MainWindow::fillSubtitleTrackMenu()
         action->setChecked(shown.sourcePath() == recordingSession->recordingPath() && shown.track() == stream.track);
         state.tracks->addAction(action);
         const int track = stream.track;
-        connect(action, &QAction::triggered, this, [this, track] { openSubtitleTrack(track); });
+        connect(action, &QAction::triggered, this, [this, track] { recordingSession->lines()->openSubtitleTrack(track); });
     }
-    state.trackMenu->setEnabled(!state.streams.isEmpty());
-}
-
-void MainWindow::applyTranscriptOf(const PracticeRecord &record)
-{
-    if (!record.lines.isEmpty()) {
-        // Found or edited: the record holds them, whatever the file beside says now.
-        recordingSession->setTranscript(Transcript::ownLines(record.lines, record.subtitlePath, record.subtitleTrack));
-        recordingSession->goToLine(record.line);
-        return;
-    }
-    const Transcript &shown = recordingSession->transcript();
-    if (record.subtitlePath.isEmpty())
-        return;
-    const bool sameSource = shown.sourcePath() == record.subtitlePath && shown.track() == record.subtitleTrack;
-    if (!sameSource) {
-        // A file since moved or a stream no longer there leaves what was found at open.
-        if (record.subtitlePath == recordingSession->recordingPath()) {
-            for (const SubtitleStream &stream : transcriptState->streams) {
-                if (stream.track == record.subtitleTrack)
-                    openSubtitleTrack(stream.track);
-            }
-        } else if (QFileInfo(record.subtitlePath).isFile()) {
-            openSubtitleFile(record.subtitlePath);
-        }
-    }
-    if (recordingSession->transcript().sourcePath() == record.subtitlePath)
-        recordingSession->goToLine(record.line);
+    state.trackMenu->setEnabled(!streams.isEmpty());
 }

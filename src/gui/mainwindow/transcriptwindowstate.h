@@ -26,18 +26,6 @@ struct TranscriptWindowState {
     QAction *revealAfterPlayed = nullptr;
     QMenu *trackMenu = nullptr;
     QActionGroup *tracks = nullptr;
-    // The recording's own text streams, and the shift that puts their cues on its audio.
-    QVector<SubtitleStream> streams;
-    double streamOffsetMs = 0.0;
-    QString streamsOf; // the recording they were read from
-    // Watches the playhead for a line's end while playing.
-    QTimer *lineEnds = nullptr;
-    double lastHeardMs = -1.0;
-    // Where the run of playback began: a line's end that near it is the one it paused at.
-    double runFromMs = -1.0;
-    // A double-clicked line plays to its end only; -1 for none.
-    int playOnlyLine = -1;
-
     // Tests answer these instead of a modal loop.
     std::function<int(SentenceDialog *)> sentenceDialogRunner;
     std::function<int(QProgressDialog *)> sentenceProgressRunner;
