@@ -14,7 +14,6 @@
 #include <functional>
 
 #include "gui/mainwindow/mainwindow.h"
-#include "gui/mainwindow/transcriptwindowstate.h"
 #include "core/analysis/analysisrunner.h"
 #include "core/audio/editjob.h"
 #include "core/files/openjob.h"
@@ -40,8 +39,6 @@ struct MainWindowTestAccess {
         return w.nameAsker;
     }
     static MarksPanel *marksPanel(MainWindow &w) { return w.marksPanel; }
-    // The subtitles' window state, with the runners of Find Sentences and Save Subtitles As.
-    static TranscriptWindowState &transcriptState(MainWindow &w) { return *w.transcriptState; }
     static std::function<int(QMessageBox *)> &practiceSaveFailureRunner(MainWindow &w)
     {
         return w.practiceSaveFailureRunner;

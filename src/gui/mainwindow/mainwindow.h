@@ -68,7 +68,6 @@ class ShadowingRunner;
 class FileInfoDialog;
 class MarksPanel;
 class TranscriptPanel;
-struct TranscriptWindowState;
 class MprisService;
 class QPushButton;
 struct Processor;
@@ -291,40 +290,20 @@ private:
     // Loop Start and Loop End: one end of the selection at the cursor.
     void setLoopPoint(bool start);
 
-    // Subtitles, the transcript panel and the line actions (mainwindow_transcript*.cpp).
+    // The lines (mainwindow_lines.cpp): the transcript panel, the session's LinePractice,
+    // their menu entries.
     void setUpTranscript();
-    void addLineActions(QMenu *menu);
-    void openSubtitlesFromDialog();
-    void fillSubtitleTrackMenu();
-    void showTranscriptPanel();
-    void stepLine(int step);
-    void playLine(int line);
-    void toggleLineLoop();
-    // The session's lines read and watched for their ends while playing.
+    // File > Open Subtitles, Subtitle Track, Save Subtitles As and Open Translation.
+    void setUpLineFiles();
+    // The session's lines watched for their ends while playing.
     void setUpLineEnds();
-    void paintLineSpans(QPainter *painter, const TimeAxis &axis, int height) const;
-    // The translation under the lines and Hide Text (mainwindow_linetext.cpp).
-    void setUpLineText();
-    void addLineTextActions(QMenu *menu);
-    void showLineTexts();
-    void revealCurrentLine();
-    void openTranslationFromDialog();
-    // Lines found and edited, and saved as a subtitle file (mainwindow_sentences.cpp,
-    // mainwindow_lineedges.cpp).
+    void addLineActions(QMenu *menu);
+    // Playback > Adjust Lines.
     void addLineEditActions(QMenu *menu);
-    void addSaveSubtitlesAction();
-    void findSentences();
-    // True when the lines shown may go: none of the user's own with text, or the user says so.
-    bool mayReplaceLines();
-    void mergeCurrentLine();
-    void splitLineAtCursor();
-    void saveSubtitlesAs();
-    // The line with an edge within reach of x, and which edge; -1 for none.
-    int lineEdgeNear(double x, const TimeAxis &axis, LineEdge *edge) const;
-    // A drag of a line's edge, and the pointer's shape near one; false for other events.
-    bool lineEdgeMouseEvent(QWidget *plot, QEvent *event, const TimeAxis &axis);
-    // The lines as drawn: the session's, with an edge being dragged where it is now.
-    Transcript linesDrawn() const;
+    // View > Transcript, Hide Text and Reveal Line.
+    void addLineTextActions(QMenu *menu);
+    // A line played on its own, to its end.
+    void playLine(int line);
 
     // Markers and named loops (mainwindow_marks.cpp): the session keeps one set per edit state.
     void setUpMarks();
@@ -649,7 +628,6 @@ private:
     QString currentWavPath;
     MarksPanel *marksPanel = nullptr;
     TranscriptPanel *transcriptPanel = nullptr;
-    std::unique_ptr<TranscriptWindowState> transcriptState;
     // The current folder when the window was made, for a relative file on the command line.
     QString startDirectory;
     // What the plots draw: the present state's summary, and its columns for both plots.

@@ -9,7 +9,6 @@
 #include "core/view/keybindings.h"
 #include "gui/dialogs/shortcutsdialog.h"
 #include "gui/panels/filteractions.h"
-#include "gui/mainwindow/transcriptwindowstate.h"
 
 namespace {
 
@@ -155,7 +154,6 @@ void MainWindow::addViewActions(QMenu *menu)
         addWindowAction(menu, "actionZoomToSelection", tr("Zoom to &Selection"), [this] { zoomToSelection(); });
     menu->addSeparator();
     menu->addAction(noteStripAction);
-    menu->addAction(transcriptState->shown);
     addLineTextActions(menu);
     updateActions();
 }

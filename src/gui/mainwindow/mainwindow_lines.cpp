@@ -1,78 +1,108 @@
-// The line actions: Loop Line, Previous and Next Line, Pause After Each Line, a line
-// played on its own. They act through the session; the live engine follows its loop.
+// The lines: the transcript panel draws the session's lines and takes the user's edits to
+// them; the session's LinePractice reads them (subtitles, translation) and watches for their
+// ends while playing. Here: their menu entries, and what playback does for them.
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
-#include <QPainter>
 #include <QStatusBar>
-#include <QTimer>
+
+#include <qcustomplot.h>
 
 #include "core/playback/liveengine.h"
-#include "core/session/linepractice.h"
 #include "core/processing/playbackposition.h"
-#include "core/view/timeaxis.h"
-#include "gui/mainwindow/transcriptwindowstate.h"
+#include "core/session/linepractice.h"
+#include "core/subtitles/subtitleparser.h"
 #include "gui/panels/transcriptpanel.h"
-
-void MainWindow::addLineActions(QMenu *menu)
-{
-    TranscriptWindowState &state = *transcriptState;
-    menu->addSeparator();
-    state.loopLine = addWindowAction(menu, "actionLoopLine", tr("Loop L&ine"), [this] { toggleLineLoop(); });
-    state.loopLine->setCheckable(true);
-    // The session says whether a line loops; a click only asks.
-    connect(state.loopLine, &QAction::triggered, this,
-            [this] { transcriptState->loopLine->setChecked(recordingSession->loopedLine() >= 0); });
-    addWindowAction(menu, "actionPreviousLine", tr("Go to Previo&us Line"), [this] { stepLine(-1); });
-    addWindowAction(menu, "actionNextLine", tr("Go to Ne&xt Line"), [this] { stepLine(1); });
-    state.pauseAfterEachLine = addWindowAction(menu, "actionPauseAfterEachLine", tr("P&ause After Each Line"), nullptr);
-    state.pauseAfterEachLine->setCheckable(true);
-    // The record of a recording opened at start may have set it already.
-    state.pauseAfterEachLine->setChecked(recordingSession->pauseAfterEachLine());
-    connect(state.pauseAfterEachLine, &QAction::toggled, recordingSession, &RecordingSession::setPauseAfterEachLine);
-    addLineEditActions(menu);
-}
+#include "gui/plots/linespans.h"
 
 namespace {
 
-const char *const noLinesText =
-    QT_TRANSLATE_NOOP("MainWindow", "The recording has no subtitles: open them with File > Open Subtitles, or find its "
-                                   "sentences with Playback > Adjust Lines > Find Sentences.");
+// A subtitle file chosen in the Open dialog; empty for none.
+QString askSubtitleFile(QWidget *parent, const QString &title, const QString &folder)
+{
+    QStringList patterns;
+    for (const QString &extension : subtitleExtensions())
+        patterns << QStringLiteral("*.") + extension;
+    return QFileDialog::getOpenFileName(
+        parent, title, folder,
+        QCoreApplication::translate("MainWindow", "Subtitles (%1);;All files (*)").arg(patterns.join(QLatin1Char(' '))));
+}
 
 } // namespace
 
-void MainWindow::toggleLineLoop()
+void MainWindow::setUpTranscript()
 {
-    if (recordingSession->toggleLineLoop())
-        return;
-    statusBar()->showMessage(recordingSession->transcript().isEmpty()
-                                 ? tr(noLinesText)
-                                 : tr("The cursor is before the first line: go to a line first."));
+    transcriptPanel = new TranscriptPanel(recordingSession, ui->centralWidget);
+    transcriptPanel->setObjectName(QStringLiteral("transcriptPanel"));
+    // Under the plots, beside the controls' column: the row it takes comes out of the plots.
+    ui->plotAreaLayout->addWidget(transcriptPanel);
+    setUpLineFiles();
+    // The pointer shows where a line's edge can be taken.
+    ui->customPlotLeft->setMouseTracking(true);
+    ui->customPlotRight->setMouseTracking(true);
+    auto *shown = new QAction(tr("&Transcript"), this);
+    shown->setObjectName(QStringLiteral("actionShowTranscript"));
+    shown->setCheckable(true);
+    shown->setChecked(config.showTranscript);
+    addAction(shown);
+    transcriptPanel->setShownAction(shown);
+    connect(shown, &QAction::toggled, this, [this](bool on) {
+        config.showTranscript = on;
+        saveSettings();
+    });
+    connect(transcriptPanel, &TranscriptPanel::visibilityChanged, this, &MainWindow::fitPlotLeastHeights);
+    connect(transcriptPanel, &TranscriptPanel::seekWanted, this, &MainWindow::seekToMs);
+    connect(transcriptPanel, &TranscriptPanel::lineActivated, this, &MainWindow::playLine);
+    connect(transcriptPanel, &TranscriptPanel::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(transcriptPanel, &TranscriptPanel::problem, this, &MainWindow::showMessage);
+    connect(transcriptPanel->spans(), &LineSpans::clicked, this, [this](double ms) {
+        clearSelection();
+        seekToMs(ms);
+    });
+    connect(transcriptPanel->spans(), &LineSpans::changed, this, [this] {
+        repaintPlots();
+        updateActions();
+    });
+    connect(recordingSession, &RecordingSession::transcriptChanged, this, &MainWindow::updateActions);
+    // Loop Line switches looping on and off through the session; the menu's switch follows.
+    connect(recordingSession, &RecordingSession::loopChanged, this, [this] {
+        if (QAction *loop = findChild<QAction *>(QStringLiteral("actionLoop")))
+            loop->setChecked(recordingSession->loopSelection());
+    });
+    setUpLineEnds();
+    fitPlotLeastHeights();
 }
 
-void MainWindow::stepLine(int step)
+void MainWindow::setUpLineFiles()
 {
-    const int line = recordingSession->lineTarget(step);
-    if (line < 0) {
-        statusBar()->showMessage(tr(noLinesText));
-        return;
-    }
-    recordingSession->goToLine(line);
-    // Playing, the player moves there; the loop has moved with the session already.
-    seekToMs(recordingSession->transcript().line(line).startMs);
-}
-
-void MainWindow::playLine(int line)
-{
-    if (line < 0 || line >= recordingSession->transcript().size())
-        return;
-    recordingSession->goToLine(line);
-    seekToMs(recordingSession->transcript().line(line).startMs);
-    recordingSession->lines()->playOnly(line);
-    if (!isPlaying())
-        on_btnPlay_clicked();
+    const auto folder = [this] {
+        const QString recording = recordingSession->recordingPath();
+        return recording.isEmpty() ? config.lastFolder : QFileInfo(recording).absolutePath();
+    };
+    const auto add = [this](const QString &text, const char *name, std::function<void()> run) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, std::move(run));
+        addAction(action);
+        ui->menu_File->insertAction(ui->action_Save, action);
+    };
+    add(tr("Open S&ubtitles..."), "actionOpenSubtitles", [this, folder] {
+        const QString path = askSubtitleFile(this, tr("Open Subtitles"), folder());
+        if (!path.isEmpty())
+            recordingSession->lines()->openSubtitleFile(path);
+    });
+    ui->menu_File->insertMenu(ui->action_Save, transcriptPanel->trackMenu());
+    add(tr("Save Su&btitles As..."), "actionSaveSubtitles", [this] { transcriptPanel->saveSubtitlesAs(); });
+    add(tr("Open &Translation..."), "actionOpenTranslation", [this, folder] {
+        const QString path = askSubtitleFile(this, tr("Open Translation"), folder());
+        if (!path.isEmpty())
+            recordingSession->lines()->openTranslationFile(path);
+    });
 }
 
 void MainWindow::setUpLineEnds()
@@ -100,25 +130,94 @@ void MainWindow::setUpLineEnds()
     });
     connect(lines, &LinePractice::problem, this, &MainWindow::showMessage);
     connect(lines, &LinePractice::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
-    connect(lines, &LinePractice::streamsChanged, this, &MainWindow::fillSubtitleTrackMenu);
 }
 
-void MainWindow::paintLineSpans(QPainter *painter, const TimeAxis &axis, int height) const
+void MainWindow::addLineActions(QMenu *menu)
 {
-    if (recordingSession->transcript().isEmpty())
-        return;
-    const Transcript transcript = linesDrawn();
-    const double firstMs = axis.msForX(0.0);
-    const double lastMs = axis.msForX(painter->device()->width());
-    const int textBottom = height - painter->fontMetrics().descent() - 2;
-    for (int i = 0; i < transcript.size() && transcript.line(i).startMs <= lastMs; ++i) {
-        const SubtitleLine &line = transcript.line(i);
-        if (line.endMs < firstMs)
-            continue;
-        const double left = axis.xForMs(line.startMs);
-        const double right = axis.xForMs(line.endMs);
-        painter->fillRect(QRectF(left, 0.0, qMax(1.0, right - left), height), plotLook.subtitleLine);
-        painter->setPen(plotLook.text);
-        painter->drawText(QPointF(left + 3.0, textBottom), QString::number(i + 1));
+    menu->addSeparator();
+    QAction *loopLine = addWindowAction(menu, "actionLoopLine", tr("Loop L&ine"), [this] {
+        transcriptPanel->toggleLineLoop();
+        // The session says whether a line loops; a click only asks.
+        findChild<QAction *>(QStringLiteral("actionLoopLine"))->setChecked(recordingSession->loopedLine() >= 0);
+    });
+    loopLine->setCheckable(true);
+    connect(recordingSession, &RecordingSession::loopedLineChanged, loopLine, [loopLine](int line) {
+        loopLine->setChecked(line >= 0);
+    });
+    addWindowAction(menu, "actionPreviousLine", tr("Go to Previo&us Line"), [this] { transcriptPanel->stepLine(-1); });
+    addWindowAction(menu, "actionNextLine", tr("Go to Ne&xt Line"), [this] { transcriptPanel->stepLine(1); });
+    QAction *pause = addWindowAction(menu, "actionPauseAfterEachLine", tr("P&ause After Each Line"), nullptr);
+    pause->setCheckable(true);
+    // The record of a recording opened at start may have set it already.
+    pause->setChecked(recordingSession->pauseAfterEachLine());
+    connect(pause, &QAction::toggled, recordingSession, &RecordingSession::setPauseAfterEachLine);
+    connect(recordingSession, &RecordingSession::pauseAfterEachLineChanged, pause, &QAction::setChecked);
+    addLineEditActions(menu);
+}
+
+void MainWindow::addLineEditActions(QMenu *menu)
+{
+    // A submenu: the Playback menu has few letters left.
+    QMenu *lines = menu->addMenu(tr("Ad&just Lines"));
+    lines->setObjectName(QStringLiteral("menu_AdjustLines"));
+    const auto add = [this, lines](const char *name, const QString &text, std::function<void()> run) {
+        QAction *action = addWindowAction(lines, name, text, std::move(run));
+        action->setToolTip(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+        return action;
+    };
+    add("actionFindSentences", tr("&Find Sentences..."), [this] {
+        if (transcriptPanel->findSentences(currentWavPath, titleFileName))
+            transcriptPanel->shownAction()->setChecked(true);
+    });
+    lines->addSeparator();
+    QAction *merge = add("actionMergeLines", tr("&Merge With Next Line"), [this] { transcriptPanel->mergeCurrentLine(); });
+    QAction *split = add("actionSplitLine", tr("&Split Line at Cursor"), [this] { transcriptPanel->splitLineAtCursor(); });
+    // Also on the panel's rows.
+    transcriptPanel->addRowMenu(merge, split);
+}
+
+void MainWindow::addLineTextActions(QMenu *menu)
+{
+    menu->addAction(transcriptPanel->shownAction());
+    QAction *hide = addWindowAction(menu, "actionHideText", tr("&Hide Text"), nullptr);
+    hide->setCheckable(true);
+    hide->setChecked(recordingSession->hideText());
+    connect(hide, &QAction::toggled, recordingSession, &RecordingSession::setHideText);
+    connect(recordingSession, &RecordingSession::hideTextChanged, hide, &QAction::setChecked);
+    addWindowAction(menu, "actionRevealLine", tr("&Reveal Line"), [this] { transcriptPanel->revealCurrentLine(); });
+
+    QMenu *when = menu->addMenu(tr("Reveal Lines &When"));
+    when->setObjectName(QStringLiteral("menu_RevealLines"));
+    auto *modes = new QActionGroup(this);
+    auto *onRequest = new QAction(tr("&Asked (Reveal Line)"), this);
+    onRequest->setObjectName(QStringLiteral("actionRevealOnRequest"));
+    auto *afterPlayed = new QAction(tr("The Line Has &Played"), this);
+    afterPlayed->setObjectName(QStringLiteral("actionRevealAfterPlayed"));
+    for (QAction *mode : {onRequest, afterPlayed}) {
+        mode->setCheckable(true);
+        modes->addAction(mode);
+        when->addAction(mode);
     }
+    const auto showMode = [this, onRequest, afterPlayed] {
+        const bool played = recordingSession->revealMode() == RecordingSession::RevealMode::AfterPlayed;
+        (played ? afterPlayed : onRequest)->setChecked(true);
+    };
+    showMode();
+    connect(recordingSession, &RecordingSession::revealModeChanged, this, showMode);
+    // Checking one unchecks the other: only the one checked asks.
+    connect(afterPlayed, &QAction::toggled, recordingSession, [this](bool on) {
+        recordingSession->setRevealMode(on ? RecordingSession::RevealMode::AfterPlayed
+                                           : RecordingSession::RevealMode::OnRequest);
+    });
+}
+
+void MainWindow::playLine(int line)
+{
+    if (line < 0 || line >= recordingSession->transcript().size())
+        return;
+    recordingSession->goToLine(line);
+    seekToMs(recordingSession->transcript().line(line).startMs);
+    recordingSession->lines()->playOnly(line);
+    if (!isPlaying())
+        on_btnPlay_clicked();
 }

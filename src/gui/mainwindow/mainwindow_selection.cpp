@@ -10,6 +10,8 @@
 #include <QScrollBar>
 
 #include "core/view/timeaxis.h"
+#include "gui/panels/transcriptpanel.h"
+#include "gui/plots/linespans.h"
 
 namespace {
 // A key of Play/Pause (Space unless changed), also where its shortcut was not tried.
@@ -78,7 +80,8 @@ bool MainWindow::plotEventFilter(QWidget *plot, QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        return lineEdgeMouseEvent(plot, event, timeAxis()) || plotMouseEvent(event, timeAxis());
+        return transcriptPanel->spans()->mouseEvent(plot, event, timeAxis(), tracking.selectionDragging)
+            || plotMouseEvent(event, timeAxis());
 
     case QEvent::KeyPress:
         return plotKeyEvent(static_cast<QKeyEvent *>(event), timeAxis());
@@ -204,7 +207,7 @@ void MainWindow::paintPlotOverlay(QWidget *plot)
     {
         QPainter painter(plot);
         paintBeats(&painter, axis, plot->height(), plot->palette());
-        paintLineSpans(&painter, axis, plot->height());
+        transcriptPanel->spans()->paint(&painter, axis, plot->height(), plotLook.subtitleLine, plotLook.text);
         // On the column where the axis draws its tick of the same time.
         const int x = qRound(axis.xForMs(recordingSession->cursorMs()));
         painter.setPen(plotLook.cursor);

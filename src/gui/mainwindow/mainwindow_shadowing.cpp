@@ -12,7 +12,6 @@
 #include "core/session/linepractice.h"
 #include "core/shadowing/shadowingrunner.h"
 #include "gui/dialogs/shadowingdialog.h"
-#include "gui/mainwindow/transcriptwindowstate.h"
 
 namespace {
 
