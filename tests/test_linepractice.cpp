@@ -26,7 +26,8 @@ Transcript threeLines()
 } // namespace
 
 // Each event: "12" a look at the playhead at 12 ms, "s12" a seek to 12 ms, "x" playback
-// stopped, "lead60" the pause asked for 60 ms early from then on, "only1" line 1 alone.
+// stopped, "p600" playback started at 600 ms, "lead60" the pause asked for 60 ms early from
+// then on, "only1" line 1 alone.
 void TestLinePractice::lineEnds_data()
 {
     QTest::addColumn<QStringList>("events");
@@ -36,6 +37,11 @@ void TestLinePractice::lineEnds_data()
     // The window held up for seconds: the end between two looks is still heard.
     QTest::newRow("long gap over an end") << QStringList{"600", "650", "2100"} << QList<int>{0};
     QTest::newRow("gap over two ends: the first") << QStringList{"600", "3700"} << QList<int>{0};
+    // The first look of a run held up past an end: the run began where play started.
+    QTest::newRow("late first look after play") << QStringList{"p600", "1600"} << QList<int>{0};
+    // The cursor shows where the pause was asked, a little before where it was heard.
+    QTest::newRow("play again where it paused") << QStringList{"lead60", "p600", "1400", "1445", "x", "p1440", "1500", "1600"}
+                                                << QList<int>{0};
     QTest::newRow("a seek over an end") << QStringList{"600", "650", "s3000", "3000", "3100"} << QList<int>{};
     // Live, the old place is heard on until the output has played out what it holds.
     QTest::newRow("seek, old place reported on") << QStringList{"600", "650", "s3000", "700", "760", "3020", "3700"}
@@ -66,7 +72,9 @@ void TestLinePractice::lineEnds()
     double lead = 0.0;
     for (const QString &event : events) {
         if (event == QLatin1String("x"))
-            lines.stopped();
+            lines.setPlaying(false, 0.0);
+        else if (event.startsWith(QLatin1Char('p')))
+            lines.setPlaying(true, event.mid(1).toDouble());
         else if (event.startsWith(QLatin1String("lead")))
             lead = event.mid(4).toDouble();
         else if (event.startsWith(QLatin1String("only"))) {

@@ -367,6 +367,14 @@ Die Übersetzung wurde nicht geändert.</translation>
         <source>%1 is shown as the translation (File &gt; Open Translation to choose another).</source>
         <translation>%1 wird als Übersetzung gezeigt (Datei &gt; Übersetzung öffnen wählt eine andere).</translation>
     </message>
+    <message>
+        <source>Line %1 of %2, pass %3 of %4</source>
+        <translation>Zeile %1 von %2, Durchgang %3 von %4</translation>
+    </message>
+    <message>
+        <source>%1 (paused: Space goes on)</source>
+        <translation>%1 (angehalten: Leertaste setzt fort)</translation>
+    </message>
 </context>
 <context>
     <name>LiveEngine</name>
@@ -1242,14 +1250,6 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>Shadowing stopped.</source>
         <translation>Nachsprechen abgebrochen.</translation>
-    </message>
-    <message>
-        <source>Line %1 of %2, pass %3 of %4</source>
-        <translation>Zeile %1 von %2, Durchgang %3 von %4</translation>
-    </message>
-    <message>
-        <source>%1 (paused: Space goes on)</source>
-        <translation>%1 (angehalten: Leertaste setzt fort)</translation>
     </message>
 </context>
 <context>

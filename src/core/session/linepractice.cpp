@@ -29,6 +29,7 @@ LinePractice::LinePractice(RecordingSession *session, QObject *parent)
         if (on)
             watch();
     });
+    setUpShadowing();
 }
 
 void LinePractice::watch()
@@ -56,16 +57,28 @@ void LinePractice::lookAtPlayback()
         return;
     }
     const Look look = m_look();
-    if (look.playing)
-        observe(look.ms, look.leadMs);
-    else
+    if (!look.playing)
         stopped();
+    else if (!look.settling)
+        observe(look.ms, look.leadMs);
+}
+
+void LinePractice::setPlaying(bool playing, double fromMs)
+{
+    if (playing && !m_playing) {
+        stopped();
+        m_playFromMs = fromMs;
+    } else if (!playing) {
+        stopped();
+    }
+    m_playing = playing;
 }
 
 void LinePractice::stopped()
 {
     m_lastMs = -1.0;
     m_seekPending = false;
+    m_playFromMs = -1.0;
 }
 
 void LinePractice::startRun(double fromMs)
@@ -76,6 +89,7 @@ void LinePractice::startRun(double fromMs)
 
 void LinePractice::seeked(double ms)
 {
+    m_pausedEndMs = -1.0;
     // Before the first look of a run, the run starts wherever the first look finds it.
     if (m_lastMs < 0.0)
         return;
@@ -108,6 +122,13 @@ void LinePractice::observe(double ms, double leadMs)
         return;
     if (m_lastMs < 0.0) {
         startRun(ms);
+        // Held up since the start, the ends played meanwhile are heard.
+        if (m_playFromMs >= 0.0 && m_playFromMs < ms) {
+            m_runFromMs = m_playFromMs;
+            checkEnds(m_playFromMs, ms, 0.0, m_pausedEndMs);
+            m_runFromMs = ms;
+        }
+        m_playFromMs = -1.0;
         return;
     }
     if (m_seekPending && !takeSeek(ms))
@@ -119,14 +140,15 @@ void LinePractice::observe(double ms, double leadMs)
         checkEnds(last, ms, leadMs);
 }
 
-void LinePractice::checkEnds(double fromMs, double toMs, double leadMs)
+void LinePractice::checkEnds(double fromMs, double toMs, double leadMs, double skipMs)
 {
     const Transcript &transcript = m_session->transcript();
     for (int i = 0; i < transcript.size(); ++i) {
         const double end = transcript.line(i).endMs;
-        const bool stopHere = m_playOnlyLine < 0 || m_playOnlyLine == i;
+        const bool stopHere = (m_playOnlyLine < 0 || m_playOnlyLine == i) && end != skipMs;
         if (stopHere && fromMs + leadMs < end && end <= toMs + leadMs && end > m_runFromMs + leadMs) {
             m_playOnlyLine = -1;
+            m_pausedEndMs = end;
             // Heard to its end, a little before the playhead is there.
             m_session->linePlayed(i);
             emit lineEndHeard(i);

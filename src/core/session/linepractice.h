@@ -8,10 +8,12 @@
 #include <functional>
 
 #include "core/practice/practicerecord.h"
+#include "core/shadowing/shadowingplan.h"
 #include "core/subtitles/embeddedsubtitles.h"
 
 class QTimer;
 class RecordingSession;
+class ShadowingRunner;
 
 // The practice of a recording's lines beside its session: where its subtitles and translation
 // come from (a file beside it, one the user opens, the recording's own text streams, the
@@ -48,6 +50,8 @@ public:
     // heard at a line's end.
     struct Look {
         bool playing = false;
+        // A player still going to where it was put reports where it was: not looked at.
+        bool settling = false;
         double ms = 0.0;
         double leadMs = 0.0;
     };
@@ -64,6 +68,23 @@ public:
     void seeked(double ms);
     // Playback does not run on from the last look; the next one starts a run.
     void stopped();
+    // Playback started (from fromMs) or stopped: a first look that comes late still finds
+    // the ends played since the start, but the one it last paused at.
+    void setPlaying(bool playing, double fromMs);
+
+    // Shadowing (linepractice_shadowing.cpp): the lines in turn from the current one, each
+    // pass (stepStarted) played on its own, its end heard beginning its silence.
+    ShadowingRunner *shadowing() const { return m_shadowing; }
+    // The options of the last run, and the speed before it, to go back to at its end.
+    const ShadowingOptions &shadowingOptions() const { return m_shadowingOptions; }
+    int speedBeforeShadowing() const { return m_speedBeforeShadowing; }
+    // practiceSpeeds: the practice loop's speeds, for passes slower first. False when
+    // there are no lines or a run is under way.
+    bool startShadowing(const ShadowingOptions &options, const QVector<int> &practiceSpeeds);
+    // "Line 2 of 5, pass 1 of 3", and whether a silence is held.
+    QString shadowingStatus() const;
+    // Play/Pause between passes holds the silence or lets it go on; false at other times.
+    bool holdShadowingSilence();
 
 signals:
     // A message for a box, once.
@@ -75,12 +96,14 @@ signals:
     void lineEndHeard(int line);
 
 private:
+    void setUpShadowing();
     void watch();
     // Pause After Each Line is on, or a line plays alone.
     bool watching() const;
     void lookAtPlayback();
     void startRun(double fromMs);
-    void checkEnds(double fromMs, double toMs, double leadMs);
+    // skipMs: an end not to pause at; -1 for none.
+    void checkEnds(double fromMs, double toMs, double leadMs, double skipMs = -1.0);
     bool takeSeek(double ms);
     void applyTranscriptOf(const PracticeRecord &record);
     void applyTranslationOf(const PracticeRecord &record);
@@ -102,8 +125,17 @@ private:
     // Where the run began: a line's end that near it is the one it paused at.
     double m_runFromMs = -1.0;
     // A seek not yet seen in the playhead, and where it went.
+    bool m_playing = false;
+    // Where the last start was, until the first look of its run; -1 for none.
+    double m_playFromMs = -1.0;
+    // The end last paused at, which playing on from there does not pause at again.
+    double m_pausedEndMs = -1.0;
     bool m_seekPending = false;
     double m_seekToMs = 0.0;
+
+    ShadowingRunner *m_shadowing = nullptr;
+    ShadowingOptions m_shadowingOptions;
+    int m_speedBeforeShadowing = 100;
 };
 
 #endif // TARDIVOX_LINEPRACTICE_H

@@ -24,7 +24,6 @@
 #include "core/playback/playbacksession.h"
 #include "core/practice/practicerecord.h"
 #include "core/practice/practiceschedule.h"
-#include "core/shadowing/shadowingplan.h"
 #include "core/processing/soundsettings.h"
 #include "core/session/recordingsession.h"
 #include "core/view/controlstate.h"
@@ -64,7 +63,6 @@ class QProgressBar;
 class QShortcut;
 class PracticeDialog;
 class PracticeRun;
-class ShadowingRunner;
 class FileInfoDialog;
 class MarksPanel;
 class TranscriptPanel;
@@ -345,26 +343,16 @@ private:
     void stopPracticeLoop(const QString &message);
     void finishPracticeLoop(const QString &message);
 
-    // Shadowing (mainwindow_shadowing.cpp): the lines in turn, each pass followed by a silence.
+    // Shadowing: the session's run of the lines in turn, each pass followed by a silence.
     void addShadowingActions(QMenu *playback);
-    void toggleShadowing();
-    void shadowingStepStarted(const ShadowingStep &step);
+    // Stops a run, or asks for one and starts it; true once it has started.
+    bool toggleShadowing();
     // The speed of a pass, processed as at a slider's release when not live.
     void setShadowingSpeed(int percent, double fromMs);
-    void showShadowingStatus();
-    // True when Play/Pause held or released a silence between passes instead.
-    bool shadowingHoldsPlay();
-    // A line played for a pass was heard to its end.
-    void shadowingPassHeard();
-    void endShadowing(const QString &message);
     // Ends a run as another recording is opened: the speed before it is shown for that one.
     void dropShadowing();
-
-    // A line on its own (mainwindow_lineclips.cpp): Save Line As and Copy Line.
+    // A line on its own: File > Save Line As and Edit > Copy Line.
     void addLineClipActions();
-    // The line looped, else the current one; -1, said in the status bar, for none.
-    int clipLine();
-    void copyLine();
     void saveLineAs();
     // The line as heard, through the filters, into target; false with the reason.
     bool writeLineClip(int line, const QString &target, QString *reason);
@@ -659,15 +647,6 @@ private:
     PracticeSchedule practiceSchedule;
     // Runs the practice dialog; tests answer it here instead of a modal loop.
     std::function<int(PracticeDialog *)> practiceDialogRunner;
-
-    ShadowingRunner *shadowing = nullptr;
-    QAction *shadowingAction = nullptr;
-    QShortcut *shadowingEscape = nullptr;
-    // The dialog's last values in this session, and the speed to go back to at the end.
-    ShadowingOptions shadowingOptions;
-    int shadowingSpeed = 100;
-    QAction *saveLineAction = nullptr;
-    QAction *copyLineAction = nullptr;
 
     // Runs the Save As dialog; tests answer it here instead of a modal loop.
     std::function<int(QFileDialog *)> saveDialogRunner;

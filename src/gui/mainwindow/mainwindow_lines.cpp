@@ -8,19 +8,54 @@
 #include <QActionGroup>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFile>
 #include <QMenu>
+#include <QShortcut>
 #include <QStatusBar>
 
 #include <qcustomplot.h>
 
+#include "core/audio/wavedit.h"
 #include "core/playback/liveengine.h"
 #include "core/processing/playbackposition.h"
+#include "core/processing/savetarget.h"
 #include "core/session/linepractice.h"
+#include "core/shadowing/shadowingrunner.h"
+#include "core/subtitles/lineclipname.h"
 #include "core/subtitles/subtitleparser.h"
+#include "gui/dialogs/jobprogress.h"
+#include "gui/dialogs/shadowingdialog.h"
 #include "gui/panels/transcriptpanel.h"
 #include "gui/plots/linespans.h"
 
 namespace {
+
+// The same mnemonic in both, so that the key in the menu stays put.
+const char *const startShadowingText = QT_TRANSLATE_NOOP("MainWindow", "&Shadowing...");
+const char *const stopShadowingText = QT_TRANSLATE_NOOP("MainWindow", "Stop &Shadowing");
+
+// The practice loop's speeds in order, each once.
+QVector<int> practiceSpeeds(const PracticeSchedule &schedule)
+{
+    QVector<int> speeds;
+    for (const PracticeStep &step : schedule.steps()) {
+        if (speeds.isEmpty() || speeds.last() != step.speedPercent)
+            speeds.append(step.speedPercent);
+    }
+    return speeds;
+}
+
+// The line Save Line As and Copy Line take: the line looped, else the current one; -1, with
+// why, for none.
+int lineToClip(const RecordingSession &session, QString *why)
+{
+    const int line = session.loopedLine() >= 0 ? session.loopedLine() : session.currentLine();
+    if (line < 0)
+        *why = session.transcript().isEmpty()
+            ? QCoreApplication::translate("MainWindow", "The recording has no subtitles: open them with File > Open Subtitles.")
+            : QCoreApplication::translate("MainWindow", "The cursor is before the first line: go to a line first.");
+    return line;
+}
 
 // A subtitle file chosen in the Open dialog; empty for none.
 QString askSubtitleFile(QWidget *parent, const QString &title, const QString &folder)
@@ -111,8 +146,9 @@ void MainWindow::setUpLineEnds()
     lines->setWorkFolder([this] { return workspace.folder(); });
     lines->setLook([this] {
         LinePractice::Look look;
-        look.playing = isPlaying() && !session->seekStillPending();
-        if (!look.playing)
+        look.playing = isPlaying();
+        look.settling = session->seekStillPending();
+        if (!look.playing || look.settling)
             return look;
         look.ms = qMin(recordingMsForPosition(playbackGeometry(), session->playheadProcessedMs()),
                        recordingSession->lengthMs());
@@ -123,10 +159,14 @@ void MainWindow::setUpLineEnds()
         return look;
     });
     connect(session, &PlaybackSession::seeked, lines, &LinePractice::seeked);
+    // Play starts at the cursor.
+    connect(session, &PlaybackSession::stateChanged, lines,
+            [this, lines] { lines->setPlaying(isPlaying(), recordingSession->cursorMs()); });
     connect(lines, &LinePractice::lineEndHeard, this, [this] {
         // Space goes on from here.
         session->pause();
-        shadowingPassHeard();
+        if (recordingSession->lines()->shadowing()->isRunning())
+            recordingSession->lines()->shadowing()->passHeard();
     });
     connect(lines, &LinePractice::problem, this, &MainWindow::showMessage);
     connect(lines, &LinePractice::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
@@ -220,4 +260,160 @@ void MainWindow::playLine(int line)
     recordingSession->lines()->playOnly(line);
     if (!isPlaying())
         on_btnPlay_clicked();
+}
+
+void MainWindow::addShadowingActions(QMenu *playback)
+{
+    // A submenu of its own: the Playback menu has a letter for each entry.
+    QMenu *menu = playback->addMenu(tr("Memori&ze Lines"));
+    menu->setObjectName(QStringLiteral("menu_Shadowing"));
+    ShadowingRunner *runner = recordingSession->lines()->shadowing();
+    QAction *action = addWindowAction(menu, "actionShadowing", tr(startShadowingText), nullptr);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    escape->setEnabled(false);
+    connect(escape, &QShortcut::activated, runner, &ShadowingRunner::stop);
+    connect(action, &QAction::triggered, this, [this, action, escape] {
+        if (toggleShadowing()) {
+            action->setText(tr(stopShadowingText));
+            escape->setEnabled(true);
+        }
+    });
+    connect(runner, &ShadowingRunner::stepStarted, this, [this](const ShadowingStep &step) {
+        setShadowingSpeed(step.speedPercent, step.playFromMs);
+        playLine(step.line);
+    });
+    const auto end = [this, action, escape](const QString &message) {
+        action->setText(tr(startShadowingText));
+        escape->setEnabled(false);
+        if (isPlaying())
+            session->pause();
+        setShadowingSpeed(recordingSession->lines()->speedBeforeShadowing(), recordingSession->cursorMs());
+        statusBar()->showMessage(message);
+    };
+    connect(runner, &ShadowingRunner::finished, this, [end] { end(tr("Shadowing finished.")); });
+    connect(runner, &ShadowingRunner::stopped, this, [end] { end(tr("Shadowing stopped.")); });
+}
+
+bool MainWindow::toggleShadowing()
+{
+    LinePractice *lines = recordingSession->lines();
+    if (lines->shadowing()->isRunning()) {
+        lines->shadowing()->stop();
+        return false;
+    }
+    if (recordingSession->transcript().isEmpty()) {
+        statusBar()->showMessage(tr("The recording has no subtitles: open them with File > Open Subtitles."));
+        return false;
+    }
+    ShadowingDialog dialog(lines->shadowingOptions(), this);
+    return dialog.exec() == QDialog::Accepted && lines->startShadowing(dialog.options(), practiceSpeeds(practiceSchedule));
+}
+
+void MainWindow::setShadowingSpeed(int percent, double fromMs)
+{
+    SoundSettings wanted = recordingSession->settings();
+    if (wanted.speed == percent)
+        return;
+    wanted.speed = percent;
+    showSettings(wanted);
+    // Live, the engine follows at once; else as at a slider's release.
+    if (session->isLive() || wanted.soundsLike(session->heardSettings()))
+        return;
+    session->pause();
+    recordingSession->setCursorMs(fromMs);
+    processAudio(true);
+}
+
+void MainWindow::dropShadowing()
+{
+    LinePractice *lines = recordingSession->lines();
+    if (!lines->shadowing()->isRunning())
+        return;
+    // Shown, not processed: the recording to come is processed at it.
+    SoundSettings wanted = recordingSession->settings();
+    wanted.speed = lines->speedBeforeShadowing();
+    showSettings(wanted);
+    lines->shadowing()->stop();
+}
+
+void MainWindow::addLineClipActions()
+{
+    auto *save = new QAction(tr("Save L&ine As..."), this);
+    save->setObjectName(QStringLiteral("actionSaveLineAs"));
+    connect(save, &QAction::triggered, this, &MainWindow::saveLineAs);
+    addAction(save);
+    const QList<QAction *> file = ui->menu_File->actions();
+    ui->menu_File->insertAction(file.value(file.indexOf(ui->action_Save) + 1), save);
+
+    auto *copy = new QAction(tr("Copy Lin&e"), this);
+    copy->setObjectName(QStringLiteral("actionCopyLine"));
+    connect(copy, &QAction::triggered, this, [this] {
+        QString why;
+        const int line = lineToClip(*recordingSession, &why);
+        if (line < 0) {
+            statusBar()->showMessage(why);
+            return;
+        }
+        const SubtitleLine &l = recordingSession->transcript().line(line);
+        copySpan(l.startMs, qMin(l.endMs, recordingSession->lengthMs()));
+    });
+    addAction(copy);
+    ui->menu_Edit->insertAction(ui->action_Cut, copy);
+}
+
+void MainWindow::saveLineAs()
+{
+    QString why;
+    const int line = lineToClip(*recordingSession, &why);
+    if (line < 0)
+        statusBar()->showMessage(why);
+    if (line < 0 || !heardReadyToSave())
+        return;
+    const Transcript &transcript = recordingSession->transcript();
+    const QString name = lineClipBaseName(line, transcript.size(), transcript.line(line).text);
+    // With its extension: the dialog changes it when another filter is chosen, where it
+    // would take the words after a dot in the line for one.
+    const QString suggestion = dialogFolder() + QLatin1Char('/') + name + QStringLiteral(".mp3");
+    const QString target = chooseSaveTarget(tr("Save Line As"), suggestion, saveNameFilters().mid(0, 2));
+    if (target.isEmpty())
+        return;
+    rememberFolder(target);
+    QString reason;
+    if (!writeLineClip(line, target, &reason)) {
+        showMessage(QStringLiteral("Error"), tr("The line was not saved.\n%1\n%2")
+                                                 .arg(QDir::toNativeSeparators(target), reason));
+        return;
+    }
+    statusBar()->showMessage(tr("Saved \"%1\"").arg(QFileInfo(target).fileName()));
+}
+
+bool MainWindow::writeLineClip(int line, const QString &target, QString *reason)
+{
+    if (QFileInfo(target) == QFileInfo(recordingSession->recordingPath())) {
+        *reason = tr("That is the recording itself, which is never written over.");
+        return false;
+    }
+    // The processed sound is the whole recording slowed evenly: the line's share of it is
+    // the line's share of the recording.
+    const QString heard = session->heardPath().isEmpty() ? currentWavPath : session->heardPath();
+    const SubtitleLine &l = recordingSession->transcript().line(line);
+    const double lengthMs = recordingSession->lengthMs();
+    const double startFraction = recordingFraction(l.startMs, lengthMs);
+    const double endFraction = recordingFraction(qMin(l.endMs, lengthMs), lengthMs);
+    const QString cut = workspace.freshWorkFileName(QStringLiteral("_l_"), 0);
+    const EditSink nowhere = [](const WavFile &, const char *, qint64) {};
+    const ProgressJob job = [&](const std::function<void(double)> &, const std::atomic_bool &, QString *why) {
+        WavFile headers;
+        const FileEdit edit = editWavFile(heard, cut, startFraction, endFraction, true, nowhere, &headers);
+        if (edit != FileEdit::Done)
+            *why = edit == FileEdit::ReadFailed ? tr("The processed sound could not be read.")
+                                                : tr("The line could not be written to the work folder.");
+        return edit == FileEdit::Done;
+    };
+    const bool written = runJobWithProgress(this, tr("Save Line As"), tr("Cutting the line…"), job,
+                                            saveProgressRunner, reason)
+                         && writeSaveTarget(cut, target, reason);
+    QFile::remove(cut);
+    return written;
 }

@@ -12,6 +12,7 @@
 
 #include "core/playback/liveengine.h"
 #include "core/processing/playbackposition.h"
+#include "core/session/linepractice.h"
 #include "core/view/timeaxis.h"
 
 bool MainWindow::isPlaying() const
@@ -60,7 +61,7 @@ void MainWindow::seekToMs(double ms)
 
 void MainWindow::on_btnPlay_clicked()
 {
-    if (shadowingHoldsPlay())
+    if (recordingSession->lines()->holdShadowingSilence())
         return;
     session->settle();
     if (session->heardPath().isEmpty())
