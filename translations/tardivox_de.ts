@@ -332,6 +332,17 @@
     </message>
 </context>
 <context>
+    <name>LineClip</name>
+    <message>
+        <source>The processed sound could not be read.</source>
+        <translation>Der bearbeitete Klang konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The line could not be written to the work folder.</source>
+        <translation>Die Zeile konnte nicht in den Arbeitsordner geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>LinePractice</name>
     <message>
         <source>Text stream %1 is shown as the translation.</source>
@@ -1218,14 +1229,6 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>That is the recording itself, which is never written over.</source>
         <translation>Das ist die Aufnahme selbst, die nie überschrieben wird.</translation>
-    </message>
-    <message>
-        <source>The processed sound could not be read.</source>
-        <translation>Der bearbeitete Klang konnte nicht gelesen werden.</translation>
-    </message>
-    <message>
-        <source>The line could not be written to the work folder.</source>
-        <translation>Die Zeile konnte nicht in den Arbeitsordner geschrieben werden.</translation>
     </message>
     <message>
         <source>Cutting the line…</source>

@@ -354,8 +354,6 @@ private:
     // A line on its own: File > Save Line As and Edit > Copy Line.
     void addLineClipActions();
     void saveLineAs();
-    // The line as heard, through the filters, into target; false with the reason.
-    bool writeLineClip(int line, const QString &target, QString *reason);
 
     // Media keys and desktop players (mainwindow_mpris.cpp).
     void setUpMpris();

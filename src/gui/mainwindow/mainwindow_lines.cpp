@@ -15,12 +15,12 @@
 
 #include <qcustomplot.h>
 
-#include "core/audio/wavedit.h"
 #include "core/playback/liveengine.h"
 #include "core/processing/playbackposition.h"
 #include "core/processing/savetarget.h"
 #include "core/session/linepractice.h"
 #include "core/shadowing/shadowingrunner.h"
+#include "core/subtitles/lineclip.h"
 #include "core/subtitles/lineclipname.h"
 #include "core/subtitles/subtitleparser.h"
 #include "gui/dialogs/jobprogress.h"
@@ -364,10 +364,10 @@ void MainWindow::addLineClipActions()
 
 void MainWindow::saveLineAs()
 {
-    QString why;
-    const int line = lineToClip(*recordingSession, &why);
+    QString reason;
+    const int line = lineToClip(*recordingSession, &reason);
     if (line < 0)
-        statusBar()->showMessage(why);
+        statusBar()->showMessage(reason);
     if (line < 0 || !heardReadyToSave())
         return;
     const Transcript &transcript = recordingSession->transcript();
@@ -379,41 +379,26 @@ void MainWindow::saveLineAs()
     if (target.isEmpty())
         return;
     rememberFolder(target);
-    QString reason;
-    if (!writeLineClip(line, target, &reason)) {
+    // The line as heard, through the filters; never the user's own recording.
+    bool written = QFileInfo(target) != QFileInfo(recordingSession->recordingPath());
+    if (!written) {
+        reason = tr("That is the recording itself, which is never written over.");
+    } else {
+        const QString heard = session->heardPath().isEmpty() ? currentWavPath : session->heardPath();
+        const SubtitleLine clip = transcript.line(line);
+        const double lengthMs = recordingSession->lengthMs();
+        const QString cut = workspace.freshWorkFileName(QStringLiteral("_l_"), 0);
+        const ProgressJob job = [&](const std::function<void(double)> &, const std::atomic_bool &, QString *why) {
+            return cutLineClip(heard, clip, lengthMs, cut, why);
+        };
+        written = runJobWithProgress(this, tr("Save Line As"), tr("Cutting the line…"), job, saveProgressRunner, &reason)
+            && writeSaveTarget(cut, target, &reason);
+        QFile::remove(cut);
+    }
+    if (!written) {
         showMessage(QStringLiteral("Error"), tr("The line was not saved.\n%1\n%2")
                                                  .arg(QDir::toNativeSeparators(target), reason));
         return;
     }
     statusBar()->showMessage(tr("Saved \"%1\"").arg(QFileInfo(target).fileName()));
-}
-
-bool MainWindow::writeLineClip(int line, const QString &target, QString *reason)
-{
-    if (QFileInfo(target) == QFileInfo(recordingSession->recordingPath())) {
-        *reason = tr("That is the recording itself, which is never written over.");
-        return false;
-    }
-    // The processed sound is the whole recording slowed evenly: the line's share of it is
-    // the line's share of the recording.
-    const QString heard = session->heardPath().isEmpty() ? currentWavPath : session->heardPath();
-    const SubtitleLine &l = recordingSession->transcript().line(line);
-    const double lengthMs = recordingSession->lengthMs();
-    const double startFraction = recordingFraction(l.startMs, lengthMs);
-    const double endFraction = recordingFraction(qMin(l.endMs, lengthMs), lengthMs);
-    const QString cut = workspace.freshWorkFileName(QStringLiteral("_l_"), 0);
-    const EditSink nowhere = [](const WavFile &, const char *, qint64) {};
-    const ProgressJob job = [&](const std::function<void(double)> &, const std::atomic_bool &, QString *why) {
-        WavFile headers;
-        const FileEdit edit = editWavFile(heard, cut, startFraction, endFraction, true, nowhere, &headers);
-        if (edit != FileEdit::Done)
-            *why = edit == FileEdit::ReadFailed ? tr("The processed sound could not be read.")
-                                                : tr("The line could not be written to the work folder.");
-        return edit == FileEdit::Done;
-    };
-    const bool written = runJobWithProgress(this, tr("Save Line As"), tr("Cutting the line…"), job,
-                                            saveProgressRunner, reason)
-                         && writeSaveTarget(cut, target, reason);
-    QFile::remove(cut);
-    return written;
 }
