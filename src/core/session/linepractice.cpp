@@ -27,22 +27,16 @@ LinePractice::LinePractice(RecordingSession *session, QObject *parent)
     connect(session, &RecordingSession::pauseAfterEachLineChanged, this, [this](bool on) {
         stopped();
         if (on)
-            watch();
+            m_lineEnds->start();
     });
     setUpShadowing();
-}
-
-void LinePractice::watch()
-{
-    if (!m_lineEnds->isActive())
-        m_lineEnds->start();
 }
 
 void LinePractice::playOnly(int line)
 {
     m_playOnlyLine = line;
     if (line >= 0)
-        watch();
+        m_lineEnds->start();
 }
 
 bool LinePractice::watching() const

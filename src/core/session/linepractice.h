@@ -59,7 +59,6 @@ public:
     void setLook(std::function<Look()> look) { m_look = std::move(look); }
     // A double-clicked line (or a shadowing pass) plays to its end only; -1 for none.
     void playOnly(int line);
-    int playOnlyLine() const { return m_playOnlyLine; }
     // Playback is at ms now; an end crossed since the last look, however far back that
     // was, is heard.
     void observe(double ms, double leadMs);
@@ -97,7 +96,6 @@ signals:
 
 private:
     void setUpShadowing();
-    void watch();
     // Pause After Each Line is on, or a line plays alone.
     bool watching() const;
     void lookAtPlayback();
@@ -107,7 +105,6 @@ private:
     bool takeSeek(double ms);
     void applyTranscriptOf(const PracticeRecord &record);
     void applyTranslationOf(const PracticeRecord &record);
-    void tellNote(const QString &text);
     QString workFolder() const;
 
     RecordingSession *m_session;

@@ -26,12 +26,6 @@ QString LinePractice::workFolder() const
     return m_workFolder ? m_workFolder() : QString();
 }
 
-void LinePractice::tellNote(const QString &text)
-{
-    m_loadNote = text;
-    emit note(text);
-}
-
 void LinePractice::loadFor(const QString &recording)
 {
     m_streams.clear();
@@ -78,7 +72,7 @@ bool LinePractice::openSubtitleFile(const QString &path)
     if (load.brokenCue)
         emit problem(tr("Subtitles"), load.notice);
     else if (!load.notice.isEmpty())
-        tellNote(load.notice);
+        emit note(m_loadNote = load.notice);
     m_session->setTranscript(Transcript(load.lines, QFileInfo(path).absoluteFilePath()));
     return true;
 }
@@ -92,7 +86,7 @@ bool LinePractice::openSubtitleTrack(int track)
         return false;
     }
     if (!load.notice.isEmpty())
-        tellNote(load.notice);
+        emit note(m_loadNote = load.notice);
     m_session->setTranscript(Transcript(load.lines, recording, track));
     return true;
 }

@@ -146,7 +146,7 @@ void TranscriptPanel::followSession()
     connect(session, &RecordingSession::lineRevealed, this,
             [this](int line) { showLineText(line, true, this->session->translatedText(line)); });
     connect(session, &RecordingSession::currentLineChanged, this, &TranscriptPanel::showCurrentLine);
-    connect(session, &RecordingSession::loopedLineChanged, this, [this](int line) { showLineLooped(line >= 0); });
+    connect(session, &RecordingSession::loopedLineChanged, loop, [this](int line) { loop->setChecked(line >= 0); });
     connect(session, &RecordingSession::pauseAfterEachLineChanged, this, &TranscriptPanel::showPauseAfterEachLine);
     showTranscript(session->transcript());
     showLineTexts();
@@ -290,11 +290,6 @@ void TranscriptPanel::showCurrentLine(int line)
     }
     rows->setCurrentRow(line);
     rows->scrollToItem(rows->item(line), QAbstractItemView::PositionAtCenter);
-}
-
-void TranscriptPanel::showLineLooped(bool looped)
-{
-    loop->setChecked(looped);
 }
 
 void TranscriptPanel::showPauseAfterEachLine(bool on)

@@ -36,7 +36,6 @@ public:
     static QString hiddenText();
     // Highlights the row and keeps it in view; -1 for none.
     void showCurrentLine(int line);
-    void showLineLooped(bool looped);
     void showPauseAfterEachLine(bool on);
 
     // View > Transcript, the window's: the panel is shown while it is checked and there
