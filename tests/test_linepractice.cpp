@@ -42,6 +42,10 @@ void TestLinePractice::lineEnds_data()
     // The cursor shows where the pause was asked, a little before where it was heard.
     QTest::newRow("play again where it paused") << QStringList{"lead60", "p600", "1400", "1445", "x", "p1440", "1500", "1600"}
                                                 << QList<int>{0};
+    // What the output holds grows after the start: the end is asked for early, not missed.
+    QTest::newRow("lead grows in the run") << QStringList{"p600", "600", "lead900", "700"} << QList<int>{0};
+    QTest::newRow("played again from further back") << QStringList{"p600", "1400", "1510", "x", "p700", "1400", "1520"}
+                                                    << QList<int>{0, 0};
     QTest::newRow("a seek over an end") << QStringList{"600", "650", "s3000", "3000", "3100"} << QList<int>{};
     // Live, the old place is heard on until the output has played out what it holds.
     QTest::newRow("seek, old place reported on") << QStringList{"600", "650", "s3000", "700", "760", "3020", "3700"}

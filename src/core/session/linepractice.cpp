@@ -1,7 +1,7 @@
-// The watch for a line's end while playing: each look at the playhead is compared with the
-// one before, so an end played through between two looks is found however long the window
-// was held up between them. A seek is known from the seek itself, never guessed from the
-// size of a step.
+// The watch for a line's end while playing: each look at the playhead says how far playback
+// has written (where it is, and what the output holds ahead of it); an end written through
+// since the look before is paused at, however long the window was held up between them. A
+// seek is known from the seek itself, never guessed from the size of a step.
 #include "core/session/linepractice.h"
 
 #include <QTimer>
@@ -12,6 +12,9 @@ namespace {
 
 // The playhead this near where a seek went is there (a player counts whole ms).
 constexpr double seekReachMs = 5.0;
+// Play started this far before the end it paused at (the cursor shows where the pause was
+// asked, ahead of the output) goes on from that pause; from further back, it plays the end again.
+constexpr double pausedReachMs = 500.0;
 
 } // namespace
 
@@ -62,6 +65,8 @@ void LinePractice::setPlaying(bool playing, double fromMs)
     if (playing && !m_playing) {
         stopped();
         m_playFromMs = fromMs;
+        if (fromMs < m_pausedEndMs - pausedReachMs)
+            m_pausedEndMs = -1.0;
     } else if (!playing) {
         stopped();
     }
@@ -75,10 +80,10 @@ void LinePractice::stopped()
     m_playFromMs = -1.0;
 }
 
-void LinePractice::startRun(double fromMs)
+void LinePractice::startRun(double fromMs, double writtenMs)
 {
     m_lastMs = fromMs;
-    m_runFromMs = fromMs;
+    m_writtenMs = writtenMs;
 }
 
 void LinePractice::seeked(double ms)
@@ -88,7 +93,7 @@ void LinePractice::seeked(double ms)
     if (m_lastMs < 0.0)
         return;
     if (qAbs(ms - m_lastMs) <= seekReachMs) {
-        startRun(ms);
+        startRun(ms, ms);
         return;
     }
     m_seekPending = true;
@@ -106,7 +111,7 @@ bool LinePractice::takeSeek(double ms)
         return false;
     }
     m_seekPending = false;
-    startRun(m_seekToMs);
+    startRun(m_seekToMs, m_seekToMs);
     return true;
 }
 
@@ -115,32 +120,38 @@ void LinePractice::observe(double ms, double leadMs)
     if (!watching())
         return;
     if (m_lastMs < 0.0) {
-        startRun(ms);
-        // Held up since the start, the ends played meanwhile are heard.
-        if (m_playFromMs >= 0.0 && m_playFromMs < ms) {
-            m_runFromMs = m_playFromMs;
-            checkEnds(m_playFromMs, ms, 0.0, m_pausedEndMs);
-            m_runFromMs = ms;
-        }
+        // Held up since the start, the ends played meanwhile are heard, but the one paused at.
+        if (m_playFromMs >= 0.0 && m_playFromMs < ms + leadMs)
+            checkEnds(m_playFromMs, ms + leadMs, m_pausedEndMs);
         m_playFromMs = -1.0;
+        startRun(ms, ms + leadMs);
         return;
     }
     if (m_seekPending && !takeSeek(ms))
         return;
-    const double last = m_lastMs;
+    if (ms < m_lastMs) {
+        // A loop's wrap: what follows is played anew.
+        m_pausedEndMs = -1.0;
+        startRun(ms, ms + leadMs);
+        return;
+    }
     m_lastMs = ms;
-    // Back (a loop's wrap) or still: nothing was played through.
-    if (ms > last)
-        checkEnds(last, ms, leadMs);
+    // Written on as far as this: an end in between is heard once what the output holds is.
+    const double written = ms + leadMs;
+    if (written > m_writtenMs) {
+        const double from = m_writtenMs;
+        m_writtenMs = written;
+        checkEnds(from, written, m_pausedEndMs);
+    }
 }
 
-void LinePractice::checkEnds(double fromMs, double toMs, double leadMs, double skipMs)
+void LinePractice::checkEnds(double fromMs, double toMs, double skipMs)
 {
     const Transcript &transcript = m_session->transcript();
     for (int i = 0; i < transcript.size(); ++i) {
         const double end = transcript.line(i).endMs;
         const bool stopHere = (m_playOnlyLine < 0 || m_playOnlyLine == i) && end != skipMs;
-        if (stopHere && fromMs + leadMs < end && end <= toMs + leadMs && end > m_runFromMs + leadMs) {
+        if (stopHere && fromMs < end && end <= toMs) {
             m_playOnlyLine = -1;
             m_pausedEndMs = end;
             // Heard to its end, a little before the playhead is there.

@@ -99,9 +99,10 @@ private:
     // Pause After Each Line is on, or a line plays alone.
     bool watching() const;
     void lookAtPlayback();
-    void startRun(double fromMs);
-    // skipMs: an end not to pause at; -1 for none.
-    void checkEnds(double fromMs, double toMs, double leadMs, double skipMs = -1.0);
+    // A run from fromMs, written on up to writtenMs.
+    void startRun(double fromMs, double writtenMs);
+    // Pauses at the first end after fromMs up to toMs but skipMs (-1 for none).
+    void checkEnds(double fromMs, double toMs, double skipMs);
     bool takeSeek(double ms);
     void applyTranscriptOf(const PracticeRecord &record);
     void applyTranslationOf(const PracticeRecord &record);
@@ -119,13 +120,14 @@ private:
     int m_playOnlyLine = -1;
     // The last place looked at; -1 before the first look of a run.
     double m_lastMs = -1.0;
-    // Where the run began: a line's end that near it is the one it paused at.
-    double m_runFromMs = -1.0;
+    // How far the run has written: the furthest look and the output's lead at it.
+    double m_writtenMs = -1.0;
     // A seek not yet seen in the playhead, and where it went.
     bool m_playing = false;
     // Where the last start was, until the first look of its run; -1 for none.
     double m_playFromMs = -1.0;
-    // The end last paused at, which playing on from there does not pause at again.
+    // The end last paused at, which playing on from there does not pause at again (until a
+    // seek or a loop's wrap).
     double m_pausedEndMs = -1.0;
     bool m_seekPending = false;
     double m_seekToMs = 0.0;
