@@ -94,7 +94,7 @@ bool TestSentencesWindow::openWithLinesFound(MainWindow &w)
         || !activate(w))
         return false;
     bool defaultsShown = false;
-    Access::transcriptState(w).sentenceDialogRunner = [&](SentenceDialog *d) { return acceptWithReturn(d, &defaultsShown); };
+    w.findChild<TranscriptPanel *>()->sentenceDialogRunner = [&](SentenceDialog *d) { return acceptWithReturn(d, &defaultsShown); };
     QTest::keySequence(&w, QKeySequence(Qt::Key_F6));
     // The dialog was the active window: the window's keys reach it once it is again.
     return defaultsShown && Access::recordingSession(w)->transcript().size() == 3 && activate(w);
@@ -268,7 +268,7 @@ void TestSentencesWindow::savedAsSubRip()
     RecordingSession *session = Access::recordingSession(w);
     QVERIFY(session->setLineText(0, "Grüße, first"));
     QString suggested;
-    Access::transcriptState(w).subtitleFileAsker = [&](const QString &offered) {
+    w.findChild<TranscriptPanel *>()->subtitleFileAsker = [&](const QString &offered) {
         suggested = offered;
         return dir.filePath("dictation");
     };
@@ -284,7 +284,7 @@ void TestSentencesWindow::recordingItselfNeverWritten()
     MainWindow w;
     QVERIFY(openWithLinesFound(w));
     const QByteArray before = wavbytes::readBytes(dir.filePath("talk.wav"));
-    Access::transcriptState(w).subtitleFileAsker = [&](const QString &) { return dir.filePath("talk.wav"); };
+    w.findChild<TranscriptPanel *>()->subtitleFileAsker = [&](const QString &) { return dir.filePath("talk.wav"); };
     w.findChild<QAction *>("actionSaveSubtitles")->trigger();
     QCOMPARE(wavbytes::readBytes(dir.filePath("talk.wav")), before);
     QTRY_VERIFY(Access::messageBox(w).isVisible());

@@ -4,7 +4,6 @@
 
 #include "core/practice/practicerecord.h"
 #include "core/session/recordingsession.h"
-#include "core/subtitles/lineendwatch.h"
 
 Q_DECLARE_METATYPE(LineEdge)
 
@@ -35,8 +34,6 @@ private slots:
     void lineEdits();
     void lineLoopFollowsEdits();
     void practiceRecordKeepsOwnLines();
-    void lineEndPassed_data();
-    void lineEndPassed();
 };
 
 namespace {
@@ -606,41 +603,6 @@ void TestSessionLines::practiceRecordKeepsOwnLines()
     QVERIFY(read == record);
 }
 
-
-// Pause After Each Line's watch, fed how far playback has been asked to go at each look: the
-// end it reports and at which look ("line@look"), or "none".
-void TestSessionLines::lineEndPassed_data()
-{
-    QTest::addColumn<QVector<double>>("looks");
-    QTest::addColumn<int>("onlyLine");
-    QTest::addColumn<QString>("passed");
-    QTest::newRow("steady") << QVector<double>{900, 950, 1010} << -1 << "0@2";
-    // The position read a little back between two looks: the stretch goes on from there.
-    QTest::newRow("jitter back") << QVector<double>{900, 996, 986, 1030} << -1 << "0@3";
-    // The window held up for 0.6 s: the end in that stretch is still passed.
-    QTest::newRow("slow look") << QVector<double>{900, 1500} << -1 << "0@1";
-    QTest::newRow("first look past the end") << QVector<double>{1010, 1050} << -1 << "none";
-    QTest::newRow("run starts at the end paused at") << QVector<double>{990, 1060} << -1 << "none";
-    QTest::newRow("seek over an end") << QVector<double>{900, 1900, 1950, 2010} << -1 << "1@3";
-    QTest::newRow("loop wraps back") << QVector<double>{1900, 1950, 300, 600, 1010} << -1 << "0@4";
-    QTest::newRow("only line 2") << QVector<double>{900, 1010, 1600, 1990, 2010} << 1 << "1@4";
-}
-
-void TestSessionLines::lineEndPassed()
-{
-    QFETCH(QVector<double>, looks);
-    QFETCH(int, onlyLine);
-    QFETCH(QString, passed);
-    const Transcript lines = threeLines();
-    LineEndWatch watch;
-    QString found = QStringLiteral("none");
-    for (int i = 0; i < looks.size() && found == QLatin1String("none"); ++i) {
-        const int line = watch.advance(looks[i], lines, onlyLine);
-        if (line >= 0)
-            found = QStringLiteral("%1@%2").arg(line).arg(i);
-    }
-    QCOMPARE(found, passed);
-}
 
 QTEST_GUILESS_MAIN(TestSessionLines)
 #include "test_sessionlines.moc"

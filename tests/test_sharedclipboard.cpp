@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QProcess>
 
+#include "core/session/linepractice.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
@@ -135,7 +136,7 @@ void TestSharedClipboard::copyLineOffersTheLine()
     QVERIFY(writeBytes(lines, "1\n00:00:00,123 --> 00:00:00,500\nup\n\n2\n00:00:00,600 --> 00:00:00,900\ndown\n"));
     MainWindow w;
     open(w);
-    QVERIFY(Access::openSubtitleFile(w, lines));
+    QVERIFY(Access::recordingSession(w)->lines()->openSubtitleFile(lines));
     RecordingSession *session = Access::recordingSession(w);
     if (loopFirst) {
         session->setCursorMs(300.0);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 
+#include "core/session/linepractice.h"
 #include "gui/panels/transcriptpanel.h"
 #include "toolfixtures.h"
 #include "windowaccess.h"
@@ -254,7 +255,7 @@ void TestTranscriptWindow::subtitlesKeptInThePracticeRecord()
     {
         MainWindow w;
         QVERIFY(fixtures::openShown(w, dir.filePath("kept.wav")));
-        QVERIFY(Access::openSubtitleFile(w, dir.filePath("other.srt")));
+        QVERIFY(Access::recordingSession(w)->lines()->openSubtitleFile(dir.filePath("other.srt")));
         QTest::keySequence(&w, QKeySequence("Alt+Down"));
         QTest::keySequence(&w, QKeySequence("Alt+Down"));
         QCOMPARE(Access::recordingSession(w)->currentLine(), 1);

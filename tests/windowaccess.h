@@ -14,7 +14,6 @@
 #include <functional>
 
 #include "gui/mainwindow/mainwindow.h"
-#include "gui/mainwindow/transcriptwindowstate.h"
 #include "core/analysis/notestriprunner.h"
 #include "core/analysis/recordinganalyses.h"
 #include "core/audio/editjob.h"
@@ -36,8 +35,6 @@ struct MainWindowTestAccess {
     static int durationMs(MainWindow &w) { return int(w.recordingSession->lengthMs()); }
     // Delete, Crop, Paste, Undo and Redo, and the marks editor.
     static EditController *edits(MainWindow &w) { return w.edits; }
-    // The subtitles' window state, with the runners of Find Sentences and Save Subtitles As.
-    static TranscriptWindowState &transcriptState(MainWindow &w) { return *w.transcriptState; }
     static std::function<int(QMessageBox *)> &practiceSaveFailureRunner(MainWindow &w)
     {
         return w.practiceSaveFailureRunner;
@@ -95,7 +92,6 @@ struct MainWindowTestAccess {
         QObject::connect(w.edits->job(), &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    static bool openSubtitleFile(MainWindow &w, const QString &path) { return w.openSubtitleFile(path); }
     static bool load(MainWindow &w, const QString &path, bool newSource, bool asProcessed, bool keepZoom)
     {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);

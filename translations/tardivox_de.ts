@@ -450,6 +450,62 @@
     </message>
 </context>
 <context>
+    <name>LineClip</name>
+    <message>
+        <source>The processed sound could not be read.</source>
+        <translation>Der bearbeitete Klang konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The line could not be written to the work folder.</source>
+        <translation>Die Zeile konnte nicht in den Arbeitsordner geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>LinePractice</name>
+    <message>
+        <source>Line %1 of %2, pass %3 of %4</source>
+        <translation>Zeile %1 von %2, Durchgang %3 von %4</translation>
+    </message>
+    <message>
+        <source>%1 (paused: Space goes on)</source>
+        <translation>%1 (angehalten: Leertaste setzt fort)</translation>
+    </message>
+    <message>
+        <source>Text stream %1 is shown as the translation.</source>
+        <translation>Textspur %1 wird als Übersetzung gezeigt.</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Untertitel</translation>
+    </message>
+    <message>
+        <source>%1 holds no subtitle lines.</source>
+        <translation>%1 enthält keine Untertitelzeilen.</translation>
+    </message>
+    <message>
+        <source>Translation</source>
+        <translation>Übersetzung</translation>
+    </message>
+    <message>
+        <source>%1
+The translation was not changed.</source>
+        <translation>%1
+Die Übersetzung wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>Text stream %1 holds no lines.</source>
+        <translation>Textspur %1 enthält keine Zeilen.</translation>
+    </message>
+    <message>
+        <source>Not shown as the translation: %1</source>
+        <translation>Nicht als Übersetzung gezeigt: %1</translation>
+    </message>
+    <message>
+        <source>%1 is shown as the translation (File &gt; Open Translation to choose another).</source>
+        <translation>%1 wird als Übersetzung gezeigt (Datei &gt; Übersetzung öffnen wählt eine andere).</translation>
+    </message>
+</context>
+<context>
     <name>LiveEngine</name>
     <message>
         <source>No audio output device is available.</source>
@@ -851,16 +907,8 @@
         <translation>&amp;Untertitel öffnen …</translation>
     </message>
     <message>
-        <source>Subtitle Trac&amp;k</source>
-        <translation>Untertitels&amp;pur</translation>
-    </message>
-    <message>
         <source>&amp;Transcript</source>
         <translation>&amp;Transkript</translation>
-    </message>
-    <message>
-        <source>Subtitles</source>
-        <translation>Untertitel</translation>
     </message>
     <message>
         <source>Open Subtitles</source>
@@ -869,10 +917,6 @@
     <message>
         <source>Subtitles (%1);;All files (*)</source>
         <translation>Untertitel (%1);;Alle Dateien (*)</translation>
-    </message>
-    <message>
-        <source>Track &amp;%1</source>
-        <translation>Spur &amp;%1</translation>
     </message>
     <message>
         <source>Media Files (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.mp4 *.m4a *.aac *.flac *.ogg *.oga *.opus *.wma *.caf *.mkv *.mka *.webm *.mov);;All Files (*)</source>
@@ -983,10 +1027,6 @@
         <translation>&amp;Nächsten Takt wiederholen</translation>
     </message>
     <message>
-        <source>The recording has no subtitles: open them with File &gt; Open Subtitles, or find its sentences with Playback &gt; Adjust Lines &gt; Find Sentences.</source>
-        <translation>Die Aufnahme hat keine Untertitel: Öffnen Sie welche mit Datei &gt; Untertitel öffnen, oder finden Sie ihre Sätze mit Wiedergabe &gt; Zeilen justieren &gt; Sätze finden.</translation>
-    </message>
-    <message>
         <source>Open &amp;Translation...</source>
         <translation>Übersetzun&amp;g öffnen …</translation>
     </message>
@@ -1011,38 +1051,8 @@
         <translation>die Zeile &amp;gespielt wurde</translation>
     </message>
     <message>
-        <source>Every line&apos;s text is shown: Hide Text is off.</source>
-        <translation>Der Text jeder Zeile wird gezeigt: „Text verbergen“ ist aus.</translation>
-    </message>
-    <message>
         <source>Open Translation</source>
         <translation>Übersetzung öffnen</translation>
-    </message>
-    <message>
-        <source>%1 holds no subtitle lines.</source>
-        <translation>%1 enthält keine Untertitelzeilen.</translation>
-    </message>
-    <message>
-        <source>Translation</source>
-        <translation>Übersetzung</translation>
-    </message>
-    <message>
-        <source>%1
-The translation was not changed.</source>
-        <translation>%1
-Die Übersetzung wurde nicht geändert.</translation>
-    </message>
-    <message>
-        <source>Text stream %1 holds no lines.</source>
-        <translation>Textspur %1 enthält keine Zeilen.</translation>
-    </message>
-    <message>
-        <source>Not shown as the translation: %1</source>
-        <translation>Nicht als Übersetzung gezeigt: %1</translation>
-    </message>
-    <message>
-        <source>%1 is shown as the translation (File &gt; Open Translation to choose another).</source>
-        <translation>%1 wird als Übersetzung gezeigt (Datei &gt; Übersetzung öffnen wählt eine andere).</translation>
     </message>
     <message>
         <source>Note strip</source>
@@ -1055,10 +1065,6 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>&amp;Note Strip</source>
         <translation>&amp;Notenstreifen</translation>
-    </message>
-    <message>
-        <source>The recording has no lines: open subtitles, or find its sentences with Find Sentences.</source>
-        <translation>Die Aufnahme hat keine Zeilen: Öffnen Sie Untertitel, oder finden Sie ihre Sätze mit „Sätze finden“.</translation>
     </message>
     <message>
         <source>Ad&amp;just Lines</source>
@@ -1079,65 +1085,6 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>Save Su&amp;btitles As...</source>
         <translation>Unter&amp;titel speichern unter …</translation>
-    </message>
-    <message>
-        <source>Find Sentences</source>
-        <translation>Sätze finden</translation>
-    </message>
-    <message>
-        <source>The lines found replace the lines shown, with the text you typed into them.</source>
-        <translation>Die gefundenen Zeilen ersetzen die gezeigten, samt dem Text, den Sie eingegeben haben.</translation>
-    </message>
-    <message>
-        <source>Replace</source>
-        <translation>Ersetzen</translation>
-    </message>
-    <message>
-        <source>Find Sentences: open a recording first.</source>
-        <translation>Sätze finden: Öffnen Sie zuerst eine Aufnahme.</translation>
-    </message>
-    <message>
-        <source>Finding the pauses…</source>
-        <translation>Pausen werden gesucht …</translation>
-    </message>
-    <message>
-        <source>No sound louder than the pause level was found in &quot;%1&quot;.</source>
-        <translation>In „%1“ wurde kein Klang gefunden, der lauter als der Pausenpegel ist.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Find Sentences: %n line(s) found.</source>
-        <translation>
-            <numerusform>Sätze finden: %n Zeile gefunden.</numerusform>
-            <numerusform>Sätze finden: %n Zeilen gefunden.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Merge With Next Line: go to a line that has one after it.</source>
-        <translation>Mit nächster Zeile verbinden: Gehen Sie zu einer Zeile, auf die noch eine folgt.</translation>
-    </message>
-    <message>
-        <source>Split Line at Cursor: put the cursor inside a line, away from its ends.</source>
-        <translation>Zeile am Cursor teilen: Setzen Sie den Cursor in eine Zeile, nicht an ihre Enden.</translation>
-    </message>
-    <message>
-        <source>Save Subtitles As</source>
-        <translation>Untertitel speichern unter</translation>
-    </message>
-    <message>
-        <source>SubRip subtitles (*.srt)</source>
-        <translation>SubRip-Untertitel (*.srt)</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is the recording itself: choose another name.</source>
-        <translation>„%1“ ist die Aufnahme selbst: Wählen Sie einen anderen Namen.</translation>
-    </message>
-    <message>
-        <source>Subtitles saved as &quot;%1&quot;.</source>
-        <translation>Untertitel gespeichert als „%1“.</translation>
-    </message>
-    <message>
-        <source>Text stream %1 is shown as the translation.</source>
-        <translation>Textspur %1 wird als Übersetzung gezeigt.</translation>
     </message>
     <message>
         <source>Save L&amp;ine As...</source>
@@ -1164,14 +1111,6 @@ Die Übersetzung wurde nicht geändert.</translation>
         <translation>Das ist die Aufnahme selbst, die nie überschrieben wird.</translation>
     </message>
     <message>
-        <source>The processed sound could not be read.</source>
-        <translation>Der bearbeitete Klang konnte nicht gelesen werden.</translation>
-    </message>
-    <message>
-        <source>The line could not be written to the work folder.</source>
-        <translation>Die Zeile konnte nicht in den Arbeitsordner geschrieben werden.</translation>
-    </message>
-    <message>
         <source>Cutting the line…</source>
         <translation>Die Zeile wird ausgeschnitten …</translation>
     </message>
@@ -1194,14 +1133,6 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>Shadowing stopped.</source>
         <translation>Nachsprechen abgebrochen.</translation>
-    </message>
-    <message>
-        <source>Line %1 of %2, pass %3 of %4</source>
-        <translation>Zeile %1 von %2, Durchgang %3 von %4</translation>
-    </message>
-    <message>
-        <source>%1 (paused: Space goes on)</source>
-        <translation>%1 (angehalten: Leertaste setzt fort)</translation>
     </message>
 </context>
 <context>
@@ -2036,6 +1967,89 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Hidden text</source>
         <translation>Verborgener Text</translation>
+    </message>
+    <message>
+        <source>Subtitle Trac&amp;k</source>
+        <translation>Untertitels&amp;pur</translation>
+    </message>
+    <message>
+        <source>Track &amp;%1</source>
+        <translation>Spur &amp;%1</translation>
+    </message>
+    <message>
+        <source>The recording has no subtitles: open them with File &gt; Open Subtitles, or find its sentences with Playback &gt; Adjust Lines &gt; Find Sentences.</source>
+        <translation>Die Aufnahme hat keine Untertitel: Öffnen Sie welche mit Datei &gt; Untertitel öffnen, oder finden Sie ihre Sätze mit Wiedergabe &gt; Zeilen justieren &gt; Sätze finden.</translation>
+    </message>
+    <message>
+        <source>The recording has no lines: open subtitles, or find its sentences with Find Sentences.</source>
+        <translation>Die Aufnahme hat keine Zeilen: Öffnen Sie Untertitel, oder finden Sie ihre Sätze mit „Sätze finden“.</translation>
+    </message>
+    <message>
+        <source>The cursor is before the first line: go to a line first.</source>
+        <translation>Der Cursor steht vor der ersten Zeile: Gehen Sie zuerst zu einer Zeile.</translation>
+    </message>
+    <message>
+        <source>The recording has no subtitles: open them with File &gt; Open Subtitles.</source>
+        <translation>Die Aufnahme hat keine Untertitel: Öffnen Sie sie mit Datei &gt; Untertitel öffnen.</translation>
+    </message>
+    <message>
+        <source>Every line&apos;s text is shown: Hide Text is off.</source>
+        <translation>Der Text jeder Zeile wird gezeigt: „Text verbergen“ ist aus.</translation>
+    </message>
+    <message>
+        <source>Merge With Next Line: go to a line that has one after it.</source>
+        <translation>Mit nächster Zeile verbinden: Gehen Sie zu einer Zeile, auf die noch eine folgt.</translation>
+    </message>
+    <message>
+        <source>Split Line at Cursor: put the cursor inside a line, away from its ends.</source>
+        <translation>Zeile am Cursor teilen: Setzen Sie den Cursor in eine Zeile, nicht an ihre Enden.</translation>
+    </message>
+    <message>
+        <source>Find Sentences</source>
+        <translation>Sätze finden</translation>
+    </message>
+    <message>
+        <source>The lines found replace the lines shown, with the text you typed into them.</source>
+        <translation>Die gefundenen Zeilen ersetzen die gezeigten, samt dem Text, den Sie eingegeben haben.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Find Sentences: open a recording first.</source>
+        <translation>Sätze finden: Öffnen Sie zuerst eine Aufnahme.</translation>
+    </message>
+    <message>
+        <source>Finding the pauses…</source>
+        <translation>Pausen werden gesucht …</translation>
+    </message>
+    <message>
+        <source>No sound louder than the pause level was found in &quot;%1&quot;.</source>
+        <translation>In „%1“ wurde kein Klang gefunden, der lauter als der Pausenpegel ist.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Find Sentences: %n line(s) found.</source>
+        <translation>
+            <numerusform>Sätze finden: %n Zeile gefunden.</numerusform>
+            <numerusform>Sätze finden: %n Zeilen gefunden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save Subtitles As</source>
+        <translation>Untertitel speichern unter</translation>
+    </message>
+    <message>
+        <source>SubRip subtitles (*.srt)</source>
+        <translation>SubRip-Untertitel (*.srt)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the recording itself: choose another name.</source>
+        <translation>„%1“ ist die Aufnahme selbst: Wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>Subtitles saved as &quot;%1&quot;.</source>
+        <translation>Untertitel gespeichert als „%1“.</translation>
     </message>
 </context>
 <context>

@@ -269,6 +269,7 @@ PlaybackSession::Seek PlaybackSession::seek(double recordingPositionMs)
 {
     if (liveOn) {
         engine->seek(qint64(recordingPositionMs));
+        emit seeked(recordingPositionMs);
         return Seek::Moved;
     }
     if (now.snippet) {
@@ -279,6 +280,7 @@ PlaybackSession::Seek PlaybackSession::seek(double recordingPositionMs)
             if (now.renderReady) {
                 // Outside the snippet, but the whole recording is ready: go on in it.
                 switchToRender(playerIsPlaying(partPlayer), recordingPositionMs);
+                emit seeked(recordingPositionMs);
                 return Seek::IntoRender;
             }
             // A new snippet there, unless the snippet already holds most of the recording
@@ -287,6 +289,7 @@ PlaybackSession::Seek PlaybackSession::seek(double recordingPositionMs)
         }
     }
     activePlayer()->setPosition(qint64(playerMsFor(recordingPositionMs, now.snippet)));
+    emit seeked(recordingPositionMs);
     return Seek::Moved;
 }
 

@@ -236,6 +236,9 @@ signals:
     void liveOutputLost(const QString &reason);
     // The live engine's loop has been heard going back to its start.
     void liveLoopWrapped();
+    // seek() moved playback to recordingMs (the playhead may be reported at the old place
+    // a while longer).
+    void seeked(double recordingMs);
     // A file could not be filtered: its player plays it as it was.
     void filteringFailed(const QString &path, const QString &reason);
     // A player was given the filtered copy of its file.

@@ -1,5 +1,7 @@
 #include "core/session/recordingsession.h"
 
+#include "core/session/linepractice.h"
+
 #include <QtMath>
 
 #include "core/processing/processors.h"
@@ -31,6 +33,7 @@ RecordingSession::RecordingSession(QObject *parent)
     connect(this, &RecordingSession::hideTextChanged, m_practice, &PracticeKeeper::changed);
     connect(this, &RecordingSession::revealModeChanged, m_practice, &PracticeKeeper::changed);
     connect(this, &RecordingSession::pauseAfterEachLineChanged, m_practice, &PracticeKeeper::changed);
+    m_lines = new LinePractice(this, this);
 }
 
 SoundSettings RecordingSession::validated(const SoundSettings &settings, int heldMethod)

@@ -16,6 +16,7 @@
 #include "core/subtitles/transcript.h"
 #include "core/view/viewrange.h"
 
+class LinePractice;
 // The state of one open recording that the user changes and every view follows: the sound
 // settings, the cursor, the selection, the loop, the edit stack and the marks of each edit
 // state, and the practice record they are kept in. Each setter validates what it is given and announces a real change once; a value
@@ -137,6 +138,8 @@ public:
     PracticeKeeper *practice() const { return m_practice; }
     // The zoom and the time range the plots show.
     ViewRange *view() const { return m_view; }
+    // Where the lines come from, and the watch for their ends while playing.
+    LinePractice *lines() const { return m_lines; }
     // The recording's lines (subtitles); empty for none.
     const Transcript &transcript() const { return m_transcript; }
     // A new transcript ends a line loop; the selection stays. The translation's source taken
@@ -247,6 +250,7 @@ private:
     QStringList m_infoLines;
     PracticeKeeper *m_practice = nullptr;
     ViewRange *m_view = nullptr;
+    LinePractice *m_lines = nullptr;
 
     Transcript m_transcript;
     int m_currentLine = -1;

@@ -1,7 +1,6 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "gui/mainwindow/transcriptwindowstate.h"
 
 #include <QAction>
 #include <QApplication>

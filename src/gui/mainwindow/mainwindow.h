@@ -23,7 +23,6 @@
 #include "core/playback/playbacksession.h"
 #include "core/practice/practicerecord.h"
 #include "core/practice/practiceschedule.h"
-#include "core/shadowing/shadowingplan.h"
 #include "core/processing/soundsettings.h"
 #include "core/session/recordingsession.h"
 #include "gui/controls/soundcontrolsview.h"
@@ -56,9 +55,7 @@ class StepProgressView;
 class QShortcut;
 class PracticeDialog;
 class PracticeLoopRunner;
-class ShadowingRunner;
 class TranscriptPanel;
-struct TranscriptWindowState;
 class MprisService;
 class QPushButton;
 struct Processor;
@@ -183,50 +180,20 @@ private:
     // Loop Start and Loop End: one end of the selection at the cursor.
     void setLoopPoint(bool start);
 
-    // Subtitles, the transcript panel and the line actions (mainwindow_transcript*.cpp).
+    // The lines (mainwindow_lines.cpp): the transcript panel, the session's LinePractice,
+    // their menu entries.
     void setUpTranscript();
+    // File > Open Subtitles, Subtitle Track, Save Subtitles As and Open Translation.
+    void setUpLineFiles();
+    // The session's lines watched for their ends while playing.
+    void setUpLineEnds();
     void addLineActions(QMenu *menu);
-    void loadSubtitlesFor(const QString &recording);
-    void openSubtitlesFromDialog();
-    bool openSubtitleFile(const QString &path);
-    bool openSubtitleTrack(int track);
-    void fillSubtitleTrackMenu();
-    void showTranscriptPanel();
-    void stepLine(int step);
-    void playLine(int line);
-    void toggleLineLoop();
-    void checkLineEnds();
-    void paintLineSpans(QPainter *painter, const TimeAxis &axis, int height) const;
-    // The subtitles and line of the practice record.
-    void applyTranscriptOf(const PracticeRecord &record);
-    // The translation under the lines and Hide Text (mainwindow_linetext.cpp).
-    void setUpLineText();
-    void addLineTextActions(QMenu *menu);
-    void showLineTexts();
-    void revealCurrentLine();
-    void openTranslationFromDialog();
-    // False, with the reason shown, when the file is not taken; the translation stays.
-    bool openTranslationFile(const QString &path);
-    bool openTranslationTrack(int track);
-    // A file beside the recording in another language than its subtitles, if one is found.
-    void offerSiblingTranslation(const QString &path);
-    void applyTranslationOf(const PracticeRecord &record);
-    // Lines found and edited, and saved as a subtitle file (mainwindow_sentences.cpp,
-    // mainwindow_lineedges.cpp).
+    // Playback > Adjust Lines.
     void addLineEditActions(QMenu *menu);
-    void addSaveSubtitlesAction();
-    void findSentences();
-    // True when the lines shown may go: none of the user's own with text, or the user says so.
-    bool mayReplaceLines();
-    void mergeCurrentLine();
-    void splitLineAtCursor();
-    void saveSubtitlesAs();
-    // The line with an edge within reach of x, and which edge; -1 for none.
-    int lineEdgeNear(double x, const TimeAxis &axis, LineEdge *edge) const;
-    // A drag of a line's edge, and the pointer's shape near one; false for other events.
-    bool lineEdgeMouseEvent(QWidget *plot, QEvent *event, const TimeAxis &axis);
-    // The lines as drawn: the session's, with an edge being dragged where it is now.
-    Transcript linesDrawn() const;
+    // View > Transcript, Hide Text and Reveal Line.
+    void addLineTextActions(QMenu *menu);
+    // A line played on its own, to its end.
+    void playLine(int line);
 
     // The practice record of the recording opened (mainwindow_playback.cpp): the session
     // keeps it; the window reports the user's changes of the controls, restores it when a
@@ -246,29 +213,17 @@ private:
     // Ends a run under way.
     void stopPracticeLoop(const QString &message);
 
-    // Shadowing (mainwindow_shadowing.cpp): the lines in turn, each pass followed by a silence.
+    // Shadowing: the session's run of the lines in turn, each pass followed by a silence.
     void addShadowingActions(QMenu *playback);
-    void toggleShadowing();
-    void shadowingStepStarted(const ShadowingStep &step);
+    // Stops a run, or asks for one and starts it; true once it has started.
+    bool toggleShadowing();
     // The speed of a pass, processed as at a slider's release when not live.
     void setShadowingSpeed(int percent, double fromMs);
-    void showShadowingStatus();
-    // True when Play/Pause held or released a silence between passes instead.
-    bool shadowingHoldsPlay();
-    // A line played for a pass was heard to its end.
-    void shadowingPassHeard();
-    void endShadowing(const QString &message);
     // Ends a run as another recording is opened: the speed before it is shown for that one.
     void dropShadowing();
-
-    // A line on its own (mainwindow_lineclips.cpp): Save Line As and Copy Line.
+    // A line on its own: File > Save Line As and Edit > Copy Line.
     void addLineClipActions();
-    // The line looped, else the current one; -1, said in the status bar, for none.
-    int clipLine();
-    void copyLine();
     void saveLineAs();
-    // The line as heard, through the filters, into target; false with the reason.
-    bool writeLineClip(int line, const QString &target, QString *reason);
 
     // Media keys and desktop players (mainwindow_playback.cpp).
     void setUpMpris();
@@ -393,7 +348,6 @@ private:
     MprisService *mpris = nullptr;
     QString currentWavPath;
     TranscriptPanel *transcriptPanel = nullptr;
-    std::unique_ptr<TranscriptWindowState> transcriptState;
     // The current folder when the window was made, for a relative file on the command line.
     QString startDirectory;
     // What config.ini remembers: the graph quality and the recent files.
@@ -418,15 +372,6 @@ private:
     PracticeSchedule practiceSchedule;
     // Runs the practice dialog; tests answer it here instead of a modal loop.
     std::function<int(PracticeDialog *)> practiceDialogRunner;
-
-    ShadowingRunner *shadowing = nullptr;
-    QAction *shadowingAction = nullptr;
-    QShortcut *shadowingEscape = nullptr;
-    // The dialog's last values in this session, and the speed to go back to at the end.
-    ShadowingOptions shadowingOptions;
-    int shadowingSpeed = 100;
-    QAction *saveLineAction = nullptr;
-    QAction *copyLineAction = nullptr;
 
     // Runs the Save As dialog; tests answer it here instead of a modal loop.
     std::function<int(QFileDialog *)> saveDialogRunner;

@@ -10,7 +10,6 @@
 #include "core/view/keybindings.h"
 #include "gui/dialogs/shortcutsdialog.h"
 #include "gui/panels/filteractions.h"
-#include "gui/mainwindow/transcriptwindowstate.h"
 
 namespace {
 
@@ -156,7 +155,6 @@ void MainWindow::addViewActions(QMenu *menu)
         addWindowAction(menu, "actionZoomToSelection", tr("Zoom to &Selection"), [this] { plots->zoomToSelection(); });
     menu->addSeparator();
     menu->addAction(findChild<QAction *>(QStringLiteral("actionShowNoteStrip")));
-    menu->addAction(transcriptState->shown);
     addLineTextActions(menu);
     updateActions();
 }

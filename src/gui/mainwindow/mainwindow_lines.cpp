@@ -1,72 +1,254 @@
-// The line actions: Loop Line, Previous and Next Line, Pause After Each Line, a line
-// played on its own. They act through the session; the live engine follows its loop.
+// The lines: the transcript panel draws the session's lines and takes the user's edits to
+// them; the session's LinePractice reads them (subtitles, translation) and watches for their
+// ends while playing. Here: their menu entries, and what playback does for them.
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFile>
 #include <QMenu>
-#include <QPainter>
+#include <QShortcut>
 #include <QStatusBar>
-#include <QTimer>
+
+#include <qcustomplot.h>
 
 #include "core/playback/liveengine.h"
 #include "core/processing/playbackposition.h"
-#include "core/view/timeaxis.h"
-#include "gui/mainwindow/transcriptwindowstate.h"
+#include "core/processing/savetarget.h"
+#include "core/session/linepractice.h"
+#include "core/shadowing/shadowingrunner.h"
+#include "core/subtitles/lineclip.h"
+#include "core/subtitles/lineclipname.h"
+#include "core/subtitles/subtitleparser.h"
+#include "gui/dialogs/jobprogress.h"
+#include "gui/dialogs/shadowingdialog.h"
 #include "gui/panels/transcriptpanel.h"
-
-void MainWindow::addLineActions(QMenu *menu)
-{
-    TranscriptWindowState &state = *transcriptState;
-    menu->addSeparator();
-    state.loopLine = addWindowAction(menu, "actionLoopLine", tr("Loop L&ine"), [this] { toggleLineLoop(); });
-    state.loopLine->setCheckable(true);
-    // The session says whether a line loops; a click only asks.
-    connect(state.loopLine, &QAction::triggered, this,
-            [this] { transcriptState->loopLine->setChecked(recordingSession->loopedLine() >= 0); });
-    addWindowAction(menu, "actionPreviousLine", tr("Go to Previo&us Line"), [this] { stepLine(-1); });
-    addWindowAction(menu, "actionNextLine", tr("Go to Ne&xt Line"), [this] { stepLine(1); });
-    state.pauseAfterEachLine = addWindowAction(menu, "actionPauseAfterEachLine", tr("P&ause After Each Line"), nullptr);
-    state.pauseAfterEachLine->setCheckable(true);
-    // The record of a recording opened at start may have set it already.
-    state.pauseAfterEachLine->setChecked(recordingSession->pauseAfterEachLine());
-    connect(state.pauseAfterEachLine, &QAction::toggled, recordingSession, &RecordingSession::setPauseAfterEachLine);
-    connect(recordingSession, &RecordingSession::pauseAfterEachLineChanged, this, [this](bool on) {
-        transcriptState->watch.reset();
-        if (on)
-            transcriptState->lineEnds->start();
-    });
-    addLineEditActions(menu);
-}
+#include "gui/plots/linespans.h"
 
 namespace {
 
-const char *const noLinesText =
-    QT_TRANSLATE_NOOP("MainWindow", "The recording has no subtitles: open them with File > Open Subtitles, or find its "
-                                   "sentences with Playback > Adjust Lines > Find Sentences.");
+// The same mnemonic in both, so that the key in the menu stays put.
+const char *const startShadowingText = QT_TRANSLATE_NOOP("MainWindow", "&Shadowing...");
+const char *const stopShadowingText = QT_TRANSLATE_NOOP("MainWindow", "Stop &Shadowing");
+
+// The practice loop's speeds in order, each once.
+QVector<int> practiceSpeeds(const PracticeSchedule &schedule)
+{
+    QVector<int> speeds;
+    for (const PracticeStep &step : schedule.steps()) {
+        if (speeds.isEmpty() || speeds.last() != step.speedPercent)
+            speeds.append(step.speedPercent);
+    }
+    return speeds;
+}
+
+// The line Save Line As and Copy Line take: the line looped, else the current one; -1, with
+// why, for none.
+int lineToClip(const RecordingSession &session, QString *why)
+{
+    const int line = session.loopedLine() >= 0 ? session.loopedLine() : session.currentLine();
+    if (line < 0)
+        *why = session.transcript().isEmpty()
+            ? QCoreApplication::translate("MainWindow", "The recording has no subtitles: open them with File > Open Subtitles.")
+            : QCoreApplication::translate("MainWindow", "The cursor is before the first line: go to a line first.");
+    return line;
+}
+
+// A subtitle file chosen in the Open dialog; empty for none.
+QString askSubtitleFile(QWidget *parent, const QString &title, const QString &folder)
+{
+    QStringList patterns;
+    for (const QString &extension : subtitleExtensions())
+        patterns << QStringLiteral("*.") + extension;
+    return QFileDialog::getOpenFileName(
+        parent, title, folder,
+        QCoreApplication::translate("MainWindow", "Subtitles (%1);;All files (*)").arg(patterns.join(QLatin1Char(' '))));
+}
 
 } // namespace
 
-void MainWindow::toggleLineLoop()
+void MainWindow::setUpTranscript()
 {
-    if (recordingSession->toggleLineLoop())
-        return;
-    statusBar()->showMessage(recordingSession->transcript().isEmpty()
-                                 ? tr(noLinesText)
-                                 : tr("The cursor is before the first line: go to a line first."));
+    transcriptPanel = new TranscriptPanel(recordingSession, ui->centralWidget);
+    transcriptPanel->setObjectName(QStringLiteral("transcriptPanel"));
+    // Under the plots, beside the controls' column: the row it takes comes out of the plots.
+    ui->plotAreaLayout->addWidget(transcriptPanel);
+    setUpLineFiles();
+    // The pointer shows where a line's edge can be taken.
+    ui->customPlotLeft->setMouseTracking(true);
+    ui->customPlotRight->setMouseTracking(true);
+    auto *shown = new QAction(tr("&Transcript"), this);
+    shown->setObjectName(QStringLiteral("actionShowTranscript"));
+    shown->setCheckable(true);
+    shown->setChecked(config.showTranscript);
+    addAction(shown);
+    transcriptPanel->setShownAction(shown);
+    connect(shown, &QAction::toggled, this, [this](bool on) {
+        config.showTranscript = on;
+        config.save();
+    });
+    connect(transcriptPanel, &TranscriptPanel::visibilityChanged, this, &MainWindow::fitPlotLeastHeights);
+    connect(transcriptPanel, &TranscriptPanel::seekWanted, this, &MainWindow::seekToMs);
+    connect(transcriptPanel, &TranscriptPanel::lineActivated, this, &MainWindow::playLine);
+    connect(transcriptPanel, &TranscriptPanel::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(transcriptPanel, &TranscriptPanel::problem, this, &MainWindow::showMessage);
+    connect(transcriptPanel->spans(), &LineSpans::clicked, this, [this](double ms) {
+        clearSelection();
+        seekToMs(ms);
+    });
+    connect(transcriptPanel->spans(), &LineSpans::changed, this, [this] {
+        plots->repaint();
+        updateActions();
+    });
+    connect(recordingSession, &RecordingSession::transcriptChanged, this, &MainWindow::updateActions);
+    // Loop Line switches looping on and off through the session; the menu's switch follows.
+    connect(recordingSession, &RecordingSession::loopChanged, this, [this] {
+        if (QAction *loop = findChild<QAction *>(QStringLiteral("actionLoop")))
+            loop->setChecked(recordingSession->loopSelection());
+    });
+    setUpLineEnds();
+    fitPlotLeastHeights();
 }
 
-void MainWindow::stepLine(int step)
+void MainWindow::setUpLineFiles()
 {
-    const int line = recordingSession->lineTarget(step);
-    if (line < 0) {
-        statusBar()->showMessage(tr(noLinesText));
-        return;
+    const auto folder = [this] {
+        const QString recording = recordingSession->recordingPath();
+        return recording.isEmpty() ? config.lastFolder : QFileInfo(recording).absolutePath();
+    };
+    const auto add = [this](const QString &text, const char *name, std::function<void()> run) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, std::move(run));
+        addAction(action);
+        ui->menu_File->insertAction(ui->action_Save, action);
+    };
+    add(tr("Open S&ubtitles..."), "actionOpenSubtitles", [this, folder] {
+        const QString path = askSubtitleFile(this, tr("Open Subtitles"), folder());
+        if (!path.isEmpty())
+            recordingSession->lines()->openSubtitleFile(path);
+    });
+    ui->menu_File->insertMenu(ui->action_Save, transcriptPanel->trackMenu());
+    add(tr("Save Su&btitles As..."), "actionSaveSubtitles", [this] { transcriptPanel->saveSubtitlesAs(); });
+    add(tr("Open &Translation..."), "actionOpenTranslation", [this, folder] {
+        const QString path = askSubtitleFile(this, tr("Open Translation"), folder());
+        if (!path.isEmpty())
+            recordingSession->lines()->openTranslationFile(path);
+    });
+}
+
+void MainWindow::setUpLineEnds()
+{
+    LinePractice *lines = recordingSession->lines();
+    lines->setWorkFolder([this] { return workspace.folder(); });
+    lines->setLook([this] {
+        LinePractice::Look look;
+        look.playing = isPlaying();
+        look.settling = session->seekStillPending();
+        if (!look.playing || look.settling)
+            return look;
+        look.ms = qMin(recordingMsForPosition(playbackGeometry(), session->playheadProcessedMs()),
+                       recordingSession->lengthMs());
+        // Live, a pause fades what is written next, which is heard after what the output
+        // holds: asked for that much of the recording early, it is heard at the line's end.
+        if (session->isLive())
+            look.leadMs = session->liveEngine()->outputLatencyMs() * recordingSession->settings().speed / 100.0;
+        return look;
+    });
+    connect(session, &PlaybackSession::seeked, lines, &LinePractice::seeked);
+    // Play starts at the cursor.
+    connect(session, &PlaybackSession::stateChanged, lines,
+            [this, lines] { lines->setPlaying(isPlaying(), recordingSession->cursorMs()); });
+    connect(lines, &LinePractice::lineEndHeard, this, [this] {
+        // Space goes on from here.
+        session->pause();
+        if (recordingSession->lines()->shadowing()->isRunning())
+            recordingSession->lines()->shadowing()->passHeard();
+    });
+    connect(lines, &LinePractice::problem, this, &MainWindow::showMessage);
+    connect(lines, &LinePractice::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
+}
+
+void MainWindow::addLineActions(QMenu *menu)
+{
+    menu->addSeparator();
+    QAction *loopLine = addWindowAction(menu, "actionLoopLine", tr("Loop L&ine"), [this] {
+        transcriptPanel->toggleLineLoop();
+        // The session says whether a line loops; a click only asks.
+        findChild<QAction *>(QStringLiteral("actionLoopLine"))->setChecked(recordingSession->loopedLine() >= 0);
+    });
+    loopLine->setCheckable(true);
+    connect(recordingSession, &RecordingSession::loopedLineChanged, loopLine, [loopLine](int line) {
+        loopLine->setChecked(line >= 0);
+    });
+    addWindowAction(menu, "actionPreviousLine", tr("Go to Previo&us Line"), [this] { transcriptPanel->stepLine(-1); });
+    addWindowAction(menu, "actionNextLine", tr("Go to Ne&xt Line"), [this] { transcriptPanel->stepLine(1); });
+    QAction *pause = addWindowAction(menu, "actionPauseAfterEachLine", tr("P&ause After Each Line"), nullptr);
+    pause->setCheckable(true);
+    // The record of a recording opened at start may have set it already.
+    pause->setChecked(recordingSession->pauseAfterEachLine());
+    connect(pause, &QAction::toggled, recordingSession, &RecordingSession::setPauseAfterEachLine);
+    connect(recordingSession, &RecordingSession::pauseAfterEachLineChanged, pause, &QAction::setChecked);
+    addLineEditActions(menu);
+}
+
+void MainWindow::addLineEditActions(QMenu *menu)
+{
+    // A submenu: the Playback menu has few letters left.
+    QMenu *lines = menu->addMenu(tr("Ad&just Lines"));
+    lines->setObjectName(QStringLiteral("menu_AdjustLines"));
+    const auto add = [this, lines](const char *name, const QString &text, std::function<void()> run) {
+        QAction *action = addWindowAction(lines, name, text, std::move(run));
+        action->setToolTip(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+        return action;
+    };
+    add("actionFindSentences", tr("&Find Sentences..."), [this] {
+        if (transcriptPanel->findSentences(currentWavPath, titleFileName))
+            transcriptPanel->shownAction()->setChecked(true);
+    });
+    lines->addSeparator();
+    QAction *merge = add("actionMergeLines", tr("&Merge With Next Line"), [this] { transcriptPanel->mergeCurrentLine(); });
+    QAction *split = add("actionSplitLine", tr("&Split Line at Cursor"), [this] { transcriptPanel->splitLineAtCursor(); });
+    // Also on the panel's rows.
+    transcriptPanel->addRowMenu(merge, split);
+}
+
+void MainWindow::addLineTextActions(QMenu *menu)
+{
+    menu->addAction(transcriptPanel->shownAction());
+    QAction *hide = addWindowAction(menu, "actionHideText", tr("&Hide Text"), nullptr);
+    hide->setCheckable(true);
+    hide->setChecked(recordingSession->hideText());
+    connect(hide, &QAction::toggled, recordingSession, &RecordingSession::setHideText);
+    connect(recordingSession, &RecordingSession::hideTextChanged, hide, &QAction::setChecked);
+    addWindowAction(menu, "actionRevealLine", tr("&Reveal Line"), [this] { transcriptPanel->revealCurrentLine(); });
+
+    QMenu *when = menu->addMenu(tr("Reveal Lines &When"));
+    when->setObjectName(QStringLiteral("menu_RevealLines"));
+    auto *modes = new QActionGroup(this);
+    auto *onRequest = new QAction(tr("&Asked (Reveal Line)"), this);
+    onRequest->setObjectName(QStringLiteral("actionRevealOnRequest"));
+    auto *afterPlayed = new QAction(tr("The Line Has &Played"), this);
+    afterPlayed->setObjectName(QStringLiteral("actionRevealAfterPlayed"));
+    for (QAction *mode : {onRequest, afterPlayed}) {
+        mode->setCheckable(true);
+        modes->addAction(mode);
+        when->addAction(mode);
     }
-    recordingSession->goToLine(line);
-    // Playing, the player moves there; the loop has moved with the session already.
-    seekToMs(recordingSession->transcript().line(line).startMs);
-    transcriptState->watch.reset();
+    const auto showMode = [this, onRequest, afterPlayed] {
+        const bool played = recordingSession->revealMode() == RecordingSession::RevealMode::AfterPlayed;
+        (played ? afterPlayed : onRequest)->setChecked(true);
+    };
+    showMode();
+    connect(recordingSession, &RecordingSession::revealModeChanged, this, showMode);
+    // Checking one unchecks the other: only the one checked asks.
+    connect(afterPlayed, &QAction::toggled, recordingSession, [this](bool on) {
+        recordingSession->setRevealMode(on ? RecordingSession::RevealMode::AfterPlayed
+                                           : RecordingSession::RevealMode::OnRequest);
+    });
 }
 
 void MainWindow::playLine(int line)
@@ -75,59 +257,148 @@ void MainWindow::playLine(int line)
         return;
     recordingSession->goToLine(line);
     seekToMs(recordingSession->transcript().line(line).startMs);
-    transcriptState->playOnlyLine = line;
-    transcriptState->watch.reset();
-    transcriptState->lineEnds->start();
+    recordingSession->lines()->playOnly(line);
     if (!isPlaying())
         on_btnPlay_clicked();
 }
 
-void MainWindow::checkLineEnds()
+void MainWindow::addShadowingActions(QMenu *playback)
 {
-    TranscriptWindowState &state = *transcriptState;
-    const bool watching = recordingSession->pauseAfterEachLine() || state.playOnlyLine >= 0;
-    if (!watching || recordingSession->transcript().isEmpty()) {
-        state.lineEnds->stop();
-        return;
-    }
-    if (!isPlaying() || session->seekStillPending()) {
-        state.watch.reset();
-        return;
-    }
-    const double ms = qMin(recordingMsForPosition(playbackGeometry(), session->playheadProcessedMs()),
-                           recordingSession->lengthMs());
-    // Live, a pause fades what is written next, which is heard after what the output holds:
-    // asked for that much of the recording early, it is heard at the line's end.
-    const double lead = session->isLive()
-                            ? session->liveEngine()->outputLatencyMs() * recordingSession->settings().speed / 100.0
-                            : 0.0;
-    const int line = state.watch.advance(ms + lead, recordingSession->transcript(), state.playOnlyLine);
-    if (line < 0)
-        return;
-    state.playOnlyLine = -1;
-    // Heard to its end, a little before the playhead is there.
-    recordingSession->linePlayed(line);
-    // Space goes on from here.
-    session->pause();
-    shadowingPassHeard();
+    // A submenu of its own: the Playback menu has a letter for each entry.
+    QMenu *menu = playback->addMenu(tr("Memori&ze Lines"));
+    menu->setObjectName(QStringLiteral("menu_Shadowing"));
+    ShadowingRunner *runner = recordingSession->lines()->shadowing();
+    QAction *action = addWindowAction(menu, "actionShadowing", tr(startShadowingText), nullptr);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    escape->setEnabled(false);
+    connect(escape, &QShortcut::activated, runner, &ShadowingRunner::stop);
+    connect(action, &QAction::triggered, this, [this, action, escape] {
+        if (toggleShadowing()) {
+            action->setText(tr(stopShadowingText));
+            escape->setEnabled(true);
+        }
+    });
+    connect(runner, &ShadowingRunner::stepStarted, this, [this](const ShadowingStep &step) {
+        setShadowingSpeed(step.speedPercent, step.playFromMs);
+        playLine(step.line);
+    });
+    const auto end = [this, action, escape](const QString &message) {
+        action->setText(tr(startShadowingText));
+        escape->setEnabled(false);
+        if (isPlaying())
+            session->pause();
+        setShadowingSpeed(recordingSession->lines()->speedBeforeShadowing(), recordingSession->cursorMs());
+        statusBar()->showMessage(message);
+    };
+    connect(runner, &ShadowingRunner::finished, this, [end] { end(tr("Shadowing finished.")); });
+    connect(runner, &ShadowingRunner::stopped, this, [end] { end(tr("Shadowing stopped.")); });
 }
 
-void MainWindow::paintLineSpans(QPainter *painter, const TimeAxis &axis, int height) const
+bool MainWindow::toggleShadowing()
 {
-    if (recordingSession->transcript().isEmpty())
-        return;
-    const Transcript transcript = linesDrawn();
-    const double firstMs = axis.msForX(0.0);
-    const double lastMs = axis.msForX(painter->device()->width());
-    const int textBottom = height - painter->fontMetrics().descent() - 2;
-    for (int i = 0; i < transcript.size() && transcript.line(i).startMs <= lastMs; ++i) {
-        const SubtitleLine &line = transcript.line(i);
-        if (line.endMs < firstMs)
-            continue;
-        const double left = axis.xForMs(line.startMs);
-        const double right = axis.xForMs(line.endMs);
-        painter->fillRect(QRectF(left, 0.0, qMax(1.0, right - left), height), plots->colors().subtitleLine);
-        painter->setPen(plots->colors().text);
-        painter->drawText(QPointF(left + 3.0, textBottom), QString::number(i + 1));
+    LinePractice *lines = recordingSession->lines();
+    if (lines->shadowing()->isRunning()) {
+        lines->shadowing()->stop();
+        return false;
     }
+    if (recordingSession->transcript().isEmpty()) {
+        statusBar()->showMessage(tr("The recording has no subtitles: open them with File > Open Subtitles."));
+        return false;
+    }
+    ShadowingDialog dialog(lines->shadowingOptions(), this);
+    return dialog.exec() == QDialog::Accepted && lines->startShadowing(dialog.options(), practiceSpeeds(practiceSchedule));
+}
+
+void MainWindow::setShadowingSpeed(int percent, double fromMs)
+{
+    SoundSettings wanted = recordingSession->settings();
+    if (wanted.speed == percent)
+        return;
+    wanted.speed = percent;
+    showSettings(wanted);
+    // Live, the engine follows at once; else as at a slider's release.
+    if (session->isLive() || wanted.soundsLike(session->heardSettings()))
+        return;
+    session->pause();
+    recordingSession->setCursorMs(fromMs);
+    processAudio(true);
+}
+
+void MainWindow::dropShadowing()
+{
+    LinePractice *lines = recordingSession->lines();
+    if (!lines->shadowing()->isRunning())
+        return;
+    // Shown, not processed: the recording to come is processed at it.
+    SoundSettings wanted = recordingSession->settings();
+    wanted.speed = lines->speedBeforeShadowing();
+    showSettings(wanted);
+    lines->shadowing()->stop();
+}
+
+void MainWindow::addLineClipActions()
+{
+    auto *save = new QAction(tr("Save L&ine As..."), this);
+    save->setObjectName(QStringLiteral("actionSaveLineAs"));
+    connect(save, &QAction::triggered, this, &MainWindow::saveLineAs);
+    addAction(save);
+    const QList<QAction *> file = ui->menu_File->actions();
+    ui->menu_File->insertAction(file.value(file.indexOf(ui->action_Save) + 1), save);
+
+    auto *copy = new QAction(tr("Copy Lin&e"), this);
+    copy->setObjectName(QStringLiteral("actionCopyLine"));
+    connect(copy, &QAction::triggered, this, [this] {
+        QString why;
+        const int line = lineToClip(*recordingSession, &why);
+        if (line < 0) {
+            statusBar()->showMessage(why);
+            return;
+        }
+        const SubtitleLine &l = recordingSession->transcript().line(line);
+        copySpan(l.startMs, qMin(l.endMs, recordingSession->lengthMs()));
+    });
+    addAction(copy);
+    ui->menu_Edit->insertAction(ui->action_Cut, copy);
+}
+
+void MainWindow::saveLineAs()
+{
+    QString reason;
+    const int line = lineToClip(*recordingSession, &reason);
+    if (line < 0)
+        statusBar()->showMessage(reason);
+    if (line < 0 || !heardReadyToSave())
+        return;
+    const Transcript &transcript = recordingSession->transcript();
+    const QString name = lineClipBaseName(line, transcript.size(), transcript.line(line).text);
+    // With its extension: the dialog changes it when another filter is chosen, where it
+    // would take the words after a dot in the line for one.
+    const QString suggestion = config.dialogFolder(startDirectory) + QLatin1Char('/') + name + QStringLiteral(".mp3");
+    const QString target = chooseSaveTarget(tr("Save Line As"), suggestion, saveNameFilters().mid(0, 2));
+    if (target.isEmpty())
+        return;
+    config.rememberFolder(target);
+    // The line as heard, through the filters; never the user's own recording.
+    bool written = QFileInfo(target) != QFileInfo(recordingSession->recordingPath());
+    if (!written) {
+        reason = tr("That is the recording itself, which is never written over.");
+    } else {
+        const QString heard = session->heardPath().isEmpty() ? currentWavPath : session->heardPath();
+        const SubtitleLine clip = transcript.line(line);
+        const double lengthMs = recordingSession->lengthMs();
+        const QString cut = workspace.freshWorkFileName(QStringLiteral("_l_"), 0);
+        const ProgressJob job = [&](const std::function<void(double)> &, const std::atomic_bool &, QString *why) {
+            return cutLineClip(heard, clip, lengthMs, cut, why);
+        };
+        written = runJobWithProgress(this, tr("Save Line As"), tr("Cutting the line…"), job, saveProgressRunner, &reason)
+            && writeSaveTarget(cut, target, &reason);
+        QFile::remove(cut);
+    }
+    if (!written) {
+        showMessage(QStringLiteral("Error"), tr("The line was not saved.\n%1\n%2")
+                                                 .arg(QDir::toNativeSeparators(target), reason));
+        return;
+    }
+    statusBar()->showMessage(tr("Saved \"%1\"").arg(QFileInfo(target).fileName()));
 }

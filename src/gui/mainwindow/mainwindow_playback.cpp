@@ -42,6 +42,7 @@
 #include "core/processing/toolrunner.h"
 #include "core/session/practicekeeper.h"
 #include "core/view/controlmapping.h"
+#include "core/session/linepractice.h"
 #include "core/view/timeaxis.h"
 #include "gui/dialogs/jobprogress.h"
 #include "gui/dialogs/practicedialog.h"
@@ -122,7 +123,7 @@ void MainWindow::seekToMs(double ms)
 
 void MainWindow::on_btnPlay_clicked()
 {
-    if (shadowingHoldsPlay())
+    if (recordingSession->lines()->holdShadowingSilence())
         return;
     session->settle();
     if (session->heardPath().isEmpty())
@@ -920,12 +921,11 @@ void MainWindow::savePracticeRecordAtClose()
 
 void MainWindow::restorePracticeRecord()
 {
-    loadSubtitlesFor(recordingSession->recordingPath());
+    recordingSession->lines()->loadFor(recordingSession->recordingPath());
     recordingSession->restorePractice(QFileInfo(config.path()).absolutePath(), [this](const PracticeRecord &record) {
         session->setVolume(recordingSession->settings().volume);
         // The line the user was at, then the cursor where it was.
-        applyTranscriptOf(record);
-        applyTranslationOf(record);
+        recordingSession->lines()->applyRecord(record);
         recordingSession->setCursorMs(double(record.cursorMs));
         const SoundSettings held = recordingSession->settings();
         SoundSettings settings = held;

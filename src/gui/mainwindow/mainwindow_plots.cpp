@@ -2,7 +2,9 @@
 #include "ui_mainwindow.h"
 
 #include "core/analysis/recordinganalyses.h"
+#include "gui/panels/transcriptpanel.h"
 #include "gui/plots/beatlines.h"
+#include "gui/plots/linespans.h"
 
 #include <QAction>
 #include <QEvent>
@@ -162,8 +164,14 @@ void MainWindow::setUpViews()
     plotHooks.paintBeats = [this](QPainter *painter, const TimeAxis &axis, int height, const QPalette &palette) {
         paintBeats(painter, axis, height, palette, analyses->beats().get());
     };
-    plotHooks.paintLineSpans = [this](const auto &...a) { paintLineSpans(a...); };
-    plotHooks.lineEdgeMouseEvent = [this](const auto &...a) { return lineEdgeMouseEvent(a...); };
+    // The transcript panel is made after the plots.
+    plotHooks.paintLineSpans = [this](QPainter *painter, const TimeAxis &axis, int height) {
+        if (transcriptPanel)
+            transcriptPanel->spans()->paint(painter, axis, height, plots->colors().subtitleLine, plots->colors().text);
+    };
+    plotHooks.lineEdgeMouseEvent = [this](QWidget *plot, QEvent *event, const TimeAxis &axis) {
+        return transcriptPanel && transcriptPanel->spans()->mouseEvent(plot, event, axis, plots->tracking().selectionDragging);
+    };
     plotHooks.snappedMs = [this](double ms, Qt::KeyboardModifiers modifiers, double otherEndMs) {
         return analyses->snappedMs(ms, modifiers & Qt::ControlModifier, otherEndMs);
     };

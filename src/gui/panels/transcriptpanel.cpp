@@ -1,13 +1,19 @@
 #include "gui/panels/transcriptpanel.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
+#include "core/session/linepractice.h"
+#include "core/session/recordingsession.h"
 #include "gui/panels/markspanel.h"
+#include "gui/plots/linespans.h"
 #include "gui/panels/transcriptrowdelegate.h"
 
 namespace {
@@ -65,8 +71,9 @@ bool isReturn(const QKeyEvent *key)
 
 } // namespace
 
-TranscriptPanel::TranscriptPanel(QWidget *parent)
+TranscriptPanel::TranscriptPanel(RecordingSession *session, QWidget *parent)
     : QWidget(parent)
+    , session(session)
 {
     setAccessibleName(tr("Transcript"));
     rows = new QListWidget(this);
@@ -94,21 +101,108 @@ TranscriptPanel::TranscriptPanel(QWidget *parent)
     for (QPushButton *b : {previous, next, loop, pause})
         layout->addWidget(b, 0, Qt::AlignTop);
 
+    tracks = new QMenu(tr("Subtitle Trac&k"), this);
+    tracks->setObjectName(QStringLiteral("menuSubtitleTrack"));
+    lineSpans = new LineSpans(session, this);
     setUpLineEditing();
-    connect(rows, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { emit lineClicked(rows->row(item)); });
+    connect(rows, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int line = rows->row(item);
+        if (line < this->session->transcript().size())
+            emit seekWanted(this->session->transcript().line(line).startMs);
+    });
     connect(rows, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { emit lineActivated(rows->row(item)); });
-    connect(previous, &QPushButton::clicked, this, &TranscriptPanel::previousRequested);
-    connect(next, &QPushButton::clicked, this, &TranscriptPanel::nextRequested);
+    connect(previous, &QPushButton::clicked, this, [this] { stepLine(-1); });
+    connect(next, &QPushButton::clicked, this, [this] { stepLine(1); });
     connect(loop, &QPushButton::clicked, this, [this] {
         // The session says whether a line loops now.
         loop->setChecked(!loop->isChecked());
-        emit loopRequested();
+        toggleLineLoop();
     });
     connect(pause, &QPushButton::toggled, this, [this](bool on) {
         if (!showing)
-            emit pauseAfterEachLineToggled(on);
+            this->session->setPauseAfterEachLine(on);
     });
+    followSession();
+}
+
+void TranscriptPanel::followSession()
+{
+    // Typed into a row: taken once the row's editor has closed.
+    connect(this, &TranscriptPanel::lineTextEdited, session,
+            [this](int line, const QString &text) { this->session->setLineText(line, text.trimmed()); },
+            Qt::QueuedConnection);
+    connect(session, &RecordingSession::transcriptChanged, this, [this] {
+        showTranscript(this->session->transcript());
+        showLineTexts();
+        showCurrentLine(this->session->currentLine());
+        showWhenLines();
+        fillTrackMenu();
+    });
+    connect(session->lines(), &LinePractice::streamsChanged, this, &TranscriptPanel::fillTrackMenu);
+
+    connect(session, &RecordingSession::translationChanged, this, &TranscriptPanel::showLineTexts);
+    connect(session, &RecordingSession::hideTextChanged, this, &TranscriptPanel::showLineTexts);
+    connect(session, &RecordingSession::lineRevealed, this,
+            [this](int line) { showLineText(line, true, this->session->translatedText(line)); });
+    connect(session, &RecordingSession::currentLineChanged, this, &TranscriptPanel::showCurrentLine);
+    connect(session, &RecordingSession::loopedLineChanged, loop, [this](int line) { loop->setChecked(line >= 0); });
+    connect(session, &RecordingSession::pauseAfterEachLineChanged, this, &TranscriptPanel::showPauseAfterEachLine);
+    showTranscript(session->transcript());
+    showLineTexts();
+    showCurrentLine(session->currentLine());
+    showPauseAfterEachLine(session->pauseAfterEachLine());
+    fillTrackMenu();
+}
+
+void TranscriptPanel::setShownAction(QAction *action)
+{
+    shown = action;
+    connect(shown, &QAction::toggled, this, &TranscriptPanel::showWhenLines);
+    showWhenLines();
+}
+
+void TranscriptPanel::showWhenLines()
+{
+    const bool visible = shown && shown->isChecked() && !session->transcript().isEmpty();
+    if (visible == isVisibleTo(parentWidget()))
+        return;
+    setVisible(visible);
+    emit visibilityChanged();
+}
+
+void TranscriptPanel::fillTrackMenu()
+{
+    tracks->clear();
+    qDeleteAll(tracks->findChildren<QActionGroup *>(QString(), Qt::FindDirectChildrenOnly));
+    const QVector<SubtitleStream> &streams = session->lines()->streams();
+    const Transcript &transcript = session->transcript();
+    auto *group = new QActionGroup(tracks);
+    for (const SubtitleStream &stream : streams) {
+        QStringList about;
+        if (!stream.language.isEmpty())
+            about << stream.language;
+        if (!stream.title.isEmpty())
+            about << stream.title;
+        QString text = tr("Track &%1").arg(stream.track + 1);
+        if (!about.isEmpty())
+            text += QStringLiteral(" (%1)").arg(about.join(QStringLiteral(", ")));
+        QAction *action = tracks->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(transcript.sourcePath() == session->recordingPath() && transcript.track() == stream.track);
+        group->addAction(action);
+        const int track = stream.track;
+        connect(action, &QAction::triggered, this, [this, track] { session->lines()->openSubtitleTrack(track); });
+    }
+    tracks->setEnabled(!streams.isEmpty());
+}
+
+void TranscriptPanel::showLineTexts()
+{
+    rows->setUpdatesEnabled(false);
+    for (int i = 0; i < session->transcript().size(); ++i)
+        showLineText(i, session->lineTextShown(i), session->translatedText(i));
+    rows->setUpdatesEnabled(true);
 }
 
 void TranscriptPanel::setUpLineEditing()
@@ -196,11 +290,6 @@ void TranscriptPanel::showCurrentLine(int line)
     }
     rows->setCurrentRow(line);
     rows->scrollToItem(rows->item(line), QAbstractItemView::PositionAtCenter);
-}
-
-void TranscriptPanel::showLineLooped(bool looped)
-{
-    loop->setChecked(looped);
 }
 
 void TranscriptPanel::showPauseAfterEachLine(bool on)
