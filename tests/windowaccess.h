@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "gui/mainwindow/mainwindow.h"
+#include "gui/dialogs/messageboxqueue.h"
 #include "core/analysis/notestriprunner.h"
 #include "core/analysis/recordinganalyses.h"
 #include "core/audio/editjob.h"
@@ -29,7 +30,7 @@
 
 struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
-    static QMessageBox &messageBox(MainWindow &w) { return w.messageBox; }
+    static QMessageBox &messageBox(MainWindow &w) { return w.messages->box(); }
     // The plot has laid out its axis rect: the time axis stands where it is drawn.
     static bool plotLaidOut(MainWindow &w) { return w.ui->customPlotLeft->axisRect()->width() > 0; }
     static int durationMs(MainWindow &w) { return int(w.recordingSession->lengthMs()); }

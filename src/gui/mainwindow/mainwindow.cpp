@@ -20,6 +20,7 @@
 
 #include "gui/dialogs/aboutform.h"
 #include "gui/dialogs/decimalvalidator.h"
+#include "gui/dialogs/messageboxqueue.h"
 #include "gui/controls/soundcontrolsview.h"
 #include "gui/mpris/mprisservice.h"
 #include "core/practice/practicelooprunner.h"
@@ -41,7 +42,6 @@ QString MainWindow::demoFileName()
 MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     : QMainWindow(parent)
     , ui(new MainWindowForm)
-    , messageBox(this)
     , workspace(QCoreApplication::applicationPid())
 {
     initTardivoxResources();
@@ -50,6 +50,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
     ui->setupUi(this);
+    messages = new MessageBoxQueue(this);
     setUpWidgets();
     setUpSession();
     setUpEdits();
@@ -71,7 +72,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     followClipboard();
     setUpWindowLayout();
 
-    building = false;
+    messages->windowBuilt();
 }
 
 void MainWindow::setUpWidgets()
@@ -90,10 +91,6 @@ void MainWindow::setUpWidgets()
                        static_cast<QWidget *>(ui->btnPlay), static_cast<QWidget *>(ui->btnStop),
                        static_cast<QWidget *>(ui->btnZoomIn), static_cast<QWidget *>(ui->btnZoomOut)})
         w->installEventFilter(this);
-
-    // The message box is a window of its own that never blocks the caller.
-    messageBox.setModal(false);
-    messageBox.setWindowModality(Qt::NonModal);
 }
 
 void MainWindow::setUpSession()
@@ -245,36 +242,7 @@ MainWindow::~MainWindow()
 
 void MainWindow::showMessage(const QString &title, const QString &text)
 {
-    messageBox.setIconPixmap(QPixmap(QStringLiteral("img/icon_64x64.png")));
-    messageBox.setText(text);
-    messageBox.setWindowTitle(title);
-    if (building) {
-        // Shown now, the box would end up under the window that is shown after it.
-        messagePending = true;
-        return;
-    }
-    messageBox.show();
-    messageBox.raise();
-}
-
-void MainWindow::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (!messagePending)
-        return;
-    messagePending = false;
-    // Once the window itself is on screen. A converter that failed at the start has shown
-    // its own box before the window too: that one comes back on top as well.
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible())
-            return;
-        messageBox.show();
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows) {
-            if (qobject_cast<QMessageBox *>(window) && window->isVisible())
-                window->raise();
-        }
-    });
+    messages->show(title, text);
 }
 
 void MainWindow::showUnexpectedError()

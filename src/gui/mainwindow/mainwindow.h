@@ -24,6 +24,7 @@
 #include "core/practice/practicerecord.h"
 #include "core/practice/practiceschedule.h"
 #include "core/processing/soundsettings.h"
+#include "core/session/actionstates.h"
 #include "core/session/recordingsession.h"
 #include "gui/controls/soundcontrolsview.h"
 #include "gui/plots/plotsview.h"
@@ -46,6 +47,7 @@ class QProgressDialog;
 class QTimer;
 class QWheelEvent;
 class AboutForm;
+class MessageBoxQueue;
 class RecordingAnalyses;
 class QLabel;
 class QPalette;
@@ -95,7 +97,6 @@ public:
     static QString demoFileName();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     // The desktop's palette, font or style changed: colours, icons and field widths follow.
     void changeEvent(QEvent *event) override;
     // A file dropped on the window opens as if chosen in the Open dialog (mainwindow_loading.cpp).
@@ -127,12 +128,6 @@ private:
     // them all from the state; it runs after every change of what they follow.
     void updateActions();
     bool recordingLoaded() const;
-    // A selection has been made, with the mouse or by Select All.
-    bool selectionExists() const;
-    // Only the processed snippet is there; the full render of its settings is not.
-    bool previewOnly() const;
-    // Reset Controls has something to reset: a processed sound is heard or the zoom changed.
-    bool resetPossible() const;
     // The controls and the zoom are as Reset Controls leaves them.
     void resetDone();
 
@@ -174,11 +169,6 @@ private:
     void editKeyBindings();
     // Speed and pitch moved by a key, then processed as after a slider's move.
     void stepControls(int speedPercent, double pitchSemitones);
-    // The volume moved by a key, heard at once.
-    void stepVolume(int by);
-    static constexpr int volumeKeyStep = 5;
-    // Loop Start and Loop End: one end of the selection at the cursor.
-    void setLoopPoint(bool start);
 
     // The lines (mainwindow_lines.cpp): the transcript panel, the session's LinePractice,
     // their menu entries.
@@ -312,32 +302,17 @@ private:
 
     MainWindowForm *ui = nullptr;
     // What the enabled states follow that no other member holds.
-    struct ActionState {
-        bool zoomedSinceReset = false;
-        // Save As was refused while only the preview was there.
-        bool saveRefused = false;
-        // The first recent file was too large to open at start and is offered in the menu.
-        bool offerFirstRecent = false;
-        // The clipboard lists our audio format.
-        bool clipboardHasAudio = false;
-        // The plot width is within the zoom limits.
-        bool canZoomIn = true;
-        bool canZoomOut = true;
-    };
-    ActionState actionState;
+    ActionFlags actionState;
     QTimer *playbackTimer = nullptr;
     AboutForm *aboutForm = nullptr;
-    // A window of the main window's own: it stays on top of it and goes with it.
-    QMessageBox messageBox;
-    // The window is being built: messages wait until it is shown.
-    bool building = true;
+    // The window's message box; messages wait for it while the window is being built.
+    MessageBoxQueue *messages = nullptr;
     // Opens the recordings: the open under way, what failed.
     RecordingLoader *loader = nullptr;
     // Delete, Crop, Paste, Undo and Redo, and the markers and loops.
     EditController *edits = nullptr;
     // The status bar's progress and Cancel (Escape) of a long open or edit.
     StepProgressView *stepProgress = nullptr;
-    bool messagePending = false;
     // The players, the background renders and what is heard.
     PlaybackSession *session = nullptr;
     // The open recording's settings, cursor, selection and loop.

@@ -35,6 +35,32 @@ KeyBindings savedBindings(const SettingsValues &config)
     return bindings;
 }
 
+constexpr int volumeKeyStep = 5;
+
+// The volume moved by a key, heard at once.
+void stepVolume(RecordingSession *recording, PlaybackSession *playback, int by)
+{
+    if (!recording->setVolume(recording->settings().volume + by))
+        return;
+    // As at the slider's release: the players hear it too.
+    playback->setVolume(recording->settings().volume);
+}
+
+// Loop Start and Loop End: one end of the selection at the cursor.
+void setLoopPoint(RecordingSession *recording, bool start)
+{
+    const double at = recording->cursorMs();
+    const double startMs = recording->selectionStartMs();
+    const double endMs = recording->selectionEndMs();
+    if (start) {
+        // An end at or before the new start is none: the loop waits for Loop End.
+        recording->setSelection(at, endMs <= at ? -1.0 : endMs);
+    } else if (at > 0.0) {
+        // Without a start before it, the loop starts at the beginning.
+        recording->setSelection(startMs < 0.0 || startMs >= at ? 0.0 : startMs, at);
+    }
+}
+
 } // namespace
 
 void MainWindow::setUpKeys()
@@ -112,8 +138,13 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     loop->setCheckable(true);
     loop->setChecked(recordingSession->loopSelection());
     connect(loop, &QAction::toggled, recordingSession, &RecordingSession::setLoopSelection);
-    add("actionLoopStart", tr("Loop S&tart"), [this] { setLoopPoint(true); });
-    add("actionLoopEnd", tr("Loop En&d"), [this] { setLoopPoint(false); });
+    const auto loopPoint = [this](bool start) {
+        setLoopPoint(recordingSession, start);
+        updateActions();
+        plots->repaint();
+    };
+    add("actionLoopStart", tr("Loop S&tart"), [loopPoint] { loopPoint(true); });
+    add("actionLoopEnd", tr("Loop En&d"), [loopPoint] { loopPoint(false); });
     addPracticeAction(menu);
     addBarActions(menu);
     addLineActions(menu);
@@ -141,8 +172,10 @@ void MainWindow::addSoundActions(QMenu *menu)
     connect(formantsAction, &QAction::triggered, this,
             [this](bool on) { soundControls->switchEngineOption(&SoundSettings::formants, on); });
     menu->addSeparator();
-    addWindowAction(menu, "actionVolumeDown", tr("Volume Do&wn"), [this] { stepVolume(-volumeKeyStep); });
-    addWindowAction(menu, "actionVolumeUp", tr("Volu&me Up"), [this] { stepVolume(volumeKeyStep); });
+    addWindowAction(menu, "actionVolumeDown", tr("Volume Do&wn"),
+                    [this] { stepVolume(recordingSession, session, -volumeKeyStep); });
+    addWindowAction(menu, "actionVolumeUp", tr("Volu&me Up"),
+                    [this] { stepVolume(recordingSession, session, volumeKeyStep); });
 }
 
 void MainWindow::addViewActions(QMenu *menu)
@@ -197,30 +230,4 @@ void MainWindow::stepControls(int speedPercent, double pitchSemitones)
     practiceSpeedTouched();
     // As at a slider's release: live playback hears it at once, else it is processed.
     processAudio(true);
-}
-
-void MainWindow::stepVolume(int by)
-{
-    if (!recordingSession->setVolume(recordingSession->settings().volume + by))
-        return;
-    // As at the slider's release: the players hear it too.
-    session->setVolume(recordingSession->settings().volume);
-}
-
-void MainWindow::setLoopPoint(bool start)
-{
-    const double at = recordingSession->cursorMs();
-    const double startMs = recordingSession->selectionStartMs();
-    const double endMs = recordingSession->selectionEndMs();
-    if (start) {
-        // An end at or before the new start is none: the loop waits for Loop End.
-        recordingSession->setSelection(at, endMs <= at ? -1.0 : endMs);
-    } else {
-        if (at <= 0.0)
-            return;
-        // Without a start before it, the loop starts at the beginning.
-        recordingSession->setSelection(startMs < 0.0 || startMs >= at ? 0.0 : startMs, at);
-    }
-    updateActions();
-    plots->repaint();
 }

@@ -1,5 +1,6 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
+#include "gui/dialogs/messageboxqueue.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -569,7 +570,7 @@ void MainWindow::afterForegroundRun()
         closeAfterToolRun = false;
         ForegroundTools::instance().allow();
         // The failures of the steps the close request stopped are no news to anyone.
-        messageBox.hide();
+        messages->box().hide();
         close();
     }
 }
@@ -722,7 +723,7 @@ void MainWindow::setUpMpris()
         activateWindow();
     });
     connect(mpris, &MprisService::quitRequested, this, [this] {
-        if (!building)
+        if (messages->isWindowBuilt())
             close();
     });
     connectMprisControls();
@@ -737,7 +738,7 @@ void MainWindow::setUpMpris()
 
 bool MainWindow::mprisHeard() const
 {
-    return !building && isEnabled() && !ForegroundTools::instance().isRunning();
+    return messages->isWindowBuilt() && isEnabled() && !ForegroundTools::instance().isRunning();
 }
 
 void MainWindow::connectMprisControls()
@@ -826,7 +827,7 @@ void MainWindow::togglePracticeLoop()
         stopPracticeLoop(tr("Practice loop stopped."));
         return;
     }
-    if (!selectionExists()) {
+    if (!ActionStates::selectionMade(*recordingSession, plots->tracking().selectionDragging)) {
         statusBar()->showMessage(tr("Practice Loop needs a selection to play: select a part first."));
         return;
     }

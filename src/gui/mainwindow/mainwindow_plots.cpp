@@ -154,10 +154,6 @@ void MainWindow::setUpViews()
             [this](const QString &text) { statusBar()->showMessage(text); });
     // Undo and Redo name the edits either side of the state shown.
     connect(recordingSession, &RecordingSession::editStateChanged, this, &MainWindow::updateActions);
-    connect(recordingSession->view(), &ViewRange::zoomChanged, this, [this] {
-        actionState.canZoomIn = recordingSession->view()->canZoomIn();
-        actionState.canZoomOut = recordingSession->view()->canZoomOut();
-    });
 
     // The overlay painters and the mouse's other uses are other parts' of the window.
     PlotHooks plotHooks;
