@@ -763,36 +763,12 @@ Die Übersetzung wurde nicht geändert.</translation>
         <translation>SOLA-Ve&amp;rfahren</translation>
     </message>
     <message>
-        <source>Finer En&amp;gine</source>
-        <translation>Feinere En&amp;gine</translation>
-    </message>
-    <message>
-        <source>Keep Fo&amp;rmants</source>
-        <translation>&amp;Formanten erhalten</translation>
-    </message>
-    <message>
         <source>Volume Do&amp;wn</source>
         <translation>&amp;Leiser</translation>
     </message>
     <message>
         <source>Volu&amp;me Up</source>
         <translation>La&amp;uter</translation>
-    </message>
-    <message>
-        <source>Zoom &amp;In</source>
-        <translation>&amp;Vergrößern</translation>
-    </message>
-    <message>
-        <source>Zoom &amp;Out</source>
-        <translation>Ver&amp;kleinern</translation>
-    </message>
-    <message>
-        <source>&amp;Fit</source>
-        <translation>&amp;Einpassen</translation>
-    </message>
-    <message>
-        <source>Zoom to &amp;Selection</source>
-        <translation>Auf &amp;Auswahl zoomen</translation>
     </message>
     <message>
         <source>Loop L&amp;ine</source>
@@ -1688,6 +1664,17 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>SoundControlsView</name>
+    <message>
+        <source>Finer En&amp;gine</source>
+        <translation>Feinere En&amp;gine</translation>
+    </message>
+    <message>
+        <source>Keep Fo&amp;rmants</source>
+        <translation>&amp;Formanten erhalten</translation>
+    </message>
+</context>
+<context>
     <name>SoundDialog</name>
     <message>
         <source>Sound</source>
@@ -2073,6 +2060,25 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Cannot write the edit into the working folder %1: %2.</source>
         <translation>Die Bearbeitung kann nicht in den Arbeitsordner %1 geschrieben werden: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomActions</name>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>&amp;Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Fit</source>
+        <translation>&amp;Einpassen</translation>
+    </message>
+    <message>
+        <source>Zoom to &amp;Selection</source>
+        <translation>Auf &amp;Auswahl zoomen</translation>
     </message>
 </context>
 </TS>

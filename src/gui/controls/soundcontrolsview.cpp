@@ -1,9 +1,11 @@
 #include "gui/controls/soundcontrolsview.h"
 
+#include <QAction>
 #include <QDebug>
 #include <QEvent>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -152,7 +154,10 @@ void SoundControlsView::draw(const SoundSettings &settings)
     if (m_widgets.pitchField->text() != pitchText)
         m_widgets.pitchField->setText(pitchText);
     setModeButtonStyles(settings.method);
-    m_hooks.engineOptionsDrawn(settings);
+    if (m_finerAction) {
+        m_finerAction->setChecked(settings.finer);
+        m_formantsAction->setChecked(settings.formants);
+    }
     m_widgets.volumeSlider->setValue(settings.volume);
     const QString volumeText = QString::number(settings.volume);
     if (m_widgets.volumeField->text() != volumeText)
@@ -285,6 +290,27 @@ void SoundControlsView::switchEngineOption(bool SoundSettings::*option, bool on)
     // Only the phase vocoder has engines, and the recording itself needs none.
     if (processorFor(settings.method).liveBackend == LiveBackend::RubberBand && !settings.isNeutral())
         m_hooks.process();
+}
+
+void SoundControlsView::addEngineActions(QMenu *menu, std::function<void(bool on)> finerChosen)
+{
+    const auto add = [this, menu](const char *name, const QString &text, bool on) {
+        auto *action = new QAction(text, m_widgets.window);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        action->setChecked(on);
+        m_widgets.window->addAction(action);
+        menu->addAction(action);
+        return action;
+    };
+    m_finerAction = add("actionFinerEngine", tr("Finer En&gine"), m_session->settings().finer);
+    connect(m_finerAction, &QAction::triggered, this, [this, finerChosen](bool on) {
+        finerChosen(on);
+        switchEngineOption(&SoundSettings::finer, on);
+    });
+    m_formantsAction = add("actionKeepFormants", tr("Keep Fo&rmants"), m_session->settings().formants);
+    connect(m_formantsAction, &QAction::triggered, this,
+            [this](bool on) { switchEngineOption(&SoundSettings::formants, on); });
 }
 
 void SoundControlsView::showSettings(const SoundSettings &settings)

@@ -8,7 +8,9 @@
 #include "core/processing/soundsettings.h"
 #include "core/view/controlstate.h"
 
+class QAction;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSlider;
 class QWidget;
@@ -40,8 +42,6 @@ struct SoundControlHooks {
     // What is heard is taken to be settings.
     std::function<void(const SoundSettings &)> setHeard;
     std::function<void()> focusPlot;
-    // The engine options' actions show settings.
-    std::function<void(const SoundSettings &)> engineOptionsDrawn;
 };
 
 // The speed, pitch and volume sliders and fields and the processor buttons as a view of the
@@ -68,6 +68,9 @@ public:
     void resetForNewRecording();
     // Finer Engine and Keep Formants: heard at once live, else processed anew.
     void switchEngineOption(bool SoundSettings::*option, bool on);
+    // Their actions, in menu and in the window (their keys work wherever the focus is in it).
+    // finerChosen: the user switched Finer Engine, the choice for recordings opened later too.
+    void addEngineActions(QMenu *menu, std::function<void(bool on)> finerChosen);
     // The fields as wide as their widest text in the present font.
     void fitFieldsToFont();
 
@@ -93,6 +96,9 @@ private:
     RecordingSession *m_session = nullptr;
     SoundControlHooks m_hooks;
     ControlState m_state;
+    // Made with the window's menus, after the first draw.
+    QAction *m_finerAction = nullptr;
+    QAction *m_formantsAction = nullptr;
 };
 
 #endif // TARDIVOX_SOUNDCONTROLSVIEW_H

@@ -47,6 +47,7 @@ class QProgressDialog;
 class QTimer;
 class QWheelEvent;
 class AboutForm;
+class ZoomActions;
 class MessageBoxQueue;
 class RecordingAnalyses;
 class QLabel;
@@ -335,12 +336,8 @@ private:
     std::function<int(QMessageBox *)> practiceSaveFailureRunner;
     // The name of the recording opened, as the title shows it.
     QString titleFileName;
-    QAction *zoomInAction = nullptr;
-    QAction *finerAction = nullptr;
-    QAction *formantsAction = nullptr;
-    QAction *zoomOutAction = nullptr;
-    QAction *zoomFitAction = nullptr;
-    QAction *zoomSelectionAction = nullptr;
+    // The zoom buttons and the View menu's zoom entries.
+    ZoomActions *zoom = nullptr;
 
     PracticeLoopRunner *practice = nullptr;
     // The dialog's last values in this session.

@@ -4,6 +4,7 @@
 #include "core/session/actionstates.h"
 #include "core/session/editcontroller.h"
 #include "core/files/recordingloader.h"
+#include "gui/plots/zoomactions.h"
 
 bool MainWindow::recordingLoaded() const
 {
@@ -39,15 +40,7 @@ void MainWindow::updateActions()
     ui->actionRecent1->setEnabled(states.offerFirstRecent);
     ui->actionRecent1->setChecked(!states.offerFirstRecent);
 
-    ui->btnZoomIn->setEnabled(states.zoomIn);
-    ui->btnZoomOut->setEnabled(states.zoomOut);
-    // Made after the first calls, with the other keys' actions.
-    if (zoomInAction) {
-        zoomInAction->setEnabled(states.zoomIn);
-        zoomOutAction->setEnabled(states.zoomOut);
-        zoomFitAction->setEnabled(states.zoomOut);
-        zoomSelectionAction->setEnabled(states.zoomToSelection);
-    }
+    zoom->setEnabled(states.zoomIn, states.zoomOut, states.zoomToSelection);
     // The history changes with the actions it enables.
     updateWindowTitle();
 }

@@ -10,6 +10,7 @@
 #include "core/view/keybindings.h"
 #include "gui/dialogs/shortcutsdialog.h"
 #include "gui/panels/filteractions.h"
+#include "gui/plots/zoomactions.h"
 
 namespace {
 
@@ -157,20 +158,11 @@ void MainWindow::addSoundActions(QMenu *menu)
     menu->addSeparator();
     addWindowAction(menu, "actionProcessorPV", tr("P&V Processor"), [this] { ui->btnProcessorPV->click(); });
     addWindowAction(menu, "actionProcessorSOLA", tr("S&OLA Processor"), [this] { ui->btnProcessorSOLA->click(); });
-    finerAction = addWindowAction(menu, "actionFinerEngine", tr("Finer En&gine"), nullptr);
-    finerAction->setCheckable(true);
-    finerAction->setChecked(recordingSession->settings().finer);
-    connect(finerAction, &QAction::triggered, this, [this](bool on) {
+    soundControls->addEngineActions(menu, [this](bool on) {
         // Also the engine of recordings opened later with no record of their own.
         config.finerEngine = on;
         config.save();
-        soundControls->switchEngineOption(&SoundSettings::finer, on);
     });
-    formantsAction = addWindowAction(menu, "actionKeepFormants", tr("Keep Fo&rmants"), nullptr);
-    formantsAction->setCheckable(true);
-    formantsAction->setChecked(recordingSession->settings().formants);
-    connect(formantsAction, &QAction::triggered, this,
-            [this](bool on) { soundControls->switchEngineOption(&SoundSettings::formants, on); });
     menu->addSeparator();
     addWindowAction(menu, "actionVolumeDown", tr("Volume Do&wn"),
                     [this] { stepVolume(recordingSession, session, -volumeKeyStep); });
@@ -180,12 +172,7 @@ void MainWindow::addSoundActions(QMenu *menu)
 
 void MainWindow::addViewActions(QMenu *menu)
 {
-    // Through the buttons, which are disabled at the zoom's limits.
-    zoomInAction = addWindowAction(menu, "actionZoomIn", tr("Zoom &In"), [this] { ui->btnZoomIn->click(); });
-    zoomOutAction = addWindowAction(menu, "actionZoomOut", tr("Zoom &Out"), [this] { ui->btnZoomOut->click(); });
-    zoomFitAction = addWindowAction(menu, "actionZoomFit", tr("&Fit"), [this] { plots->zoomToFit(); });
-    zoomSelectionAction =
-        addWindowAction(menu, "actionZoomToSelection", tr("Zoom to &Selection"), [this] { plots->zoomToSelection(); });
+    zoom->addTo(menu);
     menu->addSeparator();
     menu->addAction(findChild<QAction *>(QStringLiteral("actionShowNoteStrip")));
     addLineTextActions(menu);

@@ -889,7 +889,8 @@ void MainWindow::connectPracticeChanges()
             connect(button, &QPushButton::clicked, keeper, &PracticeKeeper::changed);
     }
     // These set the controls as a load does.
-    QList<QAction *> actions{ui->action_Reset_Current, finerAction, formantsAction};
+    QList<QAction *> actions{ui->action_Reset_Current, findChild<QAction *>(QStringLiteral("actionFinerEngine")),
+                             findChild<QAction *>(QStringLiteral("actionKeepFormants"))};
     for (const char *name : {"actionSlower1", "actionFaster1", "actionSlower5", "actionFaster5", "actionPitchDown1",
                              "actionPitchUp1", "actionPitchDownTenth", "actionPitchUpTenth", "actionPitchDownCent",
                              "actionPitchUpCent", "actionTuneToA440"})

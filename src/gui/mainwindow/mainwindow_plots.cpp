@@ -20,6 +20,7 @@
 #include "gui/controls/soundcontrolsview.h"
 #include "gui/palettestyles.h"
 #include "gui/plots/plotsview.h"
+#include "gui/plots/zoomactions.h"
 #include "gui/transporticons.h"
 
 namespace {
@@ -184,8 +185,7 @@ void MainWindow::setUpViews()
     };
     plots = new PlotsView({ui->customPlotLeft, ui->customPlotRight, ui->plotScrollBar, ui->plotArea, ui->lblTime},
                           recordingSession, std::move(plotHooks), this);
-    connect(ui->btnZoomIn, &QPushButton::clicked, plots, [this] { plots->zoomBy(1.0); });
-    connect(ui->btnZoomOut, &QPushButton::clicked, plots, [this] { plots->zoomBy(-1.0); });
+    zoom = new ZoomActions(this, ui->btnZoomIn, ui->btnZoomOut, plots);
 
     SoundControlHooks controlHooks;
     controlHooks.process = [this] { processAudio(true); };
@@ -195,12 +195,6 @@ void MainWindow::setUpViews()
     controlHooks.setPlayerVolume = [this](int percent) { session->setVolume(percent); };
     controlHooks.setHeard = [this](const SoundSettings &heard) { session->setHeardSettings(heard); };
     controlHooks.focusPlot = [this] { plots->focus(); };
-    controlHooks.engineOptionsDrawn = [this](const SoundSettings &shown) {
-        if (finerAction)
-            finerAction->setChecked(shown.finer);
-        if (formantsAction)
-            formantsAction->setChecked(shown.formants);
-    };
     soundControls = new SoundControlsView({ui->horizontalSliderPlayback, ui->horizontalSliderPitch,
                                            ui->horizontalSliderVolume, ui->txtPlaybackPct, ui->txtPitchPct,
                                            ui->txtVolume, this},
