@@ -217,17 +217,17 @@ void drawNow()
 
 void openShown(MainWindow &w, const QString &path)
 {
-    Access::openFile(w, path);
+    fixtures::openFile(w, path);
     drawNow();
     Access::ui(w)->customPlotLeft->repaint();
     failOnMessage(w, "opening");
-    if (!Access::plotLaidOut(w))
+    if (!fixtures::plotLaidOut(w))
         fail("the plots were not painted");
 }
 
 double msAtFraction(MainWindow &w, double fraction)
 {
-    return fraction * Access::durationMs(w);
+    return fraction * fixtures::durationMs(w);
 }
 
 // Playback from the middle of the recording, in the unprocessed file.
@@ -305,7 +305,7 @@ void openMp3(MainWindow &w, const Inputs &in, const QString &scratch)
     std::vector<double> ours, base;
     for (int i = 0; i < runs; ++i) {
         ours.push_back(secondsOf([&] {
-            Access::openFile(w, in.mp360);
+            fixtures::openFile(w, in.mp360);
             drawNow();
         }));
         failOnMessage(w, "opening the MP3");
@@ -334,7 +334,7 @@ void openWav(MainWindow &w, const Inputs &in, const QString &scratch)
     std::vector<double> ours, base;
     for (int i = 0; i < runs; ++i) {
         ours.push_back(secondsOf([&] {
-            Access::openFile(w, in.wav60);
+            fixtures::openFile(w, in.wav60);
             drawNow();
         }));
         failOnMessage(w, "opening the WAV");
@@ -359,7 +359,7 @@ SpeedChange speedChangeOnce(MainWindow &w, int method, const QString &scratch, Q
 
     // The snippet the program cuts now, for the bare tools to cut too.
     SnippetRequest request;
-    request.durationMs = Access::durationMs(w);
+    request.durationMs = fixtures::durationMs(w);
     request.cursorMs = Access::recordingSession(w)->cursorMs();
     request.ratio = 100.0 / speed;
     const SnippetCut window = snippetCut(request);
@@ -485,13 +485,13 @@ void deleteMiddle(MainWindow &w, const Inputs &in, const QString &scratch)
         ui->action_Delete_Selection->setEnabled(true);
         ours.push_back(secondsOf([&] {
             ui->action_Delete_Selection->trigger();
-            Access::waitForEdit(w);
+            fixtures::waitForEdit(w);
             drawNow();
         }));
         failOnMessage(w, "deleting");
         // Back to the whole file for the next run.
         ui->action_Undo->trigger();
-        Access::waitForEdit(w);
+        fixtures::waitForEdit(w);
         drawNow();
         failOnMessage(w, "undoing");
         base.push_back(copyAndRead(in.wav100, scratch));
@@ -515,7 +515,7 @@ double timedEditStep(MainWindow &w, QAction *action, double *longestWait)
         sinceTurn.start();
         turns.start();
         action->trigger();
-        Access::waitForEdit(w);
+        fixtures::waitForEdit(w);
         drawNow();
         longest = std::max(longest, sinceTurn.nsecsElapsed() / 1e9);
     });
@@ -547,7 +547,7 @@ void cutHour(MainWindow &w, const Inputs &in, const QString &scratch)
         showWaits.push_back(wait);
         // Back to the whole file for the next run.
         ui->action_Undo->trigger();
-        Access::waitForEdit(w);
+        fixtures::waitForEdit(w);
         drawNow();
         base.push_back(copyAndRead(in.wav60, scratch));
     }

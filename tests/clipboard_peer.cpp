@@ -32,10 +32,10 @@ int main(int argc, char **argv)
     const QString command = args.at(1);
 
     MainWindow w;
-    Access::openFile(w, args.at(2));
+    fixtures::openFile(w, args.at(2));
 
     if (command == "copy" && args.size() == 5) {
-        Access::select(w, args.at(3).toDouble(), args.at(4).toDouble(), args.at(3).toDouble());
+        fixtures::select(w, args.at(3).toDouble(), args.at(4).toDouble(), args.at(3).toDouble());
         Access::ui(w)->action_Copy->trigger();
         say("copied");
         // Xvfb has no clipboard manager: the data lives as long as this process.
@@ -53,7 +53,7 @@ int main(int argc, char **argv)
 
     if (command == "paste" && args.size() == 5) {
         const bool enabled = Access::ui(w)->action_Paste->isEnabled();
-        Access::placeCursor(w, args.at(3).toDouble());
+        fixtures::placeCursor(w, args.at(3).toDouble());
         Access::ui(w)->action_Paste->trigger();
         const QString out = args.at(4);
         QFile::remove(out);

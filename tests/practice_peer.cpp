@@ -33,7 +33,7 @@ int main(int argc, char **argv)
 
     MainWindow w(args.at(2));
     w.show();
-    Access::waitForOpen(w);
+    fixtures::waitForOpen(w);
     say(Access::currentWavPath(w).isEmpty() ? "failed" : "opened");
 
     QByteArray pending;

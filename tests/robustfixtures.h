@@ -51,7 +51,7 @@ inline bool writeWav16(const QString &path, double seconds, int seed = 0)
 // Time of fraction f of the recording.
 inline double msAtFraction(MainWindow &w, double f)
 {
-    return f * Access::durationMs(w);
+    return f * fixtures::durationMs(w);
 }
 
 inline void select(MainWindow &w, double from, double to)

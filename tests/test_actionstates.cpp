@@ -125,7 +125,7 @@ void TestActionStates::step(MainWindow &w, const QString &name)
     QWidget *plot = ui->customPlotLeft;
     const int margin = Access::plots(w)->timeAxis().left;
     if (name.startsWith("open ")) {
-        Access::openFile(w, dir.filePath(name.mid(5) + ".wav"));
+        fixtures::openFile(w, dir.filePath(name.mid(5) + ".wav"));
         QVERIFY(Access::messageBox(w).text().isEmpty());
     } else if (name == "drag") {
         drag(plot, margin + 100, margin + 300);

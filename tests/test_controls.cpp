@@ -354,7 +354,7 @@ void TestControls::typedValuesDoNotOutliveAReset()
     if (reset == "Reset Controls")
         ui->action_Reset_Current->trigger();
     else
-        Access::openFile(w, longRecording);
+        fixtures::openFile(w, longRecording);
     QCOMPARE(ui->txtPlaybackPct->text(), QString("100"));
     QCOMPARE(ui->txtPitchPct->text(), QString("0"));
     QCOMPARE(ui->horizontalSliderPlayback->value(), 15);
@@ -402,7 +402,7 @@ void TestControls::typedValuesOutliveAnEdit()
     QCOMPARE(ui->horizontalSliderPitch->value(), 0);
     QList<QStringList> runs = tools.callsOf("soundstretch");
     QCOMPARE(runs.size(), 1);
-    QCOMPARE(runs[0][0], Access::editStateFileName(w, 1));
+    QCOMPARE(runs[0][0], fixtures::editStateFileName(w, 1));
     QCOMPARE(runs[0].mid(2).join(" "), options.join(" "));
     QVERIFY(Access::session(w)->heardSettings().soundsLike(shown));
     QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 1));
@@ -413,7 +413,7 @@ void TestControls::typedValuesOutliveAnEdit()
     QCOMPARE(edited->text(), typed);
     runs = tools.callsOf("soundstretch");
     QCOMPARE(runs.size(), 1);
-    QCOMPARE(runs[0][0], Access::editStateFileName(w, 0));
+    QCOMPARE(runs[0][0], fixtures::editStateFileName(w, 0));
     QCOMPARE(runs[0].mid(2).join(" "), options.join(" "));
     QVERIFY(Access::session(w)->heardSettings().soundsLike(shown));
     QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));

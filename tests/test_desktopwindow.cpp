@@ -297,7 +297,7 @@ void TestDesktopWindow::titleNamesTheFileAndItsEdits()
     QCOMPARE(w.windowTitle(), QString("take one.wav[*] \u2014 Tardivox"));
     QVERIFY(!w.isWindowModified());
 
-    Access::select(w, 240, 540, 240);
+    fixtures::select(w, 240, 540, 240);
     robust::triggerEdit(w, "Delete");
     QTRY_COMPARE(Access::recordingSession(w)->editState(), 1);
     QVERIFY(w.isWindowModified());
@@ -321,14 +321,14 @@ void TestDesktopWindow::titleNamesTheFileAndItsEdits()
     Access::ui(w)->action_Undo->trigger();
     QTRY_COMPARE(Access::recordingSession(w)->editState(), 0);
     QVERIFY(w.isWindowModified());
-    Access::select(w, 240, 440, 240);
+    fixtures::select(w, 240, 440, 240);
     robust::triggerEdit(w, "Crop");
     QTRY_COMPARE(Access::recordingSession(w)->editState(), 1);
     QVERIFY(w.isWindowModified());
 
     // Another file: its name, nothing edited.
     QVERIFY(fixtures::writeWav8k(dir.filePath("b[*].wav"), 2.0));
-    Access::openFile(w, dir.filePath("b[*].wav"));
+    fixtures::openFile(w, dir.filePath("b[*].wav"));
     QTRY_COMPARE(w.windowTitle(), QString("b[*][*].wav[*] \u2014 Tardivox"));
     QVERIFY(!w.isWindowModified());
 }

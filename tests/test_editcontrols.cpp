@@ -31,7 +31,7 @@ void setControls(MainWindow &w, bool withPitch)
 // The playback length of the recording shown, in seconds, at the speed kept.
 double heardSeconds(MainWindow &w)
 {
-    return Access::durationMs(w) / 1000.0 * 100.0 / speed;
+    return fixtures::durationMs(w) / 1000.0 * 100.0 / speed;
 }
 
 } // namespace
@@ -126,7 +126,7 @@ void TestEditControls::editsKeepTheControls()
     robust::triggerEdit(w, edit);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(Access::durationMs(w), editedMs);
+    QCOMPARE(fixtures::durationMs(w), editedMs);
     expectKept(w, 1);
     QVERIFY(robust::usable(w));
 
@@ -138,10 +138,10 @@ void TestEditControls::editsKeepTheControls()
     QVERIFY(qAbs(fixtures::durationOf(saved + ".wav") - editedMs / 1000.0 * 100.0 / speed) < 0.1);
 
     ui->action_Undo->trigger();
-    QCOMPARE(Access::durationMs(w), 6000);
+    QCOMPARE(fixtures::durationMs(w), 6000);
     expectKept(w, 0);
     ui->action_Redo->trigger();
-    QCOMPARE(Access::durationMs(w), editedMs);
+    QCOMPARE(fixtures::durationMs(w), editedMs);
     expectKept(w, 1);
 }
 
@@ -160,13 +160,13 @@ void TestEditControls::longRecordingIsPreviewedThenRendered()
     QVERIFY(Access::session(w)->renderThread());
     // The render of state 0 has started, and waits.
     QTRY_VERIFY(tools.callsOf("soundstretch").size() == 2);
-    QCOMPARE(tools.callsOf("soundstretch").last().first(), Access::editStateFileName(w, 0));
+    QCOMPARE(tools.callsOf("soundstretch").last().first(), fixtures::editStateFileName(w, 0));
     tools.clear();
 
     robust::select(w, 0.25, 0.375);
     Access::updateActions(w);
     ui->action_Delete_Selection->trigger();
-    QCOMPARE(Access::durationMs(w), 70000);
+    QCOMPARE(fixtures::durationMs(w), 70000);
     QCOMPARE(ui->txtPlaybackPct->text(), QString::number(speed));
     QCOMPARE(Access::recordingSession(w)->settings().method, sola);
     QCOMPARE(ui->horizontalSliderVolume->value(), volume);
@@ -178,7 +178,7 @@ void TestEditControls::longRecordingIsPreviewedThenRendered()
     // The snippet's run in the foreground, then the render's once its thread has started.
     QTRY_COMPARE(tools.callsOf("soundstretch").size(), 2);
     const QList<QStringList> runs = tools.callsOf("soundstretch");
-    QCOMPARE(runs[0][0], Access::workFileName(w, "_s_", 1));
+    QCOMPARE(runs[0][0], fixtures::workFileName(w, "_s_", 1));
     QCOMPARE(runs[1][0], Access::currentWavPath(w));
     QVERIFY(ui->action_Reset_Current->isEnabled());
 

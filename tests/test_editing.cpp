@@ -120,8 +120,8 @@ void TestEditing::init()
 
 void TestEditing::open(MainWindow &w, const QString &path)
 {
-    Access::openFile(w, path);
-    QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, 0));
+    fixtures::openFile(w, path);
+    QCOMPARE(Access::currentWavPath(w), fixtures::editStateFileName(w, 0));
     Access::messageBox(w).setText(QString());
 }
 
@@ -131,7 +131,7 @@ void TestEditing::expectHistory(MainWindow &w, const QStringList &labels, int in
     MainWindowForm *ui = Access::ui(w);
     QCOMPARE(Access::recordingSession(w)->editLabels(), labels);
     QCOMPARE(Access::recordingSession(w)->editState(), index);
-    QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, index));
+    QCOMPARE(Access::currentWavPath(w), fixtures::editStateFileName(w, index));
     QCOMPARE(ui->action_Undo->text(), undo);
     QCOMPARE(ui->action_Undo->isEnabled(), undoOn);
     QCOMPARE(ui->action_Redo->text(), redo);
@@ -169,11 +169,11 @@ void TestEditing::selectionEdits()
     MainWindow w;
     open(w, input);
     MainWindowForm *ui = Access::ui(w);
-    Access::select(w, start, end, 300.0);
+    fixtures::select(w, start, end, 300.0);
     (crop ? ui->action_Crop_to_Selection : ui->action_Delete_Selection)->trigger();
 
     // The LIST chunks stay where they were; the RIFF size follows the data.
-    QCOMPARE(readBytes(Access::editStateFileName(w, 1)), stereoFile(expected));
+    QCOMPARE(readBytes(fixtures::editStateFileName(w, 1)), stereoFile(expected));
     QCOMPARE(readBytes(input), stereoFile(data));
     const QString label = crop ? "Crop" : "Delete";
     expectHistory(w, {label}, 1, "&Undo " + label, true, "&Redo", false);
@@ -186,9 +186,9 @@ void TestEditing::selectionEdits()
     QVERIFY(Access::messageBox(w).text().isEmpty());
 
     // The state files are numbered on.
-    Access::select(w, 163.0, 540.0, 300.0);
+    fixtures::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
-    QVERIFY(QFileInfo::exists(Access::editStateFileName(w, 2)));
+    QVERIFY(QFileInfo::exists(fixtures::editStateFileName(w, 2)));
     QCOMPARE(Access::recordingSession(w)->editState(), 2);
 }
 
@@ -207,7 +207,7 @@ void TestEditing::selectAllCopiesEverything()
     QCOMPARE(clipboardPayload(), payloadHeader(2, 44100, 16) + data);
     // Copy is no edit.
     QCOMPARE(Access::recordingSession(w)->editState(), 0);
-    QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 1)));
+    QVERIFY(!QFileInfo::exists(fixtures::editStateFileName(w, 1)));
 }
 
 void TestEditing::copyAndCut()
@@ -217,7 +217,7 @@ void TestEditing::copyAndCut()
     MainWindowForm *ui = Access::ui(w);
     QVERIFY(!ui->action_Paste->isEnabled());
 
-    Access::select(w, 163.0, 540.0, 163.0);
+    fixtures::select(w, 163.0, 540.0, 163.0);
     ui->action_Copy->trigger();
     const QByteArray payload = clipboardPayload();
     QCOMPARE(payload.size(), 16 + 66504);
@@ -230,10 +230,10 @@ void TestEditing::copyAndCut()
     QTRY_VERIFY(!ui->action_Paste->isEnabled());
 
     // Cut copies, then deletes, recorded as "Cut".
-    Access::select(w, 163.0, 540.0, 163.0);
+    fixtures::select(w, 163.0, 540.0, 163.0);
     ui->action_Cut->trigger();
     QCOMPARE(clipboardPayload(), payload);
-    QCOMPARE(readBytes(Access::editStateFileName(w, 1)), stereoFile(data.left(21696) + data.mid(88200)));
+    QCOMPARE(readBytes(fixtures::editStateFileName(w, 1)), stereoFile(data.left(21696) + data.mid(88200)));
     expectHistory(w, {"Cut"}, 1, "&Undo Cut", true, "&Redo", false);
     QTRY_VERIFY(ui->action_Paste->isEnabled());
 }
@@ -247,11 +247,11 @@ void TestEditing::pasteInsertsAtThePlayhead()
     putOnClipboard(payloadHeader(2, 44100, 16) + audio);
 
     // Fraction 0.5 of 176400 bytes: inserted at 88200.
-    Access::placeCursor(w, 540.0);
+    fixtures::placeCursor(w, 540.0);
     ui->action_Paste->trigger();
     const QByteArray pasted = data.left(88200) + audio + data.mid(88200);
     QCOMPARE(pasted.size(), 180400);
-    const QByteArray file = readBytes(Access::editStateFileName(w, 1));
+    const QByteArray file = readBytes(fixtures::editStateFileName(w, 1));
     QCOMPARE(file, stereoFile(pasted));
     QCOMPARE(le32(quint32(file.size() - 8)), file.mid(4, 4));
     QCOMPARE(quint32(file.size()), quint32(stereoFile(data).size()) + 4000);
@@ -260,12 +260,12 @@ void TestEditing::pasteInsertsAtThePlayhead()
 
     // At the start of the axis it goes in front; the clipboard is not used up. A
     // playhead beyond the end pastes at the end.
-    Access::placeCursor(w, 40.0);
+    fixtures::placeCursor(w, 40.0);
     ui->action_Paste->trigger();
-    QCOMPARE(readBytes(Access::editStateFileName(w, 2)), stereoFile(audio + pasted));
-    Access::placeCursor(w, 5000.0);
+    QCOMPARE(readBytes(fixtures::editStateFileName(w, 2)), stereoFile(audio + pasted));
+    fixtures::placeCursor(w, 5000.0);
     ui->action_Paste->trigger();
-    QCOMPARE(readBytes(Access::editStateFileName(w, 3)), stereoFile(audio + pasted + audio));
+    QCOMPARE(readBytes(fixtures::editStateFileName(w, 3)), stereoFile(audio + pasted + audio));
 }
 
 void TestEditing::pasteOfForeignPayloads_data()
@@ -296,15 +296,15 @@ void TestEditing::pasteOfForeignPayloads()
     MainWindow w;
     open(w, input);
     putOnClipboard(payload);
-    Access::placeCursor(w, 40.0);
+    fixtures::placeCursor(w, 40.0);
     Access::ui(w)->action_Paste->trigger();
 
     QCOMPARE(Access::messageBox(w).text(), message);
     if (inserted.isEmpty()) {
-        QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 1)));
+        QVERIFY(!QFileInfo::exists(fixtures::editStateFileName(w, 1)));
         expectHistory(w, {}, 0, "&Undo", false, "&Redo", false);
     } else {
-        QCOMPARE(readBytes(Access::editStateFileName(w, 1)), stereoFile(inserted + data));
+        QCOMPARE(readBytes(fixtures::editStateFileName(w, 1)), stereoFile(inserted + data));
         QCOMPARE(Access::recordingSession(w)->editState(), 1);
     }
 }
@@ -314,17 +314,17 @@ void TestEditing::undoAndRedo()
     MainWindow w;
     open(w, input);
     MainWindowForm *ui = Access::ui(w);
-    Access::select(w, 163.0, 540.0, 300.0);
+    fixtures::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
-    const QByteArray state1 = readBytes(Access::editStateFileName(w, 1));
-    Access::select(w, 163.0, 540.0, 300.0);
+    const QByteArray state1 = readBytes(fixtures::editStateFileName(w, 1));
+    fixtures::select(w, 163.0, 540.0, 300.0);
     ui->action_Crop_to_Selection->trigger();
-    const QByteArray state2 = readBytes(Access::editStateFileName(w, 2));
+    const QByteArray state2 = readBytes(fixtures::editStateFileName(w, 2));
     expectHistory(w, {"Delete", "Crop"}, 2, "&Undo Crop", true, "&Redo", false);
-    QVERIFY(QFileInfo::exists(Access::editStateFileName(w, 0)));
+    QVERIFY(QFileInfo::exists(fixtures::editStateFileName(w, 0)));
 
     // Undo loads the earlier states and keeps the cursor's time.
-    Access::placeCursor(w, 321.0);
+    fixtures::placeCursor(w, 321.0);
     const double cursor = Access::recordingSession(w)->cursorMs();
     QVERIFY(cursor > 0.0);
     ui->action_Undo->trigger();
@@ -340,9 +340,9 @@ void TestEditing::undoAndRedo()
     expectHistory(w, {"Delete", "Crop"}, 2, "&Undo Crop", true, "&Redo", false);
     QCOMPARE(Access::recordingSession(w)->cursorMs(), cursor);
     // The states themselves were never rewritten.
-    QCOMPARE(readBytes(Access::editStateFileName(w, 0)), stereoFile(data));
-    QCOMPARE(readBytes(Access::editStateFileName(w, 1)), state1);
-    QCOMPARE(readBytes(Access::editStateFileName(w, 2)), state2);
+    QCOMPARE(readBytes(fixtures::editStateFileName(w, 0)), stereoFile(data));
+    QCOMPARE(readBytes(fixtures::editStateFileName(w, 1)), state1);
+    QCOMPARE(readBytes(fixtures::editStateFileName(w, 2)), state2);
 }
 
 void TestEditing::newEditDropsTheRedoTail()
@@ -350,20 +350,20 @@ void TestEditing::newEditDropsTheRedoTail()
     MainWindow w;
     open(w, input);
     MainWindowForm *ui = Access::ui(w);
-    Access::select(w, 163.0, 540.0, 300.0);
+    fixtures::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
-    const QByteArray state1 = readBytes(Access::editStateFileName(w, 1));
-    Access::select(w, 163.0, 540.0, 300.0);
+    const QByteArray state1 = readBytes(fixtures::editStateFileName(w, 1));
+    fixtures::select(w, 163.0, 540.0, 300.0);
     ui->action_Crop_to_Selection->trigger();
     ui->action_Undo->trigger();
 
     const QByteArray audio = pattern(40, 3);
     putOnClipboard(payloadHeader(2, 44100, 16) + audio);
-    Access::placeCursor(w, 40.0);
+    fixtures::placeCursor(w, 40.0);
     ui->action_Paste->trigger();
     expectHistory(w, {"Delete", "Paste"}, 2, "&Undo Paste", true, "&Redo", false);
-    QCOMPARE(readBytes(Access::editStateFileName(w, 2)), stereoFile(audio + data.left(21696) + data.mid(88200)));
-    QCOMPARE(readBytes(Access::editStateFileName(w, 1)), state1);
+    QCOMPARE(readBytes(fixtures::editStateFileName(w, 2)), stereoFile(audio + data.left(21696) + data.mid(88200)));
+    QCOMPARE(readBytes(fixtures::editStateFileName(w, 1)), state1);
 }
 
 void TestEditing::failedWriteKeepsTheRedoTail()
@@ -371,29 +371,29 @@ void TestEditing::failedWriteKeepsTheRedoTail()
     MainWindow w;
     open(w, input);
     MainWindowForm *ui = Access::ui(w);
-    Access::select(w, 163.0, 540.0, 300.0);
+    fixtures::select(w, 163.0, 540.0, 300.0);
     ui->action_Crop_to_Selection->trigger();
-    Access::select(w, 400.0, 700.0, 300.0);
+    fixtures::select(w, 400.0, 700.0, 300.0);
     ui->action_Delete_Selection->trigger();
-    const QByteArray tail = readBytes(Access::editStateFileName(w, 2));
+    const QByteArray tail = readBytes(fixtures::editStateFileName(w, 2));
     ui->action_Undo->trigger();
     ui->action_Undo->trigger();
 
     // Writing the new state 1 runs out of space: the file of state 1 (the redo tail)
     // and the history stay as they were.
-    const QByteArray state1 = readBytes(Access::editStateFileName(w, 1));
+    const QByteArray state1 = readBytes(fixtures::editStateFileName(w, 1));
     putOnClipboard(payloadHeader(2, 44100, 16) + pattern(40000));
     {
         FileSizeLimit limit(100000);
-        Access::placeCursor(w, 40.0);
+        fixtures::placeCursor(w, 40.0);
         ui->action_Paste->trigger();
     }
     // The reason is the file's size, not the folder: no other folder is suggested.
     QCOMPARE(Access::messageBox(w).text(), QString("Cannot write the edit into the working folder %1: File too large.")
-                                               .arg(QFileInfo(Access::editStateFileName(w, 0)).path()));
-    QCOMPARE(readBytes(Access::editStateFileName(w, 1)), state1);
+                                               .arg(QFileInfo(fixtures::editStateFileName(w, 0)).path()));
+    QCOMPARE(readBytes(fixtures::editStateFileName(w, 1)), state1);
     expectHistory(w, {"Crop", "Delete"}, 0, "&Undo", false, "&Redo Crop", true);
-    QCOMPARE(QDir(QFileInfo(Access::editStateFileName(w, 0)).path()).entryList(QDir::Files).size(), 3);
+    QCOMPARE(QDir(QFileInfo(fixtures::editStateFileName(w, 0)).path()).entryList(QDir::Files).size(), 3);
 
     ui->action_Redo->trigger();
     ui->action_Redo->trigger();
@@ -406,29 +406,29 @@ void TestEditing::unreadableStatesRecordNothing()
     MainWindow w;
     open(w, input);
     MainWindowForm *ui = Access::ui(w);
-    Access::select(w, 163.0, 540.0, 300.0);
+    fixtures::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
 
     // Undo to a state whose file has gone: the history stays where it is.
-    QVERIFY(QFile::remove(Access::editStateFileName(w, 0)));
+    QVERIFY(QFile::remove(fixtures::editStateFileName(w, 0)));
     ui->action_Undo->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
     expectHistory(w, {"Delete"}, 1, "&Undo Delete", true, "&Redo", false);
 
     // An edit of a current state that cannot be read writes and records nothing.
     Access::messageBox(w).setText(QString());
-    QVERIFY(writeBytes(Access::editStateFileName(w, 1), "not a wave file"));
-    Access::select(w, 163.0, 540.0, 300.0);
+    QVERIFY(writeBytes(fixtures::editStateFileName(w, 1), "not a wave file"));
+    fixtures::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
-    QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 2)));
+    QVERIFY(!QFileInfo::exists(fixtures::editStateFileName(w, 2)));
     QCOMPARE(Access::recordingSession(w)->editLabels(), QStringList({"Delete"}));
 
     Access::messageBox(w).setText(QString());
     putOnClipboard(payloadHeader(2, 44100, 16) + pattern(40));
     ui->action_Paste->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
-    QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 2)));
+    QVERIFY(!QFileInfo::exists(fixtures::editStateFileName(w, 2)));
     QCOMPARE(Access::recordingSession(w)->editState(), 1);
 }
 
@@ -438,16 +438,16 @@ void TestEditing::secondRecordingStartsAFreshHistory()
     open(w, input);
     MainWindowForm *ui = Access::ui(w);
     for (int i = 0; i < 3; ++i) {
-        Access::select(w, 163.0, 540.0, 300.0);
+        fixtures::select(w, 163.0, 540.0, 300.0);
         ui->action_Delete_Selection->trigger();
     }
     QCOMPARE(Access::recordingSession(w)->editState(), 3);
 
     open(w, second);
     expectHistory(w, {}, 0, "&Undo", false, "&Redo", false);
-    QCOMPARE(readBytes(Access::editStateFileName(w, 0)), readBytes(second));
+    QCOMPARE(readBytes(fixtures::editStateFileName(w, 0)), readBytes(second));
 
-    Access::select(w, 163.0, 540.0, 300.0);
+    fixtures::select(w, 163.0, 540.0, 300.0);
     ui->action_Delete_Selection->trigger();
     expectHistory(w, {"Delete"}, 1, "&Undo Delete", true, "&Redo", false);
     ui->action_Undo->trigger();

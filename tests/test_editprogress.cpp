@@ -40,7 +40,7 @@ EditSnapshot snapshot(MainWindow &w)
     EditSnapshot s;
     s.shown = Access::currentWavPath(w);
     s.shownBytes = wavbytes::readBytes(s.shown);
-    s.redoBytes = wavbytes::readBytes(Access::editStateFileName(w, session->editState() + 1));
+    s.redoBytes = wavbytes::readBytes(fixtures::editStateFileName(w, session->editState() + 1));
     s.state = session->editState();
     s.labels = session->editLabels();
     s.undoText = session->editActions().undoText;
@@ -49,7 +49,7 @@ EditSnapshot snapshot(MainWindow &w)
     s.lengthMs = session->lengthMs();
     s.selectionStartMs = session->selectionStartMs();
     s.selectionEndMs = session->selectionEndMs();
-    s.workFiles = QDir(Access::tempFolder(w)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    s.workFiles = QDir(fixtures::tempFolder(w)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     return s;
 }
 
@@ -125,17 +125,17 @@ void TestEditProgress::cleanup()
 
 bool TestEditProgress::prepare(MainWindow &w)
 {
-    if (!fixtures::openShown(w, hour) || Access::durationMs(w) != 3600000)
+    if (!fixtures::openShown(w, hour) || fixtures::durationMs(w) != 3600000)
         return false;
     RecordingSession *session = Access::recordingSession(w);
     MainWindowForm *ui = Access::ui(w);
     for (double startMs : {600000.0, 1200000.0}) {
         session->setSelection(startMs, startMs + 60000.0);
         ui->action_Delete_Selection->trigger();
-        Access::waitForEdit(w);
+        fixtures::waitForEdit(w);
     }
     ui->action_Undo->trigger();
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
     PracticeMarks marks = session->marks();
     marks.addMarker(1800000, "bridge");
     session->setMarks(marks);
@@ -150,7 +150,7 @@ bool TestEditProgress::prepare(MainWindow &w)
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
     // The clipboard's news comes as a signal.
     QCoreApplication::processEvents();
-    return ui->action_Paste->isEnabled() && session->editState() == 1 && session->editLabels().size() == 2 && Access::durationMs(w) == 3540000
+    return ui->action_Paste->isEnabled() && session->editState() == 1 && session->editLabels().size() == 2 && fixtures::durationMs(w) == 3540000
            && Access::messageBox(w).text().isEmpty();
 }
 
@@ -220,14 +220,14 @@ void TestEditProgress::progressRunsToTheEnd()
                              && !ui->action_Delete_Selection->isEnabled() && !ui->action_Cut->isEnabled()
                              && !ui->action_Crop_to_Selection->isEnabled() && !ui->action_Paste->isEnabled();
     });
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
 
     QVERIFY(handledDuringEdit);
     QVERIFY(editsOffDuringEdit);
     QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
     QCOMPARE(Access::recordingSession(w)->editState(), state);
-    QCOMPARE(Access::durationMs(w), durationMs);
-    QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, state));
+    QCOMPARE(fixtures::durationMs(w), durationMs);
+    QCOMPARE(Access::currentWavPath(w), fixtures::editStateFileName(w, state));
     QVERIFY(told.size() >= 2);
     QCOMPARE(told.first(), 0.0);
     QCOMPARE(told.last(), 1.0);
@@ -268,7 +268,7 @@ void TestEditProgress::cancelledStepLeavesEverything()
     bool cancelSent = false;
     fixtures::cancelAtFirstProgress(w, job, byKey, &cancelSent);
     // However far the work had come, the cancel wins.
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
     QVERIFY(cancelSent);
     QCOMPARE(cancelled.count(), 1);
 
@@ -277,7 +277,7 @@ void TestEditProgress::cancelledStepLeavesEverything()
     QVERIFY(!Access::stepProgress(w)->isVisible());
     // The window edits on as before.
     trigger(w, step);
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
     QVERIFY(Access::recordingSession(w)->editState() != before.state);
 }
 
@@ -290,15 +290,15 @@ void TestEditProgress::openStopsTheEditUnderWay()
     QVERIFY(prepare(w));
     trigger(w, "Delete");
     QVERIFY(Access::edits(w)->job());
-    Access::openFile(w, other);
+    fixtures::openFile(w, other);
     QVERIFY(!Access::edits(w)->job());
     QCoreApplication::processEvents();
     QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
-    QCOMPARE(Access::durationMs(w), 3000);
+    QCOMPARE(fixtures::durationMs(w), 3000);
     QCOMPARE(Access::recordingSession(w)->editState(), 0);
     QVERIFY(Access::recordingSession(w)->editLabels().isEmpty());
-    QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, 0));
-    const QStringList left = QDir(Access::tempFolder(w)).entryList({QString::number(Access::processId(w)) + "_e_*"});
+    QCOMPARE(Access::currentWavPath(w), fixtures::editStateFileName(w, 0));
+    const QStringList left = QDir(fixtures::tempFolder(w)).entryList({QString::number(Access::processId(w)) + "_e_*"});
     QCOMPARE(left, QStringList());
 }
 
@@ -308,7 +308,7 @@ void TestEditProgress::undoOfAStateGoneSaysSo()
 {
     MainWindow w;
     QVERIFY(prepare(w));
-    QFile state0(Access::editStateFileName(w, 0));
+    QFile state0(fixtures::editStateFileName(w, 0));
     QVERIFY(state0.open(QIODevice::ReadWrite));
     QVERIFY(state0.resize(20));
     state0.close();
@@ -316,7 +316,7 @@ void TestEditProgress::undoOfAStateGoneSaysSo()
     const EditSnapshot before = snapshot(w);
 
     trigger(w, "Undo");
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
     QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
     Access::recordingSession(w)->clearSelection();
     compareSnapshots(snapshot(w), before);

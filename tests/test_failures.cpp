@@ -158,10 +158,10 @@ void TestFailures::stillWorks(MainWindow &w)
     const int index = Access::recordingSession(w)->editState();
     select(w, 0.25, 0.5);
     Access::ui(w)->action_Delete_Selection->trigger();
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
     QCOMPARE(Access::recordingSession(w)->editState(), index + 1);
     Access::ui(w)->action_Undo->trigger();
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
     QCOMPARE(Access::recordingSession(w)->editState(), index);
     Access::ui(w)->btnPlay->click();
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
@@ -184,14 +184,14 @@ void TestFailures::exercise(MainWindow &w, const QString &missing)
 
     // An MP3 needs the converter; without it the last recording comes back.
     hideBox(w);
-    Access::openFile(w, mp3);
+    fixtures::openFile(w, mp3);
     if (missing == "ffmpeg") {
         QVERIFY(boxText(w).startsWith("FFmpeg Error: Error converting input file.\n" + mp3 + ": "));
-        QCOMPARE(Access::durationMs(w), 6000);
+        QCOMPARE(fixtures::durationMs(w), 6000);
     } else {
         QCOMPARE(boxText(w), QString());
-        QVERIFY(qAbs(Access::durationMs(w) - 4000) < 100);
-        Access::openFile(w, shortWav);
+        QVERIFY(qAbs(fixtures::durationMs(w) - 4000) < 100);
+        fixtures::openFile(w, shortWav);
     }
     QVERIFY(usable(w));
     QCOMPARE(toolBoxes(&w), QStringList());
@@ -210,7 +210,7 @@ void TestFailures::exercise(MainWindow &w, const QString &missing)
     hideBox(w);
 
     // A long one: the snippet is cut by the converter, the render goes on regardless.
-    Access::openFile(w, longWav);
+    fixtures::openFile(w, longWav);
     QCOMPARE(boxText(w), QString());
     moveSlider(ui->horizontalSliderPitch, 2);
     QVERIFY(usable(w));
@@ -228,7 +228,7 @@ void TestFailures::exercise(MainWindow &w, const QString &missing)
 
     // WAV is copied; MP3 needs the converter.
     hideBox(w);
-    Access::openFile(w, shortWav);
+    fixtures::openFile(w, shortWav);
     const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     saveAs(w, wavFilter, dir.filePath("saved-" + missing));
     QCOMPARE(boxText(w), QString());
@@ -321,7 +321,7 @@ void TestFailures::toolFails()
     }
 
     if (step == "open mp3") {
-        Access::openFile(w, mp3);
+        fixtures::openFile(w, mp3);
         QCOMPARE(Access::currentWavPath(w), before);
     } else if (step == "save mp3") {
         const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -369,21 +369,21 @@ void TestFailures::workspaceCannotBeMade()
         const auto refused = [&w](const QString &verb, const QString &file) {
             return QString("Error: Cannot %1 \"%2\" into the working folder %3: Not a directory. "
                            "Set TMPDIR to use another folder.")
-                .arg(verb, file, Access::tempFolder(w));
+                .arg(verb, file, fixtures::tempFolder(w));
         };
         // With nothing open, a failed open is followed by the most recent file's, which fails too.
         const QString fallback = QFileInfo(Access::settings(w).recentFiles.value(0, shortWav)).fileName();
         QCOMPARE(boxText(w), refused("copy", fallback));
         QVERIFY(usable(w));
         // Nowhere else either: not in the root folder, not in the fallback location.
-        QVERIFY(Access::tempFolder(w).startsWith(blocker + "/tmp/"));
-        QVERIFY(!QFileInfo::exists(Access::tempFolder(w)));
+        QVERIFY(fixtures::tempFolder(w).startsWith(blocker + "/tmp/"));
+        QVERIFY(!QFileInfo::exists(fixtures::tempFolder(w)));
 
         hideBox(w);
-        Access::openFile(w, shortWav);
+        fixtures::openFile(w, shortWav);
         QCOMPARE(boxText(w), refused("copy", "short take.wav"));
         hideBox(w);
-        Access::openFile(w, mp3);
+        fixtures::openFile(w, mp3);
         QCOMPARE(boxText(w), refused("copy", fallback));
         QVERIFY(toolBoxes(&w).size() <= 1);
         closeToolBoxes();
@@ -442,7 +442,7 @@ void TestFailures::tempFolderFailureNamesFolderAndReason()
     {
         MainWindow w;
         QVERIFY(openShown(w, shortWav));
-        const QString folder = Access::tempFolder(w);
+        const QString folder = fixtures::tempFolder(w);
         QVERIFY(folder.startsWith(dir.filePath("small temp/")));
         QTRY_VERIFY_WITH_TIMEOUT(!holdsRemovedFileIn(folder), 20000);
         if (change == "read-only")
@@ -451,12 +451,12 @@ void TestFailures::tempFolderFailureNamesFolderAndReason()
             QVERIFY(temp.remove());
         hideBox(w);
 
-        Access::openFile(w, file);
+        fixtures::openFile(w, file);
         QCOMPARE(boxText(w), QString("Error: Cannot %1 into the working folder %2: %3. Set TMPDIR to use another "
                                      "folder.")
                                  .arg(failure, folder, reason));
         QCOMPARE(toolBoxes(&w), QStringList());
-        QCOMPARE(Access::durationMs(w), 6000);
+        QCOMPARE(fixtures::durationMs(w), 6000);
         QVERIFY(usable(w));
         w.close();
     }
@@ -476,7 +476,7 @@ void TestFailures::renderThatFillsTheDiskSaysSo()
         QVERIFY(openShown(w, longWav));
         moveSlider(Access::ui(w)->horizontalSliderPitch, 2);
         QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->renderThread() == nullptr, 60000);
-        const QString processed = QRegularExpression::escape(Access::workFileName(w, "_p", 0).chopped(5));
+        const QString processed = QRegularExpression::escape(fixtures::workFileName(w, "_p", 0).chopped(5));
         const QRegularExpression message("^Error: Error calling audio processor\\.\n" + processed
                                          + "(s_0|_0)-\\d+\\.wav: No space left on device\\.$");
         QVERIFY2(message.match(boxText(w)).hasMatch(), qPrintable(boxText(w)));
@@ -496,8 +496,8 @@ void TestFailures::editIntoAFullTempFolder()
     {
         MainWindow w;
         QVERIFY(openShown(w, shortWav));
-        QTRY_VERIFY_WITH_TIMEOUT(!holdsRemovedFileIn(Access::tempFolder(w)), 20000);
-        QFile filler(Access::tempFolder(w) + "/.filler");
+        QTRY_VERIFY_WITH_TIMEOUT(!holdsRemovedFileIn(fixtures::tempFolder(w)), 20000);
+        QFile filler(fixtures::tempFolder(w) + "/.filler");
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
         while (filler.write(block) == block.size() && filler.flush()) {
@@ -508,9 +508,9 @@ void TestFailures::editIntoAFullTempFolder()
         Access::ui(w)->action_Delete_Selection->trigger();
         QCOMPARE(boxText(w), QString("Error: Cannot write the edit into the working folder %1: No space left on "
                                      "device. Set TMPDIR to use another folder.")
-                                 .arg(Access::tempFolder(w)));
+                                 .arg(fixtures::tempFolder(w)));
         QCOMPARE(Access::recordingSession(w)->editState(), 0);
-        QCOMPARE(Access::durationMs(w), 6000);
+        QCOMPARE(fixtures::durationMs(w), 6000);
         filler.remove();
         stillWorks(w);
         w.close();
@@ -546,7 +546,7 @@ void TestFailures::longEditIntoAFailingTempFolder()
     {
         MainWindow w;
         QVERIFY(openShown(w, hugeWav));
-        const QString folder = Access::tempFolder(w);
+        const QString folder = fixtures::tempFolder(w);
         const QString shown = Access::currentWavPath(w);
         const QByteArray bytes = wavbytes::readBytes(shown);
         QFile filler(folder + "/.filler");
@@ -567,13 +567,13 @@ void TestFailures::longEditIntoAFailingTempFolder()
         Access::updateActions(w);
         (crop ? Access::ui(w)->action_Crop_to_Selection : Access::ui(w)->action_Delete_Selection)->trigger();
         QVERIFY(Access::edits(w)->job());
-        Access::waitForEdit(w);
+        fixtures::waitForEdit(w);
         QCOMPARE(boxText(w), QString("Error: Cannot write the edit into the working folder %1: %2. Set TMPDIR to use "
                                      "another folder.")
                                  .arg(folder, reason));
         QCOMPARE(Access::recordingSession(w)->editState(), 0);
         QVERIFY(Access::recordingSession(w)->editLabels().isEmpty());
-        QCOMPARE(Access::durationMs(w), 1150000);
+        QCOMPARE(fixtures::durationMs(w), 1150000);
         QCOMPARE(Access::currentWavPath(w), shown);
         QVERIFY(wavbytes::readBytes(shown) == bytes);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
@@ -603,7 +603,7 @@ void TestFailures::speedMovedWhileRendersRun()
     {
         MainWindow w;
         QVERIFY(openShown(w, longWav));
-        workspace = Access::tempFolder(w);
+        workspace = fixtures::tempFolder(w);
         own = QString::number(Access::processId(w)) + "_";
         QSlider *speed = Access::ui(w)->horizontalSliderPlayback;
         for (int i = 0; i < 20; ++i) {
@@ -662,13 +662,13 @@ void TestFailures::openWhileARenderRuns()
         const qint64 child = tools.waitForPid("pid");
         QVERIFY(child > 0);
 
-        Access::openFile(w, otherWav);
+        fixtures::openFile(w, otherWav);
         QTRY_VERIFY_WITH_TIMEOUT(!fixtures::processExists(child), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(render.isNull(), 10000);
         QCOMPARE(Access::session(w)->renderThread(), nullptr);
         QCOMPARE(boxText(w), QString());
         QVERIFY(!Access::ui(w)->lblBGThreadWorking->isVisible());
-        QCOMPARE(Access::durationMs(w), 3000);
+        QCOMPARE(fixtures::durationMs(w), 3000);
         QVERIFY(Access::session(w)->heardPath().isEmpty());
         QVERIFY(childProcesses().isEmpty());
         stillWorks(w);
@@ -727,7 +727,7 @@ void TestFailures::failedRunKeepsWhatIsHeard()
     moveSlider(ui->horizontalSliderPlayback, speedSliderForPercent(75));
     Access::setToolTimeLimit(-1);
     QVERIFY(usable(w));
-    const QString failed = Access::workFileName(w, "_p_", 0).chopped(4);
+    const QString failed = fixtures::workFileName(w, "_p_", 0).chopped(4);
     QCOMPARE(boxText(w), message.contains("%1") ? message.arg(failed + "-2.wav") : message);
     QCOMPARE(toolBoxes(&w), toolBox);
 
@@ -764,7 +764,7 @@ void TestFailures::renderThatIsNotWholeIsRefused()
     QVERIFY(openShown(w, longWav));
     moveSlider(Access::ui(w)->horizontalSliderPitch, 2);
     QVERIFY(Access::session(w)->isSnippetHeard());
-    const QString render = Access::workFileName(w, "_p_", 0).chopped(4) + "-2.wav";
+    const QString render = fixtures::workFileName(w, "_p_", 0).chopped(4) + "-2.wav";
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->renderThread() == nullptr, 60000);
     QCOMPARE(boxText(w), "Error: Error calling audio processor.\n" + render + ": the written file is cut short.");
     QVERIFY(Access::session(w)->isSnippetHeard());
@@ -789,12 +789,12 @@ void TestFailures::conversionThatIsNotWholeIsRefused()
     MainWindow w;
     QVERIFY(openShown(w, shortWav));
     const QString before = Access::currentWavPath(w);
-    Access::openFile(w, mp3);
+    fixtures::openFile(w, mp3);
     // What ffmpeg said of its write is the working folder's.
     QCOMPARE(boxText(w), QString("Error: Cannot decode \"song.mp3\" into the working folder %1: No space left on "
                                  "device. Set TMPDIR to use another folder.")
-                             .arg(Access::tempFolder(w)));
-    QCOMPARE(Access::durationMs(w), 6000);
+                             .arg(fixtures::tempFolder(w)));
+    QCOMPARE(fixtures::durationMs(w), 6000);
     QCOMPARE(toolBoxes(&w), QStringList());
     QVERIFY(usable(w));
     w.close();

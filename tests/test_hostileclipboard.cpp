@@ -160,7 +160,7 @@ void TestHostileClipboard::randomPayloads()
 
     // Every state the history holds reads back.
     for (int n = 0; n <= Access::recordingSession(w)->editState(); ++n)
-        QVERIFY(wavbytes::readBytes(Access::editStateFileName(w, n)).startsWith("RIFF"));
+        QVERIFY(wavbytes::readBytes(fixtures::editStateFileName(w, n)).startsWith("RIFF"));
 
     filler.closeWriteChannel();
     QVERIFY(filler.waitForFinished(30000));

@@ -394,7 +394,7 @@ void TestLivePlayback::editKeepsTheLiveSettings()
     const auto expectKept = [&](int n, int ms) {
         QTRY_COMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
         QCOMPARE(Access::recordingSession(w)->editState(), n);
-        QCOMPARE(Access::durationMs(w), ms);
+        QCOMPARE(fixtures::durationMs(w), ms);
         QCOMPARE(engine->path(), Access::currentWavPath(w));
         QCOMPARE(engine->speed(), 60.0);
         QCOMPARE(engine->pitch(), 3.0);

@@ -375,7 +375,7 @@ void TestMpris::metadataIsTheOpenRecording()
     QCOMPARE(first.value("xesam:url").toString(), urlOf(recording));
     QVERIFY(first.value("xesam:url").toString().endsWith("/six%20seconds.wav"));
     QVERIFY(!first.contains("xesam:artist"));
-    QCOMPARE(first.value("mpris:length").toLongLong(), qlonglong(Access::durationMs(w)) * 1000);
+    QCOMPARE(first.value("mpris:length").toLongLong(), qlonglong(fixtures::durationMs(w)) * 1000);
     QVERIFY(qAbs(first.value("mpris:length").toLongLong() - 6000000) < 1000);
     // The track id is an object path of the program's own.
     const QVariant firstId = first.value("mpris:trackid");
@@ -383,7 +383,7 @@ void TestMpris::metadataIsTheOpenRecording()
     QVERIFY(!firstId.value<QDBusObjectPath>().path().startsWith("/org/mpris"));
 
     // Another recording is another track, and the clients are told.
-    Access::openFile(w, otherRecording);
+    fixtures::openFile(w, otherRecording);
     QTRY_COMPARE(lastAnnounced("xesam:title").toString(), QString("another take.wav"));
     const QVariantMap told = announced.metadata().constLast();
     QVERIFY(qAbs(told.value("mpris:length").toLongLong() - 3000000) < 1000);
@@ -398,8 +398,8 @@ void TestMpris::metadataIsTheOpenRecording()
     Access::recordingSession(w)->setSelection(1000.0, 2000.0);
     Access::updateActions(w);
     Access::ui(w)->action_Delete_Selection->trigger();
-    QVERIFY(qAbs(Access::durationMs(w) - 2000) < 2);
-    QTRY_COMPARE(lastAnnounced("mpris:length").toLongLong(), qlonglong(Access::durationMs(w)) * 1000);
+    QVERIFY(qAbs(fixtures::durationMs(w) - 2000) < 2);
+    QTRY_COMPARE(lastAnnounced("mpris:length").toLongLong(), qlonglong(fixtures::durationMs(w)) * 1000);
     QCOMPARE(lastAnnounced("xesam:title").toString(), QString("another take.wav"));
     QCOMPARE(lastAnnounced("xesam:url").toString(), urlOf(otherRecording));
     // Still the same track.
@@ -455,7 +455,7 @@ void TestMpris::metadataFromTags()
         Access::recordingSession(w)->setSelection(100.0, 300.0);
         Access::updateActions(w);
         Access::ui(w)->action_Delete_Selection->trigger();
-        QTRY_COMPARE(lastAnnounced("mpris:length").toLongLong(), qlonglong(Access::durationMs(w)) * 1000);
+        QTRY_COMPARE(lastAnnounced("mpris:length").toLongLong(), qlonglong(fixtures::durationMs(w)) * 1000);
     }
 }
 
@@ -484,7 +484,7 @@ void TestMpris::seekAndSetPosition()
     QFETCH(qlonglong, expectedUs);
     MainWindow w;
     QVERIFY(openShown(w, recording));
-    QCOMPARE(Access::durationMs(w), 6000);
+    QCOMPARE(fixtures::durationMs(w), 6000);
     Access::recordingSession(w)->setCursorMs(1000.0);
     QCOMPARE(properties(playerInterface).value("Position").toLongLong(), 1000000LL);
 
@@ -525,7 +525,7 @@ void TestMpris::staleTrackIdIsIgnored()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     const QString stale = trackIdOf(metadata());
-    Access::openFile(w, otherRecording);
+    fixtures::openFile(w, otherRecording);
     const QString current = trackIdOf(metadata());
     QVERIFY(current != stale);
 

@@ -192,14 +192,14 @@ void TestNoteStripView::editMakesItAnew()
     Access::recordingSession(*w)->setSelection(0.0, 5000.0);
     Access::updateActions(*w);
     Access::ui(*w)->action_Delete_Selection->trigger();
-    QCOMPARE(Access::currentWavPath(*w), Access::editStateFileName(*w, 1));
+    QCOMPARE(Access::currentWavPath(*w), fixtures::editStateFileName(*w, 1));
     QTRY_VERIFY(strip() != whole && strip()->complete());
     QCOMPARE(strip()->columnCount(), qint64(std::ceil(15.0 / strip()->hopSeconds())));
     // The view draws the new one.
     QTRY_VERIFY(view->drawnRange().upper < 15.5);
 
     Access::ui(*w)->action_Undo->trigger();
-    QCOMPARE(Access::currentWavPath(*w), Access::editStateFileName(*w, 0));
+    QCOMPARE(Access::currentWavPath(*w), fixtures::editStateFileName(*w, 0));
     // Kept for its edit state: there at once.
     QCOMPARE(strip(), whole);
 }

@@ -193,18 +193,18 @@ void TestOpenAnything::formats()
 
     MainWindow w;
     QVERIFY(fixtures::openShown(w, first));
-    Access::openFile(w, path);
+    fixtures::openFile(w, path);
     MainWindowForm *ui = Access::ui(w);
     if (codec.isEmpty()) {
         QCOMPARE(Access::messageBox(w).text(), "\"" + path + "\" holds no audio that can be read.");
         QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
-        QCOMPARE(Access::durationMs(w), 3000);
+        QCOMPARE(fixtures::durationMs(w), 3000);
         QCOMPARE(Access::settings(w).recentFiles.first(), first);
         return;
     }
     QVERIFY2(!Access::messageBox(w).isVisible(), qPrintable(Access::messageBox(w).text()));
     QCOMPARE(ui->lblFilename->text(), name);
-    QVERIFY2(qAbs(Access::durationMs(w) - 2000) <= 60, qPrintable(QString::number(Access::durationMs(w))));
+    QVERIFY2(qAbs(fixtures::durationMs(w) - 2000) <= 60, qPrintable(QString::number(fixtures::durationMs(w))));
     QCOMPARE(Access::settings(w).recentFiles.first(), path);
     // What is drawn is the tone: a peak near full scale.
     QVERIFY(Access::ui(w)->customPlotLeft->yAxis->range().upper > 0.1);
@@ -217,7 +217,7 @@ void TestOpenAnything::fileOnTheCommandLine()
     MainWindow w(path);
     QVERIFY(fixtures::showWindow(w));
     QCOMPARE(Access::ui(w)->lblFilename->text(), QString("argument.wav"));
-    QCOMPARE(Access::durationMs(w), 1500);
+    QCOMPARE(fixtures::durationMs(w), 1500);
     QCOMPARE(Access::settings(w).recentFiles.first(), path);
     QVERIFY(!Access::messageBox(w).isVisible());
 }
@@ -380,7 +380,7 @@ void TestOpenAnything::undecodedNames()
     QVERIFY2(!Access::messageBox(w).isVisible(), qPrintable(Access::messageBox(w).text()));
     QCOMPARE(Access::ui(w)->lblFilename->text(), displayedFileName(fileNameFromBytes(name)));
     QVERIFY(Access::ui(w)->lblFilename->text().contains(QChar::ReplacementCharacter));
-    QVERIFY2(qAbs(Access::durationMs(w) - ms) <= 60, qPrintable(QString::number(Access::durationMs(w))));
+    QVERIFY2(qAbs(fixtures::durationMs(w) - ms) <= 60, qPrintable(QString::number(fixtures::durationMs(w))));
     QCOMPARE(fileNameBytes(Access::settings(w).recentFiles.first()), bytes);
 }
 

@@ -64,7 +64,7 @@ private:
     // The names in the workspace, sorted.
     QStringList workFiles()
     {
-        return QDir(Access::tempFolder(*w)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        return QDir(fixtures::tempFolder(*w)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
     // The room the workspace's files take on the disk.
     qint64 workspaceBytes()
@@ -72,7 +72,7 @@ private:
         qint64 total = 0;
         for (const QString &name : workFiles()) {
             struct stat st;
-            if (::stat(QFile::encodeName(Access::tempFolder(*w) + "/" + name).constData(), &st) == 0)
+            if (::stat(QFile::encodeName(fixtures::tempFolder(*w) + "/" + name).constData(), &st) == 0)
                 total += qint64(st.st_blocks) * 512;
         }
         return total;
@@ -140,16 +140,16 @@ void TestOpening::openTypes()
     Access::setHeard(*w, [](PlaybackSession::Heard &heard) { heard.timeScale = 0.5; });
     drag(ui->customPlotLeft, 300, 400);
 
-    Access::openFile(*w, path);
+    fixtures::openFile(*w, path);
 
-    const QString working = Access::editStateFileName(*w, 0);
+    const QString working = fixtures::editStateFileName(*w, 0);
     QCOMPARE(Access::currentWavPath(*w), working);
     QVERIFY(Access::session(*w)->heardPath().isEmpty());
     WavFile file;
     QVERIFY(readWavFile(working, &file));
     QCOMPARE(file.numChannels(), quint16(2));
-    QVERIFY2(qAbs(Access::durationMs(*w) - 2000) < 120, qPrintable(QString::number(Access::durationMs(*w))));
-    QCOMPARE(Access::durationMs(*w), file.lengthMs());
+    QVERIFY2(qAbs(fixtures::durationMs(*w) - 2000) < 120, qPrintable(QString::number(fixtures::durationMs(*w))));
+    QCOMPARE(fixtures::durationMs(*w), file.lengthMs());
     QVERIFY(graphPoints() > 1000);
 
     QCOMPARE(ui->lblFilename->text(), "tone." + extension);
@@ -191,15 +191,15 @@ void TestOpening::wavCopyLeavesUserFileAlone()
     const QString path = dir.filePath("tone.wav");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     const Snapshot before = snapshot(path);
-    Access::openFile(*w, path);
-    const QString working = Access::editStateFileName(*w, 0);
+    fixtures::openFile(*w, path);
+    const QString working = fixtures::editStateFileName(*w, 0);
     QCOMPARE(wavbytes::readBytes(working), before.bytes);
     QVERIFY(QFileInfo(working).isWritable());
 
     // Opened again, the old working copy is replaced, not appended to or kept.
-    Access::openFile(*w, dir.filePath("first.wav"));
+    fixtures::openFile(*w, dir.filePath("first.wav"));
     QCOMPARE(wavbytes::readBytes(working), wavbytes::readBytes(dir.filePath("first.wav")));
-    Access::openFile(*w, path);
+    fixtures::openFile(*w, path);
     QCOMPARE(wavbytes::readBytes(working), before.bytes);
 
     const Snapshot after = snapshot(path);
@@ -237,14 +237,14 @@ void TestOpening::failures()
     QFETCH(QString, text);
 
     const QString good = dir.filePath("first.wav");
-    Access::openFile(*w, good);
+    fixtures::openFile(*w, good);
     QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
     ui->horizontalSliderPitch->setValue(3);
     drag(ui->customPlotLeft, 300, 400);
     const double selectionStart = Access::recordingSession(*w)->selectionStartMs();
     const double selectionEnd = Access::recordingSession(*w)->selectionEndMs();
     QVERIFY(selectionStart > 0.0 && selectionEnd > selectionStart);
-    const QString state0 = Access::editStateFileName(*w, 0);
+    const QString state0 = fixtures::editStateFileName(*w, 0);
     const QStringList filesBefore = workFiles();
 
     const QString bad = dir.filePath(name);
@@ -252,7 +252,7 @@ void TestOpening::failures()
     if (!content.isEmpty())
         QVERIFY(wavbytes::writeBytes(bad, content));
 
-    Access::openFile(*w, bad);
+    fixtures::openFile(*w, bad);
     QCOMPARE(messageTitle(), title);
     // A conversion that fails also says which file, and why.
     QCOMPARE(messageText().section('\n', 0, 0), text.contains("%1") ? text.arg(bad) : text);
@@ -264,7 +264,7 @@ void TestOpening::failures()
     QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
     QCOMPARE(Access::currentWavPath(*w), state0);
     QCOMPARE(wavbytes::readBytes(state0), wavbytes::readBytes(good));
-    QCOMPARE(Access::durationMs(*w), 3000);
+    QCOMPARE(fixtures::durationMs(*w), 3000);
     QCOMPARE(Access::settings(*w).recentFiles, QStringList{good});
     QCOMPARE(ui->horizontalSliderPitch->value(), 3);
     QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), selectionStart);
@@ -280,11 +280,11 @@ void TestOpening::failureKeepsTheDemo()
 {
     QVERIFY(Access::settings(*w).recentFiles.isEmpty());
     QVERIFY(ui->action_View_File_Info->isEnabled()); // the demo carries tags
-    const int demoMs = Access::durationMs(*w);
-    Access::openFile(*w, dir.filePath("missing.wav"));
+    const int demoMs = fixtures::durationMs(*w);
+    fixtures::openFile(*w, dir.filePath("missing.wav"));
     QCOMPARE(messageText(), "\"" + dir.filePath("missing.wav") + "\" cannot be opened: No such file or directory.");
     QCOMPARE(ui->lblFilename->text(), MainWindow::demoFileName());
-    QCOMPARE(Access::durationMs(*w), demoMs);
+    QCOMPARE(fixtures::durationMs(*w), demoMs);
     QVERIFY(ui->action_View_File_Info->isEnabled());
     QVERIFY(Access::settings(*w).recentFiles.isEmpty());
     QVERIFY(!ui->actionRecent1->isVisible());
@@ -305,11 +305,11 @@ void TestOpening::failedOpenKeepsTheHistory()
     QFile::remove(path);
     QVERIFY(QFile::copy(dir.filePath("first.wav"), path));
     const QByteArray original = wavbytes::readBytes(path);
-    Access::openFile(*w, path);
+    fixtures::openFile(*w, path);
     drag(ui->customPlotLeft, ui->customPlotLeft->axisRect()->left() + 10, ui->customPlotLeft->axisRect()->left() + 300);
     ui->action_Delete_Selection->trigger();
     QCOMPARE(ui->action_Undo->text(), QString("&Undo Delete"));
-    const int edited = Access::durationMs(*w);
+    const int edited = fixtures::durationMs(*w);
     QVERIFY(edited < 3000);
     if (source == "deleted")
         QVERIFY(QFile::remove(path));
@@ -317,29 +317,29 @@ void TestOpening::failedOpenKeepsTheHistory()
         QVERIFY(QFile::resize(path, 20));
 
     // A recent entry whose MP3 has gone.
-    Access::openFile(*w, dir.filePath("gone.mp3"));
+    fixtures::openFile(*w, dir.filePath("gone.mp3"));
     QCOMPARE(messageText(), "\"" + dir.filePath("gone.mp3") + "\" cannot be opened: No such file or directory.");
 
     // Shown, offered and kept on disk: the edited recording and the way back.
     QCOMPARE(ui->lblFilename->text(), QString("source.wav"));
-    QCOMPARE(Access::durationMs(*w), edited);
+    QCOMPARE(fixtures::durationMs(*w), edited);
     QCOMPARE(Access::recordingSession(*w)->editState(), 1);
     QCOMPARE(Access::recordingSession(*w)->editLabels(), QStringList{"Delete"});
     QCOMPARE(ui->action_Undo->text(), QString("&Undo Delete"));
     QVERIFY(ui->action_Undo->isEnabled());
-    QCOMPARE(Access::currentWavPath(*w), Access::editStateFileName(*w, 1));
-    QCOMPARE(wavbytes::readBytes(Access::editStateFileName(*w, 0)), original);
+    QCOMPARE(Access::currentWavPath(*w), fixtures::editStateFileName(*w, 1));
+    QCOMPARE(wavbytes::readBytes(fixtures::editStateFileName(*w, 0)), original);
 
     ui->action_Undo->trigger();
-    QCOMPARE(Access::durationMs(*w), 3000);
+    QCOMPARE(fixtures::durationMs(*w), 3000);
     QCOMPARE(ui->action_Redo->text(), QString("&Redo Delete"));
     ui->action_Redo->trigger();
-    QCOMPARE(Access::durationMs(*w), edited);
+    QCOMPARE(fixtures::durationMs(*w), edited);
 }
 
 void TestOpening::openReplacesTheOldWorkFiles()
 {
-    Access::openFile(*w, dir.filePath("first.wav"));
+    fixtures::openFile(*w, dir.filePath("first.wav"));
     // Edits keep the pitch: each state is processed at it, and the last one's render stays.
     ui->txtPitchPct->setText("2");
     emit ui->txtPitchPct->editingFinished();
@@ -351,20 +351,20 @@ void TestOpening::openReplacesTheOldWorkFiles()
     QVERIFY(Access::isRunFile(*w, Access::session(*w)->heardPath(), "_p_", 2));
     // What a render and a snippet of the old recording left.
     for (const QString &infix : {"_p_", "_ps_", "_s_"})
-        QVERIFY(wavbytes::writeBytes(Access::workFileName(*w, infix, 1), "old render"));
+        QVERIFY(wavbytes::writeBytes(fixtures::workFileName(*w, infix, 1), "old render"));
     const QString own = QString::number(Access::processId(*w)) + "_";
     QCOMPARE(workFiles().filter(QRegularExpression("^" + own)).size(), 7);
 
-    Access::openFile(*w, dir.filePath("tone.wav"));
+    fixtures::openFile(*w, dir.filePath("tone.wav"));
     QCOMPARE(workFiles().filter(QRegularExpression("^" + own)), QStringList{own + "0.wav"});
-    QCOMPARE(wavbytes::readBytes(Access::editStateFileName(*w, 0)), wavbytes::readBytes(dir.filePath("tone.wav")));
+    QCOMPARE(wavbytes::readBytes(fixtures::editStateFileName(*w, 0)), wavbytes::readBytes(dir.filePath("tone.wav")));
 
     // The new history starts at the new recording.
     drag(ui->customPlotLeft, ui->customPlotLeft->axisRect()->left() + 10, ui->customPlotLeft->axisRect()->left() + 100);
     ui->action_Delete_Selection->trigger();
     ui->action_Undo->trigger();
     QCOMPARE(ui->lblFilename->text(), QString("tone.wav"));
-    QCOMPARE(Access::durationMs(*w), 2000);
+    QCOMPARE(fixtures::durationMs(*w), 2000);
 }
 
 void TestOpening::notRegularFiles_data()
@@ -393,17 +393,17 @@ void TestOpening::notRegularFiles()
     else
         QVERIFY(QDir(dir.path()).mkdir(name));
 
-    Access::openFile(*w, dir.filePath("first.wav"));
+    fixtures::openFile(*w, dir.filePath("first.wav"));
     const QStringList filesBefore = workFiles();
     {
         ReaderWatch watch(kind == "named pipe" ? path : QString());
-        Access::openFile(*w, path);
+        fixtures::openFile(*w, path);
         QVERIFY2(!watch.readerSeen(), "the named pipe was opened for reading");
     }
     QCOMPARE(messageTitle(), QString("Error"));
     QCOMPARE(messageText(), "\"" + path + "\" is a " + kind + ", not a regular file, and cannot be opened.");
     QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
-    QCOMPARE(Access::durationMs(*w), 3000);
+    QCOMPARE(fixtures::durationMs(*w), 3000);
     QCOMPARE(workFiles(), filesBefore);
     QCOMPARE(Access::settings(*w).recentFiles.first(), dir.filePath("first.wav"));
 }
@@ -437,10 +437,10 @@ void TestOpening::hugeFilesRefusedBeforeTheCopy()
         QCOMPARE(f.write(header), qint64(header.size()));
         QVERIFY(f.resize((qint64(4) << 30) + 100)); // sparse: no room taken on the disk
     }
-    Access::openFile(*w, dir.filePath("first.wav"));
+    fixtures::openFile(*w, dir.filePath("first.wav"));
     const QStringList filesBefore = workFiles();
 
-    Access::openFile(*w, path);
+    fixtures::openFile(*w, path);
     QVERIFY(QFile::remove(path));
     QCOMPARE(messageText(), message.contains("%1") ? message.arg(path) : message);
     QCOMPARE(ui->lblFilename->text(), QString("first.wav"));
@@ -453,11 +453,11 @@ void TestOpening::unsupportedNameWithWavData()
     const QString path = dir.filePath("song.ogg");
     QVERIFY(QFile::copy(dir.filePath("first.wav"), path));
     const Snapshot before = snapshot(path);
-    Access::openFile(*w, path);
+    fixtures::openFile(*w, path);
     QCOMPARE(ui->lblFilename->text(), QString("song.ogg"));
-    QCOMPARE(Access::durationMs(*w), 3000);
+    QCOMPARE(fixtures::durationMs(*w), 3000);
     // Worked on as a copy like any other opened file, so edit state 0 exists for undo.
-    QCOMPARE(Access::currentWavPath(*w), Access::editStateFileName(*w, 0));
+    QCOMPARE(Access::currentWavPath(*w), fixtures::editStateFileName(*w, 0));
     QCOMPARE(wavbytes::readBytes(Access::currentWavPath(*w)), before.bytes);
     QCOMPARE(snapshot(path).modified, before.modified);
 }
@@ -467,9 +467,9 @@ void TestOpening::wavWithoutSamplesShowsEmptyPlots()
     QVERIFY(graphPoints() > 0); // the demo
     const QString path = dir.filePath("nodata.wav");
     QVERIFY(wavbytes::writeBytes(path, wavbytes::riff(wavbytes::chunk("fmt ", wavbytes::fmtData(1, 2, 8000, 16)))));
-    Access::openFile(*w, path);
+    fixtures::openFile(*w, path);
     QCOMPARE(ui->lblFilename->text(), QString("nodata.wav"));
-    QCOMPARE(Access::durationMs(*w), 0);
+    QCOMPARE(fixtures::durationMs(*w), 0);
     QCOMPARE(graphPoints(), 0);
     QCOMPARE(ui->customPlotLeft->width(), ui->plotArea->width());
     ui->customPlotLeft->repaint();
@@ -482,7 +482,7 @@ void TestOpening::pathWithoutSlash()
     const QString name = "tardivox-noslash-test.wav";
     QFile::remove(name);
     QVERIFY(QFile::copy(dir.filePath("first.wav"), name));
-    Access::openFile(*w, name);
+    fixtures::openFile(*w, name);
     QFile::remove(name);
     QCOMPARE(ui->lblFilename->text(), name);
     QCOMPARE(Access::settings(*w).recentFiles, QStringList{name});
@@ -491,7 +491,7 @@ void TestOpening::pathWithoutSlash()
 
 void TestOpening::asProcessedChangesNothingOnScreen()
 {
-    Access::openFile(*w, dir.filePath("tone.wav"));
+    fixtures::openFile(*w, dir.filePath("tone.wav"));
     ui->action_Save->setEnabled(false);
     drag(ui->customPlotLeft, 300, 400);
     const double selectionStart = Access::recordingSession(*w)->selectionStartMs();
@@ -499,7 +499,7 @@ void TestOpening::asProcessedChangesNothingOnScreen()
     QVERIFY(selectionStart > 0.0 && selectionEnd > selectionStart);
     ui->horizontalSliderPlayback->setValue(10);
     const qint64 points = graphPoints();
-    const int duration = Access::durationMs(*w);
+    const int duration = fixtures::durationMs(*w);
     const int width = Access::recordingSession(*w)->view()->width();
     const QString current = Access::currentWavPath(*w);
 
@@ -510,7 +510,7 @@ void TestOpening::asProcessedChangesNothingOnScreen()
     QCOMPARE(Access::currentWavPath(*w), current);
     QVERIFY(ui->action_Save->isEnabled());
     QCOMPARE(graphPoints(), points);
-    QCOMPARE(Access::durationMs(*w), duration);
+    QCOMPARE(fixtures::durationMs(*w), duration);
     QCOMPARE(Access::recordingSession(*w)->view()->width(), width);
     QCOMPARE(ui->horizontalSliderPlayback->value(), 10);
     QCOMPARE(Access::recordingSession(*w)->selectionStartMs(), selectionStart);
@@ -528,14 +528,14 @@ void TestOpening::keepZoom()
 {
     const QString path = dir.filePath("two-minutes.wav");
     QVERIFY(writeWav8k(path, 120));
-    Access::openFile(*w, path);
+    fixtures::openFile(*w, path);
     QCOMPARE(Access::recordingSession(*w)->view()->width(), 2400);
     QTest::mouseClick(ui->btnZoomIn, Qt::LeftButton);
     QCOMPARE(Access::recordingSession(*w)->view()->width(), 3394); // 2400 times the square root of 2
 
     // An edit's reload keeps the pixels per second; tags are not collected again.
     QVERIFY(ui->action_View_File_Info->isEnabled() == false);
-    const QString state0 = Access::editStateFileName(*w, 0);
+    const QString state0 = fixtures::editStateFileName(*w, 0);
     QVERIFY(Access::load(*w, state0, false, false, true));
     QCOMPARE(Access::recordingSession(*w)->view()->width(), 3394);
     QCOMPARE(Access::currentWavPath(*w), state0);
@@ -545,7 +545,7 @@ void TestOpening::keepZoom()
     Access::recordingSession(*w)->setLengthMs(0);
     QVERIFY(Access::load(*w, state0, false, false, true));
     QCOMPARE(Access::recordingSession(*w)->view()->width(), 2400);
-    QCOMPARE(Access::durationMs(*w), 120000);
+    QCOMPARE(fixtures::durationMs(*w), 120000);
 }
 
 QTEST_MAIN(TestOpening)

@@ -32,7 +32,7 @@ private:
     // The names in the workspace, sorted.
     QStringList workFiles(MainWindow &w)
     {
-        return QDir(Access::tempFolder(w)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        return QDir(fixtures::tempFolder(w)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
     // An hour of 1 kHz mono 8-bit samples: 3.6 MB.
     QString longFile(const QString &suffix) const { return dir.filePath("hour." + suffix); }
@@ -78,19 +78,19 @@ void TestOpenProgress::progressRunsToTheEnd()
     MainWindow w;
     QVERIFY(fixtures::openShown(w, first));
 
-    OpenJob *job = Access::startOpen(w, longFile(suffix));
+    OpenJob *job = fixtures::startOpen(w, longFile(suffix));
     QVERIFY(job);
     QList<double> told;
     connect(job, &OpenJob::progress, this, [&](double fraction) { told.append(fraction); });
     // An event queued now is handled while the open is still under way.
     bool handledDuringOpen = false;
     QTimer::singleShot(0, this, [&] { handledDuringOpen = Access::loader(w)->openJob() != nullptr; });
-    Access::waitForOpen(w);
+    fixtures::waitForOpen(w);
 
     QVERIFY(handledDuringOpen);
     QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
     QCOMPARE(Access::ui(w)->lblFilename->text(), QFileInfo(longFile(suffix)).fileName());
-    QCOMPARE(Access::durationMs(w), 3600000);
+    QCOMPARE(fixtures::durationMs(w), 3600000);
     QVERIFY(told.size() >= 2);
     QCOMPARE(told.first(), 0.0);
     QCOMPARE(told.last(), 1.0);
@@ -123,20 +123,20 @@ void TestOpenProgress::cancelledOpenKeepsTheRecording()
     const QStringList filesBefore = workFiles(w);
     const QStringList recentBefore = Access::settings(w).recentFiles;
 
-    OpenJob *job = Access::startOpen(w, longFile(suffix));
+    OpenJob *job = fixtures::startOpen(w, longFile(suffix));
     QVERIFY(job);
     QSignalSpy cancelled(job, &OpenJob::cancelled);
     // Cancelled as the first word of progress comes, before any later event of the open.
     bool cancelSent = false;
     fixtures::cancelAtFirstProgress(w, job, byKey, &cancelSent);
     // However far the work had come, the cancel wins.
-    Access::waitForOpen(w);
+    fixtures::waitForOpen(w);
     QVERIFY(cancelSent);
     QCOMPARE(cancelled.count(), 1);
 
     QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
     QCOMPARE(Access::ui(w)->lblFilename->text(), QString("first.wav"));
-    QCOMPARE(Access::durationMs(w), 3000);
+    QCOMPARE(fixtures::durationMs(w), 3000);
     QCOMPARE(Access::currentWavPath(w), state0);
     QCOMPARE(wavbytes::readBytes(state0), bytes);
     QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 500.0);
@@ -159,7 +159,7 @@ void TestOpenProgress::keysAnsweredDuringAnOpen()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     const QStringList filesBefore = workFiles(w);
 
-    QVERIFY(Access::startOpen(w, longFile("flac")));
+    QVERIFY(fixtures::startOpen(w, longFile("flac")));
     const qint64 pid = tools.waitForPid("pid");
     QVERIFY(pid > 0);
     const bool loop = Access::recordingSession(w)->loopSelection();
@@ -170,7 +170,7 @@ void TestOpenProgress::keysAnsweredDuringAnOpen()
     QTRY_VERIFY(Access::stepProgress(w)->isVisible());
 
     QTest::keyClick(&w, Qt::Key_Escape);
-    Access::waitForOpen(w);
+    fixtures::waitForOpen(w);
     QTRY_VERIFY(!fixtures::processExists(pid));
     QCOMPARE(Access::ui(w)->lblFilename->text(), QString("first.wav"));
     QCOMPARE(workFiles(w), filesBefore);
@@ -191,7 +191,7 @@ void TestOpenProgress::windowShownBeforeTheGivenFileIsOpen()
 
     // Cancelled with nothing open: the start-up file, the demo here, instead.
     Access::stepProgress(w)->cancelButton()->click();
-    Access::waitForOpen(w);
+    fixtures::waitForOpen(w);
     QCOMPARE(Access::ui(w)->lblFilename->text(), MainWindow::demoFileName());
     QVERIFY(Access::currentWavPath(w).endsWith("_0.wav"));
     QVERIFY(Access::messageBox(w).text().isEmpty());
@@ -205,15 +205,15 @@ void TestOpenProgress::newOpenReplacesTheOneUnderWay()
     MainWindow w;
     QVERIFY(fixtures::openShown(w, first));
 
-    QVERIFY(Access::startOpen(w, longFile("flac")));
+    QVERIFY(fixtures::startOpen(w, longFile("flac")));
     const qint64 pid = tools.waitForPid("pid");
     QVERIFY(pid > 0);
     // A WAV file needs no converter: it opens while the other is stopped.
-    Access::openFile(w, longFile("wav"));
+    fixtures::openFile(w, longFile("wav"));
     QVERIFY(!Access::loader(w)->openJob());
     QTRY_VERIFY(!fixtures::processExists(pid));
     QCOMPARE(Access::ui(w)->lblFilename->text(), QString("hour.wav"));
-    QCOMPARE(Access::durationMs(w), 3600000);
+    QCOMPARE(fixtures::durationMs(w), 3600000);
     QVERIFY(Access::messageBox(w).text().isEmpty());
 }
 

@@ -73,7 +73,7 @@ void TestPlayback::playAtTheEndStartsFromTheBeginning()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     // Within 100 ms of the end.
-    Access::recordingSession(w)->setCursorMs(Access::durationMs(w));
+    Access::recordingSession(w)->setCursorMs(fixtures::durationMs(w));
     Access::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
     // Once it has played on: from the start, not on from the end.
@@ -152,13 +152,13 @@ void TestPlayback::skipToEnd()
 
     Access::end(w);
     QCOMPARE(Access::session(w)->mainPlayer()->state(), QMediaPlayer::StoppedState);
-    QCOMPARE(Access::recordingSession(w)->cursorMs(), double(Access::durationMs(w)));
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), double(fixtures::durationMs(w)));
     QScrollBar *bar = ui->plotScrollBar;
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
     QVERIFY(Access::playbackTimer(w));
     QTRY_COMPARE(ui->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
-    QCOMPARE(Access::recordingSession(w)->cursorMs(), double(Access::durationMs(w)));
+    QCOMPARE(Access::recordingSession(w)->cursorMs(), double(fixtures::durationMs(w)));
 }
 
 void TestPlayback::selectionLoop_data()
@@ -174,7 +174,7 @@ void TestPlayback::selectionLoop()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     const double start = toRightEdge ? 4.8 : 1.0;
-    Access::recordingSession(w)->setSelection(start * 1000.0, toRightEdge ? Access::durationMs(w) : 2000.0);
+    Access::recordingSession(w)->setSelection(start * 1000.0, toRightEdge ? fixtures::durationMs(w) : 2000.0);
     Access::recordingSession(w)->setCursorMs(Access::recordingSession(w)->selectionStartMs());
 
     Access::play(w);

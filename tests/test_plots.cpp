@@ -317,7 +317,7 @@ void TestPlots::longRecordingAtQualityThree()
     showWindow(w);
     Access::settings(w).graphQuality = 3;
     QVERIFY(Access::load(w, path, true, false, false));
-    QCOMPARE(Access::durationMs(w), 60 * 60 * 1000);
+    QCOMPARE(fixtures::durationMs(w), 60 * 60 * 1000);
     QCOMPARE(drawnPeaks(Access::ui(w)->customPlotLeft).max.at(10), float(16 / 128.0));
 }
 

@@ -262,7 +262,7 @@ void TestPracticeWindow::loopsList()
     QCOMPARE(panel->currentLoop(), 1);
 
     // Without a selection there is nothing to save, and the window says so.
-    Access::clearSelection(w);
+    Access::recordingSession(w)->clearSelection();
     w.findChild<QAction *>("actionSaveLoop")->trigger();
     QCOMPARE(Access::recordingSession(w)->marks().loops().size(), 2);
     QVERIFY(!w.statusBar()->currentMessage().isEmpty());
@@ -312,13 +312,13 @@ void TestPracticeWindow::recordKeptAcrossRuns()
         ui->txtPitchPct->setText("-1.5");
         emit ui->txtPitchPct->editingFinished();
         ui->horizontalSliderVolume->setValue(40);
-        Access::clearSelection(w);
+        Access::recordingSession(w)->clearSelection();
         Access::recordingSession(w)->setCursorMs(2500.0);
         // Opening another recording keeps this one's record; that one has none yet.
-        Access::openFile(w, other);
+        fixtures::openFile(w, other);
         QCOMPARE(ui->txtPlaybackPct->text(), QString("100"));
         QVERIFY(Access::recordingSession(w)->marks().isEmpty());
-        Access::openFile(w, path);
+        fixtures::openFile(w, path);
         QCOMPARE(ui->txtPlaybackPct->text(), QString("70"));
         QVERIFY(w.close());
     }
@@ -351,7 +351,7 @@ void TestPracticeWindow::recordOfAChangedFileIgnored()
     QVERIFY(fixtures::writeWav8k(path, 5.0));
     MainWindow w(path);
     QVERIFY(fixtures::showWindow(w));
-    QCOMPARE(Access::durationMs(w), 5000);
+    QCOMPARE(fixtures::durationMs(w), 5000);
     QVERIFY(Access::recordingSession(w)->marks().isEmpty());
     QVERIFY(Access::messageBox(w).text().isEmpty());
 }

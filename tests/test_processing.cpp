@@ -165,7 +165,7 @@ void TestProcessing::wholeOrSnippet()
     }
 
     // Cut, processed in the foreground, and rendered whole in the background.
-    const QString cut = Access::workFileName(w, "_s_", 0);
+    const QString cut = fixtures::workFileName(w, "_s_", 0);
     const QString processed = Access::session(w)->heardPath();
     QVERIFY(Access::isRunFile(w, processed, "_ps_", 0));
     const QList<QStringList> cuts = tools.callsOf("ffmpeg");
@@ -644,7 +644,7 @@ void TestProcessing::failedSnippetStillStartsTheRender()
     QTest::ignoreMessage(QtDebugMsg, "cut failed\n");
     Access::processAudio(w, true);
     QCOMPARE(boxText(w),
-             "Error: Error calling audio processor.\n" + Access::workFileName(w, "_s_", 0) + ": cut failed.");
+             "Error: Error calling audio processor.\n" + fixtures::workFileName(w, "_s_", 0) + ": cut failed.");
     QVERIFY(toolBox("FFmpeg Error", w));
     QVERIFY(!Access::session(w)->isSnippetHeard());
     QVERIFY(Access::session(w)->renderThread());
@@ -752,7 +752,7 @@ void TestProcessing::renderOfAReplacedRecordingIsDropped()
     QVERIFY(render);
     // Ended, but its finished() not yet handled when another recording is opened.
     QVERIFY(render->wait(30000));
-    Access::openFile(w, recording(6));
+    fixtures::openFile(w, recording(6));
     QVERIFY(waitForRender(w));
     QVERIFY(!Access::session(w)->isRenderReady());
     QVERIFY(Access::session(w)->heardPath().isEmpty());

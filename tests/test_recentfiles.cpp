@@ -113,7 +113,7 @@ void TestRecentFiles::startReadsSettings()
     QCOMPARE(Access::settings(w).recentFiles, (QStringList{dir.filePath("b.wav"), dir.filePath("a.wav")}));
     // The most recent file is open and its entry checked and disabled.
     QCOMPARE(ui->lblFilename->text(), QString("b.wav"));
-    QCOMPARE(Access::durationMs(w), 1000);
+    QCOMPARE(fixtures::durationMs(w), 1000);
     QCOMPARE(menuTexts(w), (QStringList{"b.wav", "a.wav"}));
     QCOMPARE(ui->actionRecent1->toolTip(), dir.filePath("b.wav"));
     QVERIFY(ui->actionRecent1->isChecked());
@@ -123,7 +123,7 @@ void TestRecentFiles::startReadsSettings()
 
     // Choosing the second entry opens it and moves it to the front.
     ui->actionRecent2->trigger();
-    Access::waitForOpen(w);
+    fixtures::waitForOpen(w);
     QCOMPARE(ui->lblFilename->text(), QString("a.wav"));
     QCOMPARE(menuTexts(w), (QStringList{"a.wav", "b.wav"}));
     QVERIFY(!ui->actionRecent1->isEnabled());
@@ -196,9 +196,9 @@ void TestRecentFiles::tooLargeFirstEntry()
     QVERIFY(!ui->actionRecent1->isChecked());
 
     ui->actionRecent1->trigger();
-    Access::waitForOpen(w);
+    fixtures::waitForOpen(w);
     QCOMPARE(ui->lblFilename->text(), name);
-    QVERIFY2(qAbs(Access::durationMs(w) - 1000) < 120, qPrintable(QString::number(Access::durationMs(w))));
+    QVERIFY2(qAbs(fixtures::durationMs(w) - 1000) < 120, qPrintable(QString::number(fixtures::durationMs(w))));
     QVERIFY(!ui->actionRecent1->isEnabled());
     QVERIFY(ui->actionRecent1->isChecked());
     QCOMPARE(menuTexts(w), (QStringList{name, "a.wav"}));
@@ -211,7 +211,7 @@ void TestRecentFiles::closeWritesAndRestartKeeps()
         MainWindow w;
         QCOMPARE(Access::settings(w).graphQuality, 0);
         for (const char *name : {"a.wav", "b.wav", "c.wav"})
-            Access::openFile(w, dir.filePath(name));
+            fixtures::openFile(w, dir.filePath(name));
         w.show();
         QVERIFY(w.close());
     }
@@ -233,26 +233,26 @@ void TestRecentFiles::listRules()
     MainWindow w;
     MainWindowForm *ui = Access::ui(w);
     for (const char *name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"})
-        Access::openFile(w, dir.filePath(name));
+        fixtures::openFile(w, dir.filePath(name));
     QCOMPARE(menuTexts(w), (QStringList{"e.wav", "d.wav", "c.wav", "b.wav", "a.wav"}));
 
     // The third entry moves to the front; the list keeps its length.
     ui->actionRecent3->trigger();
-    Access::waitForOpen(w);
+    fixtures::waitForOpen(w);
     QCOMPARE(menuTexts(w), (QStringList{"c.wav", "e.wav", "d.wav", "b.wav", "a.wav"}));
     QCOMPARE(ui->actionRecent1->toolTip(), dir.filePath("c.wav"));
 
     // A sixth recording drops the oldest.
-    Access::openFile(w, dir.filePath("f.wav"));
+    fixtures::openFile(w, dir.filePath("f.wav"));
     QCOMPARE(menuTexts(w), (QStringList{"f.wav", "c.wav", "e.wav", "d.wav", "b.wav"}));
 
     // Names that differ only in case are two entries.
-    Access::openFile(w, dir.filePath("Song.wav"));
-    Access::openFile(w, dir.filePath("song.wav"));
+    fixtures::openFile(w, dir.filePath("Song.wav"));
+    fixtures::openFile(w, dir.filePath("song.wav"));
     QCOMPARE(menuTexts(w), (QStringList{"song.wav", "Song.wav", "f.wav", "c.wav", "e.wav"}));
 
     // A failed open leaves the list alone.
-    Access::openFile(w, dir.filePath("gone.wav"));
+    fixtures::openFile(w, dir.filePath("gone.wav"));
     QCOMPARE(menuTexts(w), (QStringList{"song.wav", "Song.wav", "f.wav", "c.wav", "e.wav"}));
     QVERIFY(!ui->actionRecent1->isEnabled());
 }
@@ -265,7 +265,7 @@ void TestRecentFiles::unwritableFolderIsSkipped()
     QVERIFY(wavbytes::writeBytes(folder, "not a folder"));
     {
         MainWindow w;
-        Access::openFile(w, dir.filePath("a.wav"));
+        fixtures::openFile(w, dir.filePath("a.wav"));
         w.show();
         Access::messageBox(w).setText(QString());
         QVERIFY(w.close());
@@ -298,10 +298,10 @@ void TestRecentFiles::brokenFileAtStart()
     // Nothing is open, so a failed open shows the most recent file instead, once it can be read.
     QVERIFY(Access::currentWavPath(w).isEmpty());
     QVERIFY(writeWav8k(broken, 2));
-    Access::openFile(w, dir.filePath("gone.wav"));
+    fixtures::openFile(w, dir.filePath("gone.wav"));
     QCOMPARE(box.text(), "\"" + dir.filePath("gone.wav") + "\" cannot be opened: No such file or directory.");
     QCOMPARE(Access::ui(w)->lblFilename->text(), QString("broken.wav"));
-    QCOMPARE(Access::durationMs(w), 2000);
+    QCOMPARE(fixtures::durationMs(w), 2000);
     QVERIFY(QFile::remove(broken));
 }
 
@@ -321,7 +321,7 @@ void TestRecentFiles::namedPipeAtStart()
         QVERIFY(!ui->actionRecent1->isChecked());
         w.show();
         ui->actionRecent1->trigger();
-        Access::waitForOpen(w);
+        fixtures::waitForOpen(w);
         QCOMPARE(Access::messageBox(w).text(),
                  "\"" + fifo + "\" is a named pipe, not a regular file, and cannot be opened.");
         QCOMPARE(ui->lblFilename->text(), MainWindow::demoFileName());
@@ -346,10 +346,10 @@ void TestRecentFiles::undecodedNameRoundTrips()
     const QString shown = QString("caf\uFFFD.wav");
     {
         MainWindow w;
-        Access::openFile(w, name);
+        fixtures::openFile(w, name);
         QCOMPARE(Access::ui(w)->lblFilename->text(), shown);
         Access::ui(w)->horizontalSliderVolume->setValue(37);
-        Access::openFile(w, dir.filePath("a.wav"));
+        fixtures::openFile(w, dir.filePath("a.wav"));
         QCOMPARE(menuTexts(w), (QStringList{"a.wav", shown}));
         QCOMPARE(Access::ui(w)->actionRecent2->toolTip(), dir.filePath(shown));
         w.show();
@@ -366,9 +366,9 @@ void TestRecentFiles::undecodedNameRoundTrips()
     MainWindowForm *ui = Access::ui(again);
     QCOMPARE(Access::settings(again).recentFiles, (QStringList{dir.filePath("a.wav"), name}));
     ui->actionRecent2->trigger();
-    Access::waitForOpen(again);
+    fixtures::waitForOpen(again);
     QCOMPARE(ui->lblFilename->text(), shown);
-    QCOMPARE(Access::durationMs(again), 1500);
+    QCOMPARE(fixtures::durationMs(again), 1500);
     QCOMPARE(ui->horizontalSliderVolume->value(), 37);
     QCOMPARE(menuTexts(again), (QStringList{shown, "a.wav"}));
     QVERIFY(again.close());
@@ -376,7 +376,7 @@ void TestRecentFiles::undecodedNameRoundTrips()
     // Now the most recent: opened at start.
     MainWindow third;
     QCOMPARE(Access::ui(third)->lblFilename->text(), shown);
-    QCOMPARE(Access::durationMs(third), 1500);
+    QCOMPARE(fixtures::durationMs(third), 1500);
     QCOMPARE(Access::ui(third)->horizontalSliderVolume->value(), 37);
     // QTemporaryDir cannot see the name, so cannot remove it.
     QCOMPARE(::unlink(bytes.constData()), 0);

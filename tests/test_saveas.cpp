@@ -234,7 +234,7 @@ void TestSaveAs::init()
 
 void TestSaveAs::openInput(MainWindow &w)
 {
-    Access::openFile(w, input);
+    fixtures::openFile(w, input);
     QCOMPARE(Access::currentWavPath(w).isEmpty(), false);
     Access::messageBox(w).setText(QString());
 }
@@ -244,7 +244,7 @@ void TestSaveAs::openSlowed(MainWindow &w)
     const QString longInput = dir.filePath("long.wav");
     if (!QFileInfo::exists(longInput))
         QVERIFY(fixtures::makeTone(longInput, 100.0));
-    Access::openFile(w, longInput);
+    fixtures::openFile(w, longInput);
     Access::ui(w)->txtPlaybackPct->setText("50");
     Access::ui(w)->txtPitchPct->setText("0");
     Access::processAudio(w, true);
@@ -559,7 +559,7 @@ void TestSaveAs::pleaseWaitOnlyWhileTheRenderRuns()
                                     "cp \"$in\" \"$out\""));
 
     MainWindow w;
-    Access::openFile(w, longInput);
+    fixtures::openFile(w, longInput);
     MainWindowForm *ui = Access::ui(w);
     QLabel *label = ui->lblPleaseWait;
     bool ran = false;
@@ -610,7 +610,7 @@ void TestSaveAs::pleaseWaitOnlyWhileTheRenderRuns()
     QVERIFY(Access::session(w)->renderThread() && Access::session(w)->renderThread()->isRunning());
     save();
     QCOMPARE(waits, 2);
-    Access::openFile(w, input);
+    fixtures::openFile(w, input);
     QVERIFY(!label->isVisibleTo(&w));
 }
 
@@ -914,24 +914,24 @@ void TestSaveAs::longRecordingAsRf64()
 
     MainWindow w;
     MainWindowForm *ui = Access::ui(w);
-    Access::openFile(w, flac);
+    fixtures::openFile(w, flac);
     QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
-    QCOMPARE(Access::durationMs(w), 10000);
+    QCOMPARE(fixtures::durationMs(w), 10000);
     auto stateKind = [&] { return readBytes(Access::currentWavPath(w)).left(4); };
 
     Access::recordingSession(w)->setSelection(2000, 3000);
     ui->action_Delete_Selection->trigger();
-    QCOMPARE(Access::durationMs(w), 9000);
+    QCOMPARE(fixtures::durationMs(w), 9000);
     QCOMPARE(stateKind(), QByteArray("RF64"));
     ui->action_Undo->trigger();
-    QCOMPARE(Access::durationMs(w), 10000);
+    QCOMPARE(fixtures::durationMs(w), 10000);
 
     Access::recordingSession(w)->setSelection(0, 1000);
     ui->action_Copy->trigger();
     Access::recordingSession(w)->setCursorMs(5000);
     ui->action_Paste->trigger();
     QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
-    QCOMPARE(Access::durationMs(w), 11000);
+    QCOMPARE(fixtures::durationMs(w), 11000);
     QCOMPARE(stateKind(), QByteArray("RF64"));
     WavFile pasted;
     QVERIFY(readWavFile(Access::currentWavPath(w), &pasted));
@@ -949,10 +949,10 @@ void TestSaveAs::longRecordingAsRf64()
     QCOMPARE(readBytes(out.filePath("long.wav")), readBytes(Access::currentWavPath(w)));
 
     // An RF64 file of plain samples is copied as it is.
-    Access::openFile(w, out.filePath("long.wav"));
+    fixtures::openFile(w, out.filePath("long.wav"));
     QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
-    QCOMPARE(Access::durationMs(w), 11000);
-    QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, 0));
+    QCOMPARE(fixtures::durationMs(w), 11000);
+    QCOMPARE(Access::currentWavPath(w), fixtures::editStateFileName(w, 0));
     QCOMPARE(readBytes(Access::currentWavPath(w)), readBytes(out.filePath("long.wav")));
 }
 

@@ -418,7 +418,7 @@ static bool openRamp(MainWindow &w)
     const QString path = QDir(QDir::tempPath()).filePath("ramp10.wav");
     if (!wavbytes::writeBytes(path, wavbytes::simpleWav(1, 8000, 16, data)))
         return false;
-    Access::openFile(w, path);
+    fixtures::openFile(w, path);
     QCoreApplication::processEvents();
     return Access::messageBox(w).text().isEmpty();
 }
@@ -444,7 +444,7 @@ void TestSelection::timeAtPixelIsTheAxisTime()
     QTest::keyClick(left, Qt::Key_Delete);
     QCOMPARE(Access::recordingSession(*w)->editLabels(), QStringList({"Delete"}));
     WavFile edited;
-    QVERIFY(readWavFile(Access::editStateFileName(*w, 1), &edited));
+    QVERIFY(readWavFile(fixtures::editStateFileName(*w, 1), &edited));
     const QByteArray after = edited.dataChunk().data();
     const int deletedFrames = 80000 - after.size() / 2;
     int startFrame = 0;

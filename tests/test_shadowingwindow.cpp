@@ -142,10 +142,10 @@ void TestShadowingWindow::openingAnotherRecordingEndsIt()
     QVERIFY(shown);
     QCOMPARE(session->settings().speed, PracticeSchedule().start());
     // Ended as the open starts, so that Escape is the open's alone.
-    QVERIFY(Access::startOpen(w, dir.filePath("next.wav")));
+    QVERIFY(fixtures::startOpen(w, dir.filePath("next.wav")));
     QCOMPARE(w.findChild<QAction *>("actionShadowing")->text(), QString("&Shadowing..."));
     QCOMPARE(session->settings().speed, 100);
-    Access::waitForOpen(w);
+    fixtures::waitForOpen(w);
     QCOMPARE(QFileInfo(session->recordingPath()).fileName(), QString("next.wav"));
     QCOMPARE(session->settings().speed, 100);
 }

@@ -89,8 +89,8 @@ void TestSharedClipboard::init()
 
 void TestSharedClipboard::open(MainWindow &w)
 {
-    Access::openFile(w, input);
-    QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, 0));
+    fixtures::openFile(w, input);
+    QCOMPARE(Access::currentWavPath(w), fixtures::editStateFileName(w, 0));
     Access::messageBox(w).setText(QString());
 }
 
@@ -99,7 +99,7 @@ void TestSharedClipboard::copyOffersTheSelectionAsWav()
     MainWindow w;
     open(w);
     // Fractions 0.123 and 0.5: bytes 21696 to 88199.
-    Access::select(w, 163.0, 540.0, 163.0);
+    fixtures::select(w, 163.0, 540.0, 163.0);
     Access::ui(w)->action_Copy->trigger();
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     QVERIFY(mime);
@@ -174,8 +174,8 @@ void TestSharedClipboard::largeSelectionIsNotOfferedAsWav()
     const QString large = dir.filePath("large.wav");
     QVERIFY(writeBytes(large, simpleWav(2, 44100, 16, QByteArray(sampleBytes, '\x05'))));
     MainWindow w;
-    Access::openFile(w, large);
-    QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, 0));
+    fixtures::openFile(w, large);
+    QCOMPARE(Access::currentWavPath(w), fixtures::editStateFileName(w, 0));
     Access::ui(w)->action_Select_All->trigger();
     Access::ui(w)->action_Copy->trigger();
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
@@ -240,11 +240,11 @@ void TestSharedClipboard::pasteOfAnotherProgramsAudio()
     QTRY_VERIFY(Access::ui(w)->action_Paste->isEnabled());
 
     // Fraction 0.5 of 176400 bytes: inserted at 88200.
-    Access::placeCursor(w, 540.0);
+    fixtures::placeCursor(w, 540.0);
     Access::ui(w)->action_Paste->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString());
     QCOMPARE(Access::recordingSession(w)->editState(), 1);
-    QCOMPARE(readBytes(Access::editStateFileName(w, 1)), stereoFile(data.left(88200) + inserted + data.mid(88200)));
+    QCOMPARE(readBytes(fixtures::editStateFileName(w, 1)), stereoFile(data.left(88200) + inserted + data.mid(88200)));
 }
 
 void TestSharedClipboard::pasteOfUnreadableAudio_data()
@@ -279,14 +279,14 @@ void TestSharedClipboard::pasteOfUnreadableAudio()
     open(w);
     offer(type, offered);
     QTRY_VERIFY(Access::ui(w)->action_Paste->isEnabled());
-    Access::placeCursor(w, 540.0);
+    fixtures::placeCursor(w, 540.0);
     Access::ui(w)->action_Paste->trigger();
 
     const QString message = Access::messageBox(w).text();
     QVERIFY2(message.startsWith("The audio on the clipboard cannot be pasted: ") && message.contains(reason),
              qPrintable(message));
     QCOMPARE(Access::recordingSession(w)->editState(), 0);
-    QVERIFY(!QFileInfo::exists(Access::editStateFileName(w, 1)));
+    QVERIFY(!QFileInfo::exists(fixtures::editStateFileName(w, 1)));
     QCOMPARE(readBytes(Access::currentWavPath(w)), stereoFile(data));
     // Nothing the paste made is left in the working folder.
     QCOMPARE(QDir(QFileInfo(Access::currentWavPath(w)).path()).entryList({"*_c_*"}, QDir::Files), QStringList());
@@ -301,7 +301,7 @@ void TestSharedClipboard::privateFormatStillRefusesAMismatch()
     mime->setData("trdvx", le32(1) + le32(1) + le32(8000) + le32(16) + pattern(400));
     mime->setData("audio/wav", simpleWav(2, 44100, 16, pattern(400)));
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
-    Access::placeCursor(w, 540.0);
+    fixtures::placeCursor(w, 540.0);
     Access::ui(w)->action_Paste->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString("Source and destination audio formats do not match."));
     QCOMPARE(Access::recordingSession(w)->editState(), 0);

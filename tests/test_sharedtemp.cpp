@@ -131,8 +131,8 @@ void TestSharedTemp::takenByAnotherUser()
         select(w, 0.2, 0.4);
         Access::ui(w)->action_Delete_Selection->trigger();
         QCOMPARE(Access::recordingSession(w)->editState(), 1);
-        workspace = Access::tempFolder(w);
-        QVERIFY(QFile::exists(Access::editStateFileName(w, 1)));
+        workspace = fixtures::tempFolder(w);
+        QVERIFY(QFile::exists(fixtures::editStateFileName(w, 1)));
         // Ours: a real folder beside theirs, closed to everyone else.
         QCOMPARE(workspace, trdvx + "-" + QString::number(::geteuid()));
         const struct stat st = lstatOf(workspace);

@@ -153,16 +153,16 @@ void TestShutdown::workFileNames()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/TRDVX";
     const QString pid = QString::number(Access::processId(w));
     QCOMPARE(Access::processId(w), QCoreApplication::applicationPid());
-    QCOMPARE(Access::tempFolder(w), folder);
+    QCOMPARE(fixtures::tempFolder(w), folder);
     QVERIFY(QFileInfo(folder).isDir());
-    QCOMPARE(Access::editStateFileName(w, 0), folder + "/" + pid + "_0.wav");
-    QCOMPARE(Access::editStateFileName(w, 12), folder + "/" + pid + "_12.wav");
-    QCOMPARE(Access::workFileName(w, "_s_", 2), folder + "/" + pid + "_s_2.wav");
-    QCOMPARE(Access::workFileName(w, "_ps_", 2), folder + "/" + pid + "_ps_2.wav");
-    QCOMPARE(Access::workFileName(w, "_p_", 2), folder + "/" + pid + "_p_2.wav");
+    QCOMPARE(fixtures::editStateFileName(w, 0), folder + "/" + pid + "_0.wav");
+    QCOMPARE(fixtures::editStateFileName(w, 12), folder + "/" + pid + "_12.wav");
+    QCOMPARE(fixtures::workFileName(w, "_s_", 2), folder + "/" + pid + "_s_2.wav");
+    QCOMPARE(fixtures::workFileName(w, "_ps_", 2), folder + "/" + pid + "_ps_2.wav");
+    QCOMPARE(fixtures::workFileName(w, "_p_", 2), folder + "/" + pid + "_p_2.wav");
     // Removed by hand while the program runs: the next name asked for brings it back.
     QVERIFY(QDir(folder).removeRecursively());
-    Access::editStateFileName(w, 1);
+    fixtures::editStateFileName(w, 1);
     QVERIFY(QFileInfo(folder).isDir());
 }
 
@@ -211,7 +211,7 @@ void TestShutdown::closeCleansTheWorkspace()
     QVERIFY(ended.waitForFinished());
 
     auto *w = new MainWindow;
-    const QString folder = Access::tempFolder(*w);
+    const QString folder = fixtures::tempFolder(*w);
     const qint64 pid = Access::processId(*w);
     const QString own = QString::number(pid);
     const QStringList mine = {own + "_0.wav", own + "_1.wav", own + "_s_0.wav", own + "_ps_0.wav", own + "_p_0.wav"};
@@ -251,7 +251,7 @@ void TestShutdown::closeRemovesTheEmptyWorkspace()
     QVERIFY(other.waitForStarted());
 
     auto *w = new MainWindow;
-    const QString folder = Access::tempFolder(*w);
+    const QString folder = fixtures::tempFolder(*w);
     QVERIFY(folder.endsWith("/TRDVX"));
     // What an earlier test left there.
     for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
@@ -261,7 +261,7 @@ void TestShutdown::closeRemovesTheEmptyWorkspace()
     if (otherInstance)
         QVERIFY(QFile(othersFile).open(QIODevice::WriteOnly));
     QVERIFY(Access::load(*w, input, true, false, false));
-    QVERIFY(QFileInfo::exists(Access::editStateFileName(*w, 0)));
+    QVERIFY(QFileInfo::exists(fixtures::editStateFileName(*w, 0)));
 
     w->show();
     QVERIFY(w->close());
@@ -337,7 +337,7 @@ void TestShutdown::closeKillsARunningRender()
     QVERIFY(tools.addSleeper("rubberband", "pid"));
 
     auto *w = new MainWindow;
-    const QString output = Access::workFileName(*w, "_p_", 0);
+    const QString output = fixtures::workFileName(*w, "_p_", 0);
     Access::session(*w)->startRender(renderJob(input), output);
     ProcessThread *render = Access::session(*w)->renderThread();
     const qint64 child = tools.waitForPid("pid");

@@ -316,7 +316,7 @@ void TestTranscriber::keyOfRecordingAndSelection()
     QCOMPARE(key->text(), QStringLiteral("Key: C major"));
     session->setSelection(24000.0, 35000.0);
     QTRY_COMPARE_WITH_TIMEOUT(key->text(), QStringLiteral("Key: C major (selection: A minor)"), 30000);
-    Access::clearSelection(w);
+    Access::recordingSession(w)->clearSelection();
     QCOMPARE(key->text(), QStringLiteral("Key: C major"));
 }
 

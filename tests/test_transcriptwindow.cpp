@@ -97,7 +97,7 @@ void TestTranscriptWindow::brokenFileNamedRecordingOpens()
                                  "1\n00:00:00,500 --> 00:00:01,000\nfine\n\n2\n00:00:01,200 to 00:00:02,000\nbad\n"));
     MainWindow w;
     QVERIFY(fixtures::openShown(w, dir.filePath("broken.wav")));
-    QCOMPARE(Access::durationMs(w), 3000);
+    QCOMPARE(fixtures::durationMs(w), 3000);
     QTRY_VERIFY(Access::messageBox(w).isVisible());
     QVERIFY2(Access::messageBox(w).text().contains("broken.srt, line 6"), qPrintable(Access::messageBox(w).text()));
     QCOMPARE(Access::recordingSession(w)->transcript().size(), 1);

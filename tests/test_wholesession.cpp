@@ -37,7 +37,7 @@ void TestWholeSession::nothingLost()
     auto *window = new MainWindow;
     MainWindow &w = *window;
     MainWindowForm *ui = Access::ui(w);
-    const QString workspace = Access::tempFolder(w);
+    const QString workspace = fixtures::tempFolder(w);
     const QString own = QString::number(Access::processId(w)) + "_";
     // Another instance's file of today and a hidden one.
     QVERIFY(wavbytes::writeBytes(workspace + "/1_0.wav", "another instance"));
@@ -51,9 +51,9 @@ void TestWholeSession::nothingLost()
     QMap<int, int> stateDuration;
     auto noteState = [&] {
         const int n = Access::recordingSession(w)->editState();
-        QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, n));
+        QCOMPARE(Access::currentWavPath(w), fixtures::editStateFileName(w, n));
         stateHash[n] = hashOf(Access::currentWavPath(w));
-        stateDuration[n] = Access::durationMs(w);
+        stateDuration[n] = fixtures::durationMs(w);
     };
     noteState();
 
@@ -121,18 +121,18 @@ void TestWholeSession::nothingLost()
 
     // Every state the history points to, unchanged, through undo and redo.
     for (int n = 0; n <= 4; ++n)
-        QVERIFY2(hashOf(Access::editStateFileName(w, n)) == stateHash[n], qPrintable(QString::number(n)));
+        QVERIFY2(hashOf(fixtures::editStateFileName(w, n)) == stateHash[n], qPrintable(QString::number(n)));
     for (int n = 4; n >= 0; --n) {
         QCOMPARE(Access::recordingSession(w)->editState(), n);
-        QCOMPARE(Access::currentWavPath(w), Access::editStateFileName(w, n));
-        QCOMPARE(Access::durationMs(w), stateDuration[n]);
+        QCOMPARE(Access::currentWavPath(w), fixtures::editStateFileName(w, n));
+        QCOMPARE(fixtures::durationMs(w), stateDuration[n]);
         if (n > 0)
             ui->action_Undo->trigger();
     }
     QVERIFY(!ui->action_Undo->isEnabled());
     for (int n = 0; n <= 4; ++n) {
         QCOMPARE(Access::recordingSession(w)->editState(), n);
-        QCOMPARE(Access::durationMs(w), stateDuration[n]);
+        QCOMPARE(fixtures::durationMs(w), stateDuration[n]);
         QCOMPARE(hashOf(Access::currentWavPath(w)), stateHash[n]);
         if (n < 4)
             ui->action_Redo->trigger();

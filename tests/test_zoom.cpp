@@ -78,10 +78,10 @@ void TestZoom::cleanup()
 
 void TestZoom::open(const QString &path)
 {
-    Access::openFile(*w, path);
-    QCOMPARE(Access::currentWavPath(*w), Access::editStateFileName(*w, 0));
+    fixtures::openFile(*w, path);
+    QCOMPARE(Access::currentWavPath(*w), fixtures::editStateFileName(*w, 0));
     left->repaint();
-    QVERIFY(Access::plotLaidOut(*w));
+    QVERIFY(fixtures::plotLaidOut(*w));
 }
 
 void TestZoom::shortRecordingFloored()
@@ -108,7 +108,7 @@ void TestZoom::shortRecordingFloored()
 void TestZoom::longRecordingCapped()
 {
     open(sixtyMinutes);
-    QCOMPARE(Access::durationMs(*w), 3600000);
+    QCOMPARE(fixtures::durationMs(*w), 3600000);
     // 72,000 pixels at 20 per second: lowered to 32767 at a device pixel ratio of 1.
     QCOMPARE(left->devicePixelRatio(), 1);
     QCOMPARE(zoom(), 32767);

@@ -31,9 +31,6 @@
 struct MainWindowTestAccess {
     static MainWindowForm *ui(MainWindow &w) { return w.ui; }
     static QMessageBox &messageBox(MainWindow &w) { return w.messages->box(); }
-    // The plot has laid out its axis rect: the time axis stands where it is drawn.
-    static bool plotLaidOut(MainWindow &w) { return w.ui->customPlotLeft->axisRect()->width() > 0; }
-    static int durationMs(MainWindow &w) { return int(w.recordingSession->lengthMs()); }
     // Delete, Crop, Paste, Undo and Redo, and the marks editor.
     static EditController *edits(MainWindow &w) { return w.edits; }
     static std::function<int(QMessageBox *)> &practiceSaveFailureRunner(MainWindow &w)
@@ -57,48 +54,14 @@ struct MainWindowTestAccess {
         change(heard);
         w.session->restoreHeard(heard, true);
     }
-    static QString editStateFileName(MainWindow &w, int n) { return w.workspace.editStateFileName(n); }
     // Opens the recordings; its open() is File > Open's.
     static RecordingLoader *loader(MainWindow &w) { return w.loader; }
-    // Opens path and waits for the open to end, as File > Open would be seen to.
-    static void openFile(MainWindow &w, const QString &path)
-    {
-        w.loader->open(path);
-        waitForOpen(w);
-    }
-    // Starts an open and returns at once, the open under way.
-    static OpenJob *startOpen(MainWindow &w, const QString &path)
-    {
-        w.loader->open(path);
-        return w.loader->openJob();
-    }
     static StepProgressView *stepProgress(MainWindow &w) { return w.stepProgress; }
-    // Waits for the open under way, if any, to end: its job goes once the window has taken
-    // its result.
-    static void waitForOpen(MainWindow &w)
-    {
-        if (!w.loader->openJob())
-            return;
-        QEventLoop loop;
-        QObject::connect(w.loader->openJob(), &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    // Waits for the step of the edit stack under way, if any, to end: its job goes once
-    // its result has been taken.
-    static void waitForEdit(MainWindow &w)
-    {
-        if (!w.edits->job())
-            return;
-        QEventLoop loop;
-        QObject::connect(w.edits->job(), &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
     static bool load(MainWindow &w, const QString &path, bool newSource, bool asProcessed, bool keepZoom)
     {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);
     }
     static void updateActions(MainWindow &w) { w.updateActions(); }
-    static void clearSelection(MainWindow &w) { w.clearSelection(); }
     // The render has finished while the snippet is heard: it takes over near the snippet's end.
     static bool switchPending(MainWindow &w) { return w.session->isSnippetHeard() && w.session->isRenderReady(); }
     // The snippet runs out before the render: playback goes on in the render once it is there.
@@ -106,7 +69,6 @@ struct MainWindowTestAccess {
     {
         return w.session->state() == PlaybackSession::State::AwaitingRender;
     }
-    static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workspace.workFileName(infix, n); }
     // A processed file of state n that one processing run wrote: "<pid><infix><n>-<run>.wav".
     static bool isRunFile(MainWindow &w, const QString &path, const QString &infix, int n)
     {
@@ -128,7 +90,8 @@ struct MainWindowTestAccess {
     static void stop(MainWindow &w) { w.on_btnStop_clicked(); }
     static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
     static qint64 processId(MainWindow &w) { return w.workspace.processId(); }
-    static QString tempFolder(MainWindow &w) { return w.workspace.folder(); }
+    // The names of the window's work files.
+    static const WorkFileNames &workspace(MainWindow &w) { return w.workspace; }
     static void setSaveDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)
     {
         w.saveDialogRunner = std::move(runner);
@@ -151,15 +114,94 @@ struct MainWindowTestAccess {
         w.plots->show(summary, QString(), w.config.graphQuality);
         w.finishPlots(newSource, keepZoom, path, oldPlotWidth, oldDurationMs);
     }
-    // Positions as the worked example gives them: x 40 is time 0 and 1000 pixels span the
-    // recording.
-    static double msAt(MainWindow &w, double x) { return (x - 40.0) / 1000.0 * w.recordingSession->lengthMs(); }
-    static void select(MainWindow &w, double startX, double endX, double cursorX)
-    {
-        w.recordingSession->setSelection(msAt(w, startX), msAt(w, endX));
-        w.recordingSession->setCursorMs(msAt(w, cursorX));
-    }
-    static void placeCursor(MainWindow &w, double x) { w.recordingSession->setCursorMs(msAt(w, x)); }
 };
+
+// Helpers built on the accessors above.
+namespace fixtures {
+
+// The plot has laid out its axis rect: the time axis stands where it is drawn.
+inline bool plotLaidOut(MainWindow &w)
+{
+    return MainWindowTestAccess::ui(w)->customPlotLeft->axisRect()->width() > 0;
+}
+
+inline QString editStateFileName(MainWindow &w, int n)
+{
+    return MainWindowTestAccess::workspace(w).editStateFileName(n);
+}
+
+inline QString workFileName(MainWindow &w, const QString &infix, int n)
+{
+    return MainWindowTestAccess::workspace(w).workFileName(infix, n);
+}
+
+inline QString tempFolder(MainWindow &w)
+{
+    return MainWindowTestAccess::workspace(w).folder();
+}
+
+inline int durationMs(MainWindow &w)
+{
+    return int(MainWindowTestAccess::recordingSession(w)->lengthMs());
+}
+
+// Waits for the open under way, if any, to end: its job goes once the window has taken
+// its result.
+inline void waitForOpen(MainWindow &w)
+{
+    RecordingLoader *loader = MainWindowTestAccess::loader(w);
+    if (!loader->openJob())
+        return;
+    QEventLoop loop;
+    QObject::connect(loader->openJob(), &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Opens path and waits for the open to end, as File > Open would be seen to.
+inline void openFile(MainWindow &w, const QString &path)
+{
+    MainWindowTestAccess::loader(w)->open(path);
+    waitForOpen(w);
+}
+
+// Starts an open and returns at once, the open under way.
+inline OpenJob *startOpen(MainWindow &w, const QString &path)
+{
+    MainWindowTestAccess::loader(w)->open(path);
+    return MainWindowTestAccess::loader(w)->openJob();
+}
+
+// Waits for the step of the edit stack under way, if any, to end: its job goes once
+// its result has been taken.
+inline void waitForEdit(MainWindow &w)
+{
+    EditController *edits = MainWindowTestAccess::edits(w);
+    if (!edits->job())
+        return;
+    QEventLoop loop;
+    QObject::connect(edits->job(), &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Positions as the worked example gives them: x 40 is time 0 and 1000 pixels span the
+// recording.
+inline double msAt(MainWindow &w, double x)
+{
+    return (x - 40.0) / 1000.0 * MainWindowTestAccess::recordingSession(w)->lengthMs();
+}
+
+inline void select(MainWindow &w, double startX, double endX, double cursorX)
+{
+    RecordingSession *session = MainWindowTestAccess::recordingSession(w);
+    session->setSelection(msAt(w, startX), msAt(w, endX));
+    session->setCursorMs(msAt(w, cursorX));
+}
+
+inline void placeCursor(MainWindow &w, double x)
+{
+    MainWindowTestAccess::recordingSession(w)->setCursorMs(msAt(w, x));
+}
+
+} // namespace fixtures
 
 #endif // TARDIVOX_TESTS_WINDOWACCESS_H

@@ -64,13 +64,13 @@ inline bool showWindow(MainWindow &w)
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return false;
-    MainWindowTestAccess::waitForOpen(w);
+    fixtures::waitForOpen(w);
     w.resize(986, 743);
     QCoreApplication::processEvents();
     // The plots are laid out at that size, and their ranges follow a moment later.
     QCoreApplication::processEvents();
     MainWindowTestAccess::ui(w)->customPlotLeft->repaint();
-    return MainWindowTestAccess::plotLaidOut(w);
+    return fixtures::plotLaidOut(w);
 }
 
 // Opens path in a shown window and lets the plot lay out its axis.
@@ -79,10 +79,10 @@ inline bool openShown(MainWindow &w, const QString &path)
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return false;
-    MainWindowTestAccess::openFile(w, path);
+    fixtures::openFile(w, path);
     QCoreApplication::processEvents();
     MainWindowTestAccess::ui(w)->customPlotLeft->repaint();
-    return MainWindowTestAccess::plotLaidOut(w) && MainWindowTestAccess::currentWavPath(w).endsWith("_0.wav");
+    return fixtures::plotLaidOut(w) && MainWindowTestAccess::currentWavPath(w).endsWith("_0.wav");
 }
 
 // Resizes a shown window and waits until the X server has taken the size. A resize asked
