@@ -29,6 +29,10 @@ public:
     QString dialogFolder(const QString &startDirectory) const;
     void rememberFolder(const QString &file);
 
+    // Not kept in config.ini: the current folder when the program started, for a relative
+    // file on the command line and for the dialogs before a folder is remembered.
+    QString startFolder;
+
 signals:
     void recentFilesChanged();
 };

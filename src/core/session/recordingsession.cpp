@@ -4,6 +4,8 @@
 
 #include <QtMath>
 
+#include "core/files/audiofiletype.h"
+#include "core/files/localfilename.h"
 #include "core/processing/processors.h"
 #include "core/session/practicekeeper.h"
 #include "core/view/controlmapping.h"
@@ -236,6 +238,11 @@ void RecordingSession::setMarks(const PracticeMarks &marks)
         return;
     m_marks.set(m_history.index, marks);
     emit marksChanged();
+}
+
+QString RecordingSession::recordingName() const
+{
+    return fileNameOf(displayedFileName(m_recordingPath));
 }
 
 void RecordingSession::beginRecording(const QString &path)

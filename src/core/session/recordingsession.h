@@ -116,6 +116,8 @@ public:
 
     // The user's file that edit state 0 was made from.
     QString recordingPath() const { return m_recordingPath; }
+    // Its file name as the title shows it.
+    QString recordingName() const;
     // A recording just opened from path: state 0, no edits or marks, and no record until
     // restorePractice() reads it.
     void beginRecording(const QString &path);

@@ -53,3 +53,11 @@ void AboutForm::on_btnLicense_clicked()
     // Beside the program, since the main window made its folder the current one.
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("license.txt"))));
 }
+
+void AboutForm::showFor(QWidget *window)
+{
+    auto *form = window->findChild<AboutForm *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!form)
+        form = new AboutForm(window);
+    form->exec();
+}

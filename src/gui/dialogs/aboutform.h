@@ -23,6 +23,10 @@ public:
     explicit AboutForm(QWidget *parent = nullptr);
     ~AboutForm() override;
 
+    // The one box of window, made the first time: a new one each time would stay in memory
+    // until the window closes.
+    static void showFor(QWidget *window);
+
     // The link labels, in the order they are turned into links.
     static const AboutLink links[7];
 

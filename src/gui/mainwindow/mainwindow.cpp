@@ -45,7 +45,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     , workspace(QCoreApplication::applicationPid())
 {
     initTardivoxResources();
-    startDirectory = QDir::currentPath();
+    config.startFolder = QDir::currentPath();
     // Relative paths (the demo, the message icon, the licence, the tools) resolve beside the program.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
@@ -115,7 +115,7 @@ void MainWindow::setUpSession()
                     showProcessingFailure(outputPath, reason);
                 // What is heard stays; the controls say so again. Live playback hears the controls.
                 if (current && !session->isLive())
-                    showSettings(session->heardSettings());
+                    soundControls->showSettings(session->heardSettings());
             });
     // The snippet and the render it waits for decide what Save As and Reset may do.
     connect(session, &PlaybackSession::stateChanged, this, &MainWindow::updateActions);
@@ -149,7 +149,7 @@ void MainWindow::openAtStart(const QString &fileToOpen, const QString &startupFi
         // Relative to where the program was started, not to the folder it works in.
         // Opened once the window is up, however long that takes; the start-up file is
         // shown instead when it fails.
-        loader->start(absoluteFileName(fileToOpen, startDirectory), startupFile);
+        loader->start(absoluteFileName(fileToOpen, config.startFolder), startupFile);
         return;
     }
     if (loadAudioFile(startupFile, true, false, false))
@@ -172,7 +172,7 @@ void MainWindow::connectActions()
 {
     connect(ui->actionOpen, &QAction::triggered, this, [this] {
         const QString path =
-            QFileDialog::getOpenFileName(this, tr("Open File"), config.dialogFolder(startDirectory), mediaFileFilter());
+            QFileDialog::getOpenFileName(this, tr("Open File"), config.dialogFolder(config.startFolder), mediaFileFilter());
         if (path.isEmpty())
             return;
         config.rememberFolder(path);
@@ -180,7 +180,7 @@ void MainWindow::connectActions()
     });
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
     connect(ui->action_Save, &QAction::triggered, this, &MainWindow::saveAs);
-    connect(ui->action_About, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(ui->action_About, &QAction::triggered, this, [this] { AboutForm::showFor(this); });
     connect(ui->action_View_File_Info, &QAction::triggered, this,
             [this] { FileInfoDialog::showFor(recordingSession->infoLines(), this); });
     connect(ui->action_Reset_Current, &QAction::triggered, this, [this] {
@@ -248,12 +248,4 @@ void MainWindow::showMessage(const QString &title, const QString &text)
 void MainWindow::showUnexpectedError()
 {
     showMessage(tr("Error"), tr("Something went wrong. :("));
-}
-
-void MainWindow::showAbout()
-{
-    // One for the window's life: a new one each time would stay in memory until it closes.
-    if (!aboutForm)
-        aboutForm = new AboutForm(this);
-    aboutForm->exec();
 }

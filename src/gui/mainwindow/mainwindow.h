@@ -154,7 +154,6 @@ private:
     void cancelEdit();
     // The same, waiting for its work to stop (for an open, and when the window goes).
     void stopEdit();
-    void showAbout();
 
     // Keys (mainwindow_keys.cpp): the Playback menu's actions for the controls, Keyboard
     // Shortcuts, and every action's keys as config.ini has them.
@@ -279,8 +278,6 @@ private:
     void setUpViews();
     // The zoom for the recording just plotted, and its name shown.
     void finishPlots(bool newSource, bool keepZoom, const QString &openedPath, int oldPlotWidth, int oldDurationMs);
-    // The session takes the speed, pitch and processor of settings, and the controls show them.
-    void showSettings(const SoundSettings &settings);
     // The selection goes, and a practice loop of it stops.
     void clearSelection();
     // Size and place of the window: it starts within the screen, at the size it had when last
@@ -305,7 +302,6 @@ private:
     // What the enabled states follow that no other member holds.
     ActionFlags actionState;
     QTimer *playbackTimer = nullptr;
-    AboutForm *aboutForm = nullptr;
     // The window's message box; messages wait for it while the window is being built.
     MessageBoxQueue *messages = nullptr;
     // Opens the recordings: the open under way, what failed.
@@ -324,8 +320,6 @@ private:
     MprisService *mpris = nullptr;
     QString currentWavPath;
     TranscriptPanel *transcriptPanel = nullptr;
-    // The current folder when the window was made, for a relative file on the command line.
-    QString startDirectory;
     // What config.ini remembers: the graph quality and the recent files.
     AppSettings config;
     // The names of this instance's work files.
@@ -334,8 +328,6 @@ private:
 
     // Runs the box of a record not saved at close; tests answer it here instead of a modal loop.
     std::function<int(QMessageBox *)> practiceSaveFailureRunner;
-    // The name of the recording opened, as the title shows it.
-    QString titleFileName;
     // The zoom buttons and the View menu's zoom entries.
     ZoomActions *zoom = nullptr;
 

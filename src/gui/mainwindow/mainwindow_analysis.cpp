@@ -30,7 +30,7 @@ void MainWindow::setUpAnalysis()
             [status](const QString &text) { status->showMessage(text); });
     connect(analyses, &RecordingAnalyses::beatsChanged, this, [this] { plots->repaint(); });
     connect(analyses, &RecordingAnalyses::tuned, this, [this](const SoundSettings &wanted) {
-        showSettings(wanted);
+        soundControls->showSettings(wanted);
         practiceSpeedTouched();
         // As after a step of the pitch keys.
         processAudio(true);

@@ -213,7 +213,7 @@ void MainWindow::stepControls(int speedPercent, double pitchSemitones)
     wanted.pitch = clampPitchSemitones(qRound((now.pitch + pitchSemitones) * 100.0) / 100.0);
     if (wanted.speed == now.speed && wanted.pitch == now.pitch)
         return;
-    showSettings(wanted);
+    soundControls->showSettings(wanted);
     practiceSpeedTouched();
     // As at a slider's release: live playback hears it at once, else it is processed.
     processAudio(true);

@@ -206,7 +206,7 @@ void MainWindow::addLineEditActions(QMenu *menu)
         return action;
     };
     add("actionFindSentences", tr("&Find Sentences..."), [this] {
-        if (transcriptPanel->findSentences(currentWavPath, titleFileName))
+        if (transcriptPanel->findSentences(currentWavPath, recordingSession->recordingName()))
             transcriptPanel->shownAction()->setChecked(true);
     });
     lines->addSeparator();
@@ -316,7 +316,7 @@ void MainWindow::setShadowingSpeed(int percent, double fromMs)
     if (wanted.speed == percent)
         return;
     wanted.speed = percent;
-    showSettings(wanted);
+    soundControls->showSettings(wanted);
     // Live, the engine follows at once; else as at a slider's release.
     if (session->isLive() || wanted.soundsLike(session->heardSettings()))
         return;
@@ -333,7 +333,7 @@ void MainWindow::dropShadowing()
     // Shown, not processed: the recording to come is processed at it.
     SoundSettings wanted = recordingSession->settings();
     wanted.speed = lines->speedBeforeShadowing();
-    showSettings(wanted);
+    soundControls->showSettings(wanted);
     lines->shadowing()->stop();
 }
 
@@ -374,7 +374,7 @@ void MainWindow::saveLineAs()
     const QString name = lineClipBaseName(line, transcript.size(), transcript.line(line).text);
     // With its extension: the dialog changes it when another filter is chosen, where it
     // would take the words after a dot in the line for one.
-    const QString suggestion = config.dialogFolder(startDirectory) + QLatin1Char('/') + name + QStringLiteral(".mp3");
+    const QString suggestion = config.dialogFolder(config.startFolder) + QLatin1Char('/') + name + QStringLiteral(".mp3");
     const QString target = chooseSaveTarget(tr("Save Line As"), suggestion, saveNameFilters().mid(0, 2));
     if (target.isEmpty())
         return;

@@ -201,7 +201,7 @@ void MainWindow::openStaged(const QString &path)
 void MainWindow::updateWindowTitle()
 {
     // "[*]" is where Qt shows the mark of a modified window; one in the name is doubled to stay text.
-    QString name = titleFileName;
+    QString name = recordingSession->recordingName();
     name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     const QString title = name.isEmpty() ? QStringLiteral("Tardivox[*]") : tr("%1[*] \u2014 Tardivox").arg(name);
     if (windowTitle() != title)

@@ -435,7 +435,7 @@ void MainWindow::processAudio(bool renderInBackground)
         const bool showControls = !renderAfter && !session->renderComingFor(wanted);
         session->restoreHeard(before, !showControls);
         if (showControls)
-            showSettings(before.settings);
+            soundControls->showSettings(before.settings);
     }
     session->removeSupersededWorkFiles();
 
@@ -635,9 +635,9 @@ void MainWindow::saveAs()
     // The recording heard, not the most recent file: that one may have been passed over at
     // start for the demo. The demo, beside the program, is offered where it was started.
     const QString recordingPath = recordingSession->recordingPath();
-    QString suggestion = saveSuggestion(recordingPath, startDirectory);
+    QString suggestion = saveSuggestion(recordingPath, config.startFolder);
     if (!config.lastFolder.isEmpty() && !recordingPath.isEmpty())
-        suggestion = config.dialogFolder(startDirectory) + QLatin1Char('/') + QFileInfo(suggestion).fileName();
+        suggestion = config.dialogFolder(config.startFolder) + QLatin1Char('/') + QFileInfo(suggestion).fileName();
     const QString target = chooseSaveTarget(tr("Save file"), suggestion, saveNameFilters());
     if (target.isEmpty())
         return;
@@ -843,7 +843,7 @@ void MainWindow::practiceSpeedChanged(int percent)
 {
     SoundSettings wanted = recordingSession->settings();
     wanted.speed = percent;
-    showSettings(wanted);
+    soundControls->showSettings(wanted);
     // Live, the engine follows the controls at once, as it does a slider's move.
     if (session->isLive() || wanted.soundsLike(session->heardSettings()))
         return;
@@ -937,7 +937,7 @@ void MainWindow::restorePracticeRecord()
         settings.finer = record.finerEngine;
         settings.formants = record.keepFormants;
         if (!RecordingSession::validated(settings, held.method).sameProcessing(held)) {
-            showSettings(settings);
+            soundControls->showSettings(settings);
             // As after a slider's release: live playback hears it at once, else it is processed.
             processAudio(true);
         }

@@ -211,19 +211,13 @@ void MainWindow::finishPlots(bool newSource, bool keepZoom, const QString &opene
     plots->fitZoom(keepZoom, oldPlotWidth, oldDurationMs);
 
     if (newSource) {
-        titleFileName = fileNameOf(displayedFileName(openedPath));
-        ui->lblFilename->setText(titleFileName);
+        ui->lblFilename->setText(fileNameOf(displayedFileName(openedPath)));
         ui->lblFilename->setVisible(true);
         // Nothing of it is edited yet (the session's stack is new).
         updateWindowTitle();
     }
 
     plots->focus();
-}
-
-void MainWindow::showSettings(const SoundSettings &settings)
-{
-    soundControls->showSettings(settings);
 }
 
 void MainWindow::clearSelection()
