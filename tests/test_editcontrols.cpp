@@ -185,7 +185,7 @@ void TestEditControls::longRecordingIsPreviewedThenRendered()
     // Only the preview is there: Save As waits for the new state's render at 60 %; cancelled,
     // it saves nothing.
     QString waitedFor;
-    Access::setSaveProgressRunner(w, [&](QProgressDialog *d) {
+    fixtures::setSaveProgressRunner(w, [&](QProgressDialog *d) {
         waitedFor = d->labelText();
         return int(QDialog::Rejected);
     });

@@ -472,7 +472,7 @@ void TestLivePlayback::editIsHeardAndSavedAtTheSameSpeed()
     QTRY_VERIFY_WITH_TIMEOUT(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 1), 60000);
     QCOMPARE(Access::session(w)->heardSettings().speed, 60);
     QTemporaryDir out;
-    Access::setSaveDialogRunner(w, saveAs(out.path(), "edited.wav"));
+    fixtures::setSaveDialogRunner(w, saveAs(out.path(), "edited.wav"));
     ui->action_Save->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString());
     const double saved = fixtures::durationOf(out.filePath("edited.wav"));
@@ -491,11 +491,11 @@ void TestLivePlayback::stillSettingsAreRenderedForSaveAs()
     // Saving before the render is there waits for it, then saves it; playback goes on.
     QTemporaryDir out;
     int waits = 0;
-    Access::setSaveProgressRunner(w, [&](QProgressDialog *d) {
+    fixtures::setSaveProgressRunner(w, [&](QProgressDialog *d) {
         ++waits;
         return d->exec();
     });
-    Access::setSaveDialogRunner(w, saveAs(out.path(), "slow.wav"));
+    fixtures::setSaveDialogRunner(w, saveAs(out.path(), "slow.wav"));
     Access::ui(w)->action_Save->trigger();
     QCOMPARE(waits, 1);
     QCOMPARE(rendered.count(), 1);
@@ -507,7 +507,7 @@ void TestLivePlayback::stillSettingsAreRenderedForSaveAs()
     QVERIFY(std::abs(fixtures::durationOf(out.filePath("slow.wav")) - 12.0) < 0.1);
 
     // Once it is there, Save As no longer waits.
-    Access::setSaveDialogRunner(w, saveAs(out.path(), "again.wav"));
+    fixtures::setSaveDialogRunner(w, saveAs(out.path(), "again.wav"));
     Access::ui(w)->action_Save->trigger();
     QCOMPARE(waits, 1);
     QVERIFY(std::abs(fixtures::durationOf(out.filePath("again.wav")) - 12.0) < 0.1);

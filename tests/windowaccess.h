@@ -35,10 +35,6 @@ struct MainWindowTestAccess {
     static int durationMs(MainWindow &w) { return int(w.recordingSession->lengthMs()); }
     // Delete, Crop, Paste, Undo and Redo, and the marks editor.
     static EditController *edits(MainWindow &w) { return w.edits; }
-    static std::function<int(QMessageBox *)> &practiceSaveFailureRunner(MainWindow &w)
-    {
-        return w.practiceSaveFailureRunner;
-    }
     // What config.ini remembers, and the recent list.
     static AppSettings &settings(MainWindow &w) { return w.config; }
     static PlaybackSession *session(MainWindow &w) { return w.session; }
@@ -128,19 +124,7 @@ struct MainWindowTestAccess {
     static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
     static qint64 processId(MainWindow &w) { return w.workspace.processId(); }
     static QString tempFolder(MainWindow &w) { return w.workspace.folder(); }
-    static void setSaveDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)
-    {
-        w.saveDialogRunner = std::move(runner);
-    }
-    static void setSaveProgressRunner(MainWindow &w, std::function<int(QProgressDialog *)> runner)
-    {
-        w.saveProgressRunner = std::move(runner);
-    }
     static void tick(MainWindow &w) { w.updateFromTimer(); }
-    static void setPracticeDialogRunner(MainWindow &w, std::function<int(PracticeDialog *)> runner)
-    {
-        w.practiceDialogRunner = std::move(runner);
-    }
     static void plotRecording(MainWindow &w, const WavFile &file, const QString &path, bool newSource = true,
                               bool keepZoom = false, int oldPlotWidth = 0, int oldDurationMs = 0)
     {

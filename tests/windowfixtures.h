@@ -10,11 +10,16 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <functional>
 #include <utility>
 
 #include <qcustomplot.h>
 
 #include "core/files/backgroundjob.h"
+#include "gui/dialogs/jobprogress.h"
+#include "gui/dialogs/practicedialog.h"
+#include "gui/dialogs/practicesavefailurebox.h"
+#include "gui/dialogs/savefiledialog.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
@@ -23,6 +28,37 @@
 namespace fixtures {
 
 // The settings file the window reads at start and writes at close.
+// The test hooks of the window's dialogs answer them instead of a modal loop, for as long as
+// the window lives: a runner set for one window never answers the next one's dialog.
+template <typename Dialog, typename Runner>
+void setDialogRunnerFor(MainWindow &w, Runner runner)
+{
+    Dialog::setRunner(std::move(runner));
+    QObject::connect(&w, &QObject::destroyed, [] { Dialog::setRunner(nullptr); });
+}
+
+inline void setSaveDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)
+{
+    setDialogRunnerFor<SaveFileDialog>(w, std::move(runner));
+}
+
+inline void setPracticeDialogRunner(MainWindow &w, std::function<int(PracticeDialog *)> runner)
+{
+    setDialogRunnerFor<PracticeDialog>(w, std::move(runner));
+}
+
+inline void setPracticeSaveFailureRunner(MainWindow &w, std::function<int(QMessageBox *)> runner)
+{
+    setDialogRunnerFor<PracticeSaveFailureBox>(w, std::move(runner));
+}
+
+// Save As's and Save Line As's progress dialogs.
+inline void setSaveProgressRunner(MainWindow &w, std::function<int(QProgressDialog *)> runner)
+{
+    saveProgressRunner() = std::move(runner);
+    QObject::connect(&w, &QObject::destroyed, [] { saveProgressRunner() = nullptr; });
+}
+
 inline QString configPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + "/config.ini";

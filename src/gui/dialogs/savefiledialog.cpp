@@ -10,6 +10,26 @@
 
 #include "core/processing/savetarget.h"
 
+namespace {
+
+std::function<int(QFileDialog *)> &saveDialogRunner()
+{
+    static std::function<int(QFileDialog *)> runner;
+    return runner;
+}
+
+} // namespace
+
+int SaveFileDialog::run()
+{
+    return saveDialogRunner() ? saveDialogRunner()(this) : exec();
+}
+
+void SaveFileDialog::setRunner(std::function<int(QFileDialog *)> runner)
+{
+    saveDialogRunner() = std::move(runner);
+}
+
 SaveFileDialog::SaveFileDialog(QWidget *parent, const QString &caption, const QString &suggestion,
                                const QString &filter)
     : QFileDialog(parent, caption, suggestion, filter)

@@ -2,6 +2,8 @@
 #define TARDIVOX_SAVEFILEDIALOG_H
 
 #include <QFileDialog>
+
+#include <functional>
 #include <QString>
 
 class QEvent;
@@ -19,6 +21,9 @@ public:
 
     // The file to write once the dialog has been accepted.
     QString target() const { return chosenTarget; }
+    // exec(), or the runner set for tests, which answer it instead of a modal loop.
+    int run();
+    static void setRunner(std::function<int(QFileDialog *)> runner);
 
     // QFileDialog disables Save for a name with a double quote, which it cannot split into
     // a list; such a name is saved as it is.

@@ -356,8 +356,6 @@ private:
     WorkFileNames workspace;
     bool closeAfterToolRun = false;
 
-    // Runs the box of a record not saved at close; tests answer it here instead of a modal loop.
-    std::function<int(QMessageBox *)> practiceSaveFailureRunner;
     // The name of the recording opened, as the title shows it.
     QString titleFileName;
     QAction *zoomInAction = nullptr;
@@ -370,13 +368,6 @@ private:
     PracticeLoopRunner *practice = nullptr;
     // The dialog's last values in this session.
     PracticeSchedule practiceSchedule;
-    // Runs the practice dialog; tests answer it here instead of a modal loop.
-    std::function<int(PracticeDialog *)> practiceDialogRunner;
-
-    // Runs the Save As dialog; tests answer it here instead of a modal loop.
-    std::function<int(QFileDialog *)> saveDialogRunner;
-    // Runs Save As's wait for the render; tests answer it here instead of a modal loop.
-    std::function<int(QProgressDialog *)> saveProgressRunner;
 
     // What the transcriber's views show, found in the recording shown.
     RecordingAnalyses *analyses = nullptr;

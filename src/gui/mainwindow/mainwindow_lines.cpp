@@ -391,7 +391,7 @@ void MainWindow::saveLineAs()
         const ProgressJob job = [&](const std::function<void(double)> &, const std::atomic_bool &, QString *why) {
             return cutLineClip(heard, clip, lengthMs, cut, why);
         };
-        written = runJobWithProgress(this, tr("Save Line As"), tr("Cutting the line…"), job, saveProgressRunner, &reason)
+        written = runJobWithProgress(this, tr("Save Line As"), tr("Cutting the line…"), job, saveProgressRunner(), &reason)
             && writeSaveTarget(cut, target, &reason);
         QFile::remove(cut);
     }

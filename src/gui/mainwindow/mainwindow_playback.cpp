@@ -46,6 +46,7 @@
 #include "core/view/timeaxis.h"
 #include "gui/dialogs/jobprogress.h"
 #include "gui/dialogs/practicedialog.h"
+#include "gui/dialogs/practicesavefailurebox.h"
 #include "gui/dialogs/renderwaitdialog.h"
 #include "gui/dialogs/savefiledialog.h"
 #include "gui/dialogs/tooldialogs.h"
@@ -603,7 +604,7 @@ bool MainWindow::heardReadyToSave()
         RenderWaitDialog wait(session, this);
         if (!session->isRendering())
             return false;
-        const int result = saveProgressRunner ? saveProgressRunner(&wait) : wait.exec();
+        const int result = saveProgressRunner() ? saveProgressRunner()(&wait) : wait.exec();
         if (!wait.rendered() || result != QDialog::Accepted)
             return false;
         source = session->saveSource(shown);
@@ -655,7 +656,7 @@ QString MainWindow::chooseSaveTarget(const QString &caption, const QString &sugg
 {
     SaveFileDialog dialog(this, caption, suggestion, filters.join(QStringLiteral(";;")));
     dialog.selectNameFilter(filters.first());
-    const int result = saveDialogRunner ? saveDialogRunner(&dialog) : dialog.exec();
+    const int result = dialog.run();
     return result == QDialog::Accepted ? dialog.target() : QString();
 }
 
@@ -675,7 +676,7 @@ bool MainWindow::writeSaveTarget(const QString &heard, const QString &target, QS
                                     QString *why) {
             return writeFilteredWav({heard, filtered, filters, progress, &cancel}, why);
         };
-        if (!runJobWithProgress(this, tr("Save As"), tr("Filtering the sound…"), job, saveProgressRunner, reason))
+        if (!runJobWithProgress(this, tr("Save As"), tr("Filtering the sound…"), job, saveProgressRunner(), reason))
             return false;
         source = filtered;
     }
@@ -831,7 +832,7 @@ void MainWindow::togglePracticeLoop()
         return;
     }
     PracticeDialog dialog(practiceSchedule, this);
-    const int answer = practiceDialogRunner ? practiceDialogRunner(&dialog) : dialog.exec();
+    const int answer = dialog.run();
     if (answer != QDialog::Accepted)
         return;
     practiceSchedule = dialog.schedule();
@@ -905,16 +906,9 @@ void MainWindow::savePracticeRecordAtClose()
 {
     QString reason;
     while (!recordingSession->practice()->saveNow(&reason)) {
-        QMessageBox box(QMessageBox::Warning, tr("Practice Record Not Saved"),
-            tr("The loops, markers and settings of \"%1\" could not be saved in %2: %3.")
-                .arg(QFileInfo(recordingSession->recordingPath()).fileName(),
-                     QDir::toNativeSeparators(recordingSession->practice()->folder()), reason),
-            QMessageBox::Retry | QMessageBox::Discard, this);
-        box.button(QMessageBox::Discard)->setText(tr("Close Anyway"));
-        box.setDefaultButton(QMessageBox::Retry);
-        box.setEscapeButton(QMessageBox::Discard);
-        const int answer = practiceSaveFailureRunner ? practiceSaveFailureRunner(&box) : box.exec();
-        if (answer != QMessageBox::Retry)
+        PracticeSaveFailureBox box(QFileInfo(recordingSession->recordingPath()).fileName(),
+                                   recordingSession->practice()->folder(), reason, this);
+        if (!box.retry())
             return;
     }
 }
