@@ -268,7 +268,7 @@ void TestPracticeWindow::loopsList()
     QVERIFY(!w.statusBar()->currentMessage().isEmpty());
 
     // Choosing a loop while playing selects it and plays in it at once.
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY(Access::session(w)->isPlaying());
     emit panel->loopsBox()->activated(0);
     QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 1000.0);

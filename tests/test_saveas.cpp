@@ -523,7 +523,7 @@ void TestSaveAs::refusedWhileOnlyThePreviewExists()
 {
     MainWindow w;
     openInput(w);
-    Access::setHeard(w, [](PlaybackSession::Heard &heard) {
+    fixtures::setHeard(w, [](PlaybackSession::Heard &heard) {
         heard.snippet = true;
         heard.renderReady = false;
     });
@@ -541,7 +541,7 @@ void TestSaveAs::refusedWhileOnlyThePreviewExists()
     QVERIFY(!Access::ui(w)->lblPleaseWait->isVisibleTo(&w));
 
     // Once the full render is there, saving goes ahead.
-    Access::setHeard(w, [](PlaybackSession::Heard &heard) { heard.renderReady = true; });
+    fixtures::setHeard(w, [](PlaybackSession::Heard &heard) { heard.renderReady = true; });
     Access::ui(w)->action_Save->setEnabled(true);
     Access::ui(w)->action_Save->trigger();
     QVERIFY(ran);

@@ -45,13 +45,6 @@ struct MainWindowTestAccess {
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
     // What the transcriber's views show of the recording shown: its beats, its key, its note strip.
     static RecordingAnalyses *analyses(MainWindow &w) { return w.analyses; }
-    // Changes what is heard as a failed step would put it back.
-    static void setHeard(MainWindow &w, const std::function<void(PlaybackSession::Heard &)> &change)
-    {
-        PlaybackSession::Heard heard = w.session->heard();
-        change(heard);
-        w.session->restoreHeard(heard, true);
-    }
     static QString editStateFileName(MainWindow &w, int n) { return w.workspace.editStateFileName(n); }
     // Opens the recordings; its open() is File > Open's.
     static RecordingLoader *loader(MainWindow &w) { return w.loader; }
@@ -94,37 +87,15 @@ struct MainWindowTestAccess {
     }
     static void updateActions(MainWindow &w) { w.updateActions(); }
     static void clearSelection(MainWindow &w) { w.clearSelection(); }
-    // The render has finished while the snippet is heard: it takes over near the snippet's end.
-    static bool switchPending(MainWindow &w) { return w.session->isSnippetHeard() && w.session->isRenderReady(); }
-    // The snippet runs out before the render: playback goes on in the render once it is there.
-    static bool resumeAfterRender(MainWindow &w)
-    {
-        return w.session->state() == PlaybackSession::State::AwaitingRender;
-    }
     static QString workFileName(MainWindow &w, const QString &infix, int n) { return w.workspace.workFileName(infix, n); }
-    // A processed file of state n that one processing run wrote: "<pid><infix><n>-<run>.wav".
-    static bool isRunFile(MainWindow &w, const QString &path, const QString &infix, int n)
-    {
-        QString base = w.workspace.workFileName(infix, n);
-        base.chop(4);
-        return QRegularExpression("^" + QRegularExpression::escape(base) + "-\\d+\\.wav$").match(path).hasMatch();
-    }
     // Every foreground tool run (the window's and others) is killed after ms; -1 restores the
     // normal limits.
     static void setToolTimeLimit(int ms) { setToolTimeLimitOverride(ms); }
     static QTimer *playbackTimer(MainWindow &w) { return w.playbackTimer; }
-    static double playerPositionForMs(MainWindow &w, double ms, bool snippetRelative)
-    {
-        return w.playerPositionForMs(ms, snippetRelative);
-    }
     static void processAudio(MainWindow &w, bool renderInBackground) { w.processAudio(renderInBackground); }
     static void seekToMs(MainWindow &w, double ms) { w.seekToMs(ms); }
-    static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
-    static void stop(MainWindow &w) { w.on_btnStop_clicked(); }
-    static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
     static qint64 processId(MainWindow &w) { return w.workspace.processId(); }
     static QString tempFolder(MainWindow &w) { return w.workspace.folder(); }
-    static void tick(MainWindow &w) { w.updateFromTimer(); }
     static void plotRecording(MainWindow &w, const WavFile &file, const QString &path, bool newSource = true,
                               bool keepZoom = false, int oldPlotWidth = 0, int oldDurationMs = 0)
     {

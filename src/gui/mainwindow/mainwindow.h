@@ -269,7 +269,6 @@ private:
     bool followPlayhead();
     // Until the playhead is drawn on its next column (or a loop's end is due).
     int msToNextPlayheadMove() const;
-    double playerPositionForMs(double ms, bool snippetRelative) const;
     void seekToMs(double ms);
     PlaybackGeometry playbackGeometry() const;
     void saveAs();
@@ -366,8 +365,6 @@ private:
     QAction *zoomSelectionAction = nullptr;
 
     PracticeLoopRunner *practice = nullptr;
-    // The dialog's last values in this session.
-    PracticeSchedule practiceSchedule;
 
     // What the transcriber's views show, found in the recording shown.
     RecordingAnalyses *analyses = nullptr;

@@ -18,6 +18,7 @@
 #include "core/playback/liveengine.h"
 #include "core/processing/playbackposition.h"
 #include "core/processing/savetarget.h"
+#include "core/practice/practicelooprunner.h"
 #include "core/session/linepractice.h"
 #include "core/shadowing/shadowingrunner.h"
 #include "core/subtitles/lineclip.h"
@@ -307,7 +308,7 @@ bool MainWindow::toggleShadowing()
         return false;
     }
     ShadowingDialog dialog(lines->shadowingOptions(), this);
-    return dialog.exec() == QDialog::Accepted && lines->startShadowing(dialog.options(), practiceSpeeds(practiceSchedule));
+    return dialog.exec() == QDialog::Accepted && lines->startShadowing(dialog.options(), practiceSpeeds(practice->lastSchedule()));
 }
 
 void MainWindow::setShadowingSpeed(int percent, double fromMs)

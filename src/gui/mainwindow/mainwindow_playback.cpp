@@ -91,11 +91,6 @@ PlaybackGeometry MainWindow::playbackGeometry() const
     return g;
 }
 
-double MainWindow::playerPositionForMs(double ms, bool snippetRelative) const
-{
-    return processedPositionForMs(playbackGeometry(), ms, snippetRelative ? session->snippetStart() * 1000.0 : 0.0);
-}
-
 void MainWindow::seekToMs(double ms)
 {
     ms = qBound(0.0, ms, recordingSession->lengthMs());
@@ -143,7 +138,7 @@ void MainWindow::on_btnPlay_clicked()
 
     // Play at the end starts again from the beginning.
     const double end = playbackGeometry().processedMs();
-    if (qAbs(end - playerPositionForMs(recordingSession->cursorMs(), false)) < 100.0)
+    if (qAbs(end - processedPositionForMs(playbackGeometry(), recordingSession->cursorMs())) < 100.0)
         recordingSession->setCursorMs(0.0);
 
     session->play(recordingSession->cursorMs());
@@ -831,12 +826,9 @@ void MainWindow::togglePracticeLoop()
         statusBar()->showMessage(tr("Practice Loop needs a selection to play: select a part first."));
         return;
     }
-    PracticeDialog dialog(practiceSchedule, this);
-    const int answer = dialog.run();
-    if (answer != QDialog::Accepted)
-        return;
-    practiceSchedule = dialog.schedule();
-    practice->start(practiceSchedule);
+    PracticeDialog dialog(practice->lastSchedule(), this);
+    if (dialog.run() == QDialog::Accepted)
+        practice->start(dialog.schedule());
 }
 
 void MainWindow::practiceSpeedChanged(int percent)
