@@ -56,7 +56,7 @@ class QShortcut;
 class PracticeDialog;
 class PracticeLoopRunner;
 class TranscriptPanel;
-class MprisService;
+class MprisView;
 class QPushButton;
 struct Processor;
 struct PlaybackGeometry;
@@ -225,16 +225,9 @@ private:
     void addLineClipActions();
     void saveLineAs();
 
-    // Media keys and desktop players (mainwindow_playback.cpp).
+    // Media keys and desktop players (mainwindow_playback.cpp): their requests run as the
+    // window's buttons and keys.
     void setUpMpris();
-    // The bus is heard when the keys are: not while the window is being built or takes no
-    // input (a processing step, a tool run in the foreground).
-    bool mprisHeard() const;
-    // The requests of a client that set the controls, as the user sets them.
-    void connectMprisControls();
-    // Loop Selection as the loop status; once the Playback menu is made.
-    void connectMprisLoop();
-    void updateMprisTrack();
 
     // Processing and playback (mainwindow_playback.cpp)
     void processAudio(bool renderInBackground);
@@ -344,7 +337,7 @@ private:
     // The views of it: both plots with their scroll bar, and the sound controls.
     PlotsView *plots = nullptr;
     SoundControlsView *soundControls = nullptr;
-    MprisService *mpris = nullptr;
+    MprisView *mpris = nullptr;
     QString currentWavPath;
     TranscriptPanel *transcriptPanel = nullptr;
     // The current folder when the window was made, for a relative file on the command line.
