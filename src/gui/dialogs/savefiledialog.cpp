@@ -30,6 +30,14 @@ void SaveFileDialog::setRunner(std::function<int(QFileDialog *)> runner)
     saveDialogRunner() = std::move(runner);
 }
 
+QString SaveFileDialog::chooseTarget(QWidget *parent, const QString &caption, const QString &suggestion,
+                                     const QStringList &filters)
+{
+    SaveFileDialog dialog(parent, caption, suggestion, filters.join(QStringLiteral(";;")));
+    dialog.selectNameFilter(filters.first());
+    return dialog.run() == QDialog::Accepted ? dialog.target() : QString();
+}
+
 SaveFileDialog::SaveFileDialog(QWidget *parent, const QString &caption, const QString &suggestion,
                                const QString &filter)
     : QFileDialog(parent, caption, suggestion, filter)

@@ -248,8 +248,6 @@ private:
     void liveControlsChanged();
     // The recording heard live is now currentWavPath; playback goes on in it after an edit.
     void liveRecordingChanged();
-    // The engine takes the session's loop now (a drag released); else it follows loopChanged itself.
-    void liveLoopChanged();
     void showProcessingFailure(const QString &file, const QString &reason);
     void afterForegroundRun();
     // At the top of closeEvent: a close request during a processing step or a foreground
@@ -260,17 +258,12 @@ private:
     // The playhead, time label and plots follow the player; false when the next tick should
     // come soon (a player just started, a hold, a drag) rather than at the playhead's next pixel.
     bool followPlayhead();
-    // Until the playhead is drawn on its next column (or a loop's end is due).
-    int msToNextPlayheadMove() const;
     void seekToMs(double ms);
     PlaybackGeometry playbackGeometry() const;
     void saveAs();
     // Save As and Save Line As: true once what is heard is there whole at the controls'
     // settings; false with the reason said (or the wait cancelled).
     bool heardReadyToSave();
-    // The file the user chose in the save dialog, the first filter offered first; empty
-    // when the dialog was cancelled.
-    QString chooseSaveTarget(const QString &caption, const QString &suggestion, const QStringList &filters);
     // Encodes or copies source to a temporary file beside target, then renames it over
     // target. False, with the reason, when the target could not be written; it is then as it was.
     bool writeSaveTarget(const QString &heard, const QString &target, QString *reason);

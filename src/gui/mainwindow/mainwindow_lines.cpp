@@ -25,6 +25,7 @@
 #include "core/subtitles/lineclipname.h"
 #include "core/subtitles/subtitleparser.h"
 #include "gui/dialogs/jobprogress.h"
+#include "gui/dialogs/savefiledialog.h"
 #include "gui/dialogs/shadowingdialog.h"
 #include "gui/panels/transcriptpanel.h"
 #include "gui/plots/linespans.h"
@@ -376,7 +377,7 @@ void MainWindow::saveLineAs()
     // With its extension: the dialog changes it when another filter is chosen, where it
     // would take the words after a dot in the line for one.
     const QString suggestion = config.dialogFolder(startDirectory) + QLatin1Char('/') + name + QStringLiteral(".mp3");
-    const QString target = chooseSaveTarget(tr("Save Line As"), suggestion, saveNameFilters().mid(0, 2));
+    const QString target = SaveFileDialog::chooseTarget(this, tr("Save Line As"), suggestion, saveNameFilters().mid(0, 2));
     if (target.isEmpty())
         return;
     config.rememberFolder(target);

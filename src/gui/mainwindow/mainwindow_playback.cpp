@@ -59,6 +59,22 @@ namespace {
 constexpr int soonTickMs = 10;
 constexpr int slowTickMs = 100;
 
+// Until the playhead is drawn on its next column (or a loop's end is due).
+int msToNextPlayheadMove(const PlaybackSession &session, const RecordingSession &recording, const TimeAxis &axis)
+{
+    if (!session.isPlaying())
+        return slowTickMs;
+    const double rate = session.isLive() ? session.liveEngine()->speed() / 100.0 : session.timeScale();
+    const double ms = recording.cursorMs();
+    double until = axis.msToNextColumn(ms);
+    // The file path loops here, at the tick.
+    if (!session.isLive() && recording.loops() && recording.selectionEndMs() > ms)
+        until = qMin(until, recording.selectionEndMs() - ms);
+    if (!(rate > 0.0))
+        return slowTickMs;
+    return qBound(soonTickMs, int(std::ceil(until / rate)) + 1, slowTickMs);
+}
+
 // The same mnemonic in both, so that the key in the menu stays put.
 const char *const startText = QT_TRANSLATE_NOOP("MainWindow", "Pra&ctice Loop...");
 const char *const stopText = QT_TRANSLATE_NOOP("MainWindow", "Stop Pra&ctice Loop");
@@ -170,22 +186,8 @@ void MainWindow::updateFromTimer()
     const bool following = followPlayhead();
     // Woken for a reason only: the playhead's next pixel, not a fixed rate.
     if (playbackTimer && playbackTimer->isActive())
-        playbackTimer->setInterval(following ? msToNextPlayheadMove() : soonTickMs);
-}
-
-int MainWindow::msToNextPlayheadMove() const
-{
-    if (!isPlaying())
-        return slowTickMs;
-    const double rate = session->isLive() ? session->liveEngine()->speed() / 100.0 : session->timeScale();
-    const double ms = recordingSession->cursorMs();
-    double until = plots->timeAxis().msToNextColumn(ms);
-    // The file path loops here, at the tick.
-    if (!session->isLive() && recordingSession->loops() && recordingSession->selectionEndMs() > ms)
-        until = qMin(until, recordingSession->selectionEndMs() - ms);
-    if (!(rate > 0.0))
-        return slowTickMs;
-    return qBound(soonTickMs, int(std::ceil(until / rate)) + 1, slowTickMs);
+        playbackTimer->setInterval(following ? msToNextPlayheadMove(*session, *recordingSession, plots->timeAxis())
+                                             : soonTickMs);
 }
 
 bool MainWindow::followPlayhead()
@@ -331,7 +333,7 @@ void MainWindow::applyLivePlayback(bool on)
     session->setLiveSource(currentWavPath);
     session->setVolume(recordingSession->settings().volume);
     liveControlsChanged();
-    liveLoopChanged();
+    session->takeLoop();
 }
 
 void MainWindow::liveControlsChanged()
@@ -360,11 +362,6 @@ void MainWindow::liveRecordingChanged()
                 session->play(recordingSession->cursorMs());
         },
         Qt::QueuedConnection);
-}
-
-void MainWindow::liveLoopChanged()
-{
-    session->takeLoop();
 }
 
 PlaybackJob MainWindow::processingJob(bool renderInBackground)
@@ -620,7 +617,7 @@ void MainWindow::saveAs()
     QString suggestion = saveSuggestion(recordingPath, startDirectory);
     if (!config.lastFolder.isEmpty() && !recordingPath.isEmpty())
         suggestion = config.dialogFolder(startDirectory) + QLatin1Char('/') + QFileInfo(suggestion).fileName();
-    const QString target = chooseSaveTarget(tr("Save file"), suggestion, saveNameFilters());
+    const QString target = SaveFileDialog::chooseTarget(this, tr("Save file"), suggestion, saveNameFilters());
     if (target.isEmpty())
         return;
     const QString source = session->heardPath().isEmpty() ? currentWavPath : session->heardPath();
@@ -632,14 +629,6 @@ void MainWindow::saveAs()
     }
     editsSaved();
     statusBar()->showMessage(tr("Saved \"%1\"").arg(QFileInfo(target).fileName()));
-}
-
-QString MainWindow::chooseSaveTarget(const QString &caption, const QString &suggestion, const QStringList &filters)
-{
-    SaveFileDialog dialog(this, caption, suggestion, filters.join(QStringLiteral(";;")));
-    dialog.selectNameFilter(filters.first());
-    const int result = dialog.run();
-    return result == QDialog::Accepted ? dialog.target() : QString();
 }
 
 bool MainWindow::writeSaveTarget(const QString &heard, const QString &target, QString *reason)
