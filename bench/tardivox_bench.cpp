@@ -235,7 +235,7 @@ void playFromMiddle(MainWindow &w)
 {
     if (!Access::session(w)->isPlaying()) {
         Access::seekToMs(w, msAtFraction(w, 0.5));
-        Access::play(w);
+        QMetaObject::invokeMethod(&w, "on_btnPlay_clicked");
     }
     // Live playback plays through the engine, not a player.
     waitUntil(
@@ -249,7 +249,7 @@ void playFromMiddle(MainWindow &w)
 void pause(MainWindow &w)
 {
     if (Access::session(w)->isPlaying())
-        Access::play(w);
+        QMetaObject::invokeMethod(&w, "on_btnPlay_clicked");
     waitUntil([&] { return !Access::session(w)->isPlaying(); }, 5000, "pause");
 }
 
@@ -592,7 +592,7 @@ void playbackTick(MainWindow &w, const Inputs &in)
     for (int i = 0; i < 300; ++i) {
         QElapsedTimer clock;
         clock.start();
-        Access::tick(w);
+        QMetaObject::invokeMethod(&w, "updateFromTimer");
         QCoreApplication::processEvents();
         const qint64 ns = clock.nsecsElapsed();
         costs.push_back(ns / 1e6);

@@ -160,7 +160,7 @@ inline int threadCount()
 // Save As through the dialog, answered as a user would: a filter, a name, Save.
 inline void saveAs(MainWindow &w, const QString &filter, const QString &name)
 {
-    Access::setSaveDialogRunner(w, [=](QFileDialog *dialog) {
+    fixtures::setSaveDialogRunner(w, [=](QFileDialog *dialog) {
         dialog->selectNameFilter(filter);
         dialog->selectFile(name);
         QMetaObject::invokeMethod(dialog, "accept");

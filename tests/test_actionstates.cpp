@@ -152,7 +152,7 @@ void TestActionStates::step(MainWindow &w, const QString &name)
         ui->action_Reset_Current->trigger();
     } else if (name == "preview only") {
         // A processed snippet plays while its full render is still being made.
-        Access::setHeard(w, [](PlaybackSession::Heard &heard) {
+        fixtures::setHeard(w, [](PlaybackSession::Heard &heard) {
             heard.snippet = true;
             heard.renderReady = false;
         });

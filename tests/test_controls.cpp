@@ -405,7 +405,7 @@ void TestControls::typedValuesOutliveAnEdit()
     QCOMPARE(runs[0][0], fixtures::editStateFileName(w, 1));
     QCOMPARE(runs[0].mid(2).join(" "), options.join(" "));
     QVERIFY(Access::session(w)->heardSettings().soundsLike(shown));
-    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 1));
+    QVERIFY(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_p_", 1));
     QVERIFY(ui->action_Reset_Current->isEnabled());
     tools.clear();
 
@@ -416,7 +416,7 @@ void TestControls::typedValuesOutliveAnEdit()
     QCOMPARE(runs[0][0], fixtures::editStateFileName(w, 0));
     QCOMPARE(runs[0].mid(2).join(" "), options.join(" "));
     QVERIFY(Access::session(w)->heardSettings().soundsLike(shown));
-    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
+    QVERIFY(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
 }
 
 void TestControls::sessionSettingsDrawn_data()

@@ -311,7 +311,7 @@ void TestDesktopWindow::titleNamesTheFileAndItsEdits()
     QVERIFY(w.isWindowModified());
 
     QDir().mkpath(dir.filePath("out"));
-    Access::setSaveDialogRunner(w, saveInto(dir.filePath("out"), "saved.wav"));
+    fixtures::setSaveDialogRunner(w, saveInto(dir.filePath("out"), "saved.wav"));
     Access::ui(w)->action_Save->trigger();
     QTRY_VERIFY(QFile::exists(dir.filePath("out/saved.wav")));
     QVERIFY(!w.isWindowModified());
@@ -342,7 +342,7 @@ void TestDesktopWindow::saveAsStartsInTheFolderLastUsed()
         MainWindow w;
         QVERIFY(fixtures::openShown(w, dir.filePath("tone.wav")));
         QString shown;
-        Access::setSaveDialogRunner(w, saveInto(elsewhere, "first.wav", &shown));
+        fixtures::setSaveDialogRunner(w, saveInto(elsewhere, "first.wav", &shown));
         Access::ui(w)->action_Save->trigger();
         QTRY_VERIFY(QFile::exists(elsewhere + "/first.wav"));
         // The first time beside the recording.
@@ -352,7 +352,7 @@ void TestDesktopWindow::saveAsStartsInTheFolderLastUsed()
     MainWindow w;
     QVERIFY(fixtures::openShown(w, dir.filePath("tone.wav")));
     QString shown;
-    Access::setSaveDialogRunner(w, saveInto(elsewhere, "second.wav", &shown));
+    fixtures::setSaveDialogRunner(w, saveInto(elsewhere, "second.wav", &shown));
     Access::ui(w)->action_Save->trigger();
     QTRY_VERIFY(QFile::exists(elsewhere + "/second.wav"));
     QCOMPARE(shown, QFileInfo(elsewhere).absoluteFilePath());

@@ -91,7 +91,7 @@ void TestEditControls::expectKept(MainWindow &w, int n)
     QCOMPARE(heard.method, sola);
     QCOMPARE(Access::session(w)->timeScale(), speed / 100.0);
     const QString processed = Access::session(w)->heardPath();
-    QVERIFY2(Access::isRunFile(w, processed, "_p_", n), qPrintable(processed));
+    QVERIFY2(fixtures::isRunFile(w, processed, "_p_", n), qPrintable(processed));
     const double seconds = fixtures::durationOf(processed);
     QVERIFY2(qAbs(seconds - heardSeconds(w)) < 0.1,
              qPrintable(QString("%1 s heard, %2 s expected").arg(seconds).arg(heardSeconds(w))));
@@ -173,7 +173,7 @@ void TestEditControls::longRecordingIsPreviewedThenRendered()
     // A snippet of the new state at 60 %, and the whole of it on its way.
     QVERIFY(Access::session(w)->isSnippetHeard());
     QVERIFY(!Access::session(w)->isRenderReady());
-    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_ps_", 1));
+    QVERIFY(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_ps_", 1));
     QCOMPARE(Access::session(w)->heardSettings().speed, speed);
     // The snippet's run in the foreground, then the render's once its thread has started.
     QTRY_COMPARE(tools.callsOf("soundstretch").size(), 2);
@@ -185,7 +185,7 @@ void TestEditControls::longRecordingIsPreviewedThenRendered()
     // Only the preview is there: Save As waits for the new state's render at 60 %; cancelled,
     // it saves nothing.
     QString waitedFor;
-    Access::setSaveProgressRunner(w, [&](QProgressDialog *d) {
+    fixtures::setSaveProgressRunner(w, [&](QProgressDialog *d) {
         waitedFor = d->labelText();
         return int(QDialog::Rejected);
     });
@@ -201,7 +201,7 @@ void TestEditControls::longRecordingIsPreviewedThenRendered()
     QVERIFY(Access::session(w)->isRenderReady());
     QCOMPARE(robust::boxText(w), QString());
     const QString rendered = Access::session(w)->heardPath();
-    QVERIFY2(Access::isRunFile(w, rendered, "_p_", 1), qPrintable(rendered));
+    QVERIFY2(fixtures::isRunFile(w, rendered, "_p_", 1), qPrintable(rendered));
     QVERIFY(qAbs(fixtures::durationOf(rendered) - heardSeconds(w)) < 0.1);
     QVERIFY(ui->action_Save->isEnabled());
     robust::saveAs(w, robust::wavFilter, saved);

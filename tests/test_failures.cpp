@@ -201,7 +201,7 @@ void TestFailures::exercise(MainWindow &w, const QString &missing)
     moveSlider(ui->horizontalSliderPitch, 2);
     QVERIFY(usable(w));
     QCOMPARE(boxText(w), missing == "rubberband" ? notRun : QString());
-    QCOMPARE(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0), missing != "rubberband");
+    QCOMPARE(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0), missing != "rubberband");
     hideBox(w);
     ui->btnProcessorSOLA->click();
     QVERIFY(usable(w));
@@ -221,7 +221,7 @@ void TestFailures::exercise(MainWindow &w, const QString &missing)
     } else {
         QCOMPARE(boxText(w), missing == "ffmpeg" ? notRun : QString());
         QVERIFY(Access::session(w)->isRenderReady());
-        QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
+        QVERIFY(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
     }
     QVERIFY(!ui->lblBGThreadWorking->isVisible());
     QCOMPARE(toolBoxes(&w), QStringList());
@@ -769,7 +769,7 @@ void TestFailures::renderThatIsNotWholeIsRefused()
     QCOMPARE(boxText(w), "Error: Error calling audio processor.\n" + render + ": the written file is cut short.");
     QVERIFY(Access::session(w)->isSnippetHeard());
     QVERIFY(!Access::session(w)->isRenderReady());
-    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_ps_", 0));
+    QVERIFY(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_ps_", 0));
 
     // The snippet is not the whole recording: nothing is saved.
     hideBox(w);

@@ -102,7 +102,7 @@ void TestHeard::nothingBeforeTheCursor()
     QVERIFY(recorder.start());
     // Until the player plays on from its place, and a second more: the output lags, and
     // at least half a second of it must be heard.
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 10000);
     double mark = recorder.seconds();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 1.0, 5000);
@@ -118,7 +118,7 @@ void TestHeard::nothingBeforeTheCursor()
         QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 1.0, 5000);
     }
     const QVector<double> heard = recorder.stop();
-    Access::stop(w);
+    fixtures::stop(w);
 
     const int window = sound::recordRate / 100; // 10 ms: whole periods of both tones
     const double level = sound::loudestLevel(heard, window);
@@ -164,10 +164,10 @@ void TestHeard::takeOverHasNoGapRepeatOrSkip()
 
     sound::Recorder recorder;
     QVERIFY(recorder.start());
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && processedPosition(w) > 64.9 / 0.75 * 1000.0 + 100.0, 10000);
     QVERIFY(releaseRenders(tools));
-    QTRY_VERIFY_WITH_TIMEOUT(Access::switchPending(w), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(fixtures::switchPending(w), 20000);
     QVERIFY(Access::session(w)->isSnippetHeard());
     QTRY_VERIFY_WITH_TIMEOUT(!Access::session(w)->isSnippetHeard(), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->mainPlayer()->volume() > 0, 5000);
@@ -176,7 +176,7 @@ void TestHeard::takeOverHasNoGapRepeatOrSkip()
     QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() > mark + 0.8, 5000);
     const QVector<double> heard = recorder.stop();
     const QVector<double> render = samplesOf(Access::session(w)->heardPath());
-    Access::stop(w);
+    fixtures::stop(w);
     QVERIFY(!snippet.isEmpty() && !render.isEmpty());
 
     // Each stretch heard is found, sample for sample, in the snippet or the render.

@@ -170,7 +170,7 @@ void TestLineClips::savedLineIsTheLineAsHeard()
 
     QString offered;
     QStringList filters;
-    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *d) {
         offered = QFileInfo(d->selectedFiles().value(0)).fileName();
         filters = d->nameFilters();
         return saveAs(out.path(), filter, typed)(d);
@@ -197,7 +197,7 @@ void TestLineClips::nothingSavedBeforeTheFirstLine()
     QVERIFY(fixtures::openShown(w, recording));
     Access::recordingSession(w)->setCursorMs(100.0);
     bool asked = false;
-    Access::setSaveDialogRunner(w, [&](QFileDialog *) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *) {
         asked = true;
         return int(QDialog::Rejected);
     });
@@ -214,7 +214,7 @@ void TestLineClips::neverWritesTheRecording()
     QVERIFY(fixtures::openShown(w, recording));
     Access::recordingSession(w)->setCursorMs(1500.0);
     Access::messageBox(w).setText(QString());
-    Access::setSaveDialogRunner(w, saveAs(dir.path(), "Wave files (*.wav)", "talk.wav"));
+    fixtures::setSaveDialogRunner(w, saveAs(dir.path(), "Wave files (*.wav)", "talk.wav"));
     bool asked = false;
     QTimer::singleShot(0, [&asked] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());

@@ -133,9 +133,9 @@ void TestLinesHeard::loopLineHeard()
 
     sound::Recorder recorder;
     QVERIFY(recorder.start());
-    Access::play(w);
+    fixtures::play(w);
     const QVector<double> x = sound::recordFor(recorder, 6.5);
-    Access::stop(w);
+    fixtures::stop(w);
 
     const QVector<Run> runs = runsOf(x, sound::soundStart(x, 0.02));
     const QByteArray said = describe(runs).toLatin1();
@@ -159,7 +159,7 @@ void TestLinesHeard::nextLineMovesTheHeardLoop()
 
     sound::Recorder recorder;
     QVERIFY(recorder.start());
-    Access::play(w);
+    fixtures::play(w);
     double movedAt = -1.0;
     const QVector<double> x = sound::recordFor(recorder, 8.0, [&](double now) {
         if (movedAt < 0.0 && now > 3.0) {
@@ -169,7 +169,7 @@ void TestLinesHeard::nextLineMovesTheHeardLoop()
     });
     QVERIFY(movedAt > 0.0);
     QCOMPARE(Access::recordingSession(w)->loopedLine(), 1);
-    Access::stop(w);
+    fixtures::stop(w);
 
     const QVector<Run> before = runsOf(x.mid(0, int(movedAt * sound::recordRate)), sound::soundStart(x, 0.02));
     for (const Run &run : before)
@@ -197,7 +197,7 @@ void TestLinesHeard::pauseAfterEachLineHeard()
 
     sound::Recorder recorder;
     QVERIFY(recorder.start());
-    Access::play(w);
+    fixtures::play(w);
     QVector<double> x = sound::recordFor(recorder, 2.5);
     QTRY_VERIFY(!Access::session(w)->isPlaying());
     QVector<Run> runs = runsOf(x, sound::soundStart(x, 0.02));
@@ -207,10 +207,10 @@ void TestLinesHeard::pauseAfterEachLineHeard()
     QVERIFY2(std::abs(1000.0 + runs[1].ms - 1500.0) <= 50.0, said.constData());
 
     QVERIFY(recorder.start());
-    Access::play(w);
+    fixtures::play(w);
     x = sound::recordFor(recorder, 3.5);
     QTRY_VERIFY(!Access::session(w)->isPlaying());
-    Access::stop(w);
+    fixtures::stop(w);
     runs = runsOf(x, sound::soundStart(x, 0.02));
     said = describe(runs).toLatin1();
     QVERIFY2(runs.size() == 3 && runs[0].second == 1 && runs[1].second == 2 && runs[2].second == 3,
@@ -237,7 +237,7 @@ void TestLinesHeard::doubleClickPlaysTheLineAlone()
     QTRY_VERIFY(Access::session(w)->isPlaying());
     const QVector<double> x = sound::recordFor(recorder, 2.5);
     QTRY_VERIFY(!Access::session(w)->isPlaying());
-    Access::stop(w);
+    fixtures::stop(w);
     const QVector<Run> runs = runsOf(x, sound::soundStart(x, 0.02));
     const QByteArray said = describe(runs).toLatin1();
     QVERIFY2(runs.size() == 1 && runs[0].second == 4, said.constData());
@@ -278,7 +278,7 @@ void TestLinesHeard::shadowingHeard()
     QVERIFY(answered);
     const QVector<double> x = sound::recordFor(recorder, 3.5);
     QTRY_COMPARE(w.statusBar()->currentMessage(), QString("Shadowing finished."));
-    Access::stop(w);
+    fixtures::stop(w);
     const QVector<Run> runs = runsOf(x, sound::soundStart(x, 0.02));
     const QByteArray said = describe(runs).toLatin1();
     QVERIFY2(runs.size() == 2 && runs[0].second == 4 && runs[1].second == 4, said.constData());
@@ -317,7 +317,7 @@ void TestLinesHeard::spaceHoldsTheSilence()
     QTest::keySequence(&w, QKeySequence("Space"));
     QTRY_COMPARE(w.statusBar()->currentMessage(), QString("Line 3 of 3, pass 2 of 2"));
     QTRY_COMPARE(w.statusBar()->currentMessage(), QString("Shadowing finished."));
-    Access::stop(w);
+    fixtures::stop(w);
 }
 
 QTEST_MAIN(TestLinesHeard)

@@ -97,7 +97,7 @@ bool TestLivePlayback::startPlaying(MainWindow &w, const QString &path, sound::R
 {
     if (!fixtures::openShown(w, path) || !Access::session(w)->isLive() || !recorder.start())
         return false;
-    Access::play(w);
+    fixtures::play(w);
     // No snippet, no wait: the window stays enabled and the engine plays at once.
     return Access::session(w)->state() == PlaybackSession::State::PlayingLive && w.isEnabled()
         && !Access::ui(w)->lblPleaseWait->isVisible();
@@ -203,7 +203,7 @@ void TestLivePlayback::transportMovesTheStream()
     LiveEngine *engine = Access::session(w)->liveEngine();
     QTRY_VERIFY(Access::recordingSession(w)->cursorMs() > 500.0);
 
-    Access::play(w); // pauses
+    fixtures::play(w); // pauses
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Paused);
     const double pausedAt = engine->positionMs();
     Access::seekToMs(w, 4000.0);
@@ -211,23 +211,23 @@ void TestLivePlayback::transportMovesTheStream()
     QCOMPARE(engine->positionMs(), 4000.0);
     QVERIFY(pausedAt < 4000.0);
 
-    Access::play(w); // resumes where the click was
+    fixtures::play(w); // resumes where the click was
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
     QTRY_VERIFY(Access::recordingSession(w)->cursorMs() > 4100.0);
     QVERIFY(Access::recordingSession(w)->cursorMs() < 5500.0);
 
-    Access::stop(w); // Skip to Start
+    fixtures::stop(w); // Skip to Start
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Paused);
     QCOMPARE(Access::recordingSession(w)->cursorMs(), 0.0);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY(Access::recordingSession(w)->cursorMs() > 100.0);
     QVERIFY(Access::recordingSession(w)->cursorMs() < 2000.0);
 
-    Access::end(w); // Skip to End
+    fixtures::end(w); // Skip to End
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Stopped);
     QCOMPARE(Access::recordingSession(w)->cursorMs(), 6000.0);
     // Play at the end starts again from the beginning.
-    Access::play(w);
+    fixtures::play(w);
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
     QTRY_VERIFY(Access::recordingSession(w)->cursorMs() > 50.0 && Access::recordingSession(w)->cursorMs() < 2000.0);
     recorder.stop();
@@ -241,7 +241,7 @@ void TestLivePlayback::emptyRecordingEndsAtOnce()
     MainWindow w;
     QVERIFY(fixtures::openShown(w, empty));
     QVERIFY(Access::session(w)->isLive());
-    Access::play(w);
+    fixtures::play(w);
     QTRY_COMPARE(Access::session(w)->state(), PlaybackSession::State::Stopped);
     QVERIFY(Access::session(w)->isLive());
     QVERIFY(Access::messageBox(w).text().isEmpty());
@@ -257,7 +257,7 @@ void TestLivePlayback::selectionLoopsInTheEngine()
     Access::recordingSession(w)->setCursorMs(2050.0);
     sound::Recorder recorder;
     QVERIFY(recorder.start());
-    Access::play(w);
+    fixtures::play(w);
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
     double leftAt = -1.0;
     const QVector<double> x = sound::recordFor(recorder, 4.5, [&](double) {
@@ -288,7 +288,7 @@ void TestLivePlayback::loopOffPlaysOnInTheEngine()
     QVERIFY(!Access::recordingSession(w)->loopSelection());
     Access::recordingSession(w)->setSelection(1000.0, 1500.0);
     Access::recordingSession(w)->setCursorMs(1000.0);
-    Access::play(w);
+    fixtures::play(w);
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingLive);
     QTRY_VERIFY_WITH_TIMEOUT(Access::recordingSession(w)->cursorMs() > 2000.0, 3000);
 
@@ -445,7 +445,7 @@ void TestLivePlayback::editIsHeardAndSavedAtTheSameSpeed()
     ui->btnProcessorSOLA->click();
     ui->horizontalSliderPlayback->setValue(speedSliderForPercent(60));
     QVERIFY(rendered.wait(60000));
-    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
+    QVERIFY(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
 
     double editedAt = -1.0;
     const QVector<double> x = sound::recordFor(recorder, 4.0, [&](double now) {
@@ -469,10 +469,10 @@ void TestLivePlayback::editIsHeardAndSavedAtTheSameSpeed()
              qPrintable(QString("bursts every %1 s, expected %2 s").arg(heard).arg(expected)));
     recorder.stop();
 
-    QTRY_VERIFY_WITH_TIMEOUT(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 1), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_p_", 1), 60000);
     QCOMPARE(Access::session(w)->heardSettings().speed, 60);
     QTemporaryDir out;
-    Access::setSaveDialogRunner(w, saveAs(out.path(), "edited.wav"));
+    fixtures::setSaveDialogRunner(w, saveAs(out.path(), "edited.wav"));
     ui->action_Save->trigger();
     QCOMPARE(Access::messageBox(w).text(), QString());
     const double saved = fixtures::durationOf(out.filePath("edited.wav"));
@@ -491,11 +491,11 @@ void TestLivePlayback::stillSettingsAreRenderedForSaveAs()
     // Saving before the render is there waits for it, then saves it; playback goes on.
     QTemporaryDir out;
     int waits = 0;
-    Access::setSaveProgressRunner(w, [&](QProgressDialog *d) {
+    fixtures::setSaveProgressRunner(w, [&](QProgressDialog *d) {
         ++waits;
         return d->exec();
     });
-    Access::setSaveDialogRunner(w, saveAs(out.path(), "slow.wav"));
+    fixtures::setSaveDialogRunner(w, saveAs(out.path(), "slow.wav"));
     Access::ui(w)->action_Save->trigger();
     QCOMPARE(waits, 1);
     QCOMPARE(rendered.count(), 1);
@@ -507,7 +507,7 @@ void TestLivePlayback::stillSettingsAreRenderedForSaveAs()
     QVERIFY(std::abs(fixtures::durationOf(out.filePath("slow.wav")) - 12.0) < 0.1);
 
     // Once it is there, Save As no longer waits.
-    Access::setSaveDialogRunner(w, saveAs(out.path(), "again.wav"));
+    fixtures::setSaveDialogRunner(w, saveAs(out.path(), "again.wav"));
     Access::ui(w)->action_Save->trigger();
     QCOMPARE(waits, 1);
     QVERIFY(std::abs(fixtures::durationOf(out.filePath("again.wav")) - 12.0) < 0.1);
@@ -530,7 +530,7 @@ void TestLivePlayback::liveOffProcessesFilesAndIsRemembered()
         // Processed before the call returns: the whole of a short recording at 50 %.
         QCOMPARE(Access::session(w)->heardSettings().speed, 50);
         QVERIFY(Access::session(w)->heardPath() != Access::currentWavPath(w));
-        Access::play(w);
+        fixtures::play(w);
         QTRY_COMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingWhole);
     }
     MainWindow again;

@@ -659,9 +659,9 @@ void TestMpris::windowWithoutABus()
     QVERIFY(ownerOf(playerName).isEmpty());
     QVERIFY(Access::messageBox(w).text().isEmpty());
 
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
-    Access::play(w);
+    fixtures::play(w);
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::Paused);
     QVERIFY(announced.changes.isEmpty());
 }

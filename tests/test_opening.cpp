@@ -137,7 +137,7 @@ void TestOpening::openTypes()
     ui->action_Redo->setText("Redo Paste");
     ui->action_Reset_Current->setEnabled(true);
     ui->horizontalSliderPlayback->setValue(20);
-    Access::setHeard(*w, [](PlaybackSession::Heard &heard) { heard.timeScale = 0.5; });
+    fixtures::setHeard(*w, [](PlaybackSession::Heard &heard) { heard.timeScale = 0.5; });
     drag(ui->customPlotLeft, 300, 400);
 
     fixtures::openFile(*w, path);
@@ -348,7 +348,7 @@ void TestOpening::openReplacesTheOldWorkFiles()
         ui->action_Delete_Selection->trigger();
     }
     QCOMPARE(Access::recordingSession(*w)->editState(), 2);
-    QVERIFY(Access::isRunFile(*w, Access::session(*w)->heardPath(), "_p_", 2));
+    QVERIFY(fixtures::isRunFile(*w, Access::session(*w)->heardPath(), "_p_", 2));
     // What a render and a snippet of the old recording left.
     for (const QString &infix : {"_p_", "_ps_", "_s_"})
         QVERIFY(wavbytes::writeBytes(fixtures::workFileName(*w, infix, 1), "old render"));

@@ -80,7 +80,7 @@ void TestPitchTempo::processedFile()
     Access::processAudio(w, true);
 
     const QString played = Access::session(w)->heardPath();
-    QVERIFY(Access::isRunFile(w, played, "_p_", 0));
+    QVERIFY(fixtures::isRunFile(w, played, "_p_", 0));
     const tone::Measure heard = tone::measure(played);
     QVERIFY(heard.ok);
     QVERIFY2(qAbs(heard.frequency / frequency - 1.0) < 0.01, qPrintable(QString::number(heard.frequency)));

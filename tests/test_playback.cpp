@@ -52,7 +52,7 @@ void TestPlayback::playsFromTheCursor()
     MainWindowForm *ui = Access::ui(w);
     Access::recordingSession(w)->setCursorMs(3.0 * 1000.0);
 
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QMediaPlayer *player = Access::session(w)->mainPlayer();
     QVERIFY(player);
@@ -74,7 +74,7 @@ void TestPlayback::playAtTheEndStartsFromTheBeginning()
     QVERIFY(openShown(w, recording));
     // Within 100 ms of the end.
     Access::recordingSession(w)->setCursorMs(fixtures::durationMs(w));
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
     // Once it has played on: from the start, not on from the end.
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() > 100 && playheadSeconds(w) > 0.1);
@@ -87,7 +87,7 @@ void TestPlayback::pauseAndResume()
     MainWindow w;
     QVERIFY(openShown(w, recording));
     Access::recordingSession(w)->setCursorMs(1.0 * 1000.0);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && Access::session(w)->mainPlayer()->position() > 1200, 5000);
 
     // Space is Play/Pause too.
@@ -104,7 +104,7 @@ void TestPlayback::pauseAndResume()
     QCOMPARE(Access::recordingSession(w)->cursorMs(), cursor);
     QCOMPARE(Access::ui(w)->btnPlay->icon().pixmap(16).toImage(), QIcon(":/img/play-button.png").pixmap(16).toImage());
 
-    Access::play(w);
+    fixtures::play(w);
     QCOMPARE(player->state(), QMediaPlayer::PlayingState);
     QTRY_VERIFY_WITH_TIMEOUT(player->position() > pausedAt + 200, 3000);
     // Resumed where it paused, not from the cursor of the first Play.
@@ -118,12 +118,12 @@ void TestPlayback::skipToStart()
     MainWindowForm *ui = Access::ui(w);
     Access::plots(w)->setPlotWidth(3000);
     Access::recordingSession(w)->setCursorMs(4.0 * 1000.0);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(ui->plotScrollBar->value() > 0);
     Access::recordingSession(w)->setSelection(4.0 * 1000.0, 5.0 * 1000.0);
 
-    Access::stop(w);
+    fixtures::stop(w);
     QCOMPARE(Access::session(w)->mainPlayer()->state(), QMediaPlayer::PausedState);
     QVERIFY(!Access::playbackTimer(w));
     QCOMPARE(Access::recordingSession(w)->cursorMs(), 0.0);
@@ -134,7 +134,7 @@ void TestPlayback::skipToStart()
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() < 500);
 
     // Play goes on from the start.
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 3000);
     // Once the playhead moves: on from the start, not from where it was before.
     QTRY_VERIFY(playheadSeconds(w) > 0.0);
@@ -147,10 +147,10 @@ void TestPlayback::skipToEnd()
     QVERIFY(openShown(w, recording));
     MainWindowForm *ui = Access::ui(w);
     Access::plots(w)->setPlotWidth(3000);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
 
-    Access::end(w);
+    fixtures::end(w);
     QCOMPARE(Access::session(w)->mainPlayer()->state(), QMediaPlayer::StoppedState);
     QCOMPARE(Access::recordingSession(w)->cursorMs(), double(fixtures::durationMs(w)));
     QScrollBar *bar = ui->plotScrollBar;
@@ -177,7 +177,7 @@ void TestPlayback::selectionLoop()
     Access::recordingSession(w)->setSelection(start * 1000.0, toRightEdge ? fixtures::durationMs(w) : 2000.0);
     Access::recordingSession(w)->setCursorMs(Access::recordingSession(w)->selectionStartMs());
 
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     // Over three loops the playhead stays within the selection (a tick late at most)
     // and keeps coming back to its start; playback never runs out.
@@ -207,7 +207,7 @@ void TestPlayback::wheelDoesNotScrollWhilePlaying()
     MainWindowForm *ui = Access::ui(w);
     Access::plots(w)->setPlotWidth(6000);
     QScrollBar *bar = ui->plotScrollBar;
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
 
     // Near the start the view stays at 0 while it follows; the wheel leaves it there.
@@ -217,7 +217,7 @@ void TestPlayback::wheelDoesNotScrollWhilePlaying()
     QApplication::sendEvent(ui->customPlotLeft, &towardsUser);
     QCOMPARE(bar->value(), 0);
 
-    Access::play(w); // pause
+    fixtures::play(w); // pause
     QTRY_VERIFY(!Access::session(w)->isPlaying());
     QApplication::sendEvent(ui->customPlotLeft, &towardsUser);
     QCOMPARE(bar->value(), 120);
@@ -232,10 +232,10 @@ void TestPlayback::playsTheProcessedFileAtItsTimeScale()
     Access::ui(w)->horizontalSliderPlayback->setValue(5);
     Access::processAudio(w, true);
     QCOMPARE(Access::session(w)->timeScale(), 0.5);
-    QCOMPARE(Access::playerPositionForMs(w, 3000.0, false), 6000.0);
+    QCOMPARE(fixtures::playerPositionForMs(w, 3000.0, false), 6000.0);
 
     Access::recordingSession(w)->setCursorMs(3.0 * 1000.0);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 6000);
     // A second of playback is half a second of the recording.
@@ -261,7 +261,7 @@ void TestPlayback::noSoundServerFallsBackToFiles()
     emit ui->txtPlaybackPct->editingFinished();
     QCOMPARE(Access::session(w)->heardSettings().speed, 50);
     QCOMPARE(Access::session(w)->timeScale(), 0.5);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingWhole);
     QVERIFY(QFile::remove(fixtures::configPath()));
@@ -290,7 +290,7 @@ void TestPlayback::playsOddSizedSamples()
     MainWindow w;
     QVERIFY(openShown(w, path));
     QVERIFY(!Access::session(w)->isLive());
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->mainPlayer()->position() >= 1000, 5000);
     QVERIFY(Access::session(w)->isPlaying());
     QTRY_VERIFY_WITH_TIMEOUT(!Access::session(w)->isPlaying(), 5000);

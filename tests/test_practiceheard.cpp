@@ -74,7 +74,7 @@ void TestPracticeHeard::speedStepsAtTheWraps()
     // Bursts at 0.1, 0.35, 0.6 and 0.85 s of the loop: 0.25 s apart across its wrap too.
     Access::recordingSession(w)->setSelection(0.0, 1000.0);
     Access::updateActions(w);
-    Access::setPracticeDialogRunner(w, [](PracticeDialog *dialog) {
+    fixtures::setPracticeDialogRunner(w, [](PracticeDialog *dialog) {
         dialog->setSchedule(practiceSchedule(50, 25, 1, 100));
         return int(QDialog::Accepted);
     });

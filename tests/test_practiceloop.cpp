@@ -101,7 +101,7 @@ void TestPracticeLoop::opening()
 
     QList<PracticeSchedule> shown;
     const PracticeSchedule first = practiceSchedule(70, 10, 99, 90);
-    Access::setPracticeDialogRunner(w, answer(first, &shown));
+    fixtures::setPracticeDialogRunner(w, answer(first, &shown));
     const auto open = [&] {
         if (key)
             QTest::keyClick(&w, Qt::Key_P);
@@ -126,7 +126,7 @@ void TestPracticeLoop::opening()
     QVERIFY(!running(w));
     QCOMPARE(w.statusBar()->currentMessage(), QString("Practice loop stopped."));
     QCOMPARE(shown.size(), 1);
-    Access::setPracticeDialogRunner(w, [&](PracticeDialog *dialog) {
+    fixtures::setPracticeDialogRunner(w, [&](PracticeDialog *dialog) {
         shown.append(dialog->schedule());
         return int(QDialog::Rejected);
     });
@@ -160,7 +160,7 @@ void TestPracticeLoop::endingByHand()
     MainWindow w;
     QVERIFY(openWithSelection(w, 1000.0, 1500.0));
     QList<PracticeSchedule> shown;
-    Access::setPracticeDialogRunner(w, answer(practiceSchedule(60, 20, 99, 100), &shown));
+    fixtures::setPracticeDialogRunner(w, answer(practiceSchedule(60, 20, 99, 100), &shown));
     practiceAction(w)->trigger();
     QTRY_VERIFY(running(w));
     QCOMPARE(Access::recordingSession(w)->settings().speed, 60.0);
@@ -193,7 +193,7 @@ void TestPracticeLoop::stepsAreProcessed()
     // Passes of 0.5 s of the recording: 1 s at 50 %.
     QVERIFY(openWithSelection(w, 1000.0, 1500.0));
     QList<PracticeSchedule> shown;
-    Access::setPracticeDialogRunner(w, answer(practiceSchedule(50, 50, 2, 100), &shown));
+    fixtures::setPracticeDialogRunner(w, answer(practiceSchedule(50, 50, 2, 100), &shown));
     QStringList steps;
     connect(w.statusBar(), &QStatusBar::messageChanged, [&](const QString &message) {
         if (!message.isEmpty() && (steps.isEmpty() || steps.last() != message))

@@ -268,7 +268,7 @@ void TestPracticeWindow::loopsList()
     QVERIFY(!w.statusBar()->currentMessage().isEmpty());
 
     // Choosing a loop while playing selects it and plays in it at once.
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY(Access::session(w)->isPlaying());
     emit panel->loopsBox()->activated(0);
     QCOMPARE(Access::recordingSession(w)->selectionStartMs(), 1000.0);
@@ -566,13 +566,13 @@ void TestPracticeWindow::notSavedAtClose()
 
     // At close, a box asks, naming the folder and the reason.
     QStringList asked;
-    Access::practiceSaveFailureRunner(w) = [&](QMessageBox *box) {
+    fixtures::setPracticeSaveFailureRunner(w, [&](QMessageBox *box) {
         asked << box->text();
         const QString answer = answers.value(asked.size() - 1, "close");
         if (answer == "fix")
             QFile::remove(folder);
         return answer == "close" ? QMessageBox::Discard : QMessageBox::Retry;
-    };
+    });
     QVERIFY(w.close());
     QCOMPARE(asked.size(), answers.size());
     for (const QString &text : asked) {

@@ -152,7 +152,7 @@ void TestProcessing::wholeOrSnippet()
     if (!snippet) {
         // One processor run in the foreground, from the current WAV to a render file of its own.
         const QString render = Access::session(w)->heardPath();
-        QVERIFY(Access::isRunFile(w, render, "_p_", 0));
+        QVERIFY(fixtures::isRunFile(w, render, "_p_", 0));
         QCOMPARE(tools.callsOf("ffmpeg"), QList<QStringList>());
         const QList<QStringList> runs = tools.callsOf("rubberband");
         QCOMPARE(runs.size(), 1);
@@ -167,7 +167,7 @@ void TestProcessing::wholeOrSnippet()
     // Cut, processed in the foreground, and rendered whole in the background.
     const QString cut = fixtures::workFileName(w, "_s_", 0);
     const QString processed = Access::session(w)->heardPath();
-    QVERIFY(Access::isRunFile(w, processed, "_ps_", 0));
+    QVERIFY(fixtures::isRunFile(w, processed, "_ps_", 0));
     const QList<QStringList> cuts = tools.callsOf("ffmpeg");
     QCOMPARE(cuts.size(), 1);
     QCOMPARE(cuts[0].mid(cuts[0].size() - 5), QStringList({"-i", current, "-rf64", "auto", cut}));
@@ -181,7 +181,7 @@ void TestProcessing::wholeOrSnippet()
 
     QVERIFY(waitForRender(w));
     const QString render = Access::session(w)->heardPath();
-    QVERIFY(Access::isRunFile(w, render, "_p_", 0));
+    QVERIFY(fixtures::isRunFile(w, render, "_p_", 0));
     const QList<QStringList> runs = tools.callsOf("rubberband");
     QCOMPARE(runs.size(), 2);
     QCOMPARE(runs[0].mid(runs[0].size() - 2), QStringList({cut, processed}));
@@ -239,7 +239,7 @@ void TestProcessing::processingWhilePlayingResumesAtTheCursor()
     MainWindow w;
     QVERIFY(openShown(w, recording(6)));
     Access::recordingSession(w)->setCursorMs(1.0 * 1000.0);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(playheadSeconds(w) > 1.4);
 
@@ -248,7 +248,7 @@ void TestProcessing::processingWhilePlayingResumesAtTheCursor()
     Access::processAudio(w, true);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     // The new file, twice as long, plays on from the same moment of the recording.
-    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
+    QVERIFY(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 2 * at * 1000 - 50);
     QVERIFY2(Access::session(w)->mainPlayer()->position() < 2 * at * 1000 + 600,
              qPrintable(QString::number(Access::session(w)->mainPlayer()->position())));
@@ -261,9 +261,9 @@ void TestProcessing::processingWhilePausedMovesToTheCursor()
     MainWindow w;
     QVERIFY(openShown(w, recording(6)));
     Access::recordingSession(w)->setCursorMs(2.0 * 1000.0);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
-    Access::play(w);
+    fixtures::play(w);
     QVERIFY(!Access::session(w)->isPlaying());
     const double at = playheadSeconds(w);
 
@@ -272,7 +272,7 @@ void TestProcessing::processingWhilePausedMovesToTheCursor()
     QTest::qWait(300);
     QVERIFY(!Access::session(w)->isPlaying());
     // Play starts the new file at the cursor.
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 2 * at * 1000 - 50);
     QVERIFY(Access::session(w)->mainPlayer()->position() < 2 * at * 1000 + 600);
@@ -293,14 +293,14 @@ void TestProcessing::takeOverDuringPlayback()
     QCOMPARE(Access::session(w)->snippetLength(), 8.0);
     QCOMPARE(tools.callsOf("ffmpeg").first().mid(0, 3), QStringList({"-ss", "83", "-i"}));
 
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QCOMPARE(Access::session(w)->activePlayer(), Access::session(w)->snippetPlayer());
     // The render ends while the snippet plays; the switch waits for the snippet's end.
-    QTRY_VERIFY_WITH_TIMEOUT(Access::switchPending(w), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(fixtures::switchPending(w), 20000);
     QVERIFY(Access::session(w)->isSnippetHeard());
     const QString render = Access::session(w)->heardPath();
-    QVERIFY(Access::isRunFile(w, render, "_p_", 0));
+    QVERIFY(fixtures::isRunFile(w, render, "_p_", 0));
 
     // Watch every moment of the take-over.
     double last = Access::recordingSession(w)->cursorMs();
@@ -334,7 +334,7 @@ void TestProcessing::takeOverDuringPlayback()
     QCOMPARE(Access::session(w)->mainPlayer()->volume(), ui->horizontalSliderVolume->value());
     QCOMPARE(Access::session(w)->snippetPlayer()->volume(), 0);
     QVERIFY(Access::session(w)->isPlaying());
-    QVERIFY(!Access::switchPending(w));
+    QVERIFY(!fixtures::switchPending(w));
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingWhole);
     // The silent snippet is stopped.
     QTRY_COMPARE(Access::session(w)->snippetPlayer()->state(), QMediaPlayer::StoppedState);
@@ -373,10 +373,10 @@ void TestProcessing::pauseDuringTakeOver()
     connect(Access::session(w), &PlaybackSession::stateChanged, &w, [&](PlaybackSession::State state) {
         if (state == PlaybackSession::State::TakingOver && !pausedThere) {
             pausedThere = true;
-            QMetaObject::invokeMethod(&w, [&] { Access::play(w); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&w, [&] { fixtures::play(w); }, Qt::QueuedConnection);
         }
     });
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(pausedThere, 30000);
     QTRY_COMPARE(Access::session(w)->state(), PlaybackSession::State::Paused);
     const double playhead = playheadSeconds(w);
@@ -399,7 +399,7 @@ void TestProcessing::pauseDuringTakeOver()
                  QByteArray(":/img/play-button.png"));
 
     // Play goes on in the render from the playhead.
-    Access::play(w);
+    fixtures::play(w);
     QCOMPARE(Access::session(w)->state(), PlaybackSession::State::PlayingWhole);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
     const double at = Access::session(w)->mainPlayer()->position() / 1000.0 * Access::session(w)->timeScale();
@@ -435,13 +435,13 @@ void TestProcessing::recutKeepsTheSpeedOfTheRender()
     QCOMPARE(runs[2].first(), runs[0].first());
     QCOMPARE(Access::session(w)->timeScale(), 0.75);
     QCOMPARE(Access::session(w)->heardSettings().speed, 75);
-    QVERIFY(qAbs(Access::playerPositionForMs(w, 200.0 * 1000.0, false) - 200000 / 0.75) < 300.0);
+    QVERIFY(qAbs(fixtures::playerPositionForMs(w, 200.0 * 1000.0, false) - 200000 / 0.75) < 300.0);
     QVERIFY(qAbs(fixtures::durationOf(Access::session(w)->heardPath()) - Access::session(w)->snippetLength()) < 0.2);
 
     // The render ends: what is heard and what Save As writes stay at 75 %.
     QVERIFY(releaseRenders(tools));
     QVERIFY(waitForRender(w));
-    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
+    QVERIFY(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
     QCOMPARE(Access::session(w)->timeScale(), 0.75);
     QCOMPARE(Access::session(w)->heardSettings().speed, 75);
     QVERIFY(qAbs(fixtures::durationOf(Access::session(w)->heardPath()) - 400.0) < 0.5);
@@ -462,7 +462,7 @@ void TestProcessing::snippetNearItsEndIsCutAgain()
     // Within 2 s of the snippet's end, with the render not ready and the recording more
     // than twice the snippet: a new snippet is cut at the playhead and plays on.
     Access::recordingSession(w)->setCursorMs(65.5 * 1000.0);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(tools.callsOf("ffmpeg").size() == 2, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QVERIFY(Access::session(w)->isSnippetHeard());
@@ -507,8 +507,8 @@ void TestProcessing::snippetRunsOutBeforeTheRender()
     const double snippetEnd = Access::session(w)->snippetStart() + Access::session(w)->snippetLength();
 
     Access::recordingSession(w)->setCursorMs(playFrom * 1000.0);
-    Access::play(w);
-    QTRY_VERIFY_WITH_TIMEOUT(Access::resumeAfterRender(w), 5000);
+    fixtures::play(w);
+    QTRY_VERIFY_WITH_TIMEOUT(fixtures::resumeAfterRender(w), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!Access::session(w)->isPlaying(), 5000);
     QCOMPARE(tools.callsOf("ffmpeg").size(), 1);
     QVERIFY(Access::session(w)->isSnippetHeard());
@@ -518,8 +518,8 @@ void TestProcessing::snippetRunsOutBeforeTheRender()
     QVERIFY(releaseRenders(tools));
     QVERIFY(waitForRender(w));
     QVERIFY(!Access::session(w)->isSnippetHeard());
-    QVERIFY(!Access::resumeAfterRender(w));
-    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
+    QVERIFY(!fixtures::resumeAfterRender(w));
+    QVERIFY(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
     if (snippetEnd < seconds - 1) {
         QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
         QTRY_VERIFY(Access::session(w)->mainPlayer()->position() > snippetEnd * 1000);
@@ -547,7 +547,7 @@ void TestProcessing::seekOutsideTheSnippet()
     Access::recordingSession(w)->setCursorMs(40.0 * 1000.0);
     Access::processAudio(w, true);
     QCOMPARE(Access::session(w)->snippetStart(), 38.0);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
 
     // Outside the snippet with the render not ready: nothing changes.
@@ -562,19 +562,19 @@ void TestProcessing::seekOutsideTheSnippet()
 
     QVERIFY(releaseRenders(tools));
     QVERIFY(waitForRender(w));
-    QVERIFY(Access::switchPending(w));
+    QVERIFY(fixtures::switchPending(w));
     const QString render = Access::session(w)->heardPath();
-    QVERIFY(Access::isRunFile(w, render, "_p_", 0));
+    QVERIFY(fixtures::isRunFile(w, render, "_p_", 0));
 
     if (skipToStart) {
         // Nothing plays; the render is the active file and the cursor at time 0.
-        Access::stop(w);
+        fixtures::stop(w);
         QVERIFY(!Access::session(w)->isSnippetHeard());
         QVERIFY(!Access::session(w)->isPlaying());
         QCOMPARE(Access::session(w)->snippetPlayer()->state(), QMediaPlayer::StoppedState);
         QCOMPARE(Access::session(w)->mainPlayer()->media().request().url(), QUrl::fromLocalFile(render));
         QCOMPARE(Access::recordingSession(w)->cursorMs(), 0.0);
-        Access::play(w);
+        fixtures::play(w);
         QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
         // Once the playhead moves: on from the start.
         QTRY_VERIFY(playheadSeconds(w) > 0.0);
@@ -654,11 +654,11 @@ void TestProcessing::failedSnippetStillStartsTheRender()
 
     QVERIFY(waitForRender(w));
     QVERIFY(Access::session(w)->isRenderReady());
-    QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
+    QVERIFY(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_p_", 0));
     QCOMPARE(Access::session(w)->heardSettings().pitch, 1.0);
     // And it plays.
     Access::recordingSession(w)->setCursorMs(30.0 * 1000.0);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY(Access::session(w)->mainPlayer()->position() >= 30000);
 }
@@ -732,7 +732,7 @@ void TestProcessing::failures()
     QCOMPARE(Access::session(w)->isSnippetHeard(), snippet);
     QVERIFY(!Access::session(w)->isRenderReady());
     if (snippet)
-        QVERIFY(Access::isRunFile(w, Access::session(w)->heardPath(), "_ps_", 0));
+        QVERIFY(fixtures::isRunFile(w, Access::session(w)->heardPath(), "_ps_", 0));
     else
         QCOMPARE(Access::session(w)->heardPath(), before);
     QVERIFY(!ui->lblBGThreadWorking->isVisible());
@@ -757,7 +757,7 @@ void TestProcessing::renderOfAReplacedRecordingIsDropped()
     QVERIFY(!Access::session(w)->isRenderReady());
     QVERIFY(Access::session(w)->heardPath().isEmpty());
     QCOMPARE(boxText(w), QString());
-    Access::play(w);
+    fixtures::play(w);
     QCOMPARE(Access::session(w)->heardPath(), Access::currentWavPath(w));
 }
 

@@ -28,6 +28,7 @@
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
 #include "windowaccess.h"
+#include "windowfixtures.h"
 
 using namespace wavbytes;
 using Access = MainWindowTestAccess;
@@ -326,7 +327,7 @@ void TestSaveAs::dialog()
     QFileDialog::FileMode mode = QFileDialog::Directory;
     bool nonNative = false;
     QWidget *parent = nullptr;
-    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *d) {
         shown = d;
         title = d->windowTitle();
         filters = d->nameFilters();
@@ -375,7 +376,7 @@ void TestSaveAs::suggestsTheOpenRecording()
     {
         MainWindow w;
         QCOMPARE(Access::ui(w)->lblFilename->text(), MainWindow::demoFileName());
-        Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+        fixtures::setSaveDialogRunner(w, [&](QFileDialog *d) {
             suggested = d->selectedFiles().value(0);
             return int(QDialog::Rejected);
         });
@@ -415,7 +416,7 @@ void TestSaveAs::writesTheChosenFormat()
 
     MainWindow w;
     openInput(w);
-    Access::setSaveDialogRunner(w, typeAndSave(saveNameFilters().at(filter), typed, out.path()));
+    fixtures::setSaveDialogRunner(w, typeAndSave(saveNameFilters().at(filter), typed, out.path()));
     Access::ui(w)->action_Save->trigger();
 
     QVERIFY(Access::messageBox(w).text().isEmpty());
@@ -455,7 +456,7 @@ void TestSaveAs::typedNameIsTheTarget()
 
     MainWindow w;
     openInput(w);
-    Access::setSaveDialogRunner(w, typeAndSave("Wave files (*.wav)", typed, inOut ? out.path() : QString()));
+    fixtures::setSaveDialogRunner(w, typeAndSave("Wave files (*.wav)", typed, inOut ? out.path() : QString()));
     Access::ui(w)->action_Save->trigger();
 
     QCOMPARE(Access::messageBox(w).text(), QString());
@@ -496,7 +497,7 @@ void TestSaveAs::savedFileMode()
     }
     {
         Umask bits(umask);
-        Access::setSaveDialogRunner(w, typeAndSave(name.endsWith(".mp3") ? "MP3 files (*.mp3)" : "Wave files (*.wav)",
+        fixtures::setSaveDialogRunner(w, typeAndSave(name.endsWith(".mp3") ? "MP3 files (*.mp3)" : "Wave files (*.wav)",
                                                    name, out.path()));
         Access::ui(w)->action_Save->trigger();
     }
@@ -513,7 +514,7 @@ void TestSaveAs::savesTheProcessedFile()
     const QString processed = dir.filePath("processed.wav");
     QVERIFY(writeBytes(processed, simpleWav(2, 8000, 16, QByteArray(400, '\x11'))));
     Access::session(w)->setHeardPath(processed);
-    Access::setSaveDialogRunner(w, choose("Wave files (*.wav)", out.filePath("slow")));
+    fixtures::setSaveDialogRunner(w, choose("Wave files (*.wav)", out.filePath("slow")));
     Access::ui(w)->action_Save->trigger();
     QCOMPARE(readBytes(out.filePath("slow.wav")), readBytes(processed));
 }
@@ -522,12 +523,12 @@ void TestSaveAs::refusedWhileOnlyThePreviewExists()
 {
     MainWindow w;
     openInput(w);
-    Access::setHeard(w, [](PlaybackSession::Heard &heard) {
+    fixtures::setHeard(w, [](PlaybackSession::Heard &heard) {
         heard.snippet = true;
         heard.renderReady = false;
     });
     bool ran = false;
-    Access::setSaveDialogRunner(w, [&](QFileDialog *) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *) {
         ran = true;
         return int(QDialog::Rejected);
     });
@@ -540,7 +541,7 @@ void TestSaveAs::refusedWhileOnlyThePreviewExists()
     QVERIFY(!Access::ui(w)->lblPleaseWait->isVisibleTo(&w));
 
     // Once the full render is there, saving goes ahead.
-    Access::setHeard(w, [](PlaybackSession::Heard &heard) { heard.renderReady = true; });
+    fixtures::setHeard(w, [](PlaybackSession::Heard &heard) { heard.renderReady = true; });
     Access::ui(w)->action_Save->setEnabled(true);
     Access::ui(w)->action_Save->trigger();
     QVERIFY(ran);
@@ -563,13 +564,13 @@ void TestSaveAs::pleaseWaitOnlyWhileTheRenderRuns()
     MainWindowForm *ui = Access::ui(w);
     QLabel *label = ui->lblPleaseWait;
     bool ran = false;
-    Access::setSaveDialogRunner(w, [&](QFileDialog *) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *) {
         ran = true;
         return int(QDialog::Rejected);
     });
     // While the render runs, Save As waits for it; the wait is cancelled here.
     int waits = 0;
-    Access::setSaveProgressRunner(w, [&](QProgressDialog *) {
+    fixtures::setSaveProgressRunner(w, [&](QProgressDialog *) {
         ++waits;
         return int(QDialog::Rejected);
     });
@@ -637,7 +638,7 @@ void TestSaveAs::waitsForTheRender()
     bool cancellable = false;
     QList<int> seen;
     int result = -1;
-    Access::setSaveProgressRunner(w, [&](QProgressDialog *d) {
+    fixtures::setSaveProgressRunner(w, [&](QProgressDialog *d) {
         label = d->labelText();
         windowModal = d->windowModality() == Qt::WindowModal;
         cancellable = d->findChild<QPushButton *>() != nullptr;
@@ -655,7 +656,7 @@ void TestSaveAs::waitsForTheRender()
         return result;
     });
     bool asked = false;
-    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *d) {
         asked = true;
         return choose("Wave files (*.wav)", out.filePath("slow"))(d);
     });
@@ -690,7 +691,7 @@ void TestSaveAs::cancelledWaitLeavesTheRender()
     MessagesShown shown(&Access::messageBox(w));
     int waits = 0;
     bool seenProgress = false;
-    Access::setSaveProgressRunner(w, [&](QProgressDialog *d) {
+    fixtures::setSaveProgressRunner(w, [&](QProgressDialog *d) {
         ++waits;
         d->show();
         seenProgress = QTest::qWaitFor([&] { return d->value() >= 20; }, 30000);
@@ -700,7 +701,7 @@ void TestSaveAs::cancelledWaitLeavesTheRender()
         return d->result();
     });
     bool asked = false;
-    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *d) {
         asked = true;
         return choose("Wave files (*.wav)", out.filePath("slow"))(d);
     });
@@ -735,7 +736,7 @@ void TestSaveAs::askedAboutTheFinalName()
     // keeps the dialog open and the file as it was.
     QString asked;
     int result = -1;
-    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *d) {
         answerNextBox(QMessageBox::No, &asked);
         result = choose("Wave files (*.wav)", out.filePath("take1"))(d);
         return result;
@@ -745,7 +746,7 @@ void TestSaveAs::askedAboutTheFinalName()
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(readBytes(out.filePath("take1.wav")), old);
 
-    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *d) {
         answerNextBox(QMessageBox::Yes, &asked);
         return choose("Wave files (*.wav)", out.filePath("take1"))(d);
     });
@@ -781,7 +782,7 @@ void TestSaveAs::failedSaveKeepsTheOldFile()
     const QByteArray old = "the user's own take";
     QVERIFY(writeBytes(out.filePath(name), old));
     QString asked;
-    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *d) {
         answerNextBox(QMessageBox::Yes, &asked);
         return choose(brokenConverter ? "MP3 files (*.mp3)" : "Wave files (*.wav)", out.filePath(name))(d);
     });
@@ -825,7 +826,7 @@ void TestSaveAs::failureSaysWhy()
     MainWindow w;
     openInput(w);
     QVERIFY(writeBytes(out.filePath("file"), "x"));
-    Access::setSaveDialogRunner(w, typeAndSave("Wave files (*.wav)", typed, out.path()));
+    fixtures::setSaveDialogRunner(w, typeAndSave("Wave files (*.wav)", typed, out.path()));
     Access::ui(w)->action_Save->trigger();
     QCOMPARE(Access::messageBox(w).windowTitle(), QString("Error"));
     QCOMPARE(Access::messageBox(w).text(),
@@ -862,7 +863,7 @@ void TestSaveAs::fullDiskKeepsTheOldFile()
     const QByteArray old = "the user's own take";
     QVERIFY(writeBytes(out.filePath(name), old));
     QString asked;
-    Access::setSaveDialogRunner(w, [&](QFileDialog *d) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *d) {
         answerNextBox(QMessageBox::Yes, &asked);
         return choose(filter, out.filePath(name))(d);
     });
@@ -882,7 +883,7 @@ void TestSaveAs::refusedWhenTheControlsSayOtherwise()
     // A pitch typed but not yet processed: the recording heard is not what the field says.
     Access::ui(w)->txtPitchPct->setText("0.5");
     bool ran = false;
-    Access::setSaveDialogRunner(w, [&](QFileDialog *) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *) {
         ran = true;
         return int(QDialog::Rejected);
     });
@@ -939,12 +940,12 @@ void TestSaveAs::longRecordingAsRf64()
     QCOMPARE(samples.mid(5 * 176400, 176400), samples.left(176400));
 
     // Through the converter, and as WAV: the state's bytes.
-    Access::setSaveDialogRunner(w, typeAndSave("MP3 files (*.mp3)", "long.mp3", out.path()));
+    fixtures::setSaveDialogRunner(w, typeAndSave("MP3 files (*.mp3)", "long.mp3", out.path()));
     ui->action_Save->trigger();
     QVERIFY2(Access::messageBox(w).text().isEmpty(), qPrintable(Access::messageBox(w).text()));
     QCOMPARE(formatOf(out.filePath("long.mp3")), QString("mp3"));
     QVERIFY(qAbs(fixtures::durationOf(out.filePath("long.mp3")) - 11.0) < 0.1);
-    Access::setSaveDialogRunner(w, typeAndSave("Wave files (*.wav)", "long.wav", out.path()));
+    fixtures::setSaveDialogRunner(w, typeAndSave("Wave files (*.wav)", "long.wav", out.path()));
     ui->action_Save->trigger();
     QCOMPARE(readBytes(out.filePath("long.wav")), readBytes(Access::currentWavPath(w)));
 

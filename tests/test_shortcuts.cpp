@@ -419,7 +419,7 @@ void TestShortcuts::backWhilePlaying()
     MainWindow w;
     QVERIFY(openActive(w, recording));
     Access::recordingSession(w)->setCursorMs(4000.0);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) > 4.2, 3000);
     const double before = playheadSeconds(w);
@@ -497,7 +497,7 @@ void TestShortcuts::loopKeyTurnsTheLoopOff()
 
     Access::recordingSession(w)->setSelection(1000.0, 1500.0);
     Access::recordingSession(w)->setCursorMs(1000.0);
-    Access::play(w);
+    fixtures::play(w);
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying() && !Access::session(w)->isSeekPending(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(playheadSeconds(w) > 2.2, 5000);
     QCOMPARE(Access::recordingSession(w)->selectionEndMs(), 1500.0);

@@ -234,9 +234,9 @@ void TestSoundFilters::liveOffHearsTheFilters()
 
     // Save As writes what is heard, from the copy made already: nothing is filtered again.
     int progressShown = 0;
-    Access::setSaveProgressRunner(w, [&](QProgressDialog *) { return ++progressShown, int(QDialog::Rejected); });
+    fixtures::setSaveProgressRunner(w, [&](QProgressDialog *) { return ++progressShown, int(QDialog::Rejected); });
     const QString saved = dir.filePath(QStringLiteral("saved-%1.wav").arg(speed));
-    Access::setSaveDialogRunner(w, [&](QFileDialog *dialog) {
+    fixtures::setSaveDialogRunner(w, [&](QFileDialog *dialog) {
         dialog->selectNameFilter(QStringLiteral("Wave files (*.wav)"));
         dialog->selectFile(saved);
         QMetaObject::invokeMethod(dialog, "accept");

@@ -103,7 +103,7 @@ void TestWholeSession::nothingLost()
     QVERIFY(usable(w));
     QCOMPARE(boxText(w), QString());
     const QString processed = Access::session(w)->heardPath();
-    QVERIFY(Access::isRunFile(w, processed, "_p_", 4));
+    QVERIFY(fixtures::isRunFile(w, processed, "_p_", 4));
     const double heard = stateDuration[4] / 1000.0 / 0.75;
     QVERIFY(qAbs(fixtures::durationOf(processed) - heard) < 0.2);
 

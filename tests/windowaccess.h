@@ -33,10 +33,6 @@ struct MainWindowTestAccess {
     static QMessageBox &messageBox(MainWindow &w) { return w.messages->box(); }
     // Delete, Crop, Paste, Undo and Redo, and the marks editor.
     static EditController *edits(MainWindow &w) { return w.edits; }
-    static std::function<int(QMessageBox *)> &practiceSaveFailureRunner(MainWindow &w)
-    {
-        return w.practiceSaveFailureRunner;
-    }
     // What config.ini remembers, and the recent list.
     static AppSettings &settings(MainWindow &w) { return w.config; }
     static PlaybackSession *session(MainWindow &w) { return w.session; }
@@ -47,13 +43,6 @@ struct MainWindowTestAccess {
     static QString &currentWavPath(MainWindow &w) { return w.currentWavPath; }
     // What the transcriber's views show of the recording shown: its beats, its key, its note strip.
     static RecordingAnalyses *analyses(MainWindow &w) { return w.analyses; }
-    // Changes what is heard as a failed step would put it back.
-    static void setHeard(MainWindow &w, const std::function<void(PlaybackSession::Heard &)> &change)
-    {
-        PlaybackSession::Heard heard = w.session->heard();
-        change(heard);
-        w.session->restoreHeard(heard, true);
-    }
     // Opens the recordings; its open() is File > Open's.
     static RecordingLoader *loader(MainWindow &w) { return w.loader; }
     static StepProgressView *stepProgress(MainWindow &w) { return w.stepProgress; }
@@ -62,49 +51,15 @@ struct MainWindowTestAccess {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);
     }
     static void updateActions(MainWindow &w) { w.updateActions(); }
-    // The render has finished while the snippet is heard: it takes over near the snippet's end.
-    static bool switchPending(MainWindow &w) { return w.session->isSnippetHeard() && w.session->isRenderReady(); }
-    // The snippet runs out before the render: playback goes on in the render once it is there.
-    static bool resumeAfterRender(MainWindow &w)
-    {
-        return w.session->state() == PlaybackSession::State::AwaitingRender;
-    }
-    // A processed file of state n that one processing run wrote: "<pid><infix><n>-<run>.wav".
-    static bool isRunFile(MainWindow &w, const QString &path, const QString &infix, int n)
-    {
-        QString base = w.workspace.workFileName(infix, n);
-        base.chop(4);
-        return QRegularExpression("^" + QRegularExpression::escape(base) + "-\\d+\\.wav$").match(path).hasMatch();
-    }
     // Every foreground tool run (the window's and others) is killed after ms; -1 restores the
     // normal limits.
     static void setToolTimeLimit(int ms) { setToolTimeLimitOverride(ms); }
     static QTimer *playbackTimer(MainWindow &w) { return w.playbackTimer; }
-    static double playerPositionForMs(MainWindow &w, double ms, bool snippetRelative)
-    {
-        return w.playerPositionForMs(ms, snippetRelative);
-    }
     static void processAudio(MainWindow &w, bool renderInBackground) { w.processAudio(renderInBackground); }
     static void seekToMs(MainWindow &w, double ms) { w.seekToMs(ms); }
-    static void play(MainWindow &w) { w.on_btnPlay_clicked(); }
-    static void stop(MainWindow &w) { w.on_btnStop_clicked(); }
-    static void end(MainWindow &w) { w.on_btnEnd_clicked(); }
     static qint64 processId(MainWindow &w) { return w.workspace.processId(); }
     // The names of the window's work files.
     static const WorkFileNames &workspace(MainWindow &w) { return w.workspace; }
-    static void setSaveDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)
-    {
-        w.saveDialogRunner = std::move(runner);
-    }
-    static void setSaveProgressRunner(MainWindow &w, std::function<int(QProgressDialog *)> runner)
-    {
-        w.saveProgressRunner = std::move(runner);
-    }
-    static void tick(MainWindow &w) { w.updateFromTimer(); }
-    static void setPracticeDialogRunner(MainWindow &w, std::function<int(PracticeDialog *)> runner)
-    {
-        w.practiceDialogRunner = std::move(runner);
-    }
     static void plotRecording(MainWindow &w, const WavFile &file, const QString &path, bool newSource = true,
                               bool keepZoom = false, int oldPlotWidth = 0, int oldDurationMs = 0)
     {

@@ -10,11 +10,17 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <functional>
 #include <utility>
 
 #include <qcustomplot.h>
 
 #include "core/files/backgroundjob.h"
+#include "core/processing/playbackposition.h"
+#include "gui/dialogs/jobprogress.h"
+#include "gui/dialogs/practicedialog.h"
+#include "gui/dialogs/practicesavefailurebox.h"
+#include "gui/dialogs/savefiledialog.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
@@ -23,6 +29,81 @@
 namespace fixtures {
 
 // The settings file the window reads at start and writes at close.
+// The test hooks of the window's dialogs answer them instead of a modal loop, for as long as
+// the window lives: a runner set for one window never answers the next one's dialog.
+template <typename Dialog, typename Runner>
+void setDialogRunnerFor(MainWindow &w, Runner runner)
+{
+    Dialog::setRunner(std::move(runner));
+    QObject::connect(&w, &QObject::destroyed, [] { Dialog::setRunner(nullptr); });
+}
+
+inline void setSaveDialogRunner(MainWindow &w, std::function<int(QFileDialog *)> runner)
+{
+    setDialogRunnerFor<SaveFileDialog>(w, std::move(runner));
+}
+
+inline void setPracticeDialogRunner(MainWindow &w, std::function<int(PracticeDialog *)> runner)
+{
+    setDialogRunnerFor<PracticeDialog>(w, std::move(runner));
+}
+
+inline void setPracticeSaveFailureRunner(MainWindow &w, std::function<int(QMessageBox *)> runner)
+{
+    setDialogRunnerFor<PracticeSaveFailureBox>(w, std::move(runner));
+}
+
+// Save As's and Save Line As's progress dialogs.
+inline void setSaveProgressRunner(MainWindow &w, std::function<int(QProgressDialog *)> runner)
+{
+    saveProgressRunner() = std::move(runner);
+    QObject::connect(&w, &QObject::destroyed, [] { saveProgressRunner() = nullptr; });
+}
+
+// The transport buttons' slots, as a click on an enabled button runs them.
+inline void play(MainWindow &w) { QMetaObject::invokeMethod(&w, "on_btnPlay_clicked"); }
+inline void stop(MainWindow &w) { QMetaObject::invokeMethod(&w, "on_btnStop_clicked"); }
+inline void end(MainWindow &w) { QMetaObject::invokeMethod(&w, "on_btnEnd_clicked"); }
+
+// Changes what is heard as a failed step would put it back.
+inline void setHeard(MainWindow &w, const std::function<void(PlaybackSession::Heard &)> &change)
+{
+    PlaybackSession::Heard heard = MainWindowTestAccess::session(w)->heard();
+    change(heard);
+    MainWindowTestAccess::session(w)->restoreHeard(heard, true);
+}
+
+// The render has finished while the snippet is heard: it takes over near the snippet's end.
+inline bool switchPending(MainWindow &w)
+{
+    PlaybackSession *session = MainWindowTestAccess::session(w);
+    return session->isSnippetHeard() && session->isRenderReady();
+}
+
+// The snippet runs out before the render: playback goes on in the render once it is there.
+inline bool resumeAfterRender(MainWindow &w)
+{
+    return MainWindowTestAccess::session(w)->state() == PlaybackSession::State::AwaitingRender;
+}
+
+// A processed file of state n that one processing run wrote: "<pid><infix><n>-<run>.wav".
+inline bool isRunFile(MainWindow &w, const QString &path, const QString &infix, int n)
+{
+    QString base = MainWindowTestAccess::workspace(w).workFileName(infix, n);
+    base.chop(4);
+    return QRegularExpression("^" + QRegularExpression::escape(base) + "-\\d+\\.wav$").match(path).hasMatch();
+}
+
+// Where the player heard is at the recording's ms.
+inline double playerPositionForMs(MainWindow &w, double ms, bool snippetRelative)
+{
+    PlaybackSession *session = MainWindowTestAccess::session(w);
+    PlaybackGeometry g;
+    g.durationMs = int(MainWindowTestAccess::recordingSession(w)->lengthMs());
+    g.timeScale = session->timeScale();
+    return processedPositionForMs(g, ms, snippetRelative ? session->snippetStart() * 1000.0 : 0.0);
+}
+
 inline QString configPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + "/config.ini";

@@ -847,18 +847,6 @@ Die Übersetzung wurde nicht geändert.</translation>
         <translation>&amp;Übungsschleife beenden</translation>
     </message>
     <message>
-        <source>Practice Record Not Saved</source>
-        <translation>Übungsstand nicht gespeichert</translation>
-    </message>
-    <message>
-        <source>The loops, markers and settings of &quot;%1&quot; could not be saved in %2: %3.</source>
-        <translation>Die Schleifen, Marken und Einstellungen von „%1“ konnten nicht in %2 gespeichert werden: %3.</translation>
-    </message>
-    <message>
-        <source>Close Anyway</source>
-        <translation>Trotzdem schließen</translation>
-    </message>
-    <message>
         <source>Saved &quot;%1&quot;</source>
         <translation>„%1“ gespeichert</translation>
     </message>
@@ -1461,6 +1449,21 @@ max.: 12</translation>
     <message>
         <source>made for %1 as it was before a change</source>
         <translation>für %1 in einem früheren Zustand angelegt</translation>
+    </message>
+</context>
+<context>
+    <name>PracticeSaveFailureBox</name>
+    <message>
+        <source>Practice Record Not Saved</source>
+        <translation>Übungsstand nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The loops, markers and settings of &quot;%1&quot; could not be saved in %2: %3.</source>
+        <translation>Die Schleifen, Marken und Einstellungen von „%1“ konnten nicht in %2 gespeichert werden: %3.</translation>
+    </message>
+    <message>
+        <source>Close Anyway</source>
+        <translation>Trotzdem schließen</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,7 @@ bool PracticeLoopRunner::isRunning() const
 
 void PracticeLoopRunner::start(const PracticeSchedule &schedule)
 {
+    last = schedule;
     // The passes are the selection's loop.
     if (!recording->loopSelection())
         emit loopWanted();

@@ -24,6 +24,8 @@ public:
     bool isRunning() const;
     // The first pass from the selection's start: the run must loop the selection.
     void start(const PracticeSchedule &schedule);
+    // The schedule of the run started last in this session (the dialog offers it again).
+    const PracticeSchedule &lastSchedule() const { return last; }
     // The loop's pass has been heard to its end: the next one begins. True when its speed
     // has to be processed and played from the loop's start first (without live playback).
     bool passEnded();
@@ -48,6 +50,7 @@ private:
     RecordingSession *recording = nullptr;
     PlaybackSession *playback = nullptr;
     PracticeRun *run = nullptr;
+    PracticeSchedule last;
 };
 
 #endif // TARDIVOX_PRACTICELOOPRUNNER_H

@@ -39,3 +39,9 @@ bool runJobWithProgress(QWidget *parent, const QString &title, const QString &la
         *reason = why.isEmpty() ? QProgressDialog::tr("Cancelled.") : why;
     return done;
 }
+
+std::function<int(QProgressDialog *)> &saveProgressRunner()
+{
+    static std::function<int(QProgressDialog *)> runner;
+    return runner;
+}

@@ -19,4 +19,8 @@ using ProgressJob = std::function<bool(const std::function<void(double)> &progre
 bool runJobWithProgress(QWidget *parent, const QString &title, const QString &label, const ProgressJob &work,
                         const std::function<int(QProgressDialog *)> &runner, QString *reason);
 
+// Runs Save As's and Save Line As's progress dialogs (the wait for a render, the filtering,
+// the cut) when set; tests answer them here instead of a modal loop.
+std::function<int(QProgressDialog *)> &saveProgressRunner();
+
 #endif // TARDIVOX_JOBPROGRESS_H

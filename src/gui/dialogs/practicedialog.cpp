@@ -11,6 +11,12 @@ namespace {
 
 constexpr int maxCountInClicks = 8;
 
+std::function<int(PracticeDialog *)> &practiceDialogRunner()
+{
+    static std::function<int(PracticeDialog *)> runner;
+    return runner;
+}
+
 } // namespace
 
 PracticeDialog::PracticeDialog(const PracticeSchedule &initial, QWidget *parent)
@@ -31,6 +37,16 @@ PracticeDialog::PracticeDialog(const PracticeSchedule &initial, QWidget *parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     setSchedule(initial);
+}
+
+int PracticeDialog::run()
+{
+    return practiceDialogRunner() ? practiceDialogRunner()(this) : exec();
+}
+
+void PracticeDialog::setRunner(std::function<int(PracticeDialog *)> runner)
+{
+    practiceDialogRunner() = std::move(runner);
 }
 
 QSpinBox *PracticeDialog::addField(const char *name, const QString &label, int min, int max)

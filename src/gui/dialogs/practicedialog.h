@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "core/practice/practiceschedule.h"
 
 class QSpinBox;
@@ -17,6 +19,9 @@ public:
 
     PracticeSchedule schedule() const;
     void setSchedule(const PracticeSchedule &schedule);
+    // exec(), or the runner set for tests, which answer it instead of a modal loop.
+    int run();
+    static void setRunner(std::function<int(PracticeDialog *)> runner);
 
 private:
     QSpinBox *addField(const char *name, const QString &label, int min, int max);

@@ -10,6 +10,34 @@
 
 #include "core/processing/savetarget.h"
 
+namespace {
+
+std::function<int(QFileDialog *)> &saveDialogRunner()
+{
+    static std::function<int(QFileDialog *)> runner;
+    return runner;
+}
+
+} // namespace
+
+int SaveFileDialog::run()
+{
+    return saveDialogRunner() ? saveDialogRunner()(this) : exec();
+}
+
+void SaveFileDialog::setRunner(std::function<int(QFileDialog *)> runner)
+{
+    saveDialogRunner() = std::move(runner);
+}
+
+QString SaveFileDialog::chooseTarget(QWidget *parent, const QString &caption, const QString &suggestion,
+                                     const QStringList &filters)
+{
+    SaveFileDialog dialog(parent, caption, suggestion, filters.join(QStringLiteral(";;")));
+    dialog.selectNameFilter(filters.first());
+    return dialog.run() == QDialog::Accepted ? dialog.target() : QString();
+}
+
 SaveFileDialog::SaveFileDialog(QWidget *parent, const QString &caption, const QString &suggestion,
                                const QString &filter)
     : QFileDialog(parent, caption, suggestion, filter)

@@ -2,7 +2,10 @@
 #define TARDIVOX_SAVEFILEDIALOG_H
 
 #include <QFileDialog>
+
+#include <functional>
 #include <QString>
+#include <QStringList>
 
 class QEvent;
 class QLineEdit;
@@ -19,6 +22,13 @@ public:
 
     // The file to write once the dialog has been accepted.
     QString target() const { return chosenTarget; }
+    // exec(), or the runner set for tests, which answer it instead of a modal loop.
+    int run();
+    static void setRunner(std::function<int(QFileDialog *)> runner);
+    // The file the user chose, the first filter offered first; empty when the dialog was
+    // cancelled.
+    static QString chooseTarget(QWidget *parent, const QString &caption, const QString &suggestion,
+                                const QStringList &filters);
 
     // QFileDialog disables Save for a name with a double quote, which it cannot split into
     // a list; such a name is saved as it is.

@@ -22,7 +22,7 @@
 #include "gui/dialogs/decimalvalidator.h"
 #include "gui/dialogs/messageboxqueue.h"
 #include "gui/controls/soundcontrolsview.h"
-#include "gui/mpris/mprisservice.h"
+#include "gui/mpris/mprisview.h"
 #include "core/practice/practicelooprunner.h"
 #include "gui/plots/plotsview.h"
 #include "gui/renderindicator.h"
@@ -67,7 +67,7 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     setUpNoteStrip();
     setUpTranscript();
     setUpKeys();
-    connectMprisLoop();
+    mpris->followLoopAction(findChild<QAction *>(QStringLiteral("actionLoop")));
     connectPracticeChanges();
     followClipboard();
     setUpWindowLayout();

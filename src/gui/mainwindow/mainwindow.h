@@ -59,7 +59,7 @@ class QShortcut;
 class PracticeDialog;
 class PracticeLoopRunner;
 class TranscriptPanel;
-class MprisService;
+class MprisView;
 class QPushButton;
 struct Processor;
 struct PlaybackGeometry;
@@ -215,16 +215,9 @@ private:
     void addLineClipActions();
     void saveLineAs();
 
-    // Media keys and desktop players (mainwindow_playback.cpp).
+    // Media keys and desktop players (mainwindow_playback.cpp): their requests run as the
+    // window's buttons and keys.
     void setUpMpris();
-    // The bus is heard when the keys are: not while the window is being built or takes no
-    // input (a processing step, a tool run in the foreground).
-    bool mprisHeard() const;
-    // The requests of a client that set the controls, as the user sets them.
-    void connectMprisControls();
-    // Loop Selection as the loop status; once the Playback menu is made.
-    void connectMprisLoop();
-    void updateMprisTrack();
 
     // Processing and playback (mainwindow_playback.cpp)
     void processAudio(bool renderInBackground);
@@ -245,8 +238,6 @@ private:
     void liveControlsChanged();
     // The recording heard live is now currentWavPath; playback goes on in it after an edit.
     void liveRecordingChanged();
-    // The engine takes the session's loop now (a drag released); else it follows loopChanged itself.
-    void liveLoopChanged();
     void showProcessingFailure(const QString &file, const QString &reason);
     void afterForegroundRun();
     // At the top of closeEvent: a close request during a processing step or a foreground
@@ -257,18 +248,12 @@ private:
     // The playhead, time label and plots follow the player; false when the next tick should
     // come soon (a player just started, a hold, a drag) rather than at the playhead's next pixel.
     bool followPlayhead();
-    // Until the playhead is drawn on its next column (or a loop's end is due).
-    int msToNextPlayheadMove() const;
-    double playerPositionForMs(double ms, bool snippetRelative) const;
     void seekToMs(double ms);
     PlaybackGeometry playbackGeometry() const;
     void saveAs();
     // Save As and Save Line As: true once what is heard is there whole at the controls'
     // settings; false with the reason said (or the wait cancelled).
     bool heardReadyToSave();
-    // The file the user chose in the save dialog, the first filter offered first; empty
-    // when the dialog was cancelled.
-    QString chooseSaveTarget(const QString &caption, const QString &suggestion, const QStringList &filters);
     // Encodes or copies source to a temporary file beside target, then renames it over
     // target. False, with the reason, when the target could not be written; it is then as it was.
     bool writeSaveTarget(const QString &heard, const QString &target, QString *reason);
@@ -317,7 +302,7 @@ private:
     // The views of it: both plots with their scroll bar, and the sound controls.
     PlotsView *plots = nullptr;
     SoundControlsView *soundControls = nullptr;
-    MprisService *mpris = nullptr;
+    MprisView *mpris = nullptr;
     QString currentWavPath;
     TranscriptPanel *transcriptPanel = nullptr;
     // What config.ini remembers: the graph quality and the recent files.
@@ -326,21 +311,10 @@ private:
     WorkFileNames workspace;
     bool closeAfterToolRun = false;
 
-    // Runs the box of a record not saved at close; tests answer it here instead of a modal loop.
-    std::function<int(QMessageBox *)> practiceSaveFailureRunner;
     // The zoom buttons and the View menu's zoom entries.
     ZoomActions *zoom = nullptr;
 
     PracticeLoopRunner *practice = nullptr;
-    // The dialog's last values in this session.
-    PracticeSchedule practiceSchedule;
-    // Runs the practice dialog; tests answer it here instead of a modal loop.
-    std::function<int(PracticeDialog *)> practiceDialogRunner;
-
-    // Runs the Save As dialog; tests answer it here instead of a modal loop.
-    std::function<int(QFileDialog *)> saveDialogRunner;
-    // Runs Save As's wait for the render; tests answer it here instead of a modal loop.
-    std::function<int(QProgressDialog *)> saveProgressRunner;
 
     // What the transcriber's views show, found in the recording shown.
     RecordingAnalyses *analyses = nullptr;

@@ -18,12 +18,14 @@
 #include "core/playback/liveengine.h"
 #include "core/processing/playbackposition.h"
 #include "core/processing/savetarget.h"
+#include "core/practice/practicelooprunner.h"
 #include "core/session/linepractice.h"
 #include "core/shadowing/shadowingrunner.h"
 #include "core/subtitles/lineclip.h"
 #include "core/subtitles/lineclipname.h"
 #include "core/subtitles/subtitleparser.h"
 #include "gui/dialogs/jobprogress.h"
+#include "gui/dialogs/savefiledialog.h"
 #include "gui/dialogs/shadowingdialog.h"
 #include "gui/panels/transcriptpanel.h"
 #include "gui/plots/linespans.h"
@@ -307,7 +309,7 @@ bool MainWindow::toggleShadowing()
         return false;
     }
     ShadowingDialog dialog(lines->shadowingOptions(), this);
-    return dialog.exec() == QDialog::Accepted && lines->startShadowing(dialog.options(), practiceSpeeds(practiceSchedule));
+    return dialog.exec() == QDialog::Accepted && lines->startShadowing(dialog.options(), practiceSpeeds(practice->lastSchedule()));
 }
 
 void MainWindow::setShadowingSpeed(int percent, double fromMs)
@@ -375,7 +377,7 @@ void MainWindow::saveLineAs()
     // With its extension: the dialog changes it when another filter is chosen, where it
     // would take the words after a dot in the line for one.
     const QString suggestion = config.dialogFolder(config.startFolder) + QLatin1Char('/') + name + QStringLiteral(".mp3");
-    const QString target = chooseSaveTarget(tr("Save Line As"), suggestion, saveNameFilters().mid(0, 2));
+    const QString target = SaveFileDialog::chooseTarget(this, tr("Save Line As"), suggestion, saveNameFilters().mid(0, 2));
     if (target.isEmpty())
         return;
     config.rememberFolder(target);
@@ -391,7 +393,7 @@ void MainWindow::saveLineAs()
         const ProgressJob job = [&](const std::function<void(double)> &, const std::atomic_bool &, QString *why) {
             return cutLineClip(heard, clip, lengthMs, cut, why);
         };
-        written = runJobWithProgress(this, tr("Save Line As"), tr("Cutting the line…"), job, saveProgressRunner, &reason)
+        written = runJobWithProgress(this, tr("Save Line As"), tr("Cutting the line…"), job, saveProgressRunner(), &reason)
             && writeSaveTarget(cut, target, &reason);
         QFile::remove(cut);
     }

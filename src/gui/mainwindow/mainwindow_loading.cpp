@@ -25,6 +25,7 @@
 #include "core/view/waveformsummary.h"
 #include "gui/dialogs/fileinfodialog.h"
 #include "gui/dialogs/tooldialogs.h"
+#include "gui/mpris/mprisview.h"
 #include "gui/panels/recentfilesmenu.h"
 #include "gui/panels/stepprogressview.h"
 
@@ -151,7 +152,8 @@ bool MainWindow::loadAudioFile(const QString &path, bool newSource, bool asProce
 
     actionState.saveRefused = false;
     updateActions();
-    updateMprisTrack();
+    if (mpris)
+        mpris->updateTrack();
     return true;
 }
 

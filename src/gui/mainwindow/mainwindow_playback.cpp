@@ -24,7 +24,6 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
 
 #include <cmath>
 
@@ -47,10 +46,11 @@
 #include "core/view/timeaxis.h"
 #include "gui/dialogs/jobprogress.h"
 #include "gui/dialogs/practicedialog.h"
+#include "gui/dialogs/practicesavefailurebox.h"
 #include "gui/dialogs/renderwaitdialog.h"
 #include "gui/dialogs/savefiledialog.h"
 #include "gui/dialogs/tooldialogs.h"
-#include "gui/mpris/mprisservice.h"
+#include "gui/mpris/mprisview.h"
 
 namespace {
 
@@ -60,16 +60,20 @@ namespace {
 constexpr int soonTickMs = 10;
 constexpr int slowTickMs = 100;
 
-MprisService::Status mprisStatus(PlaybackSession::State state)
+// Until the playhead is drawn on its next column (or a loop's end is due).
+int msToNextPlayheadMove(const PlaybackSession &session, const RecordingSession &recording, const TimeAxis &axis)
 {
-    switch (state) {
-    case PlaybackSession::State::Stopped:
-        return MprisService::Status::Stopped;
-    case PlaybackSession::State::Paused:
-        return MprisService::Status::Paused;
-    default:
-        return MprisService::Status::Playing;
-    }
+    if (!session.isPlaying())
+        return slowTickMs;
+    const double rate = session.isLive() ? session.liveEngine()->speed() / 100.0 : session.timeScale();
+    const double ms = recording.cursorMs();
+    double until = axis.msToNextColumn(ms);
+    // The file path loops here, at the tick.
+    if (!session.isLive() && recording.loops() && recording.selectionEndMs() > ms)
+        until = qMin(until, recording.selectionEndMs() - ms);
+    if (!(rate > 0.0))
+        return slowTickMs;
+    return qBound(soonTickMs, int(std::ceil(until / rate)) + 1, slowTickMs);
 }
 
 // The same mnemonic in both, so that the key in the menu stays put.
@@ -89,11 +93,6 @@ PlaybackGeometry MainWindow::playbackGeometry() const
     g.durationMs = int(recordingSession->lengthMs());
     g.timeScale = session->timeScale();
     return g;
-}
-
-double MainWindow::playerPositionForMs(double ms, bool snippetRelative) const
-{
-    return processedPositionForMs(playbackGeometry(), ms, snippetRelative ? session->snippetStart() * 1000.0 : 0.0);
 }
 
 void MainWindow::seekToMs(double ms)
@@ -143,7 +142,7 @@ void MainWindow::on_btnPlay_clicked()
 
     // Play at the end starts again from the beginning.
     const double end = playbackGeometry().processedMs();
-    if (qAbs(end - playerPositionForMs(recordingSession->cursorMs(), false)) < 100.0)
+    if (qAbs(end - processedPositionForMs(playbackGeometry(), recordingSession->cursorMs())) < 100.0)
         recordingSession->setCursorMs(0.0);
 
     session->play(recordingSession->cursorMs());
@@ -188,22 +187,8 @@ void MainWindow::updateFromTimer()
     const bool following = followPlayhead();
     // Woken for a reason only: the playhead's next pixel, not a fixed rate.
     if (playbackTimer && playbackTimer->isActive())
-        playbackTimer->setInterval(following ? msToNextPlayheadMove() : soonTickMs);
-}
-
-int MainWindow::msToNextPlayheadMove() const
-{
-    if (!isPlaying())
-        return slowTickMs;
-    const double rate = session->isLive() ? session->liveEngine()->speed() / 100.0 : session->timeScale();
-    const double ms = recordingSession->cursorMs();
-    double until = plots->timeAxis().msToNextColumn(ms);
-    // The file path loops here, at the tick.
-    if (!session->isLive() && recordingSession->loops() && recordingSession->selectionEndMs() > ms)
-        until = qMin(until, recordingSession->selectionEndMs() - ms);
-    if (!(rate > 0.0))
-        return slowTickMs;
-    return qBound(soonTickMs, int(std::ceil(until / rate)) + 1, slowTickMs);
+        playbackTimer->setInterval(following ? msToNextPlayheadMove(*session, *recordingSession, plots->timeAxis())
+                                             : soonTickMs);
 }
 
 bool MainWindow::followPlayhead()
@@ -349,7 +334,7 @@ void MainWindow::applyLivePlayback(bool on)
     session->setLiveSource(currentWavPath);
     session->setVolume(recordingSession->settings().volume);
     liveControlsChanged();
-    liveLoopChanged();
+    session->takeLoop();
 }
 
 void MainWindow::liveControlsChanged()
@@ -378,11 +363,6 @@ void MainWindow::liveRecordingChanged()
                 session->play(recordingSession->cursorMs());
         },
         Qt::QueuedConnection);
-}
-
-void MainWindow::liveLoopChanged()
-{
-    session->takeLoop();
 }
 
 PlaybackJob MainWindow::processingJob(bool renderInBackground)
@@ -604,7 +584,7 @@ bool MainWindow::heardReadyToSave()
         RenderWaitDialog wait(session, this);
         if (!session->isRendering())
             return false;
-        const int result = saveProgressRunner ? saveProgressRunner(&wait) : wait.exec();
+        const int result = saveProgressRunner() ? saveProgressRunner()(&wait) : wait.exec();
         if (!wait.rendered() || result != QDialog::Accepted)
             return false;
         source = session->saveSource(shown);
@@ -638,7 +618,7 @@ void MainWindow::saveAs()
     QString suggestion = saveSuggestion(recordingPath, config.startFolder);
     if (!config.lastFolder.isEmpty() && !recordingPath.isEmpty())
         suggestion = config.dialogFolder(config.startFolder) + QLatin1Char('/') + QFileInfo(suggestion).fileName();
-    const QString target = chooseSaveTarget(tr("Save file"), suggestion, saveNameFilters());
+    const QString target = SaveFileDialog::chooseTarget(this, tr("Save file"), suggestion, saveNameFilters());
     if (target.isEmpty())
         return;
     const QString source = session->heardPath().isEmpty() ? currentWavPath : session->heardPath();
@@ -650,14 +630,6 @@ void MainWindow::saveAs()
     }
     editsSaved();
     statusBar()->showMessage(tr("Saved \"%1\"").arg(QFileInfo(target).fileName()));
-}
-
-QString MainWindow::chooseSaveTarget(const QString &caption, const QString &suggestion, const QStringList &filters)
-{
-    SaveFileDialog dialog(this, caption, suggestion, filters.join(QStringLiteral(";;")));
-    dialog.selectNameFilter(filters.first());
-    const int result = saveDialogRunner ? saveDialogRunner(&dialog) : dialog.exec();
-    return result == QDialog::Accepted ? dialog.target() : QString();
 }
 
 bool MainWindow::writeSaveTarget(const QString &heard, const QString &target, QString *reason)
@@ -676,7 +648,7 @@ bool MainWindow::writeSaveTarget(const QString &heard, const QString &target, QS
                                     QString *why) {
             return writeFilteredWav({heard, filtered, filters, progress, &cancel}, why);
         };
-        if (!runJobWithProgress(this, tr("Save As"), tr("Filtering the sound…"), job, saveProgressRunner, reason))
+        if (!runJobWithProgress(this, tr("Save As"), tr("Filtering the sound…"), job, saveProgressRunner(), reason))
             return false;
         source = filtered;
     }
@@ -694,112 +666,25 @@ bool MainWindow::writeSaveTarget(const QString &heard, const QString &target, QS
 
 void MainWindow::setUpMpris()
 {
-    mpris = new MprisService(this);
-    const auto whenTakingInput = [this](std::function<void()> action) {
-        return [this, action] {
-            if (mprisHeard())
-                action();
-        };
-    };
-    connect(mpris, &MprisService::playPauseRequested, this, whenTakingInput([this] { on_btnPlay_clicked(); }));
-    connect(mpris, &MprisService::playRequested, this, whenTakingInput([this] {
-                if (!isPlaying())
-                    on_btnPlay_clicked();
-            }));
-    connect(mpris, &MprisService::pauseRequested, this, whenTakingInput([this] {
-                if (isPlaying())
-                    on_btnPlay_clicked();
-            }));
-    connect(mpris, &MprisService::previousRequested, this, whenTakingInput([this] { on_btnStop_clicked(); }));
-    // Skip to Start only pauses: stopped first, nothing is paused on the way.
-    connect(mpris, &MprisService::stopRequested, this, whenTakingInput([this] {
-                session->stop();
-                on_btnStop_clicked();
-            }));
-    connect(mpris, &MprisService::raiseRequested, this, [this] {
+    MprisView::Hooks hooks;
+    hooks.takesInput = [this] { return messages->isWindowBuilt() && isEnabled() && !ForegroundTools::instance().isRunning(); };
+    hooks.recordingLoaded = [this] { return recordingLoaded(); };
+    hooks.playPause = [this] { on_btnPlay_clicked(); };
+    hooks.skipToStart = [this] { on_btnStop_clicked(); };
+    hooks.seek = [this](double ms) { seekToMs(ms); };
+    hooks.stepSpeed = [this](int percent) { stepControls(percent, 0.0); };
+    hooks.typing = [this] { return soundControls->state().typing; };
+    hooks.raise = [this] {
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         show();
         raise();
         activateWindow();
-    });
-    connect(mpris, &MprisService::quitRequested, this, [this] {
+    };
+    hooks.quit = [this] {
         if (messages->isWindowBuilt())
             close();
-    });
-    connectMprisControls();
-
-    connect(session, &PlaybackSession::stateChanged, mpris,
-            [this](PlaybackSession::State state) { mpris->setStatus(mprisStatus(state)); });
-    mpris->setStatus(mprisStatus(session->state()));
-    mpris->setVolumeSource([this] { return recordingSession->settings().volume / 100.0; });
-    mpris->setPositionSource([this] { return qint64(recordingSession->cursorMs() * 1000.0); });
-    mpris->registerOn(MprisService::sessionBus());
-}
-
-bool MainWindow::mprisHeard() const
-{
-    return messages->isWindowBuilt() && isEnabled() && !ForegroundTools::instance().isRunning();
-}
-
-void MainWindow::connectMprisControls()
-{
-    connect(mpris, &MprisService::seekRequested, this, [this](qint64 positionUs) {
-        if (!mprisHeard() || !recordingLoaded())
-            return;
-        seekToMs(positionUs / 1000.0);
-        mpris->sought(positionUs);
-    });
-    // A rate is a speed typed in the field: clamped, then processed as after a key's step.
-    connect(mpris, &MprisService::rateRequested, this, [this](double rate) {
-        if (mprisHeard())
-            stepControls(clampSpeedPercent(qRound(rate * 100.0)) - recordingSession->settings().speed, 0.0);
-    });
-    // The session's speed, once a change is done: what is typed counts once the field is left
-    // (text on the way to a number is no rate).
-    const auto tellRate = [this] {
-        QMetaObject::invokeMethod(
-            mpris, [this] { mpris->setRate(recordingSession->settings().speed / 100.0); }, Qt::QueuedConnection);
     };
-    connect(recordingSession, &RecordingSession::settingsChanged, mpris,
-            [this, tellRate](const SoundSettings &settings, const SoundSettings &before) {
-                if (settings.speed != before.speed && !soundControls->state().typing)
-                    tellRate();
-            });
-    connect(ui->txtPlaybackPct, &QLineEdit::editingFinished, mpris, tellRate);
-    // Known before the name is taken, so that no client is told of a change that is none.
-    mpris->setRate(recordingSession->settings().speed / 100.0);
-    mpris->setLooping(recordingSession->loopSelection());
-}
-
-void MainWindow::connectMprisLoop()
-{
-    QAction *loop = findChild<QAction *>(QStringLiteral("actionLoop"));
-    if (!loop)
-        return;
-    connect(mpris, &MprisService::loopingRequested, this, [this, loop](bool on) {
-        if (mprisHeard())
-            loop->setChecked(on);
-    });
-    connect(loop, &QAction::toggled, mpris, &MprisService::setLooping);
-    mpris->setLooping(loop->isChecked());
-}
-
-void MainWindow::updateMprisTrack()
-{
-    if (!mpris)
-        return;
-    MprisTrack track;
-    const QString recordingPath = recordingSession->recordingPath();
-    if (!recordingPath.isEmpty()) {
-        track.url = QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(recordingPath).absoluteFilePath()).toEncoded());
-        track.title = infoTagText(recordingSession->infoTags(), "INAM");
-        if (track.title.isEmpty())
-            track.title = QFileInfo(recordingPath).fileName();
-        track.artist = infoTagText(recordingSession->infoTags(), "IART");
-        track.album = infoTagText(recordingSession->infoTags(), "IPRD");
-        track.lengthMs = qint64(recordingSession->lengthMs());
-    }
-    mpris->setTrack(track);
+    mpris = new MprisView(recordingSession, session, ui->txtPlaybackPct, std::move(hooks), this);
 }
 
 void MainWindow::addPracticeAction(QMenu *menu)
@@ -831,12 +716,9 @@ void MainWindow::togglePracticeLoop()
         statusBar()->showMessage(tr("Practice Loop needs a selection to play: select a part first."));
         return;
     }
-    PracticeDialog dialog(practiceSchedule, this);
-    const int answer = practiceDialogRunner ? practiceDialogRunner(&dialog) : dialog.exec();
-    if (answer != QDialog::Accepted)
-        return;
-    practiceSchedule = dialog.schedule();
-    practice->start(practiceSchedule);
+    PracticeDialog dialog(practice->lastSchedule(), this);
+    if (dialog.run() == QDialog::Accepted)
+        practice->start(dialog.schedule());
 }
 
 void MainWindow::practiceSpeedChanged(int percent)
@@ -907,16 +789,9 @@ void MainWindow::savePracticeRecordAtClose()
 {
     QString reason;
     while (!recordingSession->practice()->saveNow(&reason)) {
-        QMessageBox box(QMessageBox::Warning, tr("Practice Record Not Saved"),
-            tr("The loops, markers and settings of \"%1\" could not be saved in %2: %3.")
-                .arg(QFileInfo(recordingSession->recordingPath()).fileName(),
-                     QDir::toNativeSeparators(recordingSession->practice()->folder()), reason),
-            QMessageBox::Retry | QMessageBox::Discard, this);
-        box.button(QMessageBox::Discard)->setText(tr("Close Anyway"));
-        box.setDefaultButton(QMessageBox::Retry);
-        box.setEscapeButton(QMessageBox::Discard);
-        const int answer = practiceSaveFailureRunner ? practiceSaveFailureRunner(&box) : box.exec();
-        if (answer != QMessageBox::Retry)
+        PracticeSaveFailureBox box(QFileInfo(recordingSession->recordingPath()).fileName(),
+                                   recordingSession->practice()->folder(), reason, this);
+        if (!box.retry())
             return;
     }
 }

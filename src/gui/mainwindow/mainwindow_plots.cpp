@@ -150,7 +150,7 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::setUpViews()
 {
     recordingSession = new RecordingSession(this);
-    connect(recordingSession, &RecordingSession::loopChanged, this, &MainWindow::liveLoopChanged);
+    connect(recordingSession, &RecordingSession::loopChanged, this, [this] { session->takeLoop(); });
     connect(recordingSession->practice(), &PracticeKeeper::note, this,
             [this](const QString &text) { statusBar()->showMessage(text); });
     // Undo and Redo name the edits either side of the state shown.
@@ -174,7 +174,7 @@ void MainWindow::setUpViews()
     };
     plotHooks.seekToMs = [this](double ms) { seekToMs(ms); };
     plotHooks.clearSelection = [this] { clearSelection(); };
-    plotHooks.loopMade = [this] { liveLoopChanged(); };
+    plotHooks.loopMade = [this] { session->takeLoop(); };
     plotHooks.selectionMade = [this] { analyses->followSelection(); };
     plotHooks.updateActions = [this] { updateActions(); };
     plotHooks.isPlaying = [this] { return isPlaying(); };
