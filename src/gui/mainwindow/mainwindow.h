@@ -147,17 +147,10 @@ private:
     void openStaged(const QString &path);
 
     // Edits and marks (mainwindow_edits.cpp): the window shows what the edit controller and
-    // its marks editor do, and gives them the clipboard, the plots' focus and the messages.
+    // its marks editor do, and gives them the plots' focus and the messages. Paste is
+    // offered while the clipboard lists audio.
     void setUpEdits();
     void setUpMarks();
-    // Paste is offered while the clipboard lists audio.
-    void followClipboard();
-    // The recording's frames from startMs to endMs on the clipboard, as Copy puts them.
-    void copySpan(double startMs, double endMs);
-    // Stops the edit under way; the state shown stays as it was.
-    void cancelEdit();
-    // The same, waiting for its work to stop (for an open, and when the window goes).
-    void stopEdit();
     void showAbout();
 
     // Keys (mainwindow_keys.cpp): the Playback menu's actions for the controls, Keyboard
@@ -308,7 +301,6 @@ private:
     void addBarActions(QMenu *menu);
     // The transcript panel's row comes out of the plots' least height.
     void fitPlotLeastHeights();
-    void fitPleaseWaitLabel();
 
     MainWindowForm *ui = nullptr;
     // What the enabled states follow that no other member holds.

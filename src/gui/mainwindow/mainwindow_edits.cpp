@@ -45,6 +45,15 @@ void MainWindow::setUpEdits()
         updateActions();
     });
     connect(edits, &EditController::failed, this, [this](const QString &text) { showMessage(tr("Error"), text); });
+    // Shown with the other actions' states once the menus are made.
+    const auto clipboardChanged = [this] {
+        actionState.clipboardHasAudio = EditController::offersAudio(QGuiApplication::clipboard()->mimeData());
+    };
+    clipboardChanged();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this, clipboardChanged] {
+        clipboardChanged();
+        updateActions();
+    });
 }
 
 void MainWindow::setUpMarks()
@@ -83,30 +92,4 @@ void MainWindow::setUpMarks()
         ui->customPlotLeft->update();
         ui->customPlotRight->update();
     });
-}
-
-void MainWindow::followClipboard()
-{
-    const auto changed = [this] {
-        actionState.clipboardHasAudio = EditController::offersAudio(QGuiApplication::clipboard()->mimeData());
-        updateActions();
-    };
-    changed();
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, changed);
-}
-
-void MainWindow::copySpan(double startMs, double endMs)
-{
-    if (QMimeData *mime = edits->copySpan(startMs, endMs))
-        QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
-}
-
-void MainWindow::cancelEdit()
-{
-    edits->cancel();
-}
-
-void MainWindow::stopEdit()
-{
-    edits->stop();
 }

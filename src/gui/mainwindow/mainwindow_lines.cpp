@@ -18,6 +18,7 @@
 #include "core/playback/liveengine.h"
 #include "core/processing/playbackposition.h"
 #include "core/processing/savetarget.h"
+#include "core/session/editcontroller.h"
 #include "core/session/linepractice.h"
 #include "core/shadowing/shadowingrunner.h"
 #include "core/subtitles/lineclip.h"
@@ -356,7 +357,7 @@ void MainWindow::addLineClipActions()
             return;
         }
         const SubtitleLine &l = recordingSession->transcript().line(line);
-        copySpan(l.startMs, qMin(l.endMs, recordingSession->lengthMs()));
+        edits->copyToClipboard(l.startMs, qMin(l.endMs, recordingSession->lengthMs()));
     });
     addAction(copy);
     ui->menu_Edit->insertAction(ui->action_Cut, copy);

@@ -57,7 +57,7 @@ void MainWindow::setUpLoading()
     // the demo, is shown instead when this one fails.
     loader->setFallbackSource([this] { return config.mostRecentOr(demoFileName()); });
     // An edit under way is of a recording about to be replaced.
-    connect(loader, &RecordingLoader::aboutToOpen, this, &MainWindow::stopEdit);
+    connect(loader, &RecordingLoader::aboutToOpen, this, [this] { edits->stop(); });
     stepProgress = new StepProgressView(this);
     statusBar()->addPermanentWidget(stepProgress);
     connect(loader, &RecordingLoader::stepStarted, this, [this](const QString &text, BackgroundJob *job) {
@@ -75,7 +75,7 @@ void MainWindow::setUpLoading()
         if (loader->busy())
             loader->cancel();
         else if (edits->busy())
-            cancelEdit();
+            edits->cancel();
     });
     connect(loader, &RecordingLoader::staged, this, &MainWindow::openStaged);
     connect(loader, &RecordingLoader::failed, this, [this](const RecordingLoader::Problem &problem) {
@@ -242,7 +242,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     // Nothing is staged or edited into the workspace once it is cleaned.
     loader->stop();
-    stopEdit();
+    edits->stop();
     savePracticeRecordAtClose();
     config.windowGeometry = saveGeometry();
     config.save();
