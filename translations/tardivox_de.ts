@@ -450,6 +450,85 @@
     </message>
 </context>
 <context>
+    <name>LineActions</name>
+    <message>
+        <source>Subtitles (%1);;All files (*)</source>
+        <translation>Untertitel (%1);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Open S&amp;ubtitles...</source>
+        <translation>&amp;Untertitel öffnen …</translation>
+    </message>
+    <message>
+        <source>Open Subtitles</source>
+        <translation>Untertitel öffnen</translation>
+    </message>
+    <message>
+        <source>Save Su&amp;btitles As...</source>
+        <translation>Unter&amp;titel speichern unter …</translation>
+    </message>
+    <message>
+        <source>Open &amp;Translation...</source>
+        <translation>Übersetzun&amp;g öffnen …</translation>
+    </message>
+    <message>
+        <source>Open Translation</source>
+        <translation>Übersetzung öffnen</translation>
+    </message>
+    <message>
+        <source>Loop L&amp;ine</source>
+        <translation>&amp;Zeile in Schleife</translation>
+    </message>
+    <message>
+        <source>Go to Previo&amp;us Line</source>
+        <translation>V&amp;orherige Zeile</translation>
+    </message>
+    <message>
+        <source>Go to Ne&amp;xt Line</source>
+        <translation>&amp;Nächste Zeile</translation>
+    </message>
+    <message>
+        <source>P&amp;ause After Each Line</source>
+        <translation>Nach jeder Zeile &amp;pausieren</translation>
+    </message>
+    <message>
+        <source>Ad&amp;just Lines</source>
+        <translation>Zeilen &amp;justieren</translation>
+    </message>
+    <message>
+        <source>&amp;Find Sentences...</source>
+        <translation>Sätze &amp;finden …</translation>
+    </message>
+    <message>
+        <source>&amp;Merge With Next Line</source>
+        <translation>Mit nächster Zeile &amp;verbinden</translation>
+    </message>
+    <message>
+        <source>&amp;Split Line at Cursor</source>
+        <translation>Zeile am Cursor &amp;teilen</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Text</source>
+        <translation>Text verber&amp;gen</translation>
+    </message>
+    <message>
+        <source>&amp;Reveal Line</source>
+        <translation>Zeile auf&amp;decken</translation>
+    </message>
+    <message>
+        <source>Reveal Lines &amp;When</source>
+        <translation>Zeilen aufdecken, &amp;wenn</translation>
+    </message>
+    <message>
+        <source>&amp;Asked (Reveal Line)</source>
+        <translation>&amp;verlangt (Zeile aufdecken)</translation>
+    </message>
+    <message>
+        <source>The Line Has &amp;Played</source>
+        <translation>die Zeile &amp;gespielt wurde</translation>
+    </message>
+</context>
+<context>
     <name>LineClip</name>
     <message>
         <source>The processed sound could not be read.</source>
@@ -795,22 +874,6 @@ Die Übersetzung wurde nicht geändert.</translation>
         <translation>Auf &amp;Auswahl zoomen</translation>
     </message>
     <message>
-        <source>Loop L&amp;ine</source>
-        <translation>&amp;Zeile in Schleife</translation>
-    </message>
-    <message>
-        <source>Go to Previo&amp;us Line</source>
-        <translation>V&amp;orherige Zeile</translation>
-    </message>
-    <message>
-        <source>Go to Ne&amp;xt Line</source>
-        <translation>&amp;Nächste Zeile</translation>
-    </message>
-    <message>
-        <source>P&amp;ause After Each Line</source>
-        <translation>Nach jeder Zeile &amp;pausieren</translation>
-    </message>
-    <message>
         <source>The recording has no subtitles: open them with File &gt; Open Subtitles.</source>
         <translation>Die Aufnahme hat keine Untertitel: Öffnen Sie sie mit Datei &gt; Untertitel öffnen.</translation>
     </message>
@@ -903,20 +966,8 @@ Die Übersetzung wurde nicht geändert.</translation>
         <translation>%1[*] — Tardivox</translation>
     </message>
     <message>
-        <source>Open S&amp;ubtitles...</source>
-        <translation>&amp;Untertitel öffnen …</translation>
-    </message>
-    <message>
         <source>&amp;Transcript</source>
         <translation>&amp;Transkript</translation>
-    </message>
-    <message>
-        <source>Open Subtitles</source>
-        <translation>Untertitel öffnen</translation>
-    </message>
-    <message>
-        <source>Subtitles (%1);;All files (*)</source>
-        <translation>Untertitel (%1);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>Media Files (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.mp4 *.m4a *.aac *.flac *.ogg *.oga *.opus *.wma *.caf *.mkv *.mka *.webm *.mov);;All Files (*)</source>
@@ -1027,34 +1078,6 @@ Die Übersetzung wurde nicht geändert.</translation>
         <translation>&amp;Nächsten Takt wiederholen</translation>
     </message>
     <message>
-        <source>Open &amp;Translation...</source>
-        <translation>Übersetzun&amp;g öffnen …</translation>
-    </message>
-    <message>
-        <source>&amp;Hide Text</source>
-        <translation>Text verber&amp;gen</translation>
-    </message>
-    <message>
-        <source>&amp;Reveal Line</source>
-        <translation>Zeile auf&amp;decken</translation>
-    </message>
-    <message>
-        <source>Reveal Lines &amp;When</source>
-        <translation>Zeilen aufdecken, &amp;wenn</translation>
-    </message>
-    <message>
-        <source>&amp;Asked (Reveal Line)</source>
-        <translation>&amp;verlangt (Zeile aufdecken)</translation>
-    </message>
-    <message>
-        <source>The Line Has &amp;Played</source>
-        <translation>die Zeile &amp;gespielt wurde</translation>
-    </message>
-    <message>
-        <source>Open Translation</source>
-        <translation>Übersetzung öffnen</translation>
-    </message>
-    <message>
         <source>Note strip</source>
         <translation>Notenstreifen</translation>
     </message>
@@ -1065,26 +1088,6 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>&amp;Note Strip</source>
         <translation>&amp;Notenstreifen</translation>
-    </message>
-    <message>
-        <source>Ad&amp;just Lines</source>
-        <translation>Zeilen &amp;justieren</translation>
-    </message>
-    <message>
-        <source>&amp;Find Sentences...</source>
-        <translation>Sätze &amp;finden …</translation>
-    </message>
-    <message>
-        <source>&amp;Merge With Next Line</source>
-        <translation>Mit nächster Zeile &amp;verbinden</translation>
-    </message>
-    <message>
-        <source>&amp;Split Line at Cursor</source>
-        <translation>Zeile am Cursor &amp;teilen</translation>
-    </message>
-    <message>
-        <source>Save Su&amp;btitles As...</source>
-        <translation>Unter&amp;titel speichern unter …</translation>
     </message>
     <message>
         <source>Save L&amp;ine As...</source>

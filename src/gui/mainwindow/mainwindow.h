@@ -176,15 +176,8 @@ private:
     // The lines (mainwindow_lines.cpp): the transcript panel, the session's LinePractice,
     // their menu entries.
     void setUpTranscript();
-    // File > Open Subtitles, Subtitle Track, Save Subtitles As and Open Translation.
-    void setUpLineFiles();
     // The session's lines watched for their ends while playing.
     void setUpLineEnds();
-    void addLineActions(QMenu *menu);
-    // Playback > Adjust Lines.
-    void addLineEditActions(QMenu *menu);
-    // View > Transcript, Hide Text and Reveal Line.
-    void addLineTextActions(QMenu *menu);
     // A line played on its own, to its end.
     void playLine(int line);
 

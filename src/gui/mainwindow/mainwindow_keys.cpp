@@ -10,6 +10,7 @@
 #include "core/view/keybindings.h"
 #include "gui/dialogs/shortcutsdialog.h"
 #include "gui/panels/filteractions.h"
+#include "gui/panels/lineactions.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     add("actionLoopEnd", tr("Loop En&d"), [this] { setLoopPoint(false); });
     addPracticeAction(menu);
     addBarActions(menu);
-    addLineActions(menu);
+    findChild<LineActions *>()->addPlaybackActions(menu);
     addShadowingActions(menu);
 }
 
@@ -155,7 +156,7 @@ void MainWindow::addViewActions(QMenu *menu)
         addWindowAction(menu, "actionZoomToSelection", tr("Zoom to &Selection"), [this] { plots->zoomToSelection(); });
     menu->addSeparator();
     menu->addAction(findChild<QAction *>(QStringLiteral("actionShowNoteStrip")));
-    addLineTextActions(menu);
+    findChild<LineActions *>()->addViewActions(menu);
     updateActions();
 }
 

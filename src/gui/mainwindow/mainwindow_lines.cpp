@@ -1,12 +1,11 @@
 // The lines: the transcript panel draws the session's lines and takes the user's edits to
-// them; the session's LinePractice reads them (subtitles, translation) and watches for their
-// ends while playing. Here: their menu entries, and what playback does for them.
+// them, LineActions gives them their menu entries; the session's LinePractice reads them
+// (subtitles, translation) and watches for their ends while playing. Here: what playback
+// does for them, Shadowing, and a line on its own saved or copied.
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFile>
 #include <QMenu>
@@ -23,9 +22,9 @@
 #include "core/shadowing/shadowingrunner.h"
 #include "core/subtitles/lineclip.h"
 #include "core/subtitles/lineclipname.h"
-#include "core/subtitles/subtitleparser.h"
 #include "gui/dialogs/jobprogress.h"
 #include "gui/dialogs/shadowingdialog.h"
+#include "gui/panels/lineactions.h"
 #include "gui/panels/transcriptpanel.h"
 #include "gui/plots/linespans.h"
 
@@ -58,17 +57,6 @@ int lineToClip(const RecordingSession &session, QString *why)
     return line;
 }
 
-// A subtitle file chosen in the Open dialog; empty for none.
-QString askSubtitleFile(QWidget *parent, const QString &title, const QString &folder)
-{
-    QStringList patterns;
-    for (const QString &extension : subtitleExtensions())
-        patterns << QStringLiteral("*.") + extension;
-    return QFileDialog::getOpenFileName(
-        parent, title, folder,
-        QCoreApplication::translate("MainWindow", "Subtitles (%1);;All files (*)").arg(patterns.join(QLatin1Char(' '))));
-}
-
 } // namespace
 
 void MainWindow::setUpTranscript()
@@ -77,7 +65,15 @@ void MainWindow::setUpTranscript()
     transcriptPanel->setObjectName(QStringLiteral("transcriptPanel"));
     // Under the plots, beside the controls' column: the row it takes comes out of the plots.
     ui->plotAreaLayout->addWidget(transcriptPanel);
-    setUpLineFiles();
+    LineActions::Hooks hooks;
+    hooks.folder = [this] {
+        const QString recording = recordingSession->recordingPath();
+        return recording.isEmpty() ? config.lastFolder : QFileInfo(recording).absolutePath();
+    };
+    hooks.shownFile = [this] { return currentWavPath; };
+    hooks.title = [this] { return titleFileName; };
+    auto *lineActions = new LineActions(recordingSession, transcriptPanel, this, std::move(hooks), ui->menu_File, ui->action_Save);
+    lineActions->setObjectName(QStringLiteral("lineActions"));
     // The pointer shows where a line's edge can be taken.
     ui->customPlotLeft->setMouseTracking(true);
     ui->customPlotRight->setMouseTracking(true);
@@ -114,33 +110,6 @@ void MainWindow::setUpTranscript()
     fitPlotLeastHeights();
 }
 
-void MainWindow::setUpLineFiles()
-{
-    const auto folder = [this] {
-        const QString recording = recordingSession->recordingPath();
-        return recording.isEmpty() ? config.lastFolder : QFileInfo(recording).absolutePath();
-    };
-    const auto add = [this](const QString &text, const char *name, std::function<void()> run) {
-        auto *action = new QAction(text, this);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, std::move(run));
-        addAction(action);
-        ui->menu_File->insertAction(ui->action_Save, action);
-    };
-    add(tr("Open S&ubtitles..."), "actionOpenSubtitles", [this, folder] {
-        const QString path = askSubtitleFile(this, tr("Open Subtitles"), folder());
-        if (!path.isEmpty())
-            recordingSession->lines()->openSubtitleFile(path);
-    });
-    ui->menu_File->insertMenu(ui->action_Save, transcriptPanel->trackMenu());
-    add(tr("Save Su&btitles As..."), "actionSaveSubtitles", [this] { transcriptPanel->saveSubtitlesAs(); });
-    add(tr("Open &Translation..."), "actionOpenTranslation", [this, folder] {
-        const QString path = askSubtitleFile(this, tr("Open Translation"), folder());
-        if (!path.isEmpty())
-            recordingSession->lines()->openTranslationFile(path);
-    });
-}
-
 void MainWindow::setUpLineEnds()
 {
     LinePractice *lines = recordingSession->lines();
@@ -171,85 +140,6 @@ void MainWindow::setUpLineEnds()
     });
     connect(lines, &LinePractice::problem, this, &MainWindow::showMessage);
     connect(lines, &LinePractice::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
-}
-
-void MainWindow::addLineActions(QMenu *menu)
-{
-    menu->addSeparator();
-    QAction *loopLine = addWindowAction(menu, "actionLoopLine", tr("Loop L&ine"), [this] {
-        transcriptPanel->toggleLineLoop();
-        // The session says whether a line loops; a click only asks.
-        findChild<QAction *>(QStringLiteral("actionLoopLine"))->setChecked(recordingSession->loopedLine() >= 0);
-    });
-    loopLine->setCheckable(true);
-    connect(recordingSession, &RecordingSession::loopedLineChanged, loopLine, [loopLine](int line) {
-        loopLine->setChecked(line >= 0);
-    });
-    addWindowAction(menu, "actionPreviousLine", tr("Go to Previo&us Line"), [this] { transcriptPanel->stepLine(-1); });
-    addWindowAction(menu, "actionNextLine", tr("Go to Ne&xt Line"), [this] { transcriptPanel->stepLine(1); });
-    QAction *pause = addWindowAction(menu, "actionPauseAfterEachLine", tr("P&ause After Each Line"), nullptr);
-    pause->setCheckable(true);
-    // The record of a recording opened at start may have set it already.
-    pause->setChecked(recordingSession->pauseAfterEachLine());
-    connect(pause, &QAction::toggled, recordingSession, &RecordingSession::setPauseAfterEachLine);
-    connect(recordingSession, &RecordingSession::pauseAfterEachLineChanged, pause, &QAction::setChecked);
-    addLineEditActions(menu);
-}
-
-void MainWindow::addLineEditActions(QMenu *menu)
-{
-    // A submenu: the Playback menu has few letters left.
-    QMenu *lines = menu->addMenu(tr("Ad&just Lines"));
-    lines->setObjectName(QStringLiteral("menu_AdjustLines"));
-    const auto add = [this, lines](const char *name, const QString &text, std::function<void()> run) {
-        QAction *action = addWindowAction(lines, name, text, std::move(run));
-        action->setToolTip(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
-        return action;
-    };
-    add("actionFindSentences", tr("&Find Sentences..."), [this] {
-        if (transcriptPanel->findSentences(currentWavPath, titleFileName))
-            transcriptPanel->shownAction()->setChecked(true);
-    });
-    lines->addSeparator();
-    QAction *merge = add("actionMergeLines", tr("&Merge With Next Line"), [this] { transcriptPanel->mergeCurrentLine(); });
-    QAction *split = add("actionSplitLine", tr("&Split Line at Cursor"), [this] { transcriptPanel->splitLineAtCursor(); });
-    // Also on the panel's rows.
-    transcriptPanel->addRowMenu(merge, split);
-}
-
-void MainWindow::addLineTextActions(QMenu *menu)
-{
-    menu->addAction(transcriptPanel->shownAction());
-    QAction *hide = addWindowAction(menu, "actionHideText", tr("&Hide Text"), nullptr);
-    hide->setCheckable(true);
-    hide->setChecked(recordingSession->hideText());
-    connect(hide, &QAction::toggled, recordingSession, &RecordingSession::setHideText);
-    connect(recordingSession, &RecordingSession::hideTextChanged, hide, &QAction::setChecked);
-    addWindowAction(menu, "actionRevealLine", tr("&Reveal Line"), [this] { transcriptPanel->revealCurrentLine(); });
-
-    QMenu *when = menu->addMenu(tr("Reveal Lines &When"));
-    when->setObjectName(QStringLiteral("menu_RevealLines"));
-    auto *modes = new QActionGroup(this);
-    auto *onRequest = new QAction(tr("&Asked (Reveal Line)"), this);
-    onRequest->setObjectName(QStringLiteral("actionRevealOnRequest"));
-    auto *afterPlayed = new QAction(tr("The Line Has &Played"), this);
-    afterPlayed->setObjectName(QStringLiteral("actionRevealAfterPlayed"));
-    for (QAction *mode : {onRequest, afterPlayed}) {
-        mode->setCheckable(true);
-        modes->addAction(mode);
-        when->addAction(mode);
-    }
-    const auto showMode = [this, onRequest, afterPlayed] {
-        const bool played = recordingSession->revealMode() == RecordingSession::RevealMode::AfterPlayed;
-        (played ? afterPlayed : onRequest)->setChecked(true);
-    };
-    showMode();
-    connect(recordingSession, &RecordingSession::revealModeChanged, this, showMode);
-    // Checking one unchecks the other: only the one checked asks.
-    connect(afterPlayed, &QAction::toggled, recordingSession, [this](bool on) {
-        recordingSession->setRevealMode(on ? RecordingSession::RevealMode::AfterPlayed
-                                           : RecordingSession::RevealMode::OnRequest);
-    });
 }
 
 void MainWindow::playLine(int line)
