@@ -1117,26 +1117,6 @@ Die Übersetzung wurde nicht geändert.</translation>
         <source>Cutting the line…</source>
         <translation>Die Zeile wird ausgeschnitten …</translation>
     </message>
-    <message>
-        <source>&amp;Shadowing...</source>
-        <translation>&amp;Nachsprechen …</translation>
-    </message>
-    <message>
-        <source>Stop &amp;Shadowing</source>
-        <translation>&amp;Nachsprechen beenden</translation>
-    </message>
-    <message>
-        <source>Memori&amp;ze Lines</source>
-        <translation>Zeilen einpr&amp;ägen</translation>
-    </message>
-    <message>
-        <source>Shadowing finished.</source>
-        <translation>Nachsprechen beendet.</translation>
-    </message>
-    <message>
-        <source>Shadowing stopped.</source>
-        <translation>Nachsprechen abgebrochen.</translation>
-    </message>
 </context>
 <context>
     <name>MainWindowForm</name>
@@ -1626,6 +1606,33 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source> s</source>
         <translation> s</translation>
+    </message>
+</context>
+<context>
+    <name>ShadowingActions</name>
+    <message>
+        <source>&amp;Shadowing...</source>
+        <translation>&amp;Nachsprechen …</translation>
+    </message>
+    <message>
+        <source>Stop &amp;Shadowing</source>
+        <translation>&amp;Nachsprechen beenden</translation>
+    </message>
+    <message>
+        <source>Memori&amp;ze Lines</source>
+        <translation>Zeilen einpr&amp;ägen</translation>
+    </message>
+    <message>
+        <source>Shadowing finished.</source>
+        <translation>Nachsprechen beendet.</translation>
+    </message>
+    <message>
+        <source>Shadowing stopped.</source>
+        <translation>Nachsprechen abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The recording has no subtitles: open them with File &gt; Open Subtitles.</source>
+        <translation>Die Aufnahme hat keine Untertitel: Öffnen Sie sie mit Datei &gt; Untertitel öffnen.</translation>
     </message>
 </context>
 <context>

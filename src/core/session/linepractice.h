@@ -80,6 +80,9 @@ public:
     // practiceSpeeds: the practice loop's speeds, for passes slower first. False when
     // there are no lines or a run is under way.
     bool startShadowing(const ShadowingOptions &options, const QVector<int> &practiceSpeeds);
+    // Ends a run as another recording is opened: the speed before it is set, not processed
+    // (the recording to come is processed at it), so that the run's end finds it there.
+    void dropShadowing();
     // "Line 2 of 5, pass 1 of 3", and whether a silence is held.
     QString shadowingStatus() const;
     // Play/Pause between passes holds the silence or lets it go on; false at other times.

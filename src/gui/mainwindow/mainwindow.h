@@ -199,14 +199,9 @@ private:
     // Ends a run under way.
     void stopPracticeLoop(const QString &message);
 
-    // Shadowing: the session's run of the lines in turn, each pass followed by a silence.
+    // Shadowing: the session's run of the lines in turn, each pass followed by a silence;
+    // the window plays each pass at its speed.
     void addShadowingActions(QMenu *playback);
-    // Stops a run, or asks for one and starts it; true once it has started.
-    bool toggleShadowing();
-    // The speed of a pass, processed as at a slider's release when not live.
-    void setShadowingSpeed(int percent, double fromMs);
-    // Ends a run as another recording is opened: the speed before it is shown for that one.
-    void dropShadowing();
     // A line on its own: File > Save Line As and Edit > Copy Line.
     void addLineClipActions();
     void saveLineAs();

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QMenu>
-#include <QShortcut>
 #include <QStatusBar>
 
 #include <qcustomplot.h>
@@ -23,16 +22,12 @@
 #include "core/subtitles/lineclip.h"
 #include "core/subtitles/lineclipname.h"
 #include "gui/dialogs/jobprogress.h"
-#include "gui/dialogs/shadowingdialog.h"
 #include "gui/panels/lineactions.h"
+#include "gui/panels/shadowingactions.h"
 #include "gui/panels/transcriptpanel.h"
 #include "gui/plots/linespans.h"
 
 namespace {
-
-// The same mnemonic in both, so that the key in the menu stays put.
-const char *const startShadowingText = QT_TRANSLATE_NOOP("MainWindow", "&Shadowing...");
-const char *const stopShadowingText = QT_TRANSLATE_NOOP("MainWindow", "Stop &Shadowing");
 
 // The practice loop's speeds in order, each once.
 QVector<int> practiceSpeeds(const PracticeSchedule &schedule)
@@ -155,77 +150,26 @@ void MainWindow::playLine(int line)
 
 void MainWindow::addShadowingActions(QMenu *playback)
 {
-    // A submenu of its own: the Playback menu has a letter for each entry.
-    QMenu *menu = playback->addMenu(tr("Memori&ze Lines"));
-    menu->setObjectName(QStringLiteral("menu_Shadowing"));
-    ShadowingRunner *runner = recordingSession->lines()->shadowing();
-    QAction *action = addWindowAction(menu, "actionShadowing", tr(startShadowingText), nullptr);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    escape->setEnabled(false);
-    connect(escape, &QShortcut::activated, runner, &ShadowingRunner::stop);
-    connect(action, &QAction::triggered, this, [this, action, escape] {
-        if (toggleShadowing()) {
-            action->setText(tr(stopShadowingText));
-            escape->setEnabled(true);
-        }
-    });
-    connect(runner, &ShadowingRunner::stepStarted, this, [this](const ShadowingStep &step) {
-        setShadowingSpeed(step.speedPercent, step.playFromMs);
-        playLine(step.line);
-    });
-    const auto end = [this, action, escape](const QString &message) {
-        action->setText(tr(startShadowingText));
-        escape->setEnabled(false);
-        if (isPlaying())
-            session->pause();
-        setShadowingSpeed(recordingSession->lines()->speedBeforeShadowing(), recordingSession->cursorMs());
-        statusBar()->showMessage(message);
+    ShadowingActions::Hooks hooks;
+    hooks.playLine = [this](int line) { playLine(line); };
+    // As at a slider's release when not live; live, the engine follows at once.
+    hooks.setSpeed = [this](int percent, double fromMs) {
+        SoundSettings wanted = recordingSession->settings();
+        if (wanted.speed == percent)
+            return;
+        wanted.speed = percent;
+        showSettings(wanted);
+        if (session->isLive() || wanted.soundsLike(session->heardSettings()))
+            return;
+        session->pause();
+        recordingSession->setCursorMs(fromMs);
+        processAudio(true);
     };
-    connect(runner, &ShadowingRunner::finished, this, [end] { end(tr("Shadowing finished.")); });
-    connect(runner, &ShadowingRunner::stopped, this, [end] { end(tr("Shadowing stopped.")); });
-}
-
-bool MainWindow::toggleShadowing()
-{
-    LinePractice *lines = recordingSession->lines();
-    if (lines->shadowing()->isRunning()) {
-        lines->shadowing()->stop();
-        return false;
-    }
-    if (recordingSession->transcript().isEmpty()) {
-        statusBar()->showMessage(tr("The recording has no subtitles: open them with File > Open Subtitles."));
-        return false;
-    }
-    ShadowingDialog dialog(lines->shadowingOptions(), this);
-    return dialog.exec() == QDialog::Accepted && lines->startShadowing(dialog.options(), practiceSpeeds(practiceSchedule));
-}
-
-void MainWindow::setShadowingSpeed(int percent, double fromMs)
-{
-    SoundSettings wanted = recordingSession->settings();
-    if (wanted.speed == percent)
-        return;
-    wanted.speed = percent;
-    showSettings(wanted);
-    // Live, the engine follows at once; else as at a slider's release.
-    if (session->isLive() || wanted.soundsLike(session->heardSettings()))
-        return;
-    session->pause();
-    recordingSession->setCursorMs(fromMs);
-    processAudio(true);
-}
-
-void MainWindow::dropShadowing()
-{
-    LinePractice *lines = recordingSession->lines();
-    if (!lines->shadowing()->isRunning())
-        return;
-    // Shown, not processed: the recording to come is processed at it.
-    SoundSettings wanted = recordingSession->settings();
-    wanted.speed = lines->speedBeforeShadowing();
-    showSettings(wanted);
-    lines->shadowing()->stop();
+    hooks.isPlaying = [this] { return isPlaying(); };
+    hooks.pause = [this] { session->pause(); };
+    hooks.practiceSpeeds = [this] { return practiceSpeeds(practiceSchedule); };
+    auto *shadowing = new ShadowingActions(recordingSession, playback, this, std::move(hooks));
+    connect(shadowing, &ShadowingActions::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
 }
 
 void MainWindow::addLineClipActions()

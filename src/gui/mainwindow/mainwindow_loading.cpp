@@ -21,6 +21,7 @@
 #include "core/files/droppedfile.h"
 #include "core/files/recordingloader.h"
 #include "core/session/editcontroller.h"
+#include "core/session/linepractice.h"
 #include "core/files/workspace.h"
 #include "core/view/waveformsummary.h"
 #include "gui/dialogs/fileinfodialog.h"
@@ -62,7 +63,7 @@ void MainWindow::setUpLoading()
     statusBar()->addPermanentWidget(stepProgress);
     connect(loader, &RecordingLoader::stepStarted, this, [this](const QString &text, BackgroundJob *job) {
         // Escape cancels the open now; the lines shadowed are going.
-        dropShadowing();
+        recordingSession->lines()->dropShadowing();
         stepProgress->begin(text, job);
         updateActions();
     });
