@@ -527,6 +527,14 @@
         <source>The Line Has &amp;Played</source>
         <translation>die Zeile &amp;gespielt wurde</translation>
     </message>
+    <message>
+        <source>Save L&amp;ine As...</source>
+        <translation>Zeile speic&amp;hern unter …</translation>
+    </message>
+    <message>
+        <source>Copy Lin&amp;e</source>
+        <translation>Zeile kop&amp;ieren</translation>
+    </message>
 </context>
 <context>
     <name>LineClip</name>
@@ -582,6 +590,14 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>%1 is shown as the translation (File &gt; Open Translation to choose another).</source>
         <translation>%1 wird als Übersetzung gezeigt (Datei &gt; Übersetzung öffnen wählt eine andere).</translation>
+    </message>
+    <message>
+        <source>The recording has no subtitles: open them with File &gt; Open Subtitles.</source>
+        <translation>Die Aufnahme hat keine Untertitel: Öffnen Sie sie mit Datei &gt; Untertitel öffnen.</translation>
+    </message>
+    <message>
+        <source>The cursor is before the first line: go to a line first.</source>
+        <translation>Der Cursor steht vor der ersten Zeile: Gehen Sie zuerst zu einer Zeile.</translation>
     </message>
 </context>
 <context>
@@ -874,14 +890,6 @@ Die Übersetzung wurde nicht geändert.</translation>
         <translation>Auf &amp;Auswahl zoomen</translation>
     </message>
     <message>
-        <source>The recording has no subtitles: open them with File &gt; Open Subtitles.</source>
-        <translation>Die Aufnahme hat keine Untertitel: Öffnen Sie sie mit Datei &gt; Untertitel öffnen.</translation>
-    </message>
-    <message>
-        <source>The cursor is before the first line: go to a line first.</source>
-        <translation>Der Cursor steht vor der ersten Zeile: Gehen Sie zuerst zu einer Zeile.</translation>
-    </message>
-    <message>
         <source>Live playback is not available: %1 Speed and pitch changes are processed as files.</source>
         <translation>Live-Wiedergabe ist nicht verfügbar: %1 Tempo- und Tonhöhenänderungen werden als Dateien berechnet.</translation>
     </message>
@@ -1088,14 +1096,6 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>&amp;Note Strip</source>
         <translation>&amp;Notenstreifen</translation>
-    </message>
-    <message>
-        <source>Save L&amp;ine As...</source>
-        <translation>Zeile speic&amp;hern unter …</translation>
-    </message>
-    <message>
-        <source>Copy Lin&amp;e</source>
-        <translation>Zeile kop&amp;ieren</translation>
     </message>
     <message>
         <source>Save Line As</source>

@@ -161,3 +161,13 @@ void LinePractice::checkEnds(double fromMs, double toMs, double skipMs)
         }
     }
 }
+
+int LinePractice::lineToClip(QString *why) const
+{
+    const int line = m_session->loopedLine() >= 0 ? m_session->loopedLine() : m_session->currentLine();
+    if (line < 0)
+        *why = m_session->transcript().isEmpty()
+            ? tr("The recording has no subtitles: open them with File > Open Subtitles.")
+            : tr("The cursor is before the first line: go to a line first.");
+    return line;
+}

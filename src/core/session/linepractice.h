@@ -71,6 +71,10 @@ public:
     // the ends played since the start, but the one it last paused at.
     void setPlaying(bool playing, double fromMs);
 
+    // The line Save Line As and Copy Line take: the line looped, else the current one; -1,
+    // with why, for none.
+    int lineToClip(QString *why) const;
+
     // Shadowing (linepractice_shadowing.cpp): the lines in turn from the current one, each
     // pass (stepStarted) played on its own, its end heard beginning its silence.
     ShadowingRunner *shadowing() const { return m_shadowing; }

@@ -202,8 +202,7 @@ private:
     // Shadowing: the session's run of the lines in turn, each pass followed by a silence;
     // the window plays each pass at its speed.
     void addShadowingActions(QMenu *playback);
-    // A line on its own: File > Save Line As and Edit > Copy Line.
-    void addLineClipActions();
+    // File > Save Line As: a line on its own, as heard.
     void saveLineAs();
 
     // Media keys and desktop players (mainwindow_playback.cpp).

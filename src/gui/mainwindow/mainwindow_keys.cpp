@@ -55,7 +55,6 @@ void MainWindow::setUpKeys()
     auto *shortcuts = new QAction(tr("&Keyboard Shortcuts..."), this);
     shortcuts->setObjectName(QStringLiteral("actionKeyboardShortcuts"));
     connect(shortcuts, &QAction::triggered, this, &MainWindow::editKeyBindings);
-    addLineClipActions();
     ui->menu_Edit->addSeparator();
     ui->menu_Edit->addAction(shortcuts);
 

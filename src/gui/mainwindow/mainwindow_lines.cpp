@@ -40,18 +40,6 @@ QVector<int> practiceSpeeds(const PracticeSchedule &schedule)
     return speeds;
 }
 
-// The line Save Line As and Copy Line take: the line looped, else the current one; -1, with
-// why, for none.
-int lineToClip(const RecordingSession &session, QString *why)
-{
-    const int line = session.loopedLine() >= 0 ? session.loopedLine() : session.currentLine();
-    if (line < 0)
-        *why = session.transcript().isEmpty()
-            ? QCoreApplication::translate("MainWindow", "The recording has no subtitles: open them with File > Open Subtitles.")
-            : QCoreApplication::translate("MainWindow", "The cursor is before the first line: go to a line first.");
-    return line;
-}
-
 } // namespace
 
 void MainWindow::setUpTranscript()
@@ -67,8 +55,12 @@ void MainWindow::setUpTranscript()
     };
     hooks.shownFile = [this] { return currentWavPath; };
     hooks.title = [this] { return titleFileName; };
-    auto *lineActions = new LineActions(recordingSession, transcriptPanel, this, std::move(hooks), ui->menu_File, ui->action_Save);
+    hooks.saveLine = [this] { saveLineAs(); };
+    hooks.copy = [this](double startMs, double endMs) { edits->copyToClipboard(startMs, endMs); };
+    auto *lineActions = new LineActions(recordingSession, transcriptPanel, this, std::move(hooks),
+                                        {ui->menu_File, ui->action_Save, ui->menu_Edit, ui->action_Cut});
     lineActions->setObjectName(QStringLiteral("lineActions"));
+    connect(lineActions, &LineActions::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
     // The pointer shows where a line's edge can be taken.
     ui->customPlotLeft->setMouseTracking(true);
     ui->customPlotRight->setMouseTracking(true);
@@ -172,35 +164,10 @@ void MainWindow::addShadowingActions(QMenu *playback)
     connect(shadowing, &ShadowingActions::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
 }
 
-void MainWindow::addLineClipActions()
-{
-    auto *save = new QAction(tr("Save L&ine As..."), this);
-    save->setObjectName(QStringLiteral("actionSaveLineAs"));
-    connect(save, &QAction::triggered, this, &MainWindow::saveLineAs);
-    addAction(save);
-    const QList<QAction *> file = ui->menu_File->actions();
-    ui->menu_File->insertAction(file.value(file.indexOf(ui->action_Save) + 1), save);
-
-    auto *copy = new QAction(tr("Copy Lin&e"), this);
-    copy->setObjectName(QStringLiteral("actionCopyLine"));
-    connect(copy, &QAction::triggered, this, [this] {
-        QString why;
-        const int line = lineToClip(*recordingSession, &why);
-        if (line < 0) {
-            statusBar()->showMessage(why);
-            return;
-        }
-        const SubtitleLine &l = recordingSession->transcript().line(line);
-        edits->copyToClipboard(l.startMs, qMin(l.endMs, recordingSession->lengthMs()));
-    });
-    addAction(copy);
-    ui->menu_Edit->insertAction(ui->action_Cut, copy);
-}
-
 void MainWindow::saveLineAs()
 {
     QString reason;
-    const int line = lineToClip(*recordingSession, &reason);
+    const int line = recordingSession->lines()->lineToClip(&reason);
     if (line < 0)
         statusBar()->showMessage(reason);
     if (line < 0 || !heardReadyToSave())

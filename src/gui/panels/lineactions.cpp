@@ -26,15 +26,16 @@ QString askSubtitleFile(QWidget *parent, const QString &title, const QString &fo
 
 } // namespace
 
-LineActions::LineActions(RecordingSession *session, TranscriptPanel *panel, QWidget *window, Hooks hooks, QMenu *file,
-                         QAction *before)
+LineActions::LineActions(RecordingSession *session, TranscriptPanel *panel, QWidget *window, Hooks hooks,
+                         const Places &places)
     : QObject(window)
     , m_session(session)
     , m_panel(panel)
     , m_window(window)
     , m_hooks(std::move(hooks))
 {
-    addFileActions(file, before);
+    addFileActions(places.file, places.save);
+    addClipActions(places);
 }
 
 QAction *LineActions::add(QMenu *menu, const char *name, const QString &text, std::function<void()> run)
@@ -66,6 +67,24 @@ void LineActions::addFileActions(QMenu *file, QAction *before)
         if (!path.isEmpty())
             m_session->lines()->openTranslationFile(path);
     });
+}
+
+void LineActions::addClipActions(const Places &places)
+{
+    QAction *save = add(nullptr, "actionSaveLineAs", tr("Save L&ine As..."), m_hooks.saveLine);
+    const QList<QAction *> file = places.file->actions();
+    places.file->insertAction(file.value(file.indexOf(places.save) + 1), save);
+    QAction *copy = add(nullptr, "actionCopyLine", tr("Copy Lin&e"), [this] {
+        QString why;
+        const int line = m_session->lines()->lineToClip(&why);
+        if (line < 0) {
+            emit note(why);
+            return;
+        }
+        const SubtitleLine &l = m_session->transcript().line(line);
+        m_hooks.copy(l.startMs, qMin(l.endMs, m_session->lengthMs()));
+    });
+    places.edit->insertAction(places.cut, copy);
 }
 
 void LineActions::addPlaybackActions(QMenu *menu)
