@@ -163,6 +163,21 @@
     </message>
 </context>
 <context>
+    <name>BarActions</name>
+    <message>
+        <source>Bars of &amp;4 Beats</source>
+        <translation>Takte zu &amp;4 Schlägen</translation>
+    </message>
+    <message>
+        <source>Loop &amp;Previous Bar</source>
+        <translation>&amp;Vorherigen Takt wiederholen</translation>
+    </message>
+    <message>
+        <source>Loop &amp;Next Bar</source>
+        <translation>&amp;Nächsten Takt wiederholen</translation>
+    </message>
+</context>
+<context>
     <name>Clipboard</name>
     <message>
         <source>it names no file</source>
@@ -1072,18 +1087,6 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>Snap to &amp;Beats</source>
         <translation>An Schlä&amp;ge ausrichten</translation>
-    </message>
-    <message>
-        <source>Bars of &amp;4 Beats</source>
-        <translation>Takte zu &amp;4 Schlägen</translation>
-    </message>
-    <message>
-        <source>Loop &amp;Previous Bar</source>
-        <translation>&amp;Vorherigen Takt wiederholen</translation>
-    </message>
-    <message>
-        <source>Loop &amp;Next Bar</source>
-        <translation>&amp;Nächsten Takt wiederholen</translation>
     </message>
     <message>
         <source>Note strip</source>

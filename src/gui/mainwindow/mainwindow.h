@@ -284,10 +284,6 @@ private:
     // note strip under the plots, in a splitter with them.
     void setUpAnalysis();
     void setUpNoteStrip();
-    // The Playback menu's Loop Previous Bar and Loop Next Bar.
-    void addBarActions(QMenu *menu);
-    // The transcript panel's row comes out of the plots' least height.
-    void fitPlotLeastHeights();
 
     MainWindowForm *ui = nullptr;
     // What the enabled states follow that no other member holds.

@@ -9,6 +9,7 @@
 #include "core/view/controlmapping.h"
 #include "core/view/keybindings.h"
 #include "gui/dialogs/shortcutsdialog.h"
+#include "gui/panels/baractions.h"
 #include "gui/panels/filteractions.h"
 #include "gui/panels/lineactions.h"
 
@@ -115,7 +116,7 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     add("actionLoopStart", tr("Loop S&tart"), [this] { setLoopPoint(true); });
     add("actionLoopEnd", tr("Loop En&d"), [this] { setLoopPoint(false); });
     addPracticeAction(menu);
-    addBarActions(menu);
+    addBarActions(menu, analyses, this);
     findChild<LineActions *>()->addPlaybackActions(menu);
     addShadowingActions(menu);
 }

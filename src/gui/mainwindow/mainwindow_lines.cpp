@@ -40,6 +40,17 @@ QVector<int> practiceSpeeds(const PracticeSchedule &schedule)
     return speeds;
 }
 
+// The transcript panel's row comes out of the plots' least height, so that the window keeps
+// its smallest size (with the status bar's tuning and tempo at a large font too): the
+// waveform stays readable at 60 pixels. The note strip asks for no least height of its own:
+// in the smallest window it is what gives way.
+void fitPlotLeastHeights(MainWindowForm *ui, bool transcriptShown)
+{
+    const int plotLeast = transcriptShown ? 60 : 72;
+    ui->customPlotLeft->setMinimumHeight(plotLeast);
+    ui->customPlotRight->setMinimumHeight(plotLeast);
+}
+
 } // namespace
 
 void MainWindow::setUpTranscript()
@@ -74,7 +85,8 @@ void MainWindow::setUpTranscript()
         config.showTranscript = on;
         config.save();
     });
-    connect(transcriptPanel, &TranscriptPanel::visibilityChanged, this, &MainWindow::fitPlotLeastHeights);
+    const auto fit = [this] { fitPlotLeastHeights(ui, transcriptPanel->isVisibleTo(this)); };
+    connect(transcriptPanel, &TranscriptPanel::visibilityChanged, this, fit);
     connect(transcriptPanel, &TranscriptPanel::seekWanted, this, &MainWindow::seekToMs);
     connect(transcriptPanel, &TranscriptPanel::lineActivated, this, &MainWindow::playLine);
     connect(transcriptPanel, &TranscriptPanel::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
@@ -88,13 +100,8 @@ void MainWindow::setUpTranscript()
         updateActions();
     });
     connect(recordingSession, &RecordingSession::transcriptChanged, this, &MainWindow::updateActions);
-    // Loop Line switches looping on and off through the session; the menu's switch follows.
-    connect(recordingSession, &RecordingSession::loopChanged, this, [this] {
-        if (QAction *loop = findChild<QAction *>(QStringLiteral("actionLoop")))
-            loop->setChecked(recordingSession->loopSelection());
-    });
     setUpLineEnds();
-    fitPlotLeastHeights();
+    fit();
 }
 
 void MainWindow::setUpLineEnds()

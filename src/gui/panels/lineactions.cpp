@@ -108,6 +108,11 @@ void LineActions::addPlaybackActions(QMenu *menu)
     pause->setChecked(m_session->pauseAfterEachLine());
     connect(pause, &QAction::toggled, m_session, &RecordingSession::setPauseAfterEachLine);
     connect(m_session, &RecordingSession::pauseAfterEachLineChanged, pause, &QAction::setChecked);
+    // Loop Line switches looping on and off through the session; the menu's switch follows.
+    connect(m_session, &RecordingSession::loopChanged, this, [this] {
+        if (QAction *loop = m_window->findChild<QAction *>(QStringLiteral("actionLoop")))
+            loop->setChecked(m_session->loopSelection());
+    });
     addAdjustActions(menu);
 }
 
