@@ -42,6 +42,16 @@ void LinePractice::playOnly(int line)
         m_lineEnds->start();
 }
 
+void LinePractice::playLine(int line)
+{
+    if (line < 0 || line >= m_session->transcript().size())
+        return;
+    m_session->goToLine(line);
+    emit seekWanted(m_session->transcript().line(line).startMs);
+    playOnly(line);
+    emit playWanted();
+}
+
 bool LinePractice::watching() const
 {
     return (m_session->pauseAfterEachLine() || m_playOnlyLine >= 0) && !m_session->transcript().isEmpty();

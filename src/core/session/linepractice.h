@@ -59,6 +59,9 @@ public:
     void setLook(std::function<Look()> look) { m_look = std::move(look); }
     // A double-clicked line (or a shadowing pass) plays to its end only; -1 for none.
     void playOnly(int line);
+    // A line played on its own, to its end: the session goes to it, and playback is asked
+    // to move to its start (seekWanted) and play on from there (playWanted).
+    void playLine(int line);
     // Playback is at ms now; an end crossed since the last look, however far back that
     // was, is heard.
     void observe(double ms, double leadMs);
@@ -98,6 +101,9 @@ signals:
     // A note for the status bar.
     void note(const QString &text);
     void streamsChanged();
+    void seekWanted(double ms);
+    // Play, unless playback runs already.
+    void playWanted();
     // Playback reached line's end: it is to pause there.
     void lineEndHeard(int line);
 

@@ -178,8 +178,6 @@ private:
     void setUpTranscript();
     // The session's lines watched for their ends while playing.
     void setUpLineEnds();
-    // A line played on its own, to its end.
-    void playLine(int line);
 
     // The practice record of the recording opened (mainwindow_playback.cpp): the session
     // keeps it; the window reports the user's changes of the controls, restores it when a

@@ -88,7 +88,7 @@ void MainWindow::setUpTranscript()
     const auto fit = [this] { fitPlotLeastHeights(ui, transcriptPanel->isVisibleTo(this)); };
     connect(transcriptPanel, &TranscriptPanel::visibilityChanged, this, fit);
     connect(transcriptPanel, &TranscriptPanel::seekWanted, this, &MainWindow::seekToMs);
-    connect(transcriptPanel, &TranscriptPanel::lineActivated, this, &MainWindow::playLine);
+    connect(transcriptPanel, &TranscriptPanel::lineActivated, recordingSession->lines(), &LinePractice::playLine);
     connect(transcriptPanel, &TranscriptPanel::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
     connect(transcriptPanel, &TranscriptPanel::problem, this, &MainWindow::showMessage);
     connect(transcriptPanel->spans(), &LineSpans::clicked, this, [this](double ms) {
@@ -132,25 +132,18 @@ void MainWindow::setUpLineEnds()
         if (recordingSession->lines()->shadowing()->isRunning())
             recordingSession->lines()->shadowing()->passHeard();
     });
+    connect(lines, &LinePractice::seekWanted, this, &MainWindow::seekToMs);
+    connect(lines, &LinePractice::playWanted, this, [this] {
+        if (!isPlaying())
+            on_btnPlay_clicked();
+    });
     connect(lines, &LinePractice::problem, this, &MainWindow::showMessage);
     connect(lines, &LinePractice::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
-}
-
-void MainWindow::playLine(int line)
-{
-    if (line < 0 || line >= recordingSession->transcript().size())
-        return;
-    recordingSession->goToLine(line);
-    seekToMs(recordingSession->transcript().line(line).startMs);
-    recordingSession->lines()->playOnly(line);
-    if (!isPlaying())
-        on_btnPlay_clicked();
 }
 
 void MainWindow::addShadowingActions(QMenu *playback)
 {
     ShadowingActions::Hooks hooks;
-    hooks.playLine = [this](int line) { playLine(line); };
     // As at a slider's release when not live; live, the engine follows at once.
     hooks.setSpeed = [this](int percent, double fromMs) {
         SoundSettings wanted = recordingSession->settings();

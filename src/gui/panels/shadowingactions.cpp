@@ -43,7 +43,7 @@ ShadowingActions::ShadowingActions(RecordingSession *session, QMenu *playback, Q
     });
     connect(runner, &ShadowingRunner::stepStarted, this, [this](const ShadowingStep &step) {
         m_hooks.setSpeed(step.speedPercent, step.playFromMs);
-        m_hooks.playLine(step.line);
+        m_session->lines()->playLine(step.line);
     });
     connect(runner, &ShadowingRunner::finished, this, [this] { ended(tr("Shadowing finished.")); });
     connect(runner, &ShadowingRunner::stopped, this, [this] { ended(tr("Shadowing stopped.")); });

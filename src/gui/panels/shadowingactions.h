@@ -21,8 +21,6 @@ class ShadowingActions : public QObject
 
 public:
     struct Hooks {
-        // A pass's line played on its own, to its end.
-        std::function<void(int line)> playLine;
         // The speed of a pass (or the one before the run), heard from fromMs.
         std::function<void(int percent, double fromMs)> setSpeed;
         std::function<bool()> isPlaying;
