@@ -132,10 +132,10 @@ bool TestEditProgress::prepare(MainWindow &w)
     for (double startMs : {600000.0, 1200000.0}) {
         session->setSelection(startMs, startMs + 60000.0);
         ui->action_Delete_Selection->trigger();
-        Access::waitForEdit(w);
+        fixtures::waitForEdit(w);
     }
     ui->action_Undo->trigger();
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
     PracticeMarks marks = session->marks();
     marks.addMarker(1800000, "bridge");
     session->setMarks(marks);
@@ -220,7 +220,7 @@ void TestEditProgress::progressRunsToTheEnd()
                              && !ui->action_Delete_Selection->isEnabled() && !ui->action_Cut->isEnabled()
                              && !ui->action_Crop_to_Selection->isEnabled() && !ui->action_Paste->isEnabled();
     });
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
 
     QVERIFY(handledDuringEdit);
     QVERIFY(editsOffDuringEdit);
@@ -268,7 +268,7 @@ void TestEditProgress::cancelledStepLeavesEverything()
     bool cancelSent = false;
     fixtures::cancelAtFirstProgress(w, job, byKey, &cancelSent);
     // However far the work had come, the cancel wins.
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
     QVERIFY(cancelSent);
     QCOMPARE(cancelled.count(), 1);
 
@@ -277,7 +277,7 @@ void TestEditProgress::cancelledStepLeavesEverything()
     QVERIFY(!Access::stepProgress(w)->isVisible());
     // The window edits on as before.
     trigger(w, step);
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
     QVERIFY(Access::recordingSession(w)->editState() != before.state);
 }
 
@@ -316,7 +316,7 @@ void TestEditProgress::undoOfAStateGoneSaysSo()
     const EditSnapshot before = snapshot(w);
 
     trigger(w, "Undo");
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
     QCOMPARE(Access::messageBox(w).text(), QString("Error reading temp (wav) file."));
     Access::recordingSession(w)->clearSelection();
     compareSnapshots(snapshot(w), before);

@@ -158,10 +158,10 @@ void TestFailures::stillWorks(MainWindow &w)
     const int index = Access::recordingSession(w)->editState();
     select(w, 0.25, 0.5);
     Access::ui(w)->action_Delete_Selection->trigger();
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
     QCOMPARE(Access::recordingSession(w)->editState(), index + 1);
     Access::ui(w)->action_Undo->trigger();
-    Access::waitForEdit(w);
+    fixtures::waitForEdit(w);
     QCOMPARE(Access::recordingSession(w)->editState(), index);
     Access::ui(w)->btnPlay->click();
     QTRY_VERIFY_WITH_TIMEOUT(Access::session(w)->isPlaying(), 5000);
@@ -567,7 +567,7 @@ void TestFailures::longEditIntoAFailingTempFolder()
         Access::updateActions(w);
         (crop ? Access::ui(w)->action_Crop_to_Selection : Access::ui(w)->action_Delete_Selection)->trigger();
         QVERIFY(Access::edits(w)->job());
-        Access::waitForEdit(w);
+        fixtures::waitForEdit(w);
         QCOMPARE(boxText(w), QString("Error: Cannot write the edit into the working folder %1: %2. Set TMPDIR to use "
                                      "another folder.")
                                  .arg(folder, reason));

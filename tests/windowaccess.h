@@ -82,16 +82,6 @@ struct MainWindowTestAccess {
         QObject::connect(w.loader->openJob(), &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    // Waits for the step of the edit stack under way, if any, to end: its job goes once
-    // its result has been taken.
-    static void waitForEdit(MainWindow &w)
-    {
-        if (!w.edits->job())
-            return;
-        QEventLoop loop;
-        QObject::connect(w.edits->job(), &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
     static bool load(MainWindow &w, const QString &path, bool newSource, bool asProcessed, bool keepZoom)
     {
         return w.loadAudioFile(path, newSource, asProcessed, keepZoom);

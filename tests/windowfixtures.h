@@ -15,6 +15,8 @@
 #include <qcustomplot.h>
 
 #include "core/files/backgroundjob.h"
+#include "core/audio/editjob.h"
+#include "core/session/editcontroller.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"
@@ -59,6 +61,18 @@ inline bool writeWav8k(const QString &path, double seconds)
 
 // Shows the window at the size the tests' pixel positions were worked out for, waits for
 // the open of a file given to it at start, and lets the plot lay out its axis.
+// Waits for the step of the edit stack under way, if any, to end: its job goes once its
+// result has been taken.
+inline void waitForEdit(MainWindow &w)
+{
+    EditJob *job = MainWindowTestAccess::edits(w)->job();
+    if (!job)
+        return;
+    QEventLoop loop;
+    QObject::connect(job, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 inline bool showWindow(MainWindow &w)
 {
     w.show();
