@@ -921,34 +921,6 @@ Die Übersetzung wurde nicht geändert.</translation>
         <translation>Datei öffnen</translation>
     </message>
     <message>
-        <source>Add &amp;Marker</source>
-        <translation>&amp;Marke setzen</translation>
-    </message>
-    <message>
-        <source>Pre&amp;vious Marker</source>
-        <translation>&amp;Vorherige Marke</translation>
-    </message>
-    <message>
-        <source>&amp;Next Marker</source>
-        <translation>&amp;Nächste Marke</translation>
-    </message>
-    <message>
-        <source>Save &amp;Loop...</source>
-        <translation>Schleife s&amp;peichern …</translation>
-    </message>
-    <message>
-        <source>Prev&amp;ious Loop</source>
-        <translation>V&amp;orherige Schleife</translation>
-    </message>
-    <message>
-        <source>Ne&amp;xt Loop</source>
-        <translation>Nächste Sc&amp;hleife</translation>
-    </message>
-    <message>
-        <source>Loop&amp;s and Markers</source>
-        <translation>Schleifen &amp;und Marken</translation>
-    </message>
-    <message>
         <source>Pra&amp;ctice Loop...</source>
         <translation>&amp;Übungsschleife …</translation>
     </message>
@@ -1368,6 +1340,34 @@ max.: 12</translation>
     <message>
         <source>Name:</source>
         <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Add &amp;Marker</source>
+        <translation>&amp;Marke setzen</translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious Marker</source>
+        <translation>&amp;Vorherige Marke</translation>
+    </message>
+    <message>
+        <source>&amp;Next Marker</source>
+        <translation>&amp;Nächste Marke</translation>
+    </message>
+    <message>
+        <source>Save &amp;Loop...</source>
+        <translation>Schleife s&amp;peichern …</translation>
+    </message>
+    <message>
+        <source>Prev&amp;ious Loop</source>
+        <translation>V&amp;orherige Schleife</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt Loop</source>
+        <translation>Nächste Sc&amp;hleife</translation>
+    </message>
+    <message>
+        <source>Loop&amp;s and Markers</source>
+        <translation>Schleifen &amp;und Marken</translation>
     </message>
 </context>
 <context>

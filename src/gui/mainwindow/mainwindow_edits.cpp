@@ -61,27 +61,11 @@ void MainWindow::setUpMarks()
     MarksEditor *marks = edits->marks();
     marks->setHooks({[this] { return recordingLoaded(); }, [this] { return isPlaying(); },
                      [this](double ms) { seekToMs(ms); }});
-    const auto add = [this](const char *name, const QString &text, std::function<void()> run) {
-        return addWindowAction(ui->menu_Edit, name, text, std::move(run));
-    };
-    ui->menu_Edit->addSeparator();
-    add("actionAddMarker", tr("Add &Marker"), [marks] { marks->addMarker(); });
-    add("actionPreviousMarker", tr("Pre&vious Marker"), [marks] { marks->moveToMarker(false); });
-    add("actionNextMarker", tr("&Next Marker"), [marks] { marks->moveToMarker(true); });
-    add("actionSaveLoop", tr("Save &Loop..."), [marks] { marks->saveLoop(); });
-    add("actionPreviousLoop", tr("Prev&ious Loop"), [marks] { marks->stepLoop(-1); });
-    add("actionNextLoop", tr("Ne&xt Loop"), [marks] { marks->stepLoop(1); });
-
     // One row at the foot of the form, above the status bar.
     auto *panel = new MarksPanel(marks, ui->centralWidget);
     panel->setObjectName(QStringLiteral("marksPanel"));
     ui->verticalLayout_2->addWidget(panel);
-    auto *shown = new QAction(tr("Loop&s and Markers"), this);
-    shown->setObjectName(QStringLiteral("actionShowMarks"));
-    shown->setCheckable(true);
-    shown->setChecked(true);
-    connect(shown, &QAction::toggled, panel, &QWidget::setVisible);
-    ui->menu_Edit->addAction(shown);
+    panel->addMenuActions(ui->menu_Edit, this);
 
     connect(marks, &MarksEditor::note, this, [this](const QString &text) { statusBar()->showMessage(text, 5000); });
     connect(marks, &MarksEditor::loopChosen, this, [this] {
