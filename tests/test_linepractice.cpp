@@ -12,6 +12,8 @@ class TestLinePractice : public QObject
 private slots:
     void lineEnds_data();
     void lineEnds();
+    void playLine_data();
+    void playLine();
 };
 
 namespace {
@@ -91,6 +93,53 @@ void TestLinePractice::lineEnds()
             lines.seeked(event.mid(1).toDouble());
         else
             lines.observe(event.toDouble(), lead);
+    }
+    QCOMPARE(heard, paused);
+}
+
+// A line played on its own (a double-click, a shadowing pass): playback asked to its start
+// and to play, in that order, and paused at its end though the seek came first; none asked
+// for a line that is not there.
+void TestLinePractice::playLine_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QList<int>>("paused");
+
+    QTest::newRow("the middle line") << 1 << QStringList{"seek 2300", "play"} << QList<int>{1};
+    QTest::newRow("the first line") << 0 << QStringList{"seek 500", "play"} << QList<int>{0};
+    QTest::newRow("before the first") << -1 << QStringList{} << QList<int>{};
+    QTest::newRow("after the last") << 3 << QStringList{} << QList<int>{};
+}
+
+void TestLinePractice::playLine()
+{
+    QFETCH(int, line);
+    QFETCH(QStringList, asked);
+    QFETCH(QList<int>, paused);
+    RecordingSession session;
+    session.setLengthMs(6000.0);
+    session.setTranscript(threeLines());
+    LinePractice lines(&session);
+    QStringList told;
+    QList<int> heard;
+    // As the window does: the seek is reported back to the watch.
+    connect(&lines, &LinePractice::seekWanted, this, [&](double ms) {
+        told << QStringLiteral("seek %1").arg(ms);
+        lines.seeked(ms);
+    });
+    connect(&lines, &LinePractice::playWanted, this, [&] {
+        told << QStringLiteral("play");
+        lines.setPlaying(true, session.transcript().line(line).startMs);
+    });
+    connect(&lines, &LinePractice::lineEndHeard, this, [&heard](int at) { heard << at; });
+    lines.playLine(line);
+    QCOMPARE(told, asked);
+    if (!asked.isEmpty()) {
+        const SubtitleLine played = session.transcript().line(line);
+        QCOMPARE(session.currentLine(), line);
+        lines.observe(played.startMs + 100.0, 0.0);
+        lines.observe(played.endMs + 100.0, 0.0);
     }
     QCOMPARE(heard, paused);
 }

@@ -21,6 +21,8 @@
 #include "gui/dialogs/practicedialog.h"
 #include "gui/dialogs/practicesavefailurebox.h"
 #include "gui/dialogs/savefiledialog.h"
+#include "core/audio/editjob.h"
+#include "core/session/editcontroller.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "wavbytes.h"

@@ -163,6 +163,21 @@
     </message>
 </context>
 <context>
+    <name>BarActions</name>
+    <message>
+        <source>Bars of &amp;4 Beats</source>
+        <translation>Takte zu &amp;4 Schlägen</translation>
+    </message>
+    <message>
+        <source>Loop &amp;Previous Bar</source>
+        <translation>&amp;Vorherigen Takt wiederholen</translation>
+    </message>
+    <message>
+        <source>Loop &amp;Next Bar</source>
+        <translation>&amp;Nächsten Takt wiederholen</translation>
+    </message>
+</context>
+<context>
     <name>Clipboard</name>
     <message>
         <source>it names no file</source>
@@ -450,6 +465,93 @@
     </message>
 </context>
 <context>
+    <name>LineActions</name>
+    <message>
+        <source>Subtitles (%1);;All files (*)</source>
+        <translation>Untertitel (%1);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Open S&amp;ubtitles...</source>
+        <translation>&amp;Untertitel öffnen …</translation>
+    </message>
+    <message>
+        <source>Open Subtitles</source>
+        <translation>Untertitel öffnen</translation>
+    </message>
+    <message>
+        <source>Save Su&amp;btitles As...</source>
+        <translation>Unter&amp;titel speichern unter …</translation>
+    </message>
+    <message>
+        <source>Open &amp;Translation...</source>
+        <translation>Übersetzun&amp;g öffnen …</translation>
+    </message>
+    <message>
+        <source>Open Translation</source>
+        <translation>Übersetzung öffnen</translation>
+    </message>
+    <message>
+        <source>Save L&amp;ine As...</source>
+        <translation>Zeile speic&amp;hern unter …</translation>
+    </message>
+    <message>
+        <source>Copy Lin&amp;e</source>
+        <translation>Zeile kop&amp;ieren</translation>
+    </message>
+    <message>
+        <source>Loop L&amp;ine</source>
+        <translation>&amp;Zeile in Schleife</translation>
+    </message>
+    <message>
+        <source>Go to Previo&amp;us Line</source>
+        <translation>V&amp;orherige Zeile</translation>
+    </message>
+    <message>
+        <source>Go to Ne&amp;xt Line</source>
+        <translation>&amp;Nächste Zeile</translation>
+    </message>
+    <message>
+        <source>P&amp;ause After Each Line</source>
+        <translation>Nach jeder Zeile &amp;pausieren</translation>
+    </message>
+    <message>
+        <source>Ad&amp;just Lines</source>
+        <translation>Zeilen &amp;justieren</translation>
+    </message>
+    <message>
+        <source>&amp;Find Sentences...</source>
+        <translation>Sätze &amp;finden …</translation>
+    </message>
+    <message>
+        <source>&amp;Merge With Next Line</source>
+        <translation>Mit nächster Zeile &amp;verbinden</translation>
+    </message>
+    <message>
+        <source>&amp;Split Line at Cursor</source>
+        <translation>Zeile am Cursor &amp;teilen</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Text</source>
+        <translation>Text verber&amp;gen</translation>
+    </message>
+    <message>
+        <source>&amp;Reveal Line</source>
+        <translation>Zeile auf&amp;decken</translation>
+    </message>
+    <message>
+        <source>Reveal Lines &amp;When</source>
+        <translation>Zeilen aufdecken, &amp;wenn</translation>
+    </message>
+    <message>
+        <source>&amp;Asked (Reveal Line)</source>
+        <translation>&amp;verlangt (Zeile aufdecken)</translation>
+    </message>
+    <message>
+        <source>The Line Has &amp;Played</source>
+        <translation>die Zeile &amp;gespielt wurde</translation>
+    </message>
+</context>
+<context>
     <name>LineClip</name>
     <message>
         <source>The processed sound could not be read.</source>
@@ -503,6 +605,14 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>%1 is shown as the translation (File &gt; Open Translation to choose another).</source>
         <translation>%1 wird als Übersetzung gezeigt (Datei &gt; Übersetzung öffnen wählt eine andere).</translation>
+    </message>
+    <message>
+        <source>The recording has no subtitles: open them with File &gt; Open Subtitles.</source>
+        <translation>Die Aufnahme hat keine Untertitel: Öffnen Sie sie mit Datei &gt; Untertitel öffnen.</translation>
+    </message>
+    <message>
+        <source>The cursor is before the first line: go to a line first.</source>
+        <translation>Der Cursor steht vor der ersten Zeile: Gehen Sie zuerst zu einer Zeile.</translation>
     </message>
 </context>
 <context>
@@ -771,30 +881,6 @@ Die Übersetzung wurde nicht geändert.</translation>
         <translation>La&amp;uter</translation>
     </message>
     <message>
-        <source>Loop L&amp;ine</source>
-        <translation>&amp;Zeile in Schleife</translation>
-    </message>
-    <message>
-        <source>Go to Previo&amp;us Line</source>
-        <translation>V&amp;orherige Zeile</translation>
-    </message>
-    <message>
-        <source>Go to Ne&amp;xt Line</source>
-        <translation>&amp;Nächste Zeile</translation>
-    </message>
-    <message>
-        <source>P&amp;ause After Each Line</source>
-        <translation>Nach jeder Zeile &amp;pausieren</translation>
-    </message>
-    <message>
-        <source>The recording has no subtitles: open them with File &gt; Open Subtitles.</source>
-        <translation>Die Aufnahme hat keine Untertitel: Öffnen Sie sie mit Datei &gt; Untertitel öffnen.</translation>
-    </message>
-    <message>
-        <source>The cursor is before the first line: go to a line first.</source>
-        <translation>Der Cursor steht vor der ersten Zeile: Gehen Sie zuerst zu einer Zeile.</translation>
-    </message>
-    <message>
         <source>Live playback is not available: %1 Speed and pitch changes are processed as files.</source>
         <translation>Live-Wiedergabe ist nicht verfügbar: %1 Tempo- und Tonhöhenänderungen werden als Dateien berechnet.</translation>
     </message>
@@ -809,34 +895,6 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>Open File</source>
         <translation>Datei öffnen</translation>
-    </message>
-    <message>
-        <source>Add &amp;Marker</source>
-        <translation>&amp;Marke setzen</translation>
-    </message>
-    <message>
-        <source>Pre&amp;vious Marker</source>
-        <translation>&amp;Vorherige Marke</translation>
-    </message>
-    <message>
-        <source>&amp;Next Marker</source>
-        <translation>&amp;Nächste Marke</translation>
-    </message>
-    <message>
-        <source>Save &amp;Loop...</source>
-        <translation>Schleife s&amp;peichern …</translation>
-    </message>
-    <message>
-        <source>Prev&amp;ious Loop</source>
-        <translation>V&amp;orherige Schleife</translation>
-    </message>
-    <message>
-        <source>Ne&amp;xt Loop</source>
-        <translation>Nächste Sc&amp;hleife</translation>
-    </message>
-    <message>
-        <source>Loop&amp;s and Markers</source>
-        <translation>Schleifen &amp;und Marken</translation>
     </message>
     <message>
         <source>Pra&amp;ctice Loop...</source>
@@ -867,20 +925,8 @@ Die Übersetzung wurde nicht geändert.</translation>
         <translation>%1[*] — Tardivox</translation>
     </message>
     <message>
-        <source>Open S&amp;ubtitles...</source>
-        <translation>&amp;Untertitel öffnen …</translation>
-    </message>
-    <message>
         <source>&amp;Transcript</source>
         <translation>&amp;Transkript</translation>
-    </message>
-    <message>
-        <source>Open Subtitles</source>
-        <translation>Untertitel öffnen</translation>
-    </message>
-    <message>
-        <source>Subtitles (%1);;All files (*)</source>
-        <translation>Untertitel (%1);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>Media Files (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.mp4 *.m4a *.aac *.flac *.ogg *.oga *.opus *.wma *.caf *.mkv *.mka *.webm *.mov);;All Files (*)</source>
@@ -979,46 +1025,6 @@ Die Übersetzung wurde nicht geändert.</translation>
         <translation>An Schlä&amp;ge ausrichten</translation>
     </message>
     <message>
-        <source>Bars of &amp;4 Beats</source>
-        <translation>Takte zu &amp;4 Schlägen</translation>
-    </message>
-    <message>
-        <source>Loop &amp;Previous Bar</source>
-        <translation>&amp;Vorherigen Takt wiederholen</translation>
-    </message>
-    <message>
-        <source>Loop &amp;Next Bar</source>
-        <translation>&amp;Nächsten Takt wiederholen</translation>
-    </message>
-    <message>
-        <source>Open &amp;Translation...</source>
-        <translation>Übersetzun&amp;g öffnen …</translation>
-    </message>
-    <message>
-        <source>&amp;Hide Text</source>
-        <translation>Text verber&amp;gen</translation>
-    </message>
-    <message>
-        <source>&amp;Reveal Line</source>
-        <translation>Zeile auf&amp;decken</translation>
-    </message>
-    <message>
-        <source>Reveal Lines &amp;When</source>
-        <translation>Zeilen aufdecken, &amp;wenn</translation>
-    </message>
-    <message>
-        <source>&amp;Asked (Reveal Line)</source>
-        <translation>&amp;verlangt (Zeile aufdecken)</translation>
-    </message>
-    <message>
-        <source>The Line Has &amp;Played</source>
-        <translation>die Zeile &amp;gespielt wurde</translation>
-    </message>
-    <message>
-        <source>Open Translation</source>
-        <translation>Übersetzung öffnen</translation>
-    </message>
-    <message>
         <source>Note strip</source>
         <translation>Notenstreifen</translation>
     </message>
@@ -1029,34 +1035,6 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>&amp;Note Strip</source>
         <translation>&amp;Notenstreifen</translation>
-    </message>
-    <message>
-        <source>Ad&amp;just Lines</source>
-        <translation>Zeilen &amp;justieren</translation>
-    </message>
-    <message>
-        <source>&amp;Find Sentences...</source>
-        <translation>Sätze &amp;finden …</translation>
-    </message>
-    <message>
-        <source>&amp;Merge With Next Line</source>
-        <translation>Mit nächster Zeile &amp;verbinden</translation>
-    </message>
-    <message>
-        <source>&amp;Split Line at Cursor</source>
-        <translation>Zeile am Cursor &amp;teilen</translation>
-    </message>
-    <message>
-        <source>Save Su&amp;btitles As...</source>
-        <translation>Unter&amp;titel speichern unter …</translation>
-    </message>
-    <message>
-        <source>Save L&amp;ine As...</source>
-        <translation>Zeile speic&amp;hern unter …</translation>
-    </message>
-    <message>
-        <source>Copy Lin&amp;e</source>
-        <translation>Zeile kop&amp;ieren</translation>
     </message>
     <message>
         <source>Save Line As</source>
@@ -1077,26 +1055,6 @@ Die Übersetzung wurde nicht geändert.</translation>
     <message>
         <source>Cutting the line…</source>
         <translation>Die Zeile wird ausgeschnitten …</translation>
-    </message>
-    <message>
-        <source>&amp;Shadowing...</source>
-        <translation>&amp;Nachsprechen …</translation>
-    </message>
-    <message>
-        <source>Stop &amp;Shadowing</source>
-        <translation>&amp;Nachsprechen beenden</translation>
-    </message>
-    <message>
-        <source>Memori&amp;ze Lines</source>
-        <translation>Zeilen einpr&amp;ägen</translation>
-    </message>
-    <message>
-        <source>Shadowing finished.</source>
-        <translation>Nachsprechen beendet.</translation>
-    </message>
-    <message>
-        <source>Shadowing stopped.</source>
-        <translation>Nachsprechen abgebrochen.</translation>
     </message>
 </context>
 <context>
@@ -1346,6 +1304,34 @@ max.: 12</translation>
     <message>
         <source>Name:</source>
         <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Add &amp;Marker</source>
+        <translation>&amp;Marke setzen</translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious Marker</source>
+        <translation>&amp;Vorherige Marke</translation>
+    </message>
+    <message>
+        <source>&amp;Next Marker</source>
+        <translation>&amp;Nächste Marke</translation>
+    </message>
+    <message>
+        <source>Save &amp;Loop...</source>
+        <translation>Schleife s&amp;peichern …</translation>
+    </message>
+    <message>
+        <source>Prev&amp;ious Loop</source>
+        <translation>V&amp;orherige Schleife</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt Loop</source>
+        <translation>Nächste Sc&amp;hleife</translation>
+    </message>
+    <message>
+        <source>Loop&amp;s and Markers</source>
+        <translation>Schleifen &amp;und Marken</translation>
     </message>
 </context>
 <context>
@@ -1602,6 +1588,33 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source> s</source>
         <translation> s</translation>
+    </message>
+</context>
+<context>
+    <name>ShadowingActions</name>
+    <message>
+        <source>&amp;Shadowing...</source>
+        <translation>&amp;Nachsprechen …</translation>
+    </message>
+    <message>
+        <source>Stop &amp;Shadowing</source>
+        <translation>&amp;Nachsprechen beenden</translation>
+    </message>
+    <message>
+        <source>Memori&amp;ze Lines</source>
+        <translation>Zeilen einpr&amp;ägen</translation>
+    </message>
+    <message>
+        <source>Shadowing finished.</source>
+        <translation>Nachsprechen beendet.</translation>
+    </message>
+    <message>
+        <source>Shadowing stopped.</source>
+        <translation>Nachsprechen abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The recording has no subtitles: open them with File &gt; Open Subtitles.</source>
+        <translation>Die Aufnahme hat keine Untertitel: Öffnen Sie sie mit Datei &gt; Untertitel öffnen.</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,8 @@ public:
     // The recording's frames from startMs to endMs as Copy puts them on the clipboard; null,
     // with failed() told, when they cannot be.
     QMimeData *copySpan(double startMs, double endMs);
+    // The same frames put on the clipboard, as Copy and Copy Line do.
+    void copyToClipboard(double startMs, double endMs);
     // Inserts at the cursor the audio of mime: another instance's, or another program's WAV
     // file or file list.
     void paste(const QMimeData *mime);

@@ -1,6 +1,8 @@
 #include "core/session/editcontroller.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMimeData>
 
 #include <cerrno>
@@ -20,6 +22,12 @@ namespace {
 constexpr qint64 maxClipboardBytes = std::numeric_limits<int>::max() - 1024;
 
 } // namespace
+
+void EditController::copyToClipboard(double startMs, double endMs)
+{
+    if (QMimeData *mime = copySpan(startMs, endMs))
+        QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+}
 
 QMimeData *EditController::copySpan(double startMs, double endMs)
 {

@@ -42,6 +42,16 @@ void LinePractice::playOnly(int line)
         m_lineEnds->start();
 }
 
+void LinePractice::playLine(int line)
+{
+    if (line < 0 || line >= m_session->transcript().size())
+        return;
+    m_session->goToLine(line);
+    emit seekWanted(m_session->transcript().line(line).startMs);
+    playOnly(line);
+    emit playWanted();
+}
+
 bool LinePractice::watching() const
 {
     return (m_session->pauseAfterEachLine() || m_playOnlyLine >= 0) && !m_session->transcript().isEmpty();
@@ -160,4 +170,14 @@ void LinePractice::checkEnds(double fromMs, double toMs, double skipMs)
             return;
         }
     }
+}
+
+int LinePractice::lineToClip(QString *why) const
+{
+    const int line = m_session->loopedLine() >= 0 ? m_session->loopedLine() : m_session->currentLine();
+    if (line < 0)
+        *why = m_session->transcript().isEmpty()
+            ? tr("The recording has no subtitles: open them with File > Open Subtitles.")
+            : tr("The cursor is before the first line: go to a line first.");
+    return line;
 }

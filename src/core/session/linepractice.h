@@ -59,6 +59,9 @@ public:
     void setLook(std::function<Look()> look) { m_look = std::move(look); }
     // A double-clicked line (or a shadowing pass) plays to its end only; -1 for none.
     void playOnly(int line);
+    // A line played on its own, to its end: the session goes to it, and playback is asked
+    // to move to its start (seekWanted) and play on from there (playWanted).
+    void playLine(int line);
     // Playback is at ms now; an end crossed since the last look, however far back that
     // was, is heard.
     void observe(double ms, double leadMs);
@@ -71,6 +74,10 @@ public:
     // the ends played since the start, but the one it last paused at.
     void setPlaying(bool playing, double fromMs);
 
+    // The line Save Line As and Copy Line take: the line looped, else the current one; -1,
+    // with why, for none.
+    int lineToClip(QString *why) const;
+
     // Shadowing (linepractice_shadowing.cpp): the lines in turn from the current one, each
     // pass (stepStarted) played on its own, its end heard beginning its silence.
     ShadowingRunner *shadowing() const { return m_shadowing; }
@@ -80,6 +87,9 @@ public:
     // practiceSpeeds: the practice loop's speeds, for passes slower first. False when
     // there are no lines or a run is under way.
     bool startShadowing(const ShadowingOptions &options, const QVector<int> &practiceSpeeds);
+    // Ends a run as another recording is opened: the speed before it is set, not processed
+    // (the recording to come is processed at it), so that the run's end finds it there.
+    void dropShadowing();
     // "Line 2 of 5, pass 1 of 3", and whether a silence is held.
     QString shadowingStatus() const;
     // Play/Pause between passes holds the silence or lets it go on; false at other times.
@@ -91,6 +101,9 @@ signals:
     // A note for the status bar.
     void note(const QString &text);
     void streamsChanged();
+    void seekWanted(double ms);
+    // Play, unless playback runs already.
+    void playWanted();
     // Playback reached line's end: it is to pause there.
     void lineEndHeard(int line);
 

@@ -29,6 +29,16 @@ bool LinePractice::startShadowing(const ShadowingOptions &options, const QVector
     return m_shadowing->isRunning();
 }
 
+void LinePractice::dropShadowing()
+{
+    if (!m_shadowing->isRunning())
+        return;
+    SoundSettings wanted = m_session->settings();
+    wanted.speed = m_speedBeforeShadowing;
+    m_session->setSound(wanted);
+    m_shadowing->stop();
+}
+
 QString LinePractice::shadowingStatus() const
 {
     const ShadowingStep step = m_shadowing->step();

@@ -69,7 +69,6 @@ MainWindow::MainWindow(const QString &fileToOpen, QWidget *parent)
     setUpKeys();
     mpris->followLoopAction(findChild<QAction *>(QStringLiteral("actionLoop")));
     connectPracticeChanges();
-    followClipboard();
     setUpWindowLayout();
 
     messages->windowBuilt();
@@ -193,7 +192,7 @@ void MainWindow::connectActions()
     });
     const auto copySelection = [this] {
         if (recordingSession->hasSelection())
-            copySpan(recordingSession->selectionStartMs(), recordingSession->selectionEndMs());
+            edits->copyToClipboard(recordingSession->selectionStartMs(), recordingSession->selectionEndMs());
     };
     connect(ui->action_Copy, &QAction::triggered, this, copySelection);
     connect(ui->action_Cut, &QAction::triggered, this, [this, copySelection] {
@@ -222,7 +221,7 @@ MainWindow::~MainWindow()
     delete mpris;
     mpris = nullptr;
     loader->stop();
-    stopEdit();
+    edits->stop();
     recordingSession->practice()->stop();
     // Deleting the session may run the event loop (the audio output's destructor does): no
     // timer or signal of it may reach the window in between.

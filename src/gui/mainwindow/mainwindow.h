@@ -143,17 +143,10 @@ private:
     void openStaged(const QString &path);
 
     // Edits and marks (mainwindow_edits.cpp): the window shows what the edit controller and
-    // its marks editor do, and gives them the clipboard, the plots' focus and the messages.
+    // its marks editor do, and gives them the plots' focus and the messages. Paste is
+    // offered while the clipboard lists audio.
     void setUpEdits();
     void setUpMarks();
-    // Paste is offered while the clipboard lists audio.
-    void followClipboard();
-    // The recording's frames from startMs to endMs on the clipboard, as Copy puts them.
-    void copySpan(double startMs, double endMs);
-    // Stops the edit under way; the state shown stays as it was.
-    void cancelEdit();
-    // The same, waiting for its work to stop (for an open, and when the window goes).
-    void stopEdit();
 
     // Keys (mainwindow_keys.cpp): the Playback menu's actions for the controls, Keyboard
     // Shortcuts, and every action's keys as config.ini has them.
@@ -173,17 +166,8 @@ private:
     // The lines (mainwindow_lines.cpp): the transcript panel, the session's LinePractice,
     // their menu entries.
     void setUpTranscript();
-    // File > Open Subtitles, Subtitle Track, Save Subtitles As and Open Translation.
-    void setUpLineFiles();
     // The session's lines watched for their ends while playing.
     void setUpLineEnds();
-    void addLineActions(QMenu *menu);
-    // Playback > Adjust Lines.
-    void addLineEditActions(QMenu *menu);
-    // View > Transcript, Hide Text and Reveal Line.
-    void addLineTextActions(QMenu *menu);
-    // A line played on its own, to its end.
-    void playLine(int line);
 
     // The practice record of the recording opened (mainwindow_playback.cpp): the session
     // keeps it; the window reports the user's changes of the controls, restores it when a
@@ -203,16 +187,10 @@ private:
     // Ends a run under way.
     void stopPracticeLoop(const QString &message);
 
-    // Shadowing: the session's run of the lines in turn, each pass followed by a silence.
+    // Shadowing: the session's run of the lines in turn, each pass followed by a silence;
+    // the window plays each pass at its speed.
     void addShadowingActions(QMenu *playback);
-    // Stops a run, or asks for one and starts it; true once it has started.
-    bool toggleShadowing();
-    // The speed of a pass, processed as at a slider's release when not live.
-    void setShadowingSpeed(int percent, double fromMs);
-    // Ends a run as another recording is opened: the speed before it is shown for that one.
-    void dropShadowing();
-    // A line on its own: File > Save Line As and Edit > Copy Line.
-    void addLineClipActions();
+    // File > Save Line As: a line on its own, as heard.
     void saveLineAs();
 
     // Media keys and desktop players (mainwindow_playback.cpp): their requests run as the
@@ -277,11 +255,6 @@ private:
     // note strip under the plots, in a splitter with them.
     void setUpAnalysis();
     void setUpNoteStrip();
-    // The Playback menu's Loop Previous Bar and Loop Next Bar.
-    void addBarActions(QMenu *menu);
-    // The transcript panel's row comes out of the plots' least height.
-    void fitPlotLeastHeights();
-    void fitPleaseWaitLabel();
 
     MainWindowForm *ui = nullptr;
     // What the enabled states follow that no other member holds.

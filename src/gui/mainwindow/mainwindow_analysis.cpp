@@ -12,7 +12,6 @@
 
 #include "core/analysis/recordinganalyses.h"
 #include "gui/panels/analysislabel.h"
-#include "gui/panels/transcriptpanel.h"
 #include "gui/plots/notestripview.h"
 
 void MainWindow::setUpAnalysis()
@@ -92,7 +91,6 @@ void MainWindow::setUpNoteStrip()
     addAction(shown);
     const auto show = [this, view](bool on) {
         view->setVisible(on);
-        fitPlotLeastHeights();
         analyses->setNoteStripShown(on);
     };
     connect(shown, &QAction::toggled, this, [this, show](bool on) {
@@ -103,25 +101,4 @@ void MainWindow::setUpNoteStrip()
     show(config.showNoteStrip);
     // Read with the settings, as the strip's switch.
     analyses->setSnapToBeats(config.snapToBeats);
-}
-
-void MainWindow::addBarActions(QMenu *menu)
-{
-    // Every letter of the Playback menu but a few is taken: a submenu of its own.
-    QMenu *bars = menu->addMenu(tr("Bars of &4 Beats"));
-    bars->setObjectName(QStringLiteral("menu_Bars"));
-    addWindowAction(bars, "actionLoopPreviousBar", tr("Loop &Previous Bar"), [this] { analyses->loopBar(-1); });
-    addWindowAction(bars, "actionLoopNextBar", tr("Loop &Next Bar"), [this] { analyses->loopBar(1); });
-}
-
-void MainWindow::fitPlotLeastHeights()
-{
-    // The transcript panel's row comes out of the plots' least height, so that the window
-    // keeps its smallest size (with the status bar's tuning and tempo at a large font too):
-    // the waveform stays readable at 60 pixels. The note strip asks for no least height of
-    // its own: in the smallest window it is what gives way.
-    const bool transcript = transcriptPanel && transcriptPanel->isVisibleTo(this);
-    const int plotLeast = transcript ? 60 : 72;
-    ui->customPlotLeft->setMinimumHeight(plotLeast);
-    ui->customPlotRight->setMinimumHeight(plotLeast);
 }

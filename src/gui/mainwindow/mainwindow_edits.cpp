@@ -45,6 +45,15 @@ void MainWindow::setUpEdits()
         updateActions();
     });
     connect(edits, &EditController::failed, this, [this](const QString &text) { showMessage(tr("Error"), text); });
+    // Shown with the other actions' states once the menus are made.
+    const auto clipboardChanged = [this] {
+        actionState.clipboardHasAudio = EditController::offersAudio(QGuiApplication::clipboard()->mimeData());
+    };
+    clipboardChanged();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this, clipboardChanged] {
+        clipboardChanged();
+        updateActions();
+    });
 }
 
 void MainWindow::setUpMarks()
@@ -52,27 +61,11 @@ void MainWindow::setUpMarks()
     MarksEditor *marks = edits->marks();
     marks->setHooks({[this] { return recordingLoaded(); }, [this] { return isPlaying(); },
                      [this](double ms) { seekToMs(ms); }});
-    const auto add = [this](const char *name, const QString &text, std::function<void()> run) {
-        return addWindowAction(ui->menu_Edit, name, text, std::move(run));
-    };
-    ui->menu_Edit->addSeparator();
-    add("actionAddMarker", tr("Add &Marker"), [marks] { marks->addMarker(); });
-    add("actionPreviousMarker", tr("Pre&vious Marker"), [marks] { marks->moveToMarker(false); });
-    add("actionNextMarker", tr("&Next Marker"), [marks] { marks->moveToMarker(true); });
-    add("actionSaveLoop", tr("Save &Loop..."), [marks] { marks->saveLoop(); });
-    add("actionPreviousLoop", tr("Prev&ious Loop"), [marks] { marks->stepLoop(-1); });
-    add("actionNextLoop", tr("Ne&xt Loop"), [marks] { marks->stepLoop(1); });
-
     // One row at the foot of the form, above the status bar.
     auto *panel = new MarksPanel(marks, ui->centralWidget);
     panel->setObjectName(QStringLiteral("marksPanel"));
     ui->verticalLayout_2->addWidget(panel);
-    auto *shown = new QAction(tr("Loop&s and Markers"), this);
-    shown->setObjectName(QStringLiteral("actionShowMarks"));
-    shown->setCheckable(true);
-    shown->setChecked(true);
-    connect(shown, &QAction::toggled, panel, &QWidget::setVisible);
-    ui->menu_Edit->addAction(shown);
+    panel->addMenuActions(ui->menu_Edit, this);
 
     connect(marks, &MarksEditor::note, this, [this](const QString &text) { statusBar()->showMessage(text, 5000); });
     connect(marks, &MarksEditor::loopChosen, this, [this] {
@@ -83,30 +76,4 @@ void MainWindow::setUpMarks()
         ui->customPlotLeft->update();
         ui->customPlotRight->update();
     });
-}
-
-void MainWindow::followClipboard()
-{
-    const auto changed = [this] {
-        actionState.clipboardHasAudio = EditController::offersAudio(QGuiApplication::clipboard()->mimeData());
-        updateActions();
-    };
-    changed();
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, changed);
-}
-
-void MainWindow::copySpan(double startMs, double endMs)
-{
-    if (QMimeData *mime = edits->copySpan(startMs, endMs))
-        QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
-}
-
-void MainWindow::cancelEdit()
-{
-    edits->cancel();
-}
-
-void MainWindow::stopEdit()
-{
-    edits->stop();
 }

@@ -9,8 +9,10 @@
 #include "core/view/controlmapping.h"
 #include "core/view/keybindings.h"
 #include "gui/dialogs/shortcutsdialog.h"
+#include "gui/panels/baractions.h"
 #include "gui/panels/filteractions.h"
 #include "gui/plots/zoomactions.h"
+#include "gui/panels/lineactions.h"
 
 namespace {
 
@@ -81,7 +83,6 @@ void MainWindow::setUpKeys()
     auto *shortcuts = new QAction(tr("&Keyboard Shortcuts..."), this);
     shortcuts->setObjectName(QStringLiteral("actionKeyboardShortcuts"));
     connect(shortcuts, &QAction::triggered, this, &MainWindow::editKeyBindings);
-    addLineClipActions();
     ui->menu_Edit->addSeparator();
     ui->menu_Edit->addAction(shortcuts);
 
@@ -147,8 +148,8 @@ void MainWindow::addPlaybackActions(QMenu *menu)
     add("actionLoopStart", tr("Loop S&tart"), [loopPoint] { loopPoint(true); });
     add("actionLoopEnd", tr("Loop En&d"), [loopPoint] { loopPoint(false); });
     addPracticeAction(menu);
-    addBarActions(menu);
-    addLineActions(menu);
+    addBarActions(menu, analyses, this);
+    findChild<LineActions *>()->addPlaybackActions(menu);
     addShadowingActions(menu);
 }
 
@@ -175,7 +176,7 @@ void MainWindow::addViewActions(QMenu *menu)
     zoom->addTo(menu);
     menu->addSeparator();
     menu->addAction(findChild<QAction *>(QStringLiteral("actionShowNoteStrip")));
-    addLineTextActions(menu);
+    findChild<LineActions *>()->addViewActions(menu);
     updateActions();
 }
 

@@ -1,16 +1,14 @@
 // The lines: the transcript panel draws the session's lines and takes the user's edits to
-// them; the session's LinePractice reads them (subtitles, translation) and watches for their
-// ends while playing. Here: their menu entries, and what playback does for them.
+// them, LineActions gives them their menu entries; the session's LinePractice reads them
+// (subtitles, translation) and watches for their ends while playing. Here: what playback
+// does for them, Shadowing, and a line on its own saved or copied.
 #include "gui/mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFile>
 #include <QMenu>
-#include <QShortcut>
 #include <QStatusBar>
 
 #include <qcustomplot.h>
@@ -18,23 +16,20 @@
 #include "core/playback/liveengine.h"
 #include "core/processing/playbackposition.h"
 #include "core/processing/savetarget.h"
+#include "core/session/editcontroller.h"
 #include "core/practice/practicelooprunner.h"
 #include "core/session/linepractice.h"
 #include "core/shadowing/shadowingrunner.h"
 #include "core/subtitles/lineclip.h"
 #include "core/subtitles/lineclipname.h"
-#include "core/subtitles/subtitleparser.h"
 #include "gui/dialogs/jobprogress.h"
 #include "gui/dialogs/savefiledialog.h"
-#include "gui/dialogs/shadowingdialog.h"
+#include "gui/panels/lineactions.h"
+#include "gui/panels/shadowingactions.h"
 #include "gui/panels/transcriptpanel.h"
 #include "gui/plots/linespans.h"
 
 namespace {
-
-// The same mnemonic in both, so that the key in the menu stays put.
-const char *const startShadowingText = QT_TRANSLATE_NOOP("MainWindow", "&Shadowing...");
-const char *const stopShadowingText = QT_TRANSLATE_NOOP("MainWindow", "Stop &Shadowing");
 
 // The practice loop's speeds in order, each once.
 QVector<int> practiceSpeeds(const PracticeSchedule &schedule)
@@ -47,27 +42,15 @@ QVector<int> practiceSpeeds(const PracticeSchedule &schedule)
     return speeds;
 }
 
-// The line Save Line As and Copy Line take: the line looped, else the current one; -1, with
-// why, for none.
-int lineToClip(const RecordingSession &session, QString *why)
+// The transcript panel's row comes out of the plots' least height, so that the window keeps
+// its smallest size (with the status bar's tuning and tempo at a large font too): the
+// waveform stays readable at 60 pixels. The note strip asks for no least height of its own:
+// in the smallest window it is what gives way.
+void fitPlotLeastHeights(MainWindowForm *ui, bool transcriptShown)
 {
-    const int line = session.loopedLine() >= 0 ? session.loopedLine() : session.currentLine();
-    if (line < 0)
-        *why = session.transcript().isEmpty()
-            ? QCoreApplication::translate("MainWindow", "The recording has no subtitles: open them with File > Open Subtitles.")
-            : QCoreApplication::translate("MainWindow", "The cursor is before the first line: go to a line first.");
-    return line;
-}
-
-// A subtitle file chosen in the Open dialog; empty for none.
-QString askSubtitleFile(QWidget *parent, const QString &title, const QString &folder)
-{
-    QStringList patterns;
-    for (const QString &extension : subtitleExtensions())
-        patterns << QStringLiteral("*.") + extension;
-    return QFileDialog::getOpenFileName(
-        parent, title, folder,
-        QCoreApplication::translate("MainWindow", "Subtitles (%1);;All files (*)").arg(patterns.join(QLatin1Char(' '))));
+    const int plotLeast = transcriptShown ? 60 : 72;
+    ui->customPlotLeft->setMinimumHeight(plotLeast);
+    ui->customPlotRight->setMinimumHeight(plotLeast);
 }
 
 } // namespace
@@ -78,7 +61,19 @@ void MainWindow::setUpTranscript()
     transcriptPanel->setObjectName(QStringLiteral("transcriptPanel"));
     // Under the plots, beside the controls' column: the row it takes comes out of the plots.
     ui->plotAreaLayout->addWidget(transcriptPanel);
-    setUpLineFiles();
+    LineActions::Hooks hooks;
+    hooks.folder = [this] {
+        const QString recording = recordingSession->recordingPath();
+        return recording.isEmpty() ? config.lastFolder : QFileInfo(recording).absolutePath();
+    };
+    hooks.shownFile = [this] { return currentWavPath; };
+    hooks.title = [this] { return recordingSession->recordingName(); };
+    hooks.saveLine = [this] { saveLineAs(); };
+    hooks.copy = [this](double startMs, double endMs) { edits->copyToClipboard(startMs, endMs); };
+    auto *lineActions = new LineActions(recordingSession, transcriptPanel, this, std::move(hooks),
+                                        {ui->menu_File, ui->action_Save, ui->menu_Edit, ui->action_Cut});
+    lineActions->setObjectName(QStringLiteral("lineActions"));
+    connect(lineActions, &LineActions::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
     // The pointer shows where a line's edge can be taken.
     ui->customPlotLeft->setMouseTracking(true);
     ui->customPlotRight->setMouseTracking(true);
@@ -92,9 +87,10 @@ void MainWindow::setUpTranscript()
         config.showTranscript = on;
         config.save();
     });
-    connect(transcriptPanel, &TranscriptPanel::visibilityChanged, this, &MainWindow::fitPlotLeastHeights);
+    const auto fit = [this] { fitPlotLeastHeights(ui, transcriptPanel->isVisibleTo(this)); };
+    connect(transcriptPanel, &TranscriptPanel::visibilityChanged, this, fit);
     connect(transcriptPanel, &TranscriptPanel::seekWanted, this, &MainWindow::seekToMs);
-    connect(transcriptPanel, &TranscriptPanel::lineActivated, this, &MainWindow::playLine);
+    connect(transcriptPanel, &TranscriptPanel::lineActivated, recordingSession->lines(), &LinePractice::playLine);
     connect(transcriptPanel, &TranscriptPanel::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
     connect(transcriptPanel, &TranscriptPanel::problem, this, &MainWindow::showMessage);
     connect(transcriptPanel->spans(), &LineSpans::clicked, this, [this](double ms) {
@@ -106,40 +102,8 @@ void MainWindow::setUpTranscript()
         updateActions();
     });
     connect(recordingSession, &RecordingSession::transcriptChanged, this, &MainWindow::updateActions);
-    // Loop Line switches looping on and off through the session; the menu's switch follows.
-    connect(recordingSession, &RecordingSession::loopChanged, this, [this] {
-        if (QAction *loop = findChild<QAction *>(QStringLiteral("actionLoop")))
-            loop->setChecked(recordingSession->loopSelection());
-    });
     setUpLineEnds();
-    fitPlotLeastHeights();
-}
-
-void MainWindow::setUpLineFiles()
-{
-    const auto folder = [this] {
-        const QString recording = recordingSession->recordingPath();
-        return recording.isEmpty() ? config.lastFolder : QFileInfo(recording).absolutePath();
-    };
-    const auto add = [this](const QString &text, const char *name, std::function<void()> run) {
-        auto *action = new QAction(text, this);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, std::move(run));
-        addAction(action);
-        ui->menu_File->insertAction(ui->action_Save, action);
-    };
-    add(tr("Open S&ubtitles..."), "actionOpenSubtitles", [this, folder] {
-        const QString path = askSubtitleFile(this, tr("Open Subtitles"), folder());
-        if (!path.isEmpty())
-            recordingSession->lines()->openSubtitleFile(path);
-    });
-    ui->menu_File->insertMenu(ui->action_Save, transcriptPanel->trackMenu());
-    add(tr("Save Su&btitles As..."), "actionSaveSubtitles", [this] { transcriptPanel->saveSubtitlesAs(); });
-    add(tr("Open &Translation..."), "actionOpenTranslation", [this, folder] {
-        const QString path = askSubtitleFile(this, tr("Open Translation"), folder());
-        if (!path.isEmpty())
-            recordingSession->lines()->openTranslationFile(path);
-    });
+    fit();
 }
 
 void MainWindow::setUpLineEnds()
@@ -170,204 +134,42 @@ void MainWindow::setUpLineEnds()
         if (recordingSession->lines()->shadowing()->isRunning())
             recordingSession->lines()->shadowing()->passHeard();
     });
+    connect(lines, &LinePractice::seekWanted, this, &MainWindow::seekToMs);
+    connect(lines, &LinePractice::playWanted, this, [this] {
+        if (!isPlaying())
+            on_btnPlay_clicked();
+    });
     connect(lines, &LinePractice::problem, this, &MainWindow::showMessage);
     connect(lines, &LinePractice::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
 }
 
-void MainWindow::addLineActions(QMenu *menu)
-{
-    menu->addSeparator();
-    QAction *loopLine = addWindowAction(menu, "actionLoopLine", tr("Loop L&ine"), [this] {
-        transcriptPanel->toggleLineLoop();
-        // The session says whether a line loops; a click only asks.
-        findChild<QAction *>(QStringLiteral("actionLoopLine"))->setChecked(recordingSession->loopedLine() >= 0);
-    });
-    loopLine->setCheckable(true);
-    connect(recordingSession, &RecordingSession::loopedLineChanged, loopLine, [loopLine](int line) {
-        loopLine->setChecked(line >= 0);
-    });
-    addWindowAction(menu, "actionPreviousLine", tr("Go to Previo&us Line"), [this] { transcriptPanel->stepLine(-1); });
-    addWindowAction(menu, "actionNextLine", tr("Go to Ne&xt Line"), [this] { transcriptPanel->stepLine(1); });
-    QAction *pause = addWindowAction(menu, "actionPauseAfterEachLine", tr("P&ause After Each Line"), nullptr);
-    pause->setCheckable(true);
-    // The record of a recording opened at start may have set it already.
-    pause->setChecked(recordingSession->pauseAfterEachLine());
-    connect(pause, &QAction::toggled, recordingSession, &RecordingSession::setPauseAfterEachLine);
-    connect(recordingSession, &RecordingSession::pauseAfterEachLineChanged, pause, &QAction::setChecked);
-    addLineEditActions(menu);
-}
-
-void MainWindow::addLineEditActions(QMenu *menu)
-{
-    // A submenu: the Playback menu has few letters left.
-    QMenu *lines = menu->addMenu(tr("Ad&just Lines"));
-    lines->setObjectName(QStringLiteral("menu_AdjustLines"));
-    const auto add = [this, lines](const char *name, const QString &text, std::function<void()> run) {
-        QAction *action = addWindowAction(lines, name, text, std::move(run));
-        action->setToolTip(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
-        return action;
-    };
-    add("actionFindSentences", tr("&Find Sentences..."), [this] {
-        if (transcriptPanel->findSentences(currentWavPath, recordingSession->recordingName()))
-            transcriptPanel->shownAction()->setChecked(true);
-    });
-    lines->addSeparator();
-    QAction *merge = add("actionMergeLines", tr("&Merge With Next Line"), [this] { transcriptPanel->mergeCurrentLine(); });
-    QAction *split = add("actionSplitLine", tr("&Split Line at Cursor"), [this] { transcriptPanel->splitLineAtCursor(); });
-    // Also on the panel's rows.
-    transcriptPanel->addRowMenu(merge, split);
-}
-
-void MainWindow::addLineTextActions(QMenu *menu)
-{
-    menu->addAction(transcriptPanel->shownAction());
-    QAction *hide = addWindowAction(menu, "actionHideText", tr("&Hide Text"), nullptr);
-    hide->setCheckable(true);
-    hide->setChecked(recordingSession->hideText());
-    connect(hide, &QAction::toggled, recordingSession, &RecordingSession::setHideText);
-    connect(recordingSession, &RecordingSession::hideTextChanged, hide, &QAction::setChecked);
-    addWindowAction(menu, "actionRevealLine", tr("&Reveal Line"), [this] { transcriptPanel->revealCurrentLine(); });
-
-    QMenu *when = menu->addMenu(tr("Reveal Lines &When"));
-    when->setObjectName(QStringLiteral("menu_RevealLines"));
-    auto *modes = new QActionGroup(this);
-    auto *onRequest = new QAction(tr("&Asked (Reveal Line)"), this);
-    onRequest->setObjectName(QStringLiteral("actionRevealOnRequest"));
-    auto *afterPlayed = new QAction(tr("The Line Has &Played"), this);
-    afterPlayed->setObjectName(QStringLiteral("actionRevealAfterPlayed"));
-    for (QAction *mode : {onRequest, afterPlayed}) {
-        mode->setCheckable(true);
-        modes->addAction(mode);
-        when->addAction(mode);
-    }
-    const auto showMode = [this, onRequest, afterPlayed] {
-        const bool played = recordingSession->revealMode() == RecordingSession::RevealMode::AfterPlayed;
-        (played ? afterPlayed : onRequest)->setChecked(true);
-    };
-    showMode();
-    connect(recordingSession, &RecordingSession::revealModeChanged, this, showMode);
-    // Checking one unchecks the other: only the one checked asks.
-    connect(afterPlayed, &QAction::toggled, recordingSession, [this](bool on) {
-        recordingSession->setRevealMode(on ? RecordingSession::RevealMode::AfterPlayed
-                                           : RecordingSession::RevealMode::OnRequest);
-    });
-}
-
-void MainWindow::playLine(int line)
-{
-    if (line < 0 || line >= recordingSession->transcript().size())
-        return;
-    recordingSession->goToLine(line);
-    seekToMs(recordingSession->transcript().line(line).startMs);
-    recordingSession->lines()->playOnly(line);
-    if (!isPlaying())
-        on_btnPlay_clicked();
-}
-
 void MainWindow::addShadowingActions(QMenu *playback)
 {
-    // A submenu of its own: the Playback menu has a letter for each entry.
-    QMenu *menu = playback->addMenu(tr("Memori&ze Lines"));
-    menu->setObjectName(QStringLiteral("menu_Shadowing"));
-    ShadowingRunner *runner = recordingSession->lines()->shadowing();
-    QAction *action = addWindowAction(menu, "actionShadowing", tr(startShadowingText), nullptr);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    escape->setEnabled(false);
-    connect(escape, &QShortcut::activated, runner, &ShadowingRunner::stop);
-    connect(action, &QAction::triggered, this, [this, action, escape] {
-        if (toggleShadowing()) {
-            action->setText(tr(stopShadowingText));
-            escape->setEnabled(true);
-        }
-    });
-    connect(runner, &ShadowingRunner::stepStarted, this, [this](const ShadowingStep &step) {
-        setShadowingSpeed(step.speedPercent, step.playFromMs);
-        playLine(step.line);
-    });
-    const auto end = [this, action, escape](const QString &message) {
-        action->setText(tr(startShadowingText));
-        escape->setEnabled(false);
-        if (isPlaying())
-            session->pause();
-        setShadowingSpeed(recordingSession->lines()->speedBeforeShadowing(), recordingSession->cursorMs());
-        statusBar()->showMessage(message);
-    };
-    connect(runner, &ShadowingRunner::finished, this, [end] { end(tr("Shadowing finished.")); });
-    connect(runner, &ShadowingRunner::stopped, this, [end] { end(tr("Shadowing stopped.")); });
-}
-
-bool MainWindow::toggleShadowing()
-{
-    LinePractice *lines = recordingSession->lines();
-    if (lines->shadowing()->isRunning()) {
-        lines->shadowing()->stop();
-        return false;
-    }
-    if (recordingSession->transcript().isEmpty()) {
-        statusBar()->showMessage(tr("The recording has no subtitles: open them with File > Open Subtitles."));
-        return false;
-    }
-    ShadowingDialog dialog(lines->shadowingOptions(), this);
-    return dialog.exec() == QDialog::Accepted && lines->startShadowing(dialog.options(), practiceSpeeds(practice->lastSchedule()));
-}
-
-void MainWindow::setShadowingSpeed(int percent, double fromMs)
-{
-    SoundSettings wanted = recordingSession->settings();
-    if (wanted.speed == percent)
-        return;
-    wanted.speed = percent;
-    soundControls->showSettings(wanted);
-    // Live, the engine follows at once; else as at a slider's release.
-    if (session->isLive() || wanted.soundsLike(session->heardSettings()))
-        return;
-    session->pause();
-    recordingSession->setCursorMs(fromMs);
-    processAudio(true);
-}
-
-void MainWindow::dropShadowing()
-{
-    LinePractice *lines = recordingSession->lines();
-    if (!lines->shadowing()->isRunning())
-        return;
-    // Shown, not processed: the recording to come is processed at it.
-    SoundSettings wanted = recordingSession->settings();
-    wanted.speed = lines->speedBeforeShadowing();
-    soundControls->showSettings(wanted);
-    lines->shadowing()->stop();
-}
-
-void MainWindow::addLineClipActions()
-{
-    auto *save = new QAction(tr("Save L&ine As..."), this);
-    save->setObjectName(QStringLiteral("actionSaveLineAs"));
-    connect(save, &QAction::triggered, this, &MainWindow::saveLineAs);
-    addAction(save);
-    const QList<QAction *> file = ui->menu_File->actions();
-    ui->menu_File->insertAction(file.value(file.indexOf(ui->action_Save) + 1), save);
-
-    auto *copy = new QAction(tr("Copy Lin&e"), this);
-    copy->setObjectName(QStringLiteral("actionCopyLine"));
-    connect(copy, &QAction::triggered, this, [this] {
-        QString why;
-        const int line = lineToClip(*recordingSession, &why);
-        if (line < 0) {
-            statusBar()->showMessage(why);
+    ShadowingActions::Hooks hooks;
+    // As at a slider's release when not live; live, the engine follows at once.
+    hooks.setSpeed = [this](int percent, double fromMs) {
+        SoundSettings wanted = recordingSession->settings();
+        if (wanted.speed == percent)
             return;
-        }
-        const SubtitleLine &l = recordingSession->transcript().line(line);
-        copySpan(l.startMs, qMin(l.endMs, recordingSession->lengthMs()));
-    });
-    addAction(copy);
-    ui->menu_Edit->insertAction(ui->action_Cut, copy);
+        wanted.speed = percent;
+        soundControls->showSettings(wanted);
+        if (session->isLive() || wanted.soundsLike(session->heardSettings()))
+            return;
+        session->pause();
+        recordingSession->setCursorMs(fromMs);
+        processAudio(true);
+    };
+    hooks.isPlaying = [this] { return isPlaying(); };
+    hooks.pause = [this] { session->pause(); };
+    hooks.practiceSpeeds = [this] { return practiceSpeeds(practice->lastSchedule()); };
+    auto *shadowing = new ShadowingActions(recordingSession, playback, this, std::move(hooks));
+    connect(shadowing, &ShadowingActions::note, this, [this](const QString &text) { statusBar()->showMessage(text); });
 }
 
 void MainWindow::saveLineAs()
 {
     QString reason;
-    const int line = lineToClip(*recordingSession, &reason);
+    const int line = recordingSession->lines()->lineToClip(&reason);
     if (line < 0)
         statusBar()->showMessage(reason);
     if (line < 0 || !heardReadyToSave())

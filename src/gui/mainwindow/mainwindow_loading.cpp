@@ -21,6 +21,7 @@
 #include "core/files/droppedfile.h"
 #include "core/files/recordingloader.h"
 #include "core/session/editcontroller.h"
+#include "core/session/linepractice.h"
 #include "core/files/workspace.h"
 #include "core/view/waveformsummary.h"
 #include "gui/dialogs/fileinfodialog.h"
@@ -58,12 +59,12 @@ void MainWindow::setUpLoading()
     // the demo, is shown instead when this one fails.
     loader->setFallbackSource([this] { return config.mostRecentOr(demoFileName()); });
     // An edit under way is of a recording about to be replaced.
-    connect(loader, &RecordingLoader::aboutToOpen, this, &MainWindow::stopEdit);
+    connect(loader, &RecordingLoader::aboutToOpen, this, [this] { edits->stop(); });
     stepProgress = new StepProgressView(this);
     statusBar()->addPermanentWidget(stepProgress);
     connect(loader, &RecordingLoader::stepStarted, this, [this](const QString &text, BackgroundJob *job) {
         // Escape cancels the open now; the lines shadowed are going.
-        dropShadowing();
+        recordingSession->lines()->dropShadowing();
         stepProgress->begin(text, job);
         updateActions();
     });
@@ -76,7 +77,7 @@ void MainWindow::setUpLoading()
         if (loader->busy())
             loader->cancel();
         else if (edits->busy())
-            cancelEdit();
+            edits->cancel();
     });
     connect(loader, &RecordingLoader::staged, this, &MainWindow::openStaged);
     connect(loader, &RecordingLoader::failed, this, [this](const RecordingLoader::Problem &problem) {
@@ -244,7 +245,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     // Nothing is staged or edited into the workspace once it is cleaned.
     loader->stop();
-    stopEdit();
+    edits->stop();
     savePracticeRecordAtClose();
     config.windowGeometry = saveGeometry();
     config.save();

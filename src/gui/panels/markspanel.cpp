@@ -1,13 +1,17 @@
 #include "gui/panels/markspanel.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+
+#include <functional>
 
 #include "core/session/markseditor.h"
 
@@ -195,4 +199,32 @@ void MarksPanel::updateButtons()
     removeMarker->setEnabled(markers->count() > 0);
     loops->setEnabled(loops->count() > 0);
     markers->setEnabled(markers->count() > 0);
+}
+
+void MarksPanel::addMenuActions(QMenu *edit, QWidget *window)
+{
+    const auto add = [edit, window](const char *name, const QString &text, std::function<void()> run) {
+        auto *action = new QAction(text, window);
+        action->setObjectName(QLatin1String(name));
+        if (run)
+            connect(action, &QAction::triggered, window, std::move(run));
+        window->addAction(action);
+        edit->addAction(action);
+        return action;
+    };
+    MarksEditor *editor = marks;
+    edit->addSeparator();
+    add("actionAddMarker", tr("Add &Marker"), [editor] { editor->addMarker(); });
+    add("actionPreviousMarker", tr("Pre&vious Marker"), [editor] { editor->moveToMarker(false); });
+    add("actionNextMarker", tr("&Next Marker"), [editor] { editor->moveToMarker(true); });
+    add("actionSaveLoop", tr("Save &Loop..."), [editor] { editor->saveLoop(); });
+    add("actionPreviousLoop", tr("Prev&ious Loop"), [editor] { editor->stepLoop(-1); });
+    add("actionNextLoop", tr("Ne&xt Loop"), [editor] { editor->stepLoop(1); });
+
+    auto *shown = new QAction(tr("Loop&s and Markers"), window);
+    shown->setObjectName(QStringLiteral("actionShowMarks"));
+    shown->setCheckable(true);
+    shown->setChecked(true);
+    connect(shown, &QAction::toggled, this, &QWidget::setVisible);
+    edit->addAction(shown);
 }

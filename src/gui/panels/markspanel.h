@@ -8,6 +8,7 @@
 class MarksEditor;
 class QBoxLayout;
 class QComboBox;
+class QMenu;
 class QPushButton;
 
 // The loops and markers of the recording shown: a list of each, and the buttons that
@@ -25,6 +26,10 @@ public:
 
     QComboBox *loopsBox() const { return loops; }
     QComboBox *markersBox() const { return markers; }
+
+    // Edit's Add Marker, the markers' and loops' steps, and Loops and Markers (this panel
+    // shown). The actions are the window's own: their keys work anywhere in it.
+    void addMenuActions(QMenu *edit, QWidget *window);
 
     // "0:42.5"
     static QString positionText(qint64 ms);
