@@ -100,7 +100,7 @@ public:
 protected:
     // The desktop's palette, font or style changed: colours, icons and field widths follow.
     void changeEvent(QEvent *event) override;
-    // A file dropped on the window opens as if chosen in the Open dialog (mainwindow_loading.cpp).
+    // A file dropped on the window opens as if chosen in the Open dialog (mainwindow_recording.cpp).
     bool event(QEvent *event) override;
 
 private slots:
@@ -125,14 +125,14 @@ private:
     // The actions' and the transport buttons' connections.
     void connectActions();
 
-    // Enabled states of the actions and buttons (mainwindow_actions.cpp). updateActions sets
+    // Enabled states of the actions and buttons (mainwindow.cpp). updateActions sets
     // them all from the state; it runs after every change of what they follow.
     void updateActions();
     bool recordingLoaded() const;
     // The controls and the zoom are as Reset Controls leaves them.
     void resetDone();
 
-    // Opening and loading (mainwindow_loading.cpp): the loader, the settings and the step
+    // Opening and loading (mainwindow_recording.cpp): the loader, the settings and the step
     // progress wired to the window.
     void setUpLoading();
     // written: the summary of what an edit has just written to path, drawn instead of
@@ -142,13 +142,13 @@ private:
     // Makes the file just staged the recording, as an open does (empty: the fallback).
     void openStaged(const QString &path);
 
-    // Edits and marks (mainwindow_edits.cpp): the window shows what the edit controller and
+    // Edits and marks (mainwindow_recording.cpp): the window shows what the edit controller and
     // its marks editor do, and gives them the plots' focus and the messages. Paste is
     // offered while the clipboard lists audio.
     void setUpEdits();
     void setUpMarks();
 
-    // Keys (mainwindow_keys.cpp): the Playback menu's actions for the controls, Keyboard
+    // Keys (mainwindow.cpp): the Playback menu's actions for the controls, Keyboard
     // Shortcuts, and every action's keys as config.ini has them.
     void setUpKeys();
     // An action of the window, in menu, whose keys work wherever the focus is in the window.
@@ -236,7 +236,7 @@ private:
     // target. False, with the reason, when the target could not be written; it is then as it was.
     bool writeSaveTarget(const QString &heard, const QString &target, QString *reason);
 
-    // View (mainwindow_plots.cpp): the recording's session and its views, the plots and the
+    // View (mainwindow_views.cpp): the recording's session and its views, the plots and the
     // sound controls.
     void setUpViews();
     // The zoom for the recording just plotted, and its name shown.
@@ -246,11 +246,11 @@ private:
     // Size and place of the window: it starts within the screen, at the size it had when last
     // closed where that still fits.
     void setUpWindowLayout();
-    // The title (mainwindow_loading.cpp): "<file>[*] — Tardivox", marked while edits are unsaved.
+    // The title (mainwindow_recording.cpp): "<file>[*] — Tardivox", marked while edits are unsaved.
     void updateWindowTitle();
     // Save As has written what the history shows.
     void editsSaved();
-    // The transcriber's views of the recording's analyses (mainwindow_analysis.cpp): the note,
+    // The transcriber's views of the recording's analyses (mainwindow_views.cpp): the note,
     // tuning, key and tempo labels and Edit > Snap to Beats; after the settings are read, the
     // note strip under the plots, in a splitter with them.
     void setUpAnalysis();
