@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QSlider>
 
+#include "core/files/workspace.h"
 #include "core/practice/practicestore.h"
 #include "gui/dialogs/aboutform.h"
 #include "gui/mainwindow/mainwindow.h"
@@ -595,7 +596,9 @@ void TestMainWindow::startAndClose()
     QVERIFY2(QFileInfo::exists(path), qPrintable(path));
     program.start(path, QStringList());
     QVERIFY(program.waitForStarted());
-    QTest::qWait(1500);
+    // Running once it has made the recording it opened its edit state 0.
+    const QString stateZero = prepareWorkspaceFolder() + '/' + workFileBaseName(program.processId(), "_", 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(stateZero) || program.state() != QProcess::Running, 30000);
     QCOMPARE(program.state(), QProcess::Running);
     program.terminate();
     QVERIFY(program.waitForFinished(10000));
