@@ -353,7 +353,8 @@ void TestProcessing::takeOverDuringPlayback()
                                                        ++moves;
                                                        backAfter = backAfter || ms < fromMs || fromMs < last;
                                                    });
-    QTRY_VERIFY(moves >= 10);
+    // Under an instrumented build a move can take a while; the deadline only ends a wait.
+    QTRY_VERIFY_WITH_TIMEOUT(moves >= 10, 30000);
     disconnect(follow);
     QVERIFY(!backAfter);
 }
